@@ -1,0 +1,45 @@
+#pragma once
+// The cell byte and the terrain catalogue: what each of the thirteen terrain kinds is called,
+// how it is written in a map file and how it is drawn.
+
+#include <string>
+
+#include "platform/types.h"
+
+// One hex: terrain code in the low nibble, elevation 0..15 in the high nibble.
+using MapCell = BYTE;
+
+enum TerrainCode : int {
+    TERRAIN_CLEAR = 0,
+    TERRAIN_LIGHT_WOODS = 1,
+    TERRAIN_HEAVY_WOODS = 2,
+    TERRAIN_MOUNTAIN = 3,
+    TERRAIN_WATER = 4,
+    TERRAIN_ROUGH = 5,
+    TERRAIN_BUILDING = 6,
+    TERRAIN_ROAD = 7,
+    TERRAIN_BRIDGE = 8,
+    TERRAIN_WALL = 9,
+    TERRAIN_FIRE = 10,
+    TERRAIN_SMOKE = 11,
+    TERRAIN_ICE = 12,
+    TERRAIN_COUNT = 13,
+    TERRAIN_OUTSIDE = 15,  // what the store reports for a position outside the map
+};
+
+// The elevation keeps only its low four bits: 0xFF gives 15.
+constexpr MapCell ComposeCell(int terrain, int elevation)
+{
+    return static_cast<MapCell>(((elevation << 4) | (terrain & 0x0F)) & 0xFF);
+}
+constexpr int CellTerrain(MapCell cell) { return cell & 0x0F; }
+constexpr int CellElevation(MapCell cell) { return cell >> 4; }
+
+// The code whose file character c is, or -1 (c is taken as a signed byte).
+int TerrainFromChar(char c);
+// The file character of a code 0..12, or -1.
+int TerrainToChar(int code);
+// The screen glyph of the cell's terrain (char -1 for no terrain) and its text colour.
+char GetTerrainGlyph(MapCell cell, COLORREF& color);
+// The status-bar words for the cell, such as "Level 2 Water".
+std::string DescribeTerrain(MapCell cell);

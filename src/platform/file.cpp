@@ -1,0 +1,218 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file-size limit must give EFBIG from write(), not kill the editor with SIGXFSZ.
+void IgnoreFileSizeSignal()
+{
+    static const bool done = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+CFileException Refusal(CFileException::Cause cause, const std::string& name, const char* reason)
+{
+    return CFileException(cause, 0, name, reason);
+}
+
+}  // namespace
+
+CFile::~CFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
+{
+    Close();
+    IgnoreFileSizeSignal();
+    try {
+        const bool create = flags & modeCreate;
+        const bool exclusive = flags & shareExclusive;
+        int oflags = O_CLOEXEC;
+        if (flags & modeReadWrite)
+            oflags |= O_RDWR;
+        else if (flags & modeWrite)
+            oflags |= O_WRONLY;
+        else
+            oflags |= O_RDONLY;
+        if (create)
+            oflags |= O_CREAT | O_NOFOLLOW;
+
+        int fd = ::open(name.c_str(), oflags, 0600);
+        if (fd < 0) {
+            if (errno == ELOOP && create)
+                throw Refusal(CFileException::accessDenied, name,
+                              "the name is a symbolic link; it is not followed");
+            throw CFileException::FromErrno(errno, name);
+        }
+        m_fd = fd;
+        m_name = name;
+        m_pos = 0;
+
+        if (exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if (err == EWOULDBLOCK)
+                throw CFileException(CFileException::sharingViolation, err, name,
+                                     "the file is in use by another program (is another copy of "
+                                     "the editor running in this folder?)");
+            throw CFileException::FromErrno(err, name);
+        }
+
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            throw CFileException::FromErrno(errno, name);
+        if (!S_ISREG(st.st_mode))
+            throw Refusal(CFileException::invalidFile, name, "not a regular file");
+        if (create) {
+            if (st.st_uid != ::geteuid())
+                throw Refusal(CFileException::accessDenied, name,
+                              "the file belongs to another user; it is not overwritten");
+            if (st.st_nlink != 1)
+                throw Refusal(CFileException::accessDenied, name,
+                              "the file has other hard links; it is not overwritten");
+            if (::ftruncate(fd, 0) != 0)
+                throw CFileException::FromErrno(errno, name);
+        }
+        return true;
+    } catch (CFileException& e) {
+        Close();
+        if (error)
+            *error = e;
+        return false;
+    }
+}
+
+void CFile::Attach(int fd, const std::string& name)
+{
+    Close();
+    IgnoreFileSizeSignal();
+    m_fd = fd;
+    m_name = name;
+    m_pos = 0;
+}
+
+void CFile::Close()
+{
+    if (m_fd >= 0) {
+        // Closing a descriptor cannot lose data that was written with pwrite; its result is
+        // only meaningful after writes, which SyncData checks.
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_pos = 0;
+}
+
+void CFile::Fail(int err) const
+{
+    throw CFileException::FromErrno(err, m_name);
+}
+
+std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from)
+{
+    std::int64_t base = 0;
+    if (from == current)
+        base = static_cast<std::int64_t>(m_pos);
+    else if (from == end)
+        base = static_cast<std::int64_t>(GetLength());
+    const std::int64_t target = base + offset;
+    if (target < 0)
+        Fail(EINVAL);
+    m_pos = static_cast<std::uint64_t>(target);
+    return m_pos;
+}
+
+std::uint64_t CFile::GetLength() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        Fail(errno);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void CFile::SetLength(std::uint64_t length)
+{
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
+        Fail(errno);
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count)
+{
+    const std::size_t n = ReadAt(m_pos, buffer, count);
+    m_pos += n;
+    return n;
+}
+
+void CFile::Write(const void* buffer, std::size_t count)
+{
+    WriteAt(m_pos, buffer, count);
+    m_pos += count;
+}
+
+std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
+{
+    auto* p = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_fd, p + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
+{
+    const auto* p = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(m_fd, p + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        if (n == 0)
+            Fail(ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void CFile::Reserve(std::uint64_t length)
+{
+    if (length == 0)
+        return;
+    if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
+        return;
+    const int err = errno;
+    if (err == EOPNOTSUPP || err == ENOSYS)
+        return;  // the file system cannot reserve; the writes themselves will tell
+    if (err == ENOSPC || err == EDQUOT)
+        throw CFileException(CFileException::diskFull, err, m_name,
+                             "there is not enough free disk space for the map (" +
+                                 std::to_string(length) + " bytes are needed)");
+    Fail(err);
+}
+
+void CFile::SyncData()
+{
+    if (::fdatasync(m_fd) != 0)
+        Fail(errno);
+}

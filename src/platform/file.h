@@ -1,0 +1,63 @@
+#pragma once
+// A file on disk over POSIX descriptors with 64-bit offsets. Every failing operation throws
+// CFileException; Open alone reports failure through its result.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/file_exception.h"
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareExclusive = 0x0010,
+        modeCreate = 0x1000,
+    };
+    enum SeekPosition { begin, current, end };
+
+    CFile() = default;
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // modeRead opens an existing regular file for reading. modeCreate | modeReadWrite |
+    // shareExclusive opens a private scratch file: created with mode 0600 or truncated, but only
+    // after an exclusive lock is held and the file is known to be a regular file of ours with a
+    // single link, so that neither a second user of the file nor a planted link is clobbered.
+    bool Open(const std::string& name, unsigned flags, CFileException* error = nullptr);
+    // Takes over an open descriptor (closed by Close and the destructor).
+    void Attach(int fd, const std::string& name);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    int Handle() const { return m_fd; }
+    const std::string& GetFilePath() const { return m_name; }
+
+    std::uint64_t Seek(std::int64_t offset, SeekPosition from);
+    std::uint64_t GetPosition() const { return m_pos; }
+    std::uint64_t GetLength() const;
+    void SetLength(std::uint64_t length);
+
+    // Reads at the current position and advances; returns the bytes delivered, 0 at the end.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Writes all bytes at the current position and advances.
+    void Write(const void* buffer, std::size_t count);
+
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
+    void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count);
+
+    // Reserves disk space for the first `length` bytes without changing the file's length,
+    // where the file system can; throws when the space is not there.
+    void Reserve(std::uint64_t length);
+    void SyncData();
+
+private:
+    [[noreturn]] void Fail(int err) const;
+
+    int m_fd = -1;
+    std::uint64_t m_pos = 0;
+    std::string m_name;
+};

@@ -1,0 +1,264 @@
+#include "model/map_store.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+class MapStoreTest : public ::testing::Test {
+protected:
+    std::string scratch() const { return dir.file("dswap.$$$"); }
+    void openBlank(CMapStore& store, int w, int h)
+    {
+        ASSERT_TRUE(store.Open(scratch(), w, h));
+        std::vector<BYTE> zeros(static_cast<std::size_t>(w) * h, 0);
+        store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
+    }
+    TempDir dir;
+};
+
+TEST_F(MapStoreTest, NeverOpenedStoreHasNoMap)
+{
+    CMapStore store;
+    BYTE cell = 0;
+    EXPECT_FALSE(store.GetCell(0, 0, cell));
+    EXPECT_EQ(cell, 15);
+    const BYTE brush = 0x24;
+    EXPECT_EQ(store.SetCell(0, 0, brush), FALSE);
+    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(std::filesystem::exists(scratch()));
+}
+
+TEST_F(MapStoreTest, BoundsOfAThreeByTwoMap)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 3, 2));
+    for (int i = 0; i < 6; ++i)
+        store.AppendCell(static_cast<BYTE>(i), 0);
+    const struct {
+        int x, y;
+        bool inside;
+        BYTE cell;
+    } rows[] = {
+        {0, 0, true, 0x00}, {2, 1, true, 0x05}, {1, 1, true, 0x04}, {3, 0, false, 15},
+        {0, 2, false, 15},  {-1, 0, false, 15}, {0, -1, false, 15}, {2, -1, false, 15},
+    };
+    for (const auto& r : rows) {
+        BYTE cell = 0x77;
+        EXPECT_EQ(store.GetCell(r.x, r.y, cell), r.inside) << r.x << "," << r.y;
+        EXPECT_EQ(cell, r.cell) << r.x << "," << r.y;
+        EXPECT_EQ(store.SetCell(r.x, r.y, cell), r.inside ? TRUE : FALSE);
+    }
+}
+
+TEST_F(MapStoreTest, AppendRules)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 2, 2));
+    store.AppendCell(4, 0xFF);
+    EXPECT_FALSE(store.m_bDirty);  // appending cells is loading, not a change
+
+    const BYTE block[4] = {1, 2, 3, 4};
+    store.AppendBlock(block, 4);  // 1 + 4 > 4: written whole or not at all
+    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_EQ(store.GetLength(), 1u);
+
+    store.AppendBlock(block, 3);
+    EXPECT_TRUE(store.m_bDirty);
+    store.AppendCell(5, 5);  // complete: nothing more
+    store.Flush();
+    EXPECT_EQ(dir.read("dswap.$$$"), std::string("\xF4\x01\x02\x03", 4));
+}
+
+TEST_F(MapStoreTest, SetCellWritesOnlyChangesButAlwaysCountsAsChange)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 3, 2));
+    for (int i = 0; i < 6; ++i)
+        store.AppendCell(0, 0);
+    store.Flush();
+    struct stat before {};
+    ::stat(scratch().c_str(), &before);
+
+    const BYTE same = 0;
+    EXPECT_EQ(store.SetCell(1, 1, same), TRUE);
+    EXPECT_TRUE(store.m_bDirty);
+    struct stat after {};
+    ::stat(scratch().c_str(), &after);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+
+    const BYTE water2 = 0x24;
+    EXPECT_EQ(store.SetCell(1, 1, water2), TRUE);
+    EXPECT_EQ(dir.read("dswap.$$$"), std::string("\0\0\0\0\x24\0", 6));
+}
+
+TEST_F(MapStoreTest, ReadsPastTheEndOfAShortFileAsClear)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 4, 2));
+    store.AppendCell(3, 2);
+    BYTE cell = 0x77;
+    EXPECT_TRUE(store.GetCell(0, 0, cell));
+    EXPECT_EQ(cell, 0x23);
+    EXPECT_TRUE(store.GetCell(3, 1, cell));
+    EXPECT_EQ(cell, 0x00);
+
+    BYTE row[6];
+    store.GetRow(-1, 0, 6, row);
+    EXPECT_EQ(std::vector<BYTE>(row, row + 6), (std::vector<BYTE>{15, 0x23, 0, 0, 0, 15}));
+    store.GetRow(0, 2, 2, row);
+    EXPECT_EQ(std::vector<BYTE>(row, row + 2), (std::vector<BYTE>{15, 15}));
+
+    // Painting beyond the end extends the file.
+    const BYTE ice = 0x0C;
+    EXPECT_EQ(store.SetCell(1, 1, ice), TRUE);
+    EXPECT_TRUE(store.GetCell(1, 1, cell));
+    EXPECT_EQ(cell, 0x0C);
+    EXPECT_TRUE(store.GetCell(0, 1, cell));
+    EXPECT_EQ(cell, 0x00);
+}
+
+TEST_F(MapStoreTest, RowSpanMatchesSingleCells)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 5, 3));
+    for (int i = 0; i < 15; ++i)
+        store.AppendCell(static_cast<BYTE>(i % 13), static_cast<BYTE>(i));
+    for (int y = -1; y <= 3; ++y)
+        for (int x = -2; x <= 5; ++x) {
+            BYTE span[4];
+            store.GetRow(x, y, 4, span);
+            for (int i = 0; i < 4; ++i) {
+                BYTE one = 0;
+                store.GetCell(x + i, y, one);
+                EXPECT_EQ(span[i], one) << x + i << "," << y;
+            }
+        }
+}
+
+TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
+{
+    CMapStore store;
+    openBlank(store, 3, 2);
+    EXPECT_TRUE(store.m_bDirty);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(store.Open(dir.file("no-such-folder/dswap.$$$"), 10, 10));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Error Opening File: " + std::to_string(CFileException::fileNotFound) + "\n");
+    EXPECT_EQ(store.GetOpenError().m_cause, CFileException::fileNotFound);
+
+    EXPECT_EQ(store.m_nWidth, 3);
+    EXPECT_EQ(store.m_nHeight, 2);
+    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.HasMap());
+    BYTE cell = 0;
+    EXPECT_FALSE(store.GetCell(0, 0, cell));
+    EXPECT_EQ(cell, 15);
+    EXPECT_EQ(store.SetCell(0, 0, cell), FALSE);
+    store.AppendCell(1, 1);  // no map: nothing happens
+    const BYTE b = 0;
+    store.AppendBlock(&b, 1);
+    EXPECT_FALSE(store.m_bDirty);
+}
+
+TEST_F(MapStoreTest, SecondStoreOnTheSameFileIsRefusedAndLeavesTheFirstIntact)
+{
+    CMapStore first;
+    openBlank(first, 3, 2);
+    const BYTE fire = 0x0A;
+    first.SetCell(2, 1, fire);
+
+    CMapStore second;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(second.Open(scratch(), 3, 2));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error Opening File: " + std::to_string(CFileException::sharingViolation) + "\n");
+
+    BYTE cell = 0;
+    EXPECT_TRUE(first.GetCell(2, 1, cell));
+    EXPECT_EQ(cell, 0x0A);
+    EXPECT_EQ(dir.read("dswap.$$$").size(), 6u);
+}
+
+TEST_F(MapStoreTest, LinksPlantedUnderTheScratchNameAreNotFollowed)
+{
+    dir.write("precious", "keep me");
+    ASSERT_EQ(::symlink(dir.file("precious").c_str(), scratch().c_str()), 0);
+    CMapStore store;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(store.Open(scratch(), 2, 2));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dir.read("precious"), "keep me");
+
+    ASSERT_EQ(::unlink(scratch().c_str()), 0);
+    ASSERT_EQ(::link(dir.file("precious").c_str(), scratch().c_str()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(store.Open(scratch(), 2, 2));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dir.read("precious"), "keep me");
+}
+
+TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
+{
+    CMapStore store;
+    openBlank(store, 3, 2);
+    ASSERT_TRUE(store.Open(scratch(), 2, 1));
+    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_EQ(dir.read("dswap.$$$"), "");
+    EXPECT_EQ(store.m_nWidth, 2);
+}
+
+// A file-size limit stands in for a full disk: the error must surface as CFileException.
+[[noreturn]] void AppendPastAFileSizeLimit(const std::string& name)
+{
+    struct rlimit limit = {1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    CMapStore store;
+    if (!store.Open(name, 100, 100))
+        std::_Exit(3);
+    std::vector<BYTE> zeros(2048, 0);
+    int cause = 0;
+    try {
+        for (int i = 0; i < 4; ++i)
+            store.AppendBlock(zeros.data(), 2048);
+        store.Flush();
+    } catch (const CFileException& e) {
+        cause = e.m_cause;
+    }
+    std::_Exit(cause == CFileException::fileTooLarge ? 0 : 4);
+}
+
+TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
+{
+    EXPECT_EXIT(AppendPastAFileSizeLimit(scratch()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MapStoreTest, ReserveAsksForTheSpaceWithoutChangingTheLength)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 1000, 1000));
+    store.Reserve();
+    EXPECT_EQ(store.m_file.GetLength(), 0u);
+
+    // Far more than any disk here has free: refused before any map work starts.
+    const int fd = store.m_file.Handle();
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) != 0)
+        GTEST_SKIP() << "this file system cannot reserve space";
+    try {
+        store.m_file.Reserve(std::uint64_t(10) << 40);
+        ADD_FAILURE() << "a 10 TiB reservation succeeded";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        EXPECT_NE(std::string(e.what()).find("not enough free disk space"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "platform/archive.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& bytes, std::size_t bufferSize)
+{
+    TempDir dir;
+    dir.write("f", bytes);
+    CFile file;
+    EXPECT_TRUE(file.Open(dir.file("f"), CFile::modeRead));
+    CArchive ar(file, CArchive::load, bufferSize);
+    std::vector<std::string> lines;
+    std::string line;
+    while (ar.ReadString(line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Archive, ReadStringLineEnds)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    } rows[] = {
+        {"LF", "ab\ncd\n", {"ab", "cd"}},
+        {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"lone CR takes the next character", "ab\rXcd\n", {"ab", "cd"}},
+        {"CR at the end", "ab\r", {"ab"}},
+        {"no final end", "ab\ncd", {"ab", "cd"}},
+        {"empty lines", "\n\n", {"", ""}},
+        {"empty file", "", {}},
+    };
+    for (const auto& r : rows)
+        for (std::size_t buffer : {1u, 2u, 3u, 4096u}) {
+            SCOPED_TRACE(std::string(r.name) + ", buffer " + std::to_string(buffer));
+            EXPECT_EQ(ReadLines(r.bytes, buffer), r.lines);
+        }
+}
+
+TEST(Archive, ReadDeliversWhatIsThereAndKeepsLongLinesBounded)
+{
+    TempDir dir;
+    dir.write("f", std::string(100, 'x') + "\nabc");
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("f"), CFile::modeRead));
+    CArchive ar(file, CArchive::load, 8);
+    std::string line;
+    ASSERT_TRUE(ar.ReadString(line, 10));
+    EXPECT_EQ(line, std::string(10, 'x'));  // the rest of the line is dropped, not kept
+    char buf[8] = {};
+    EXPECT_EQ(ar.Read(buf, 2), 2u);
+    EXPECT_EQ(std::string(buf, 2), "ab");
+    EXPECT_EQ(ar.Read(buf, 8), 1u);
+    EXPECT_EQ(ar.Read(buf, 8), 0u);
+    EXPECT_FALSE(ar.ReadString(line));
+}
+
+TEST(Archive, WriteStringIsBufferedAndUnchanged)
+{
+    TempDir dir;
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("out"), CFile::modeCreate | CFile::modeReadWrite |
+                                               CFile::shareExclusive));
+    CArchive ar(file, CArchive::store, 4);
+    ar.WriteString("3 2\n");
+    ar.WriteString("a\r\nb");
+    ar.WriteString(std::string(9, 'z'));
+    ar.Close();
+    EXPECT_EQ(dir.read("out"), "3 2\na\r\nb" + std::string(9, 'z'));
+}
+
+TEST(File, OpenForReadingRefusesWhatIsNotARegularFile)
+{
+    TempDir dir;
+    CFile file;
+    CFileException error(CFileException::none, 0, "", "");
+    EXPECT_FALSE(file.Open(dir.path(), CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::invalidFile);
+    EXPECT_FALSE(file.Open(dir.file("missing"), CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_NE(std::string(error.what()).find(dir.file("missing")), std::string::npos);
+    EXPECT_FALSE(file.IsOpen());
+}
+
+}  // namespace
