@@ -91,6 +91,22 @@ void CMapStore::AppendCell(BYTE terrain, BYTE elevation)
     ++m_nLength;
 }
 
+void CMapStore::AppendCells(const BYTE* cells, UINT count)
+{
+    if (!m_file.IsOpen() || m_nLength >= Capacity())
+        return;
+    std::uint64_t n = std::min<std::uint64_t>(count, Capacity() - m_nLength);
+    while (n > 0) {
+        if (m_pending.size() == kAppendBuffer)
+            Flush();
+        const std::size_t part = std::min<std::uint64_t>(n, kAppendBuffer - m_pending.size());
+        m_pending.insert(m_pending.end(), cells, cells + part);
+        cells += part;
+        n -= part;
+        m_nLength += part;
+    }
+}
+
 void CMapStore::AppendBlock(const BYTE* data, UINT count)
 {
     if (!m_file.IsOpen() || m_nLength + count > Capacity())

@@ -28,6 +28,8 @@ public:
     void AppendCell(BYTE terrain, BYTE elevation);
     // Appends the whole block if it fits within W x H, else nothing.
     void AppendBlock(const BYTE* data, UINT count);
+    // Appends finished cells as AppendCell would, one after the other, in one call.
+    void AppendCells(const BYTE* cells, UINT count);
 
     // Outside the map (or without one): cell 15 and false. Inside the map but past the end of
     // the file (a load that stopped early): cell 0.

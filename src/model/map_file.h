@@ -1,0 +1,21 @@
+#pragma once
+// Loading and saving a map file by name.
+
+#include <string>
+
+#include "model/map_format.h"
+
+struct MapFileLoad {
+    bool empty = false;  // a file of zero length is not read at all
+    MapLoadResult map;
+};
+
+// Opens `path` for reading and reads it with ReadMap; throws CFileException when the file
+// cannot be opened or read.
+MapFileLoad LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
+                        CMapProgress* progress);
+
+// Writes the map to `path` with WriteMap through CSaveFile: on any error the target is left as
+// it was and CFileException names it and the reason.
+void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,
+                 CMapProgress* progress);

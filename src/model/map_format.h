@@ -1,0 +1,54 @@
+#pragma once
+// The game server's plain-text map format: a header "W H", H lines of W two-character cells
+// (terrain character, upper-case hexadecimal elevation) and the trailer "-1" / "-1 -1 -1 -1".
+
+#include <string>
+
+#include "model/map_progress.h"
+#include "model/map_store.h"
+#include "platform/archive.h"
+
+inline constexpr int kMaxMapSide = 45000;
+inline constexpr const char* kScratchFileName = "dswap.$$$";
+
+inline constexpr const char* kMsgMapTooSmall =
+    "The dimensions of the map is either too small or this is not a valid map file.";
+inline constexpr const char* kMsgMapTooLarge = "The dimensions of the map is far too large.";
+
+// Reads the number at the start of a header line (after blanks) into `number` and returns the
+// rest of the line after its digits. No digits read as 0; any number above kMaxMapSide reads
+// as kMaxMapSide + 1, however many digits it has.
+std::string ParseNumber(std::string line, int& number);
+
+struct MapLoadResult {
+    enum Status {
+        loaded,         // the map is in the store (perhaps after an early end of the file)
+        sizeTooSmall,   // header refused; nothing was changed
+        sizeTooLarge,   // header refused; nothing was changed
+        invalidCell,    // reading stopped at a cell whose terrain character is unknown
+        scratchFailed,  // the scratch file could not be opened; the store has no map
+    };
+    Status status = loaded;
+    int width = 0;
+    int height = 0;
+    // invalidCell: the cell that stopped reading. endedEarly: the first cell the file lacked.
+    int row = -1;
+    int column = -1;
+    bool endedEarly = false;
+};
+
+// Reads a map file into the store, which is opened afresh on `scratchName` once the header
+// is accepted. A file that ends early loads whole: each missing cell repeats the last cell
+// read (clear at elevation 0 when none was). Errors of the archive or the store are thrown.
+MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
+                      CMapProgress* progress);
+
+// Writes the header for width x height, every row from the store and the trailer. Cells
+// outside the store's own map are written as "][".
+void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress);
+
+// The two characters of one cell as WriteMap writes them.
+std::string FormatCell(CMapStore& store, int x, int y);
+
+// The header refusal text of a result, or null.
+const char* HeaderMessage(const MapLoadResult& result);

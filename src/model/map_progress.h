@@ -1,0 +1,69 @@
+#pragma once
+// How creating, loading and saving a map report their progress: a text and a range when the
+// work starts, the amount done as it advances, the end by any path.
+
+#include <climits>
+
+class CMapProgress {
+public:
+    virtual ~CMapProgress() = default;
+
+    virtual void Begin(const char* text, int low, int high) = 0;
+    virtual void End() = 0;
+
+    // Called for every step of the work, so it must be cheap: a position below the one that
+    // Report last asked for (m_nNextPos) would not change what the user sees and is dropped.
+    void SetPos(int pos)
+    {
+        if (pos >= m_nNextPos)
+            Report(pos);
+    }
+    // SetPos for each position of first .. last, in order.
+    void SetRun(int first, int last)
+    {
+        for (long long pos = first; pos <= last; ++pos) {
+            if (pos < m_nNextPos)
+                pos = m_nNextPos;
+            if (pos > last)
+                break;
+            Report(static_cast<int>(pos));
+        }
+    }
+
+protected:
+    virtual void Report(int pos) = 0;
+
+    int m_nNextPos = INT_MIN;
+};
+
+// Begins the progress on construction and ends it when the scope is left, also by an exception.
+class CProgressScope {
+public:
+    CProgressScope(CMapProgress* progress, const char* text, int low, int high)
+        : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->Begin(text, low, high);
+    }
+    ~CProgressScope()
+    {
+        if (m_progress)
+            m_progress->End();
+    }
+    CProgressScope(const CProgressScope&) = delete;
+    CProgressScope& operator=(const CProgressScope&) = delete;
+
+    void SetPos(int pos)
+    {
+        if (m_progress)
+            m_progress->SetPos(pos);
+    }
+    void SetRun(int first, int last)
+    {
+        if (m_progress)
+            m_progress->SetRun(first, last);
+    }
+
+private:
+    CMapProgress* m_progress;
+};

@@ -1,0 +1,106 @@
+#include "model/save_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links from `path` to the file they finally name, which need not exist.
+std::string ResolveLinks(const std::string& target)
+{
+    std::string path = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> buf(PATH_MAX + 1);
+        const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
+        if (n < 0)
+            throw CFileException::FromErrno(errno, target);
+        const std::string link(buf.data(), static_cast<std::size_t>(n));
+        path = (!link.empty() && link[0] == '/') ? link : FolderOf(path) + "/" + link;
+    }
+    throw CFileException::FromErrno(ELOOP, target);
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+CSaveFile::CSaveFile(const std::string& target)
+    : m_target(target), m_destination(ResolveLinks(target))
+{
+    mode_t mode = NewFileMode();
+    struct stat existing {};
+    const bool exists = ::stat(m_destination.c_str(), &existing) == 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode))
+            throw CFileException(CFileException::invalidFile, 0, target, "not a regular file");
+        mode = existing.st_mode & 07777;
+    }
+
+    std::string pattern = FolderOf(m_destination) + "/." + NameOf(m_destination) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, target);
+    m_tempPath = name.data();
+    m_file.Attach(fd, target);
+
+    if (::fchmod(fd, mode) != 0)
+        throw CFileException::FromErrno(errno, target);
+    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+        // Only possible with the right to; otherwise the new file is ours, like any new file.
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    }
+}
+
+CSaveFile::~CSaveFile()
+{
+    if (!m_committed && !m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+}
+
+void CSaveFile::Commit()
+{
+    m_file.SyncData();
+    if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0)
+        throw CFileException::FromErrno(errno, m_target);
+    m_committed = true;
+    m_file.Close();
+
+    const int dir = ::open(FolderOf(m_destination).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        throw CFileException::FromErrno(errno, m_target);
+    const int synced = ::fsync(dir);
+    const int err = errno;
+    ::close(dir);
+    if (synced != 0 && err != EINVAL)
+        throw CFileException::FromErrno(err, m_target);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Replaces a file safely: everything goes to a temporary file in the target's folder, which
+// is flushed to disk and renamed over the target only when every write has succeeded. A
+// symbolic link is written through, not replaced; an existing target keeps its permissions.
+
+#include <string>
+
+#include "platform/file.h"
+
+class CSaveFile {
+public:
+    // Creates the temporary file; throws CFileException naming the target.
+    explicit CSaveFile(const std::string& target);
+    // Removes the temporary file unless Commit succeeded.
+    ~CSaveFile();
+    CSaveFile(const CSaveFile&) = delete;
+    CSaveFile& operator=(const CSaveFile&) = delete;
+
+    // The temporary file; its errors name the target.
+    CFile& File() { return m_file; }
+    // The file that is really replaced (the end of a chain of links).
+    const std::string& Destination() const { return m_destination; }
+
+    // Syncs the data, renames the temporary file over the target and syncs the folder.
+    void Commit();
+
+private:
+    std::string m_target;
+    std::string m_destination;
+    std::string m_tempPath;
+    CFile m_file;
+    bool m_committed = false;
+};

@@ -1,0 +1,231 @@
+#include "model/map_format.h"
+
+#include <gtest/gtest.h>
+
+#include "model/map_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Records the progress protocol as text: "Begin <text> <low> <high>", positions, "End".
+class RecordingProgress : public CMapProgress {
+public:
+    void Begin(const char* text, int low, int high) override
+    {
+        events.push_back("Begin " + std::string(text) + " " + std::to_string(low) + " " +
+                         std::to_string(high));
+    }
+    void End() override { events.push_back("End"); }
+    std::vector<std::string> events;
+    std::vector<int> positions;
+
+protected:
+    void Report(int pos) override { positions.push_back(pos); }
+};
+
+class MapFormatTest : public ::testing::Test {
+protected:
+    MapLoadResult load(const std::string& bytes)
+    {
+        dir.write("map.txt", bytes);
+        CFile file;
+        EXPECT_TRUE(file.Open(dir.file("map.txt"), CFile::modeRead));
+        CArchive ar(file, CArchive::load, 7);  // a small buffer crosses every boundary
+        return ReadMap(ar, store, dir.file("dswap.$$$"), &progress);
+    }
+    std::string scratch() { return dir.read("dswap.$$$"); }
+    std::string save(int width, int height)
+    {
+        SaveMapFile(dir.file("out.txt"), store, width, height, &progress);
+        return dir.read("out.txt");
+    }
+
+    TempDir dir;
+    CMapStore store;
+    RecordingProgress progress;
+};
+
+const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
+
+TEST_F(MapFormatTest, SampleLoadsIntoSixBytesWithProgressPerCell)
+{
+    const MapLoadResult r = load(kSample);
+    EXPECT_EQ(r.status, MapLoadResult::loaded);
+    EXPECT_FALSE(r.endedEarly);
+    EXPECT_EQ(r.width, 3);
+    EXPECT_EQ(r.height, 2);
+    EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"Begin Loading Map... 0 6", "End"}));
+    EXPECT_EQ(progress.positions, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(store.m_bDirty);
+}
+
+TEST_F(MapFormatTest, ParseNumber)
+{
+    const struct {
+        const char* line;
+        int number;
+        const char* rest;
+    } rows[] = {
+        {"  12   7 text", 12, "   7 text"},
+        {"12,7", 12, ",7"},
+        {"", 0, ""},
+        {"-3", 0, "-3"},
+        {"\t3", 0, "\t3"},
+        {"007 x", 7, " x"},
+        {"45000", 45000, ""},
+        {"45001", 45001, ""},
+        {"4294967296 10", 45001, " 10"},
+        {"99999999999999999999999", 45001, ""},
+    };
+    for (const auto& r : rows) {
+        int n = -1;
+        EXPECT_EQ(ParseNumber(r.line, n), r.rest) << r.line;
+        EXPECT_EQ(n, r.number) << r.line;
+    }
+}
+
+TEST_F(MapFormatTest, RefusedHeadersChangeNothing)
+{
+    ASSERT_EQ(load(kSample).status, MapLoadResult::loaded);
+    const struct {
+        const char* header;
+        MapLoadResult::Status status;
+    } rows[] = {
+        {"0 0", MapLoadResult::sizeTooSmall},        {"12,7", MapLoadResult::sizeTooSmall},
+        {"45001 10", MapLoadResult::sizeTooLarge},   {"0 50000", MapLoadResult::sizeTooSmall},
+        {"4294967296 10", MapLoadResult::sizeTooLarge}, {"10 45001", MapLoadResult::sizeTooLarge},
+        {"", MapLoadResult::sizeTooSmall},           {"\t3 2", MapLoadResult::sizeTooSmall},
+        {"3 -2", MapLoadResult::sizeTooSmall},
+    };
+    for (const auto& r : rows) {
+        progress.events.clear();
+        const MapLoadResult result = load(std::string(r.header) + "\n.0.0.0\n");
+        EXPECT_EQ(result.status, r.status) << r.header;
+        EXPECT_TRUE(progress.events.empty()) << r.header;
+    }
+    EXPECT_STREQ(HeaderMessage(load("0 0\n")), kMsgMapTooSmall);
+    EXPECT_STREQ(HeaderMessage(load("45001 1\n")), kMsgMapTooLarge);
+    EXPECT_EQ(HeaderMessage(load(kSample)), nullptr);
+    EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
+}
+
+TEST_F(MapFormatTest, WhatTheReaderAcceptsBeyondWhatTheWriterWrites)
+{
+    const std::string sixBytes("\x00\x24\xA3\x31\x18\x0C", 6);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string cells;
+    } rows[] = {
+        {"CR LF", "3 2\r\n.0~2^A\r\n'3+1-0\r\n-1\r\n-1 -1 -1 -1\r\n", sixBytes},
+        {"blanks and text in the header", "  3   2 a map\n.0~2^A\n'3+1-0\n", sixBytes},
+        {"extra cells", "3 2\n.0~2^A~~~~\n'3+1-0@@\n", sixBytes},
+        {"no trailer, no final end", "3 2\n.0~2^A\n'3+1-0", sixBytes},
+        {"anything after the rows", "3 2\n.0~2^A\n'3+1-0\nrubbish", sixBytes},
+        {"lower-case and other digits", "3 1\n~a~f~G\n", "\xF4\xF4\xF4"},
+        {"upper-case digits", "2 1\n~B=F\n", "\xB4\xF9"},
+    };
+    for (const auto& r : rows) {
+        const MapLoadResult result = load(r.file);
+        EXPECT_EQ(result.status, MapLoadResult::loaded) << r.name;
+        EXPECT_FALSE(result.endedEarly) << r.name;
+        EXPECT_EQ(scratch(), r.cells) << r.name;
+    }
+}
+
+TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        int row, column;
+        std::string cells;
+    } rows[] = {
+        {"unknown character", "3 2\n.0~2^A\n'3X1-0\n", 1, 1, std::string("\x00\x24\xA3\x31", 4)},
+        {"row shorter than the width", "3 2\n.0~2\n'3+1-0\n", 0, 2, std::string("\x00\x24", 2)},
+        {"blank is no file character", "2 1\n 0.0\n", 0, 0, ""},
+        {"lone last character", "2 1\n.0X", 0, 1, std::string("\x00", 1)},
+        {"a lone CR takes the next character along", "3 2\r.0~2^A\r", 0, 0, ""},
+    };
+    for (const auto& r : rows) {
+        progress.positions.clear();
+        const MapLoadResult result = load(r.file);
+        EXPECT_EQ(result.status, MapLoadResult::invalidCell) << r.name;
+        EXPECT_EQ(result.row, r.row) << r.name;
+        EXPECT_EQ(result.column, r.column) << r.name;
+        EXPECT_EQ(scratch(), r.cells) << r.name;
+        EXPECT_EQ(progress.positions.size(), r.cells.size()) << r.name;
+        EXPECT_FALSE(store.m_bDirty);
+    }
+}
+
+TEST_F(MapFormatTest, EarlyEndRepeatsTheLastCellAndSaysWhere)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        int row, column;
+        std::string cells;
+    } rows[] = {
+        {"nothing after the header", "2 2\n", 0, 0, std::string(4, '\0')},
+        {"header without line end", "2 2", 0, 0, std::string(4, '\0')},
+        {"after a whole row", "2 2\n^1~2\n", 1, 0, "\x13\x24\x24\x24"},
+        {"inside a row", "3 2\n^1~2^A\n'3", 1, 1, "\x13\x24\xA3\x31\x31\x31"},
+        {"lone character keeps the elevation", "3 1\n^1~2+", 0, 2, "\x13\x24\x28"},
+    };
+    for (const auto& r : rows) {
+        progress.positions.clear();
+        const MapLoadResult result = load(r.file);
+        EXPECT_EQ(result.status, MapLoadResult::loaded) << r.name;
+        EXPECT_TRUE(result.endedEarly) << r.name;
+        EXPECT_EQ(result.row, r.row) << r.name;
+        EXPECT_EQ(result.column, r.column) << r.name;
+        EXPECT_EQ(scratch(), r.cells) << r.name;
+        EXPECT_EQ(progress.positions.size(), r.cells.size()) << r.name;
+    }
+}
+
+TEST_F(MapFormatTest, WriterBytesAndProgressPerRow)
+{
+    ASSERT_EQ(load(kSample).status, MapLoadResult::loaded);
+    progress.events.clear();
+    progress.positions.clear();
+    EXPECT_EQ(save(3, 2), kSample);
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"Begin Saving Map... 0 2", "End"}));
+    EXPECT_EQ(progress.positions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(FormatCell(store, 2, 0), "^A");
+    EXPECT_EQ(FormatCell(store, 3, 0), "][");
+}
+
+TEST_F(MapFormatTest, WriterOfTheEmptyAndOfAStoreWithoutMap)
+{
+    EXPECT_EQ(save(0, 0), "0 0\n-1\n-1 -1 -1 -1\n");
+    // The document's size can outlive a failed scratch file: every cell is then outside.
+    EXPECT_EQ(save(2, 1), "2 1\n][][\n-1\n-1 -1 -1 -1\n");
+}
+
+TEST_F(MapFormatTest, ReloadAndSaveNormalizes)
+{
+    const struct {
+        std::string in, out;
+    } rows[] = {
+        {kSample, kSample},
+        {"3 2\r\n.0~2^A~~\r\n'3+1-0\r\n", kSample},
+        {"2 1\n~a=f\n", "2 1\n~F=F\n-1\n-1 -1 -1 -1\n"},
+        {"00002  1 x\n.9.9\n", "2 1\n.9.9\n-1\n-1 -1 -1 -1\n"},
+    };
+    for (const auto& r : rows) {
+        const MapLoadResult result = load(r.in);
+        ASSERT_EQ(result.status, MapLoadResult::loaded);
+        EXPECT_EQ(save(result.width, result.height), r.out);
+    }
+}
+
+TEST_F(MapFormatTest, CellsMissingAfterAnInvalidCellSaveAsClear)
+{
+    ASSERT_EQ(load("3 1\n^1X").status, MapLoadResult::invalidCell);
+    EXPECT_EQ(save(3, 1), "3 1\n^1.0.0\n-1\n-1 -1 -1 -1\n");
+}
+
+}  // namespace
