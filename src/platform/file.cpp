@@ -204,6 +204,8 @@ void CFile::Reserve(std::uint64_t length)
     const int err = errno;
     if (err == EOPNOTSUPP || err == ENOSYS)
         return;  // the file system cannot reserve; the writes themselves will tell
+    // Some file systems keep what they managed to reserve before giving up: give it back.
+    (void)::ftruncate(m_fd, static_cast<off_t>(GetLength()));
     if (err == ENOSPC || err == EDQUOT)
         throw CFileException(CFileException::diskFull, err, m_name,
                              "there is not enough free disk space for the map (" +

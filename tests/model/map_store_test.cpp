@@ -1,6 +1,9 @@
 #include "model/map_store.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,24 +244,43 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
     EXPECT_EXIT(AppendPastAFileSizeLimit(scratch()), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(MapStoreTest, ReserveAsksForTheSpaceWithoutChangingTheLength)
+// A 1 MiB file system of the test's own stands in for a full disk; the child needs the right to
+// mount one (exit 77 when it has not).
+[[noreturn]] void ReserveOnASmallDisk(const std::string& folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
+        std::_Exit(77);
+    CMapStore store;
+    if (!store.Open(folder + "/dswap.$$$", 2000, 1000))
+        std::_Exit(3);
+    try {
+        store.Reserve();
+    } catch (const CFileException& e) {
+        const bool says = std::string(e.what()).find("not enough free disk space") != std::string::npos;
+        std::_Exit(e.m_cause == CFileException::diskFull && says && store.m_file.GetLength() == 0 ? 0 : 4);
+    }
+    std::_Exit(5);
+}
+
+TEST_F(MapStoreTest, ReserveRefusesAMapTheDiskCannotHold)
 {
     CMapStore store;
-    ASSERT_TRUE(store.Open(scratch(), 1000, 1000));
+    ASSERT_TRUE(store.Open(scratch(), 100, 100));
     store.Reserve();
     EXPECT_EQ(store.m_file.GetLength(), 0u);
 
-    // Far more than any disk here has free: refused before any map work starts.
-    const int fd = store.m_file.Handle();
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) != 0)
-        GTEST_SKIP() << "this file system cannot reserve space";
-    try {
-        store.m_file.Reserve(std::uint64_t(10) << 40);
-        ADD_FAILURE() << "a 10 TiB reservation succeeded";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_NE(std::string(e.what()).find("not enough free disk space"), std::string::npos);
-    }
+    const std::string folder = dir.file("small");
+    std::filesystem::create_directory(folder);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ReserveOnASmallDisk(folder);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no right to mount a small file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "model/map_fill.h"
+
+#include <array>
+
+void FillBlankMap(CMapStore& store, CMapProgress* progress)
+{
+    const int total = store.m_nWidth * store.m_nHeight;
+    CProgressScope bar(progress, "Creating Map...", 0, total);
+    static constexpr std::array<BYTE, 2048> kZeros{};
+    int block = static_cast<int>(kZeros.size());
+    int written = 0;
+    // Whole blocks while they fit, then each smaller power of two at most once.
+    while (block > 0) {
+        while (written + block <= total) {
+            store.AppendBlock(kZeros.data(), static_cast<UINT>(block));
+            written += block;
+            bar.SetPos(written);
+        }
+        if (written == total)
+            break;
+        block /= 2;
+    }
+}

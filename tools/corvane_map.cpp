@@ -1,0 +1,209 @@
+// corvane-map: creates, checks, normalizes and describes map files with the editor's own
+// reading and writing.
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "model/map_file.h"
+#include "model/map_fill.h"
+#include "private_scratch.h"
+#include "terminal_progress.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane-map new W H OUT | check FILE | normalize IN OUT | info FILE | --help\n";
+
+constexpr const char* kHelp =
+    "corvane-map: map files of the hex-terrain game server, read and written as the corvane\n"
+    "editor reads and writes them.\n"
+    "\n"
+    "  corvane-map new W H OUT      write a blank W x H map (clear, elevation 0); 1 <= W, H <= 45000\n"
+    "  corvane-map check FILE       load FILE; print its size, or what is wrong and where\n"
+    "  corvane-map normalize IN OUT load IN and save it as OUT in the editor's own form\n"
+    "  corvane-map info FILE        size and the number of hexes of each terrain and elevation\n"
+    "\n"
+    "Exit status: 0 done, 1 the map cannot be loaded or written, 2 wrong arguments.\n";
+
+int Usage()
+{
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+// A map side as the "Map Size" dialog accepts it: digits only, 1 to 45000.
+bool ParseSide(const char* text, int& side)
+{
+    if (!*text || std::strlen(text) > 5)
+        return false;
+    side = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        side = side * 10 + (*p - '0');
+    }
+    return side >= 1 && side <= kMaxMapSide;
+}
+
+// The map loaded into a private store, or the reason it could not be.
+struct Loaded {
+    bool ok = false;
+    std::string problem;
+    MapLoadResult map;
+};
+
+Loaded Load(const std::string& path, CMapStore& store, const std::string& scratch,
+            CMapProgress& progress)
+{
+    Loaded loaded;
+    const MapFileLoad load = LoadMapFile(path, store, scratch, &progress);
+    loaded.map = load.map;
+    if (load.empty) {
+        loaded.problem = "the file is empty";
+        return loaded;
+    }
+    const MapLoadResult& r = load.map;
+    switch (r.status) {
+    case MapLoadResult::sizeTooSmall:
+    case MapLoadResult::sizeTooLarge:
+        loaded.problem = HeaderMessage(r);
+        break;
+    case MapLoadResult::invalidCell:
+        loaded.problem = "invalid terrain character at row " + std::to_string(r.row) +
+                         ", column " + std::to_string(r.column);
+        break;
+    case MapLoadResult::scratchFailed:
+        loaded.problem = std::string("cannot open the scratch file: ") + store.GetOpenError().what();
+        break;
+    case MapLoadResult::loaded:
+        loaded.ok = true;
+        break;
+    }
+    return loaded;
+}
+
+std::string EarlyEnd(const MapLoadResult& r)
+{
+    return "the file ends early, at row " + std::to_string(r.row) + ", column " +
+           std::to_string(r.column) + "; the missing cells repeat the last cell read";
+}
+
+int New(const char* w, const char* h, const char* out, CMapStore& store, const std::string& scratch,
+        CMapProgress& progress)
+{
+    int width = 0;
+    int height = 0;
+    if (!ParseSide(w, width) || !ParseSide(h, height)) {
+        std::fprintf(stderr, "corvane-map: width and height must be whole numbers from 1 to %d\n",
+                     kMaxMapSide);
+        return 2;
+    }
+    if (!store.Open(scratch, width, height)) {
+        std::fprintf(stderr, "corvane-map: cannot open the scratch file: %s\n",
+                     store.GetOpenError().what());
+        return 1;
+    }
+    store.Reserve();
+    FillBlankMap(store, &progress);
+    SaveMapFile(out, store, width, height, &progress);
+    return 0;
+}
+
+int Check(const char* path, CMapStore& store, const std::string& scratch, CMapProgress& progress)
+{
+    const Loaded loaded = Load(path, store, scratch, progress);
+    if (!loaded.ok) {
+        std::printf("%s: %s\n", path, loaded.problem.c_str());
+        return 1;
+    }
+    if (loaded.map.endedEarly) {
+        std::printf("%s: %d x %d, but %s\n", path, loaded.map.width, loaded.map.height,
+                    EarlyEnd(loaded.map).c_str());
+        return 1;
+    }
+    std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
+    return 0;
+}
+
+int Normalize(const char* in, const char* out, CMapStore& store, const std::string& scratch,
+              CMapProgress& progress)
+{
+    const Loaded loaded = Load(in, store, scratch, progress);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "corvane-map: %s: %s\n", in, loaded.problem.c_str());
+        return 1;
+    }
+    if (loaded.map.endedEarly)
+        std::fprintf(stderr, "corvane-map: warning: %s: %s\n", in, EarlyEnd(loaded.map).c_str());
+    SaveMapFile(out, store, loaded.map.width, loaded.map.height, &progress);
+    return 0;
+}
+
+int Info(const char* path, CMapStore& store, const std::string& scratch, CMapProgress& progress)
+{
+    const Loaded loaded = Load(path, store, scratch, progress);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
+        return 1;
+    }
+    if (loaded.map.endedEarly)
+        std::fprintf(stderr, "corvane-map: warning: %s: %s\n", path, EarlyEnd(loaded.map).c_str());
+
+    const int width = loaded.map.width;
+    const int height = loaded.map.height;
+    std::array<long long, 16> terrain{};
+    std::array<long long, 16> elevation{};
+    std::vector<BYTE> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        store.GetRow(0, y, width, row.data());
+        for (BYTE cell : row) {
+            ++terrain[CellTerrain(cell)];
+            ++elevation[CellElevation(cell)];
+        }
+    }
+    std::printf("Map Size: %d x %d\n\n%-20s %12s\n", width, height, "Terrain", "Hexes");
+    for (int code = 0; code < TERRAIN_COUNT; ++code)
+        std::printf("%-20s %12lld\n", DescribeTerrain(static_cast<MapCell>(code)).c_str(),
+                    terrain[code]);
+    std::printf("\n%-20s %12s\n", "Elevation", "Hexes");
+    for (int e = 0; e < 16; ++e)
+        std::printf("%-20d %12lld\n", e, elevation[e]);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc < 2)
+        return Usage();
+    const std::string command = argv[1];
+    const bool known = (command == "new" && argc == 5) || (command == "check" && argc == 3) ||
+                       (command == "normalize" && argc == 4) || (command == "info" && argc == 3);
+    if (!known)
+        return Usage();
+
+    try {
+        CPrivateScratch scratch;
+        CMapStore store;
+        CTerminalProgress progress;
+        if (command == "new")
+            return New(argv[2], argv[3], argv[4], store, scratch.Path(), progress);
+        if (command == "check")
+            return Check(argv[2], store, scratch.Path(), progress);
+        if (command == "normalize")
+            return Normalize(argv[2], argv[3], store, scratch.Path(), progress);
+        return Info(argv[2], store, scratch.Path(), progress);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvane-map: %s\n", e.what());
+        return 1;
+    }
+}
