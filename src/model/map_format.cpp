@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -177,10 +178,9 @@ void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgres
         if (store.HasMap() && y < store.m_nHeight)
             inside = std::clamp(store.m_nWidth, 0, width);
         store.GetRow(0, y, inside, cells.data());
-        for (int x = 0; x < inside; ++x) {
-            line[2 * x] = t.text[cells[x]][0];
-            line[2 * x + 1] = t.text[cells[x]][1];
-        }
+        char* out = line.data();
+        for (int x = 0; x < inside; ++x, out += 2)
+            std::memcpy(out, t.text[cells[x]].data(), 2);
         for (std::size_t x = static_cast<std::size_t>(inside); x < w; ++x) {
             line[2 * x] = kOutsideCell[0];
             line[2 * x + 1] = kOutsideCell[1];
