@@ -129,29 +129,35 @@ int Check(const char* path, CMapStore& store, const std::string& scratch, CMapPr
     return 0;
 }
 
+// Loads a map to work on, as the editor opens one: an early end is only a warning.
+bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
+               CMapProgress& progress, Loaded& loaded)
+{
+    loaded = Load(path, store, scratch, progress);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
+        return false;
+    }
+    if (loaded.map.endedEarly)
+        std::fprintf(stderr, "corvane-map: warning: %s: %s\n", path, EarlyEnd(loaded.map).c_str());
+    return true;
+}
+
 int Normalize(const char* in, const char* out, CMapStore& store, const std::string& scratch,
               CMapProgress& progress)
 {
-    const Loaded loaded = Load(in, store, scratch, progress);
-    if (!loaded.ok) {
-        std::fprintf(stderr, "corvane-map: %s: %s\n", in, loaded.problem.c_str());
+    Loaded loaded;
+    if (!LoadToUse(in, store, scratch, progress, loaded))
         return 1;
-    }
-    if (loaded.map.endedEarly)
-        std::fprintf(stderr, "corvane-map: warning: %s: %s\n", in, EarlyEnd(loaded.map).c_str());
     SaveMapFile(out, store, loaded.map.width, loaded.map.height, &progress);
     return 0;
 }
 
 int Info(const char* path, CMapStore& store, const std::string& scratch, CMapProgress& progress)
 {
-    const Loaded loaded = Load(path, store, scratch, progress);
-    if (!loaded.ok) {
-        std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
+    Loaded loaded;
+    if (!LoadToUse(path, store, scratch, progress, loaded))
         return 1;
-    }
-    if (loaded.map.endedEarly)
-        std::fprintf(stderr, "corvane-map: warning: %s: %s\n", path, EarlyEnd(loaded.map).c_str());
 
     const int width = loaded.map.width;
     const int height = loaded.map.height;

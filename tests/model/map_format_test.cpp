@@ -134,14 +134,17 @@ TEST_F(MapFormatTest, WhatTheReaderAcceptsBeyondWhatTheWriterWrites)
     }
 }
 
+// A file, the cell position the reader reports and the cells it leaves in the scratch file.
+struct PositionCase {
+    const char* name;
+    std::string file;
+    int row, column;
+    std::string cells;
+};
+
 TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
 {
-    const struct {
-        const char* name;
-        std::string file;
-        int row, column;
-        std::string cells;
-    } rows[] = {
+    const PositionCase rows[] = {
         {"unknown character", "3 2\n.0~2^A\n'3X1-0\n", 1, 1, std::string("\x00\x24\xA3\x31", 4)},
         {"row shorter than the width", "3 2\n.0~2\n'3+1-0\n", 0, 2, std::string("\x00\x24", 2)},
         {"blank is no file character", "2 1\n 0.0\n", 0, 0, ""},
@@ -162,12 +165,7 @@ TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
 
 TEST_F(MapFormatTest, EarlyEndRepeatsTheLastCellAndSaysWhere)
 {
-    const struct {
-        const char* name;
-        std::string file;
-        int row, column;
-        std::string cells;
-    } rows[] = {
+    const PositionCase rows[] = {
         {"nothing after the header", "2 2\n", 0, 0, std::string(4, '\0')},
         {"header without line end", "2 2", 0, 0, std::string(4, '\0')},
         {"after a whole row", "2 2\n^1~2\n", 1, 0, "\x13\x24\x24\x24"},
