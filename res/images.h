@@ -1,0 +1,16 @@
+#pragma once
+// The toolbar's pictures and the application icon, drawn by code in the sixteen standard
+// colours: no image files to keep in step.
+
+#include <QIcon>
+#include <QImage>
+
+inline constexpr int kToolbarImageCount = 19;
+inline constexpr int kToolbarImageWidth = 16;
+inline constexpr int kToolbarImageHeight = 15;
+
+// The image of toolbar button `index`, counting the buttons (not the separators) in slot order.
+QImage ToolbarImage(int index);
+// The application icon, in 32 x 32 and 16 x 16; the document icon shows the same picture.
+QIcon AppIcon();
+QImage AppIconImage(int size);

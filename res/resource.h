@@ -1,0 +1,60 @@
+#pragma once
+// Command, control and resource numbers. The handlers compute with them (a terrain command's
+// offset from ID_TERRAIN_CLEAR is its terrain code), so the values are fixed.
+
+#include "platform/types.h"
+
+inline constexpr UINT IDR_MAINFRAME = 128;
+inline constexpr UINT IDR_CORVANTYPE = 129;  // the document icon
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDD_MAP_SIZE = 137;
+inline constexpr UINT IDD_SAVE_CHANGES = 140;
+inline constexpr UINT IDC_MAP_WIDTH = 1012;
+inline constexpr UINT IDC_MAP_WIDTH_SPIN = 1013;
+inline constexpr UINT IDC_MAP_HEIGHT = 1014;
+inline constexpr UINT IDC_MAP_HEIGHT_SPIN = 1016;
+
+inline constexpr UINT ID_TOOLBAR_PLACEHOLDER = 0x8005;
+inline constexpr UINT ID_TERRAIN_CLEAR = 0x8007;
+inline constexpr UINT ID_TERRAIN_LIGHT_WOODS = 0x8008;
+inline constexpr UINT ID_TERRAIN_HEAVY_WOODS = 0x8009;
+inline constexpr UINT ID_TERRAIN_MOUNTAIN = 0x800A;
+inline constexpr UINT ID_TERRAIN_WATER = 0x800B;
+inline constexpr UINT ID_TERRAIN_ROUGH = 0x800C;
+inline constexpr UINT ID_TERRAIN_BUILDING = 0x800D;
+inline constexpr UINT ID_TERRAIN_ROAD = 0x800E;
+inline constexpr UINT ID_TERRAIN_BRIDGE = 0x800F;
+inline constexpr UINT ID_TERRAIN_WALL = 0x8010;
+inline constexpr UINT ID_TERRAIN_FIRE = 0x8011;
+inline constexpr UINT ID_TERRAIN_SMOKE = 0x8012;
+inline constexpr UINT ID_TERRAIN_ICE = 0x8013;
+inline constexpr UINT ID_LEVEL_0 = 0x8016;
+inline constexpr UINT ID_LEVEL_9 = 0x801F;
+inline constexpr UINT ID_VIEW_COORDINATES = 0x8020;
+
+inline constexpr UINT ID_INDICATOR_XPOS = 0xEF14;
+inline constexpr UINT ID_INDICATOR_YPOS = 0xEF15;
+inline constexpr UINT ID_INDICATOR_TERRAIN = 0xEF16;
+inline constexpr UINT ID_INDICATOR_MAPSIZE = 0xEF17;
+inline constexpr UINT ID_MAP_ZOOM = 0xEF18;
+inline constexpr UINT ID_ELEVATION = 0xEF19;
+
+// The framework's standard commands.
+inline constexpr UINT ID_FILE_NEW = 0xE100;
+inline constexpr UINT ID_FILE_OPEN = 0xE101;
+inline constexpr UINT ID_FILE_SAVE = 0xE103;
+inline constexpr UINT ID_FILE_SAVE_AS = 0xE104;
+inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
+inline constexpr UINT ID_FILE_MRU_FILE5 = 0xE114;
+inline constexpr UINT ID_EDIT_COPY = 0xE122;
+inline constexpr UINT ID_EDIT_CUT = 0xE123;
+inline constexpr UINT ID_EDIT_PASTE = 0xE125;
+inline constexpr UINT ID_EDIT_UNDO = 0xE12B;
+inline constexpr UINT ID_NEXT_PANE = 0xE150;
+inline constexpr UINT ID_PREV_PANE = 0xE151;
+inline constexpr UINT ID_APP_ABOUT = 0xE140;
+inline constexpr UINT ID_APP_EXIT = 0xE141;
+inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+inline constexpr UINT AFX_IDS_APP_TITLE = 0xE000;

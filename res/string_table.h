@@ -1,0 +1,12 @@
+#pragma once
+// The program's strings by resource number: command prompts and tooltips ("prompt\ntip"),
+// the status panes' first texts and the application's title.
+
+#include <string>
+
+#include "platform/types.h"
+
+// The string of `id`, or an empty text when there is none.
+std::string LoadResString(UINT id);
+// The part after the line break: the tooltip of a command; empty when it has none.
+std::string TooltipOf(UINT id);

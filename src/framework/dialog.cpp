@@ -1,0 +1,106 @@
+#include "framework/dialog.h"
+
+#include <QLineEdit>
+
+#include "framework/message_box.h"
+
+namespace {
+
+CDialog::ModalHandler g_modalHandler;
+
+// Thrown by CDataExchange::Fail after the user was told what is wrong.
+struct CExchangeFailed {};
+
+}  // namespace
+
+void CDataExchange::Fail()
+{
+    if (m_pLastControl) {
+        m_pLastControl->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(m_pLastControl))
+            edit->selectAll();
+    }
+    throw CExchangeFailed{};
+}
+
+void DDX_Text(CDataExchange* pDX, QLineEdit* pEdit, int& value)
+{
+    pDX->m_pLastControl = pEdit;
+    if (!pDX->m_bSaveAndValidate) {
+        pEdit->setText(QString::number(value));
+        return;
+    }
+    bool ok = false;
+    const int number = pEdit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        MessageBox(pDX->m_pDlgWnd, "Enter a whole number.", pDX->m_pDlgWnd->windowTitle(),
+                   MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    value = number;
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax)
+{
+    if (!pDX->m_bSaveAndValidate || (value >= nMin && value <= nMax))
+        return;
+    MessageBox(pDX->m_pDlgWnd,
+               QString("Enter a whole number from %1 to %2.").arg(nMin).arg(nMax),
+               pDX->m_pDlgWnd->windowTitle(), MB_OK | MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
+CDialog::CDialog(QWidget* pParent) : QDialog(pParent) {}
+
+int CDialog::DoModal()
+{
+    m_nResult = IDCANCEL;
+    OnInitDialog();
+    if (g_modalHandler)
+        return g_modalHandler(*this);
+    exec();
+    return m_nResult;
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CExchangeFailed&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nResult = nResult;
+    done(nResult);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+CDialog::ModalHandler CDialog::SetModalHandler(ModalHandler handler)
+{
+    ModalHandler previous = std::move(g_modalHandler);
+    g_modalHandler = std::move(handler);
+    return previous;
+}

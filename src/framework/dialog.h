@@ -1,0 +1,61 @@
+#pragma once
+// Modal dialogs with data exchange: OK moves the controls' values into the dialog's members
+// and checks them, and a value that fails its check keeps the dialog open.
+
+#include <QDialog>
+#include <functional>
+
+#include "platform/types.h"
+
+class QLineEdit;
+class CDialog;
+
+// One exchange between a dialog's controls and its members. Fail() ends a saving exchange.
+class CDataExchange {
+public:
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
+    {
+    }
+    [[noreturn]] void Fail();
+
+    BOOL m_bSaveAndValidate;
+    CDialog* m_pDlgWnd;
+    QWidget* m_pLastControl = nullptr;
+};
+
+// An int in a text edit: written as a decimal number; read back, anything else is refused.
+void DDX_Text(CDataExchange* pDX, QLineEdit* pEdit, int& value);
+// Refuses a value outside nMin .. nMax, naming the range.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax);
+
+class CDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CDialog(QWidget* pParent = nullptr);
+
+    // Runs OnInitDialog, then the dialog; IDOK or IDCANCEL.
+    int DoModal();
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    void EndDialog(int nResult);
+    // What the dialog ended with so far (IDCANCEL until it ends otherwise).
+    int GetResult() const { return m_nResult; }
+
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // Tests run dialogs through a handler of their own instead of a modal loop: it gets the
+    // initialised dialog and returns what DoModal returns.
+    using ModalHandler = std::function<int(CDialog&)>;
+    static ModalHandler SetModalHandler(ModalHandler handler);
+
+protected:
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+
+private:
+    int m_nResult = 0;
+};

@@ -1,0 +1,130 @@
+#include "framework/document.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
+#include "framework/wait_cursor.h"
+#include "model/save_file.h"
+#include "res/resource.h"
+#include "res/string_table.h"
+
+namespace {
+
+constexpr const char* kUntitled = "Untitled";
+
+std::string LocalName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString AppTitle()
+{
+    return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
+}
+
+}  // namespace
+
+CDocument::CDocument() : m_strTitle(kUntitled) {}
+
+CDocument::~CDocument() = default;
+
+void CDocument::Report(const QString& text, const QString& caption, UINT nType) const
+{
+    MessageBox(m_pFrame, text, caption, nType);
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    m_strPathName.clear();
+    SetTitle(kUntitled);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const QString& path)
+{
+    CWaitCursor wait;
+    try {
+        CFile file;
+        CFileException error(CFileException::none, 0, "", "");
+        if (!file.Open(LocalName(path), CFile::modeRead, &error))
+            throw error;
+        CArchive ar(file, CArchive::load);
+        Serialize(ar);
+    } catch (const CFileException& e) {
+        Report(QString("The map could not be opened.\n\n%1").arg(QString::fromLocal8Bit(e.what())),
+               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const QString& path)
+{
+    CWaitCursor wait;
+    try {
+        CSaveFile save(LocalName(path));
+        CArchive ar(save.File(), CArchive::store);
+        Serialize(ar);
+        ar.Close();
+        save.Commit();
+    } catch (const CFileException& e) {
+        Report(QString("The map could not be saved; the file on disk was not changed.\n\n%1")
+                   .arg(QString::fromLocal8Bit(e.what())),
+               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName);
+}
+
+BOOL CDocument::DoSave(const QString& path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        const QString suggestion = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+        if (!PromptFileName(m_pFrame, false, suggestion, target))
+            return FALSE;
+    }
+    if (!OnSaveDocument(target))
+        return FALSE;
+    SetPathName(target);
+    return TRUE;
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
+{
+    if (nID != ID_FILE_SAVE && nID != ID_FILE_SAVE_AS)
+        return FALSE;
+    if (!pUpdate) {
+        if (nID == ID_FILE_SAVE)
+            DoFileSave();
+        else
+            DoSave(QString());
+    }
+    return TRUE;
+}
+
+void CDocument::SetPathName(const QString& path, bool bAddToMRU)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+    if (bAddToMRU && m_onAddToRecentFileList)
+        m_onAddToRecentFileList(m_strPathName);
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    if (m_onTitleChanged)
+        m_onTitleChanged();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Message boxes. Tests replace what shows them, so that a box never blocks an automated run.
+
+#include <QString>
+#include <functional>
+
+#include "platform/types.h"
+
+class QWidget;
+
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONINFORMATION = 0x0040;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// Shows a modal box with an OK button; returns IDOK.
+int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
+
+using MessageBoxHandler = std::function<int(const QString& text, const QString& caption, UINT nType)>;
+// Replaces how boxes are shown (null restores the real box); returns the previous handler.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

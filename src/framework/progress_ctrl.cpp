@@ -1,0 +1,72 @@
+#include "framework/progress_ctrl.h"
+
+#include <QProgressBar>
+#include <climits>
+
+CProgressCtrl::CProgressCtrl() = default;
+
+CProgressCtrl::~CProgressCtrl()
+{
+    DestroyWindow();
+}
+
+BOOL CProgressCtrl::Create(const QRect& rect, QWidget* pParentWnd, UINT nID)
+{
+    m_pBar = std::make_unique<QProgressBar>(pParentWnd);
+    m_pBar->setObjectName(QStringLiteral("progress%1").arg(nID));
+    m_pBar->setTextVisible(false);
+    m_pBar->setGeometry(rect);
+    m_pBar->setRange(m_nLower, m_nUpper);
+    m_pBar->setValue(m_nPos);
+    m_pBar->show();
+    m_pBar->repaint();
+    return TRUE;
+}
+
+void CProgressCtrl::DestroyWindow()
+{
+    m_pBar.reset();
+}
+
+void CProgressCtrl::SetRange32(int nLower, int nUpper)
+{
+    m_nLower = nLower;
+    m_nUpper = nUpper;
+    m_nPos = std::clamp(m_nPos, nLower, std::max(nLower, nUpper));
+    if (m_pBar) {
+        m_pBar->setRange(nLower, nUpper);
+        m_pBar->setValue(m_nPos);
+        m_pBar->repaint();
+    }
+}
+
+long long CProgressCtrl::FilledPixels(long long pos) const
+{
+    const long long span = static_cast<long long>(m_nUpper) - m_nLower;
+    if (!m_pBar || span <= 0)
+        return 0;
+    return (pos - m_nLower) * m_pBar->width() / span;
+}
+
+void CProgressCtrl::SetPos(int nPos)
+{
+    nPos = std::clamp(nPos, m_nLower, std::max(m_nLower, m_nUpper));
+    const bool looksDifferent = FilledPixels(nPos) != FilledPixels(m_nPos);
+    m_nPos = nPos;
+    if (m_pBar && looksDifferent) {
+        m_pBar->setValue(nPos);
+        m_pBar->repaint();
+    }
+}
+
+int CProgressCtrl::NextVisiblePos(int nPos) const
+{
+    const long long span = static_cast<long long>(m_nUpper) - m_nLower;
+    if (!m_pBar || span <= 0 || m_pBar->width() <= 0)
+        return nPos + 1;
+    const long long width = m_pBar->width();
+    const long long next = FilledPixels(nPos) + 1;
+    // The smallest position whose filled width reaches `next` pixels.
+    const long long pos = m_nLower + (next * span + width - 1) / width;
+    return static_cast<int>(std::min<long long>(std::max<long long>(pos, nPos + 1L), INT_MAX));
+}

@@ -1,0 +1,71 @@
+#include "framework/recent_file_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+constexpr const char* kGroup = "Recent File List";
+
+QString Canonical(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+}  // namespace
+
+CRecentFileList::CRecentFileList(QString organization, QString application, int nSize)
+    : m_organization(std::move(organization)), m_application(std::move(application)), m_nSize(nSize)
+{
+}
+
+void CRecentFileList::ReadList()
+{
+    QSettings settings(m_organization, m_application);
+    settings.beginGroup(kGroup);
+    m_entries.clear();
+    for (int i = 1; i <= m_nSize; ++i) {
+        const QString path = settings.value(QString("File%1").arg(i)).toString();
+        if (!path.isEmpty() && !m_entries.contains(path))
+            m_entries.append(path);
+    }
+}
+
+void CRecentFileList::WriteList() const
+{
+    QSettings settings(m_organization, m_application);
+    settings.beginGroup(kGroup);
+    for (int i = 1; i <= m_nSize; ++i) {
+        const QString key = QString("File%1").arg(i);
+        if (i <= m_entries.size())
+            settings.setValue(key, m_entries[i - 1]);
+        else
+            settings.remove(key);
+    }
+}
+
+void CRecentFileList::Add(const QString& path)
+{
+    const QString full = Canonical(path);
+    m_entries.removeAll(full);
+    m_entries.prepend(full);
+    while (m_entries.size() > m_nSize)
+        m_entries.removeLast();
+    WriteList();
+}
+
+void CRecentFileList::Remove(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < m_entries.size()) {
+        m_entries.removeAt(nIndex);
+        WriteList();
+    }
+}
+
+QString CRecentFileList::MenuText(int nIndex) const
+{
+    QString name = QDir::toNativeSeparators(m_entries.value(nIndex));
+    name.replace("&", "&&");
+    return QString("&%1 %2").arg(nIndex + 1).arg(name);
+}

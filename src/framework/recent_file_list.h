@@ -1,0 +1,28 @@
+#pragma once
+// The most recently opened or saved files, newest first, kept in the per-user settings.
+
+#include <QString>
+#include <QStringList>
+
+class CRecentFileList {
+public:
+    // Settings of `organization` / `application`, in the group "Recent File List".
+    CRecentFileList(QString organization, QString application, int nSize);
+
+    void ReadList();
+    void WriteList() const;
+    // Puts the file first (the same file once only) and writes the list out.
+    void Add(const QString& path);
+    void Remove(int nIndex);
+
+    int GetSize() const { return m_nSize; }
+    const QStringList& Entries() const { return m_entries; }
+    // "&1 name" for the menu.
+    QString MenuText(int nIndex) const;
+
+private:
+    QString m_organization;
+    QString m_application;
+    int m_nSize;
+    QStringList m_entries;
+};
