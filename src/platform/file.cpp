@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -199,6 +200,14 @@ void CFile::Reserve(std::uint64_t length)
 {
     if (length == 0)
         return;
+    // Refused before trying: a reservation larger than the free space fills the disk for as
+    // long as the file system takes to give up, and other writers fail meanwhile.
+    struct statvfs space {};
+    if (::fstatvfs(m_fd, &space) == 0 &&
+        static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize < length)
+        throw CFileException(CFileException::diskFull, ENOSPC, m_name,
+                             "there is not enough free disk space for the map (" +
+                                 std::to_string(length) + " bytes are needed)");
     if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
         return;
     const int err = errno;
