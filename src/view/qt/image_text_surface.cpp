@@ -1,7 +1,6 @@
 #include "view/qt/image_text_surface.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "view/qt/view_font.h"
 
@@ -16,25 +15,27 @@ std::uint32_t ToPixel(COLORREF color)
 
 }  // namespace
 
-CRect CImageTextSurface::Bounds() const
+void CImageTextSurface::SetImage(QImage* pImage)
 {
-    if (m_pImage == nullptr || m_pImage->isNull())
-        return CRect();
-    return CRect(0, 0, m_pImage->width(), m_pImage->height());
+    if (pImage == nullptr || pImage->isNull()) {
+        m_pBits = nullptr;
+        m_nStride = 0;
+        m_bounds = CRect();
+        return;
+    }
+    m_pBits = reinterpret_cast<std::uint32_t*>(pImage->bits());
+    m_nStride = static_cast<std::size_t>(pImage->bytesPerLine()) / sizeof(std::uint32_t);
+    m_bounds = CRect(0, 0, pImage->width(), pImage->height());
 }
 
 void CImageTextSurface::FillSolidRect(const CRect& rect, COLORREF color)
 {
-    const CRect area = rect.Intersect(Bounds());
+    const CRect area = rect.Intersect(m_bounds);
     if (area.IsRectEmpty())
         return;
     const std::uint32_t pixel = ToPixel(color);
-    if (area == Bounds()) {
-        m_pImage->fill(pixel);
-        return;
-    }
     for (int y = area.top; y < area.bottom; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(m_pImage->scanLine(y));
+        std::uint32_t* row = m_pBits + static_cast<std::size_t>(y) * m_nStride;
         std::fill(row + area.left, row + area.right, pixel);
     }
 }
@@ -45,7 +46,7 @@ void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const
     const auto& viewFont = static_cast<const CViewFont&>(font);
     const int width = viewFont.GetCellWidth();
     const int height = viewFont.GetCellHeight();
-    const CRect clip = rect.Intersect(Bounds());
+    const CRect clip = rect.Intersect(m_bounds);
     if (clip.IsRectEmpty() || width <= 0 || height <= 0)
         return;
 
@@ -53,8 +54,7 @@ void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const
     const int bottom = std::min(rect.top + height, clip.bottom);
     if (top >= bottom)
         return;
-    auto* const bits = reinterpret_cast<std::uint32_t*>(m_pImage->bits());
-    const std::size_t stride = static_cast<std::size_t>(m_pImage->bytesPerLine()) / 4;
+    const CViewFont::GlyphTable& glyphs = viewFont.GetGlyphs(color);
 
     ForEachShownChar(text, [&](int index, char ch) {
         const int cellLeft = rect.left + index * width;
@@ -62,12 +62,14 @@ void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const
         const int right = std::min(cellLeft + width, clip.right);
         if (left >= right)
             return;
-        const std::uint32_t* glyph =
-            viewFont.GetGlyphCell(static_cast<unsigned char>(ch), color);
-        const std::size_t count = static_cast<std::size_t>(right - left) * 4;
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(bits + static_cast<std::size_t>(y) * stride + left,
-                        glyph + static_cast<std::size_t>(y - rect.top) * width + (left - cellLeft),
-                        count);
+        const std::uint32_t* from = viewFont.GetGlyphCell(glyphs, static_cast<unsigned char>(ch)) +
+                                    static_cast<std::size_t>(top - rect.top) * width +
+                                    (left - cellLeft);
+        std::uint32_t* to = m_pBits + static_cast<std::size_t>(top) * m_nStride + left;
+        // Rows of a handful of pixels: a plain loop beats a call to memcpy.
+        const int count = right - left;
+        for (int y = top; y < bottom; ++y, from += width, to += m_nStride)
+            for (int x = 0; x < count; ++x)
+                to[x] = from[x];
     });
 }

@@ -4,12 +4,17 @@
 
 #include <QImage>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/text_surface.h"
 
 class CImageTextSurface : public CTextSurface {
 public:
-    explicit CImageTextSurface(QImage* pImage = nullptr) : m_pImage(pImage) {}
-    void SetImage(QImage* pImage) { m_pImage = pImage; }
+    explicit CImageTextSurface(QImage* pImage = nullptr) { SetImage(pImage); }
+    // The surface keeps the image's pixel address: call again whenever the image is replaced,
+    // and make no shallow copies of it that outlive a drawing.
+    void SetImage(QImage* pImage);
 
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     // The font must be a CViewFont.
@@ -17,7 +22,7 @@ public:
                   COLORREF color) override;
 
 private:
-    CRect Bounds() const;
-
-    QImage* m_pImage = nullptr;
+    std::uint32_t* m_pBits = nullptr;
+    std::size_t m_nStride = 0;  // in pixels
+    CRect m_bounds;
 };

@@ -38,24 +38,15 @@ CSize CViewFont::GetTextExtent(std::string_view text) const
     return CSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
-CViewFont::GlyphTable& CViewFont::TableFor(COLORREF color) const
+const CViewFont::GlyphTable& CViewFont::GetGlyphs(COLORREF color) const
 {
-    if (m_pLastTable != nullptr && m_pLastTable->color == color)
-        return *m_pLastTable;
-    for (const auto& table : m_tables)
-        if (table->color == color)
-            return *(m_pLastTable = table.get());
+    for (std::size_t i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i] == color)
+            return *m_tables[i];
+    m_colors.push_back(color);
     m_tables.push_back(std::make_unique<GlyphTable>());
     m_tables.back()->color = color;
-    return *(m_pLastTable = m_tables.back().get());
-}
-
-const std::uint32_t* CViewFont::GetGlyphCell(unsigned char ch, COLORREF color) const
-{
-    GlyphTable& table = TableFor(color);
-    if (!table.drawn[ch])
-        DrawGlyph(table, ch);
-    return table.cells[ch].data();
+    return *m_tables.back();
 }
 
 void CViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const

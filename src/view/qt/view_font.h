@@ -27,24 +27,30 @@ public:
     int GetCellWidth() const { return m_nCellWidth; }
     int GetCellHeight() const { return m_nCellHeight; }
 
-    // The glyph of a byte (Latin-1) in a colour on black, GetCellWidth() x GetCellHeight()
-    // pixels of QImage::Format_RGB32, row by row. Drawn on first use.
-    const std::uint32_t* GetGlyphCell(unsigned char ch, COLORREF color) const;
-
-private:
+    // The glyphs of one colour.
     struct GlyphTable {
         COLORREF color = 0;
         std::bitset<256> drawn;
         std::array<std::vector<std::uint32_t>, 256> cells;
     };
-    GlyphTable& TableFor(COLORREF color) const;
+    const GlyphTable& GetGlyphs(COLORREF color) const;
+    // The glyph of a byte (Latin-1) on black, GetCellWidth() x GetCellHeight() pixels of
+    // QImage::Format_RGB32, row by row. Drawn on first use.
+    const std::uint32_t* GetGlyphCell(const GlyphTable& table, unsigned char ch) const
+    {
+        if (!table.drawn[ch])
+            DrawGlyph(const_cast<GlyphTable&>(table), ch);
+        return table.cells[ch].data();
+    }
+
+private:
     void DrawGlyph(GlyphTable& table, unsigned char ch) const;
 
     QFont m_font;
     int m_nAscent = 0;
     int m_nCellWidth = 0;
     int m_nCellHeight = 0;
-    // A handful of colours are in use; the last one asked for is usually asked for again.
+    // A handful of colours are in use: a short scan over their keys finds the table.
+    mutable std::vector<COLORREF> m_colors;
     mutable std::vector<std::unique_ptr<GlyphTable>> m_tables;
-    mutable GlyphTable* m_pLastTable = nullptr;
 };

@@ -169,6 +169,24 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
 
     rig.Settle();
     EXPECT_FALSE(rig.widget.HasMarkedArea());
+
+    // With rulers only the map area moves; the left ruler band waits for the repaint.
+    rig.view().SetShowCoords(TRUE);
+    rig.Settle();
+    const QImage ruled = rig.widget.backingImage().copy();
+    const int width = rig.view().m_nRulerWidth;
+    const int top = rig.view().m_nRulerHeight;
+    const int C = rig.view().m_nHexPitch / 3;
+    rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+    const QImage& moved = rig.widget.backingImage();
+    for (int y = 0; y < moved.height(); y += 5) {
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(moved.pixel(x, y), ruled.pixel(x, y)) << x << ", " << y;
+        if (y < top)
+            continue;
+        for (int x = width; x + C < moved.width(); x += 3)
+            ASSERT_EQ(moved.pixel(x, y), ruled.pixel(x + C, y)) << x << ", " << y;
+    }
 }
 
 TEST(MapViewWidget, WheelScrollsThreeLinesANotchAndSidewaysWithShift)
