@@ -136,6 +136,31 @@ TEST(MapViewWidget, MouseAndKeysPaintHexesThatTheImageShowsInTheirColour)
     EXPECT_EQ(rig.BrightestInPair(3, 2).blue(), water.blue());
 }
 
+TEST(MapViewWidget, AHeldInsertKeyPaintsAtEachRepeatAndLiftsThePenOnlyWhenLetGo)
+{
+    WidgetRig rig;
+    QTest::mouseMove(rig.area(), rig.HexCenter(1, 1));
+    QTest::mousePress(rig.area(), Qt::LeftButton, {}, rig.HexCenter(1, 1));
+    QTest::mouseRelease(rig.area(), Qt::LeftButton, {}, rig.HexCenter(1, 1));
+    EXPECT_TRUE(rig.widget.hasFocus());  // a click on the map gives the view the keys
+
+    rig.doc.brush = ComposeCell(TERRAIN_ICE, 1);
+    auto send = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Insert, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&rig.widget, &event);
+    };
+    send(QEvent::KeyPress, false);
+    EXPECT_EQ(rig.Cell(1, 1), ComposeCell(TERRAIN_ICE, 1));
+    // A repeat comes as a release and a press, both marked: only the press counts.
+    rig.doc.store.SetCell(1, 1, 0);
+    send(QEvent::KeyRelease, true);
+    EXPECT_TRUE(rig.view().m_bPenDown);
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(rig.Cell(1, 1), ComposeCell(TERRAIN_ICE, 1));
+    send(QEvent::KeyRelease, false);
+    EXPECT_FALSE(rig.view().m_bPenDown);
+}
+
 TEST(MapViewWidget, CtrlIsReadFromTheKeyMessage)
 {
     WidgetRig rig(200, 200);
