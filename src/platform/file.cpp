@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -199,6 +200,17 @@ void CFile::Reserve(std::uint64_t length)
 {
     if (length == 0)
         return;
+    const auto noSpace = [&](int err) {
+        return CFileException(CFileException::diskFull, err, m_name,
+                              "there is not enough free disk space for the map (" +
+                                  std::to_string(length) + " bytes are needed)");
+    };
+    // Refused before trying: a reservation larger than the free space fills the disk for as
+    // long as the file system takes to give up, and other writers fail meanwhile.
+    struct statvfs space {};
+    if (::fstatvfs(m_fd, &space) == 0 &&
+        static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize < length)
+        throw noSpace(ENOSPC);
     if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
         return;
     const int err = errno;
@@ -207,9 +219,7 @@ void CFile::Reserve(std::uint64_t length)
     // Some file systems keep what they managed to reserve before giving up: give it back.
     (void)::ftruncate(m_fd, static_cast<off_t>(GetLength()));
     if (err == ENOSPC || err == EDQUOT)
-        throw CFileException(CFileException::diskFull, err, m_name,
-                             "there is not enough free disk space for the map (" +
-                                 std::to_string(length) + " bytes are needed)");
+        throw noSpace(err);
     Fail(err);
 }
 

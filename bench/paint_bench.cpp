@@ -1,0 +1,248 @@
+// A full repaint of a 1920 x 1080 map view at 20% and 100% zoom: the view's own host widget
+// (glyph cells copied into the backing image) against drawing the same pieces straightforwardly,
+// one QPainter::drawText per piece. Prints "BENCH paint_<zoom> <ms> ms" and
+// "RATIO paint_<zoom> <straightforward / ours>".
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "view/big_scroll_view.h"
+#include "view/qt/map_view_widget.h"
+#include "view/qt/view_font.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kMapWidth = 3000;
+constexpr int kMapHeight = 1500;
+// The zoom combo's 20% and 100% entries, in tenths of a point.
+const std::map<int, int> kZooms = {{20, 24}, {100, 124}};
+
+class CScratchDir {
+public:
+    CScratchDir()
+    {
+        std::string pattern = std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_path = pattern;
+    }
+    ~CScratchDir() { std::filesystem::remove_all(m_path); }
+    std::string file(const char* name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+class CBenchDocument : public IViewDocument {
+public:
+    explicit CBenchDocument(const std::string& scratch)
+    {
+        if (!store.Open(scratch, kMapWidth, kMapHeight))
+            std::abort();
+        std::mt19937 random(7);
+        std::vector<BYTE> row(kMapWidth);
+        for (int y = 0; y < kMapHeight; ++y) {
+            for (BYTE& cell : row)
+                cell = ComposeCell(static_cast<int>(random() % TERRAIN_COUNT),
+                                   static_cast<int>(random() % 4));
+            store.AppendBlock(row.data(), kMapWidth);
+        }
+        store.Flush();
+    }
+    CMapStore& GetMapStore() override { return store; }
+    MapCell GetBrush() const override { return 0; }
+    CMapStore store;
+};
+
+// The straightforward drawing: every piece through QPainter::drawText, clipped to its
+// rectangle, on an opaque black background.
+class CPainterSurface : public CTextSurface {
+public:
+    QPainter* painter = nullptr;
+
+    void FillSolidRect(const CRect& rect, COLORREF color) override
+    {
+        painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                          QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    }
+    void DrawText(const CFont& font, std::string_view text, const CRect& rect,
+                  COLORREF color) override
+    {
+        QString shown;
+        ForEachShownChar(text, [&](int, char ch) { shown += QChar(static_cast<uchar>(ch)); });
+        painter->setFont(static_cast<const CViewFont&>(font).qfont());
+        painter->setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+        painter->drawText(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                          Qt::AlignLeft | Qt::AlignTop, shown);
+    }
+};
+
+// A window whose screen is a plain image drawn by the straightforward surface.
+class CPainterWindow : public IViewWindow {
+public:
+    CPainterWindow() : image(kWidth, kHeight, QImage::Format_RGB32) {}
+
+    CRect GetClientRect() const override { return CRect(0, 0, kWidth, kHeight); }
+    int GetSystemMetrics(int) const override { return m_nBar; }
+    void ShowScrollBar(int, BOOL) override {}
+    void GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const override
+    {
+        (nBar == SB_HORZ ? m_horz : m_vert).GetScrollInfo(info, nMask);
+    }
+    int SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL) override
+    {
+        return (nBar == SB_HORZ ? m_horz : m_vert).SetScrollInfo(info);
+    }
+    void ScrollWindow(int, int, const CRect*) override {}
+    void InvalidateRect(const CRect*, BOOL) override {}
+    CTextSurface& GetClientDC() override { return surface; }
+    std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& face) override
+    {
+        return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(face));
+    }
+    int GetKeyState(UINT) const override { return 0; }
+
+    void SetBarThickness(int thickness) { m_nBar = thickness; }
+    void Paint(CBigScrollView& view)
+    {
+        QPainter painter(&image);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(Qt::black);
+        surface.painter = &painter;
+        view.OnDraw(&surface);
+        surface.painter = nullptr;
+    }
+
+    QImage image;
+    CPainterSurface surface;
+
+private:
+    CScrollBarState m_horz;
+    CScrollBarState m_vert;
+    int m_nBar = 0;
+};
+
+struct Rigs {
+    Rigs() : document(scratch.file("dswap.$$$")), straightforward(painterWindow)
+    {
+        widget.SetDocument(&document);
+        widget.show();
+        // The map area, not the widget with its bars, is 1920 x 1080.
+        const QSize extra = widget.size() - widget.mapArea()->size();
+        widget.resize(QSize(kWidth, kHeight) + extra);
+        QCoreApplication::processEvents();
+        if (widget.mapArea()->size() != QSize(kWidth, kHeight)) {
+            std::fprintf(stderr, "map area is %dx%d\n", widget.mapArea()->width(),
+                         widget.mapArea()->height());
+            std::abort();
+        }
+        painterWindow.SetBarThickness(
+            widget.horizontalScrollBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        straightforward.SetDocument(&document);
+        straightforward.OnCreate();
+    }
+    void Zoom(int tenths)
+    {
+        for (CBigScrollView* view : {&widget.view(), &straightforward}) {
+            view->SetZoomFont(tenths);
+            view->SetMapSize(kMapWidth, kMapHeight);
+            view->OnHScroll(SB_PAGERIGHT, 0, nullptr);
+            view->OnVScroll(SB_PAGEDOWN, 0, nullptr);
+            view->OnVScroll(SB_LINEDOWN, 0, nullptr);  // an odd top line: caps from above
+        }
+    }
+
+    CScratchDir scratch;
+    CBenchDocument document;
+    CMapViewWidget widget;
+    CPainterWindow painterWindow;
+    CBigScrollView straightforward;
+};
+
+Rigs* g_rigs = nullptr;
+
+void PaintOurs(benchmark::State& state, int tenths)
+{
+    g_rigs->Zoom(tenths);
+    for (auto _ : state) {
+        g_rigs->widget.view().InvalidateRect();
+        g_rigs->widget.RenderMarked();
+    }
+}
+
+void PaintStraightforward(benchmark::State& state, int tenths)
+{
+    g_rigs->Zoom(tenths);
+    for (auto _ : state)
+        g_rigs->painterWindow.Paint(g_rigs->straightforward);
+}
+
+class CCollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // The time of the run whose name starts with the prefix (options follow it), or 0.
+    double Find(const std::string& prefix) const
+    {
+        for (const auto& [name, ms] : milliseconds)
+            if (name.rfind(prefix, 0) == 0)
+                return ms;
+        return 0;
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    Rigs rigs;
+    g_rigs = &rigs;
+
+    for (const auto& [zoom, tenths] : kZooms) {
+        const std::string name = "paint_" + std::to_string(zoom);
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), PaintOurs, tenths)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark((name + "/drawText").c_str(), PaintStraightforward, tenths)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(zoom <= 20 ? 2 : 10);
+    }
+    benchmark::Initialize(&argc, argv);
+    CCollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    for (const auto& [zoom, tenths] : kZooms) {
+        const std::string name = "paint_" + std::to_string(zoom);
+        const double ours = reporter.Find(name + "/ours");
+        const double plain = reporter.Find(name + "/drawText");
+        if (ours <= 0)
+            continue;
+        std::printf("BENCH %s %.2f ms\n", name.c_str(), ours);
+        if (plain > 0)
+            std::printf("RATIO %s %.1f\n", name.c_str(), plain / ours);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

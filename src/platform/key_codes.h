@@ -1,0 +1,11 @@
+#pragma once
+// Virtual key codes of the keys the map view reacts to, with their customary numbers.
+
+#include "platform/types.h"
+
+inline constexpr UINT VK_CONTROL = 0x11;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_INSERT = 0x2D;

@@ -1,0 +1,35 @@
+#pragma once
+// Where the view's text art goes: one character cell after another from a rectangle's top-left
+// corner, each cell on opaque black, clipped to the rectangle.
+
+#include <string_view>
+
+#include "platform/font.h"
+#include "platform/geometry.h"
+#include "platform/types.h"
+
+class CTextSurface {
+public:
+    virtual ~CTextSurface() = default;
+    virtual void FillSolidRect(const CRect& rect, COLORREF color) = 0;
+    // Texts follow the ampersand rule of menu labels: "&&" shows one ampersand, a lone "&" only
+    // marks the next character and shows nothing itself. An empty text draws nothing.
+    virtual void DrawText(const CFont& font, std::string_view text, const CRect& rect,
+                          COLORREF color) = 0;
+};
+
+// Calls f(index, character) for each character that the ampersand rule leaves on screen,
+// index counting shown characters from 0.
+template <class F>
+void ForEachShownChar(std::string_view text, F&& f)
+{
+    int shown = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 >= text.size())
+                break;
+            ++i;
+        }
+        f(shown++, text[i]);
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The hex map view: lays out, draws, scrolls and paints the map as text art, one hex three
+// character cells wide and two text lines high, odd columns half a hex higher than even ones.
+//
+// Scroll units are one character cell horizontally and one text line vertically; the scroll
+// bars' positions are the view's scroll state and are read from them whenever needed.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/font.h"
+#include "platform/geometry.h"
+#include "platform/scroll_bar_state.h"
+#include "platform/text_surface.h"
+#include "platform/types.h"
+#include "view/cell_row_cache.h"
+#include "view/status_panes.h"
+#include "view/view_document.h"
+#include "view/view_window.h"
+
+// Stands for the scroll-bar control a scroll message comes from; the view never looks at it.
+class CScrollBar;
+
+class CBigScrollView {
+public:
+    explicit CBigScrollView(IViewWindow& window);
+    ~CBigScrollView();
+    CBigScrollView(const CBigScrollView&) = delete;
+    CBigScrollView& operator=(const CBigScrollView&) = delete;
+
+    // Neither is owned; either may be null (no map to show, no panes to fill).
+    void SetDocument(IViewDocument* pDocument) { m_pDocument = pDocument; }
+    IViewDocument* GetDocument() const { return m_pDocument; }
+    void SetStatusPanes(IStatusPanes* pPanes) { m_pStatusPanes = pPanes; }
+
+    // Layout (big_scroll_view_layout.cpp).
+    void SetMapSize(int nWidth, int nHeight);
+    void SetZoomFont(int nPointSize);
+    void RecalcLayout();
+    CRect GetVisibleUnits(CRect* pRect = nullptr) const;
+    void GetHexOrigin(int x, int y, int& px, int& py) const;
+    static int CountDigits(int n);
+    void SetShowCoords(BYTE bShow);
+    BYTE GetShowCoords() const { return m_bShowCoords; }
+    // Marks the rectangle (the whole view when null) for repainting.
+    void InvalidateRect(const CRect* pRect = nullptr, BOOL bErase = TRUE);
+    int OnCreate();
+    void OnSize(UINT nType, int cx, int cy);
+    BOOL OnEraseBkgnd(CTextSurface* pDC);
+
+    // Drawing (big_scroll_view_draw.cpp).
+    void OnDraw(CTextSurface* pDC);
+    void DrawHex(int x, int y);
+
+    // Scrolling and keys (big_scroll_view_scroll.cpp).
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // Cursor, painting and status panes (big_scroll_view_cursor.cpp).
+    void UpdateCursor();
+    void MoveCursor(int dx, int dy);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+
+    // The metrics and ruler sizes are set by RecalcLayout; the ruler sizes only while the
+    // rulers are shown.
+    BYTE m_bShowCoords = FALSE;
+    BYTE m_bPenDown = FALSE;
+    int m_nCursorX = 0;
+    int m_nCursorY = 0;
+    int m_nRulerWidth = 0;
+    int m_nRulerHeight = 0;
+    int m_nHexPitch = 0;
+    int m_nLineHeight = 0;
+    std::unique_ptr<CFont> m_pFont;
+    int m_nMaxX = 0;
+    int m_nMaxY = 0;
+    BYTE m_bInLayout = FALSE;
+
+private:
+    // Both maxima at least 0; SetMapSize(0, 0) and the start are the no-map state.
+    bool HasMapSize() const { return m_nMaxX >= 0 && m_nMaxY >= 0; }
+    // A font too small to measure leaves nothing to draw or hit.
+    bool HasCells() const { return m_nHexPitch / 3 > 0 && m_nLineHeight > 0; }
+    // The store's answer for (x, y): true inside the map; 15 outside or without a document.
+    bool ReadCell(int x, int y, BYTE& cell);
+    void DrawPiece(CTextSurface& dc, std::string_view text, int left, int top, int right,
+                   int bottom, COLORREF color);
+    void DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,
+                         const CRect& units);
+    void SetPaneText(int nPane, const std::string& text);
+    // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
+    void Scroll(int nBar, UINT nSBCode);
+
+    IViewWindow& m_window;
+    IViewDocument* m_pDocument = nullptr;
+    IStatusPanes* m_pStatusPanes = nullptr;
+    CCellRowCache m_rowCache;
+};

@@ -1,0 +1,163 @@
+// The cursor hex, painting with the document's brush, the hit test and the status panes.
+
+#include <cstdio>
+
+#include "platform/key_codes.h"
+#include "view/big_scroll_view.h"
+
+namespace {
+
+constexpr COLORREF kCursorCyan = RGB(0, 255, 255);
+
+constexpr bool IsEven(int n) { return n % 2 == 0; }
+
+std::string Format(const char* format, int a)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, a);
+    return text;
+}
+
+std::string Format(const char* format, int a, int b)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+}  // namespace
+
+void CBigScrollView::SetPaneText(int nPane, const std::string& text)
+{
+    if (m_pStatusPanes != nullptr)
+        m_pStatusPanes->SetPaneText(nPane, text);
+}
+
+void CBigScrollView::UpdateCursor()
+{
+    CTextSurface& dc = m_window.GetClientDC();
+    const bool drawn = HasMapSize();
+
+    if (m_bPenDown && m_pDocument != nullptr) {
+        // Outside the map the store writes nothing.
+        m_pDocument->GetMapStore().SetCell(m_nCursorX, m_nCursorY, m_pDocument->GetBrush());
+        if (drawn)
+            DrawHex(m_nCursorX, m_nCursorY);
+    }
+
+    if (drawn) {
+        const int P = m_nHexPitch;
+        const int C = P / 3;
+        const int L = m_nLineHeight;
+        int px = 0;
+        int py = 0;
+        GetHexOrigin(m_nCursorX, m_nCursorY, px, py);
+        if (IsEven(m_nCursorX))
+            py += L;
+        // Only the four slanted sides; the hex's inside stays as drawn.
+        DrawPiece(dc, "/", px, py, px + C, py + L, kCursorCyan);
+        DrawPiece(dc, "/", px + P, py + L, px + P + C, py + 2 * L, kCursorCyan);
+        DrawPiece(dc, "\\", px + P, py, px + P + C, py + L, kCursorCyan);
+        DrawPiece(dc, "\\", px, py + L, px + C, py + 2 * L, kCursorCyan);
+    }
+
+    if (!drawn) {
+        for (int pane = 0; pane < 4; ++pane)
+            SetPaneText(pane, "");
+        return;
+    }
+    SetPaneText(0, Format("X Pos: %d", m_nCursorX));
+    SetPaneText(1, Format("Y Pos: %d", m_nCursorY));
+    SetPaneText(3, Format("Map Size: %d x %d", m_nMaxX + 1, m_nMaxY + 1));
+    BYTE cell = TERRAIN_OUTSIDE;
+    ReadCell(m_nCursorX, m_nCursorY, cell);
+    SetPaneText(2, DescribeTerrain(cell));
+}
+
+void CBigScrollView::MoveCursor(int dx, int dy)
+{
+    const CRect units = GetVisibleUnits();
+    if (dx == 0 && dy == 0)
+        return;
+
+    const int targetX = m_nCursorX + dx;
+    const int targetY = m_nCursorY + dy;
+    if (targetX < units.left / 3 || targetX > units.right / 3 || targetY < units.top / 2 ||
+        targetY > units.bottom / 2) {
+        // One hex step along every axis that moves, however far the target lies.
+        if (dy != 0)
+            for (int i = 0; i < 2; ++i)
+                OnVScroll(dy > 0 ? SB_LINEDOWN : SB_LINEUP, 0, nullptr);
+        if (dx != 0)
+            for (int i = 0; i < 3; ++i)
+                OnHScroll(dx > 0 ? SB_LINERIGHT : SB_LINELEFT, 0, nullptr);
+    }
+
+    // The old outline's two character columns, where the scrolling has now put them.
+    const int P = m_nHexPitch;
+    const int C = P / 3;
+    const int L = m_nLineHeight;
+    int px = 0;
+    int py = 0;
+    GetHexOrigin(m_nCursorX, m_nCursorY, px, py);
+    if (IsEven(m_nCursorX))
+        py += L;
+    const CRect leftSide(px, py, px + C, py + 2 * L);
+    const CRect rightSide(px + P, py, px + P + C, py + 2 * L);
+    InvalidateRect(&leftSide, TRUE);
+    InvalidateRect(&rightSide, TRUE);
+
+    // The negative test first: with no map a forward move leaves -1.
+    m_nCursorX += dx;
+    if (m_nCursorX < 0)
+        m_nCursorX = 0;
+    else if (m_nCursorX > m_nMaxX)
+        m_nCursorX = m_nMaxX;
+    m_nCursorY += dy;
+    if (m_nCursorY < 0)
+        m_nCursorY = 0;
+    else if (m_nCursorY > m_nMaxY)
+        m_nCursorY = m_nMaxY;
+
+    UpdateCursor();
+}
+
+void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
+{
+    if (!HasMapSize() || m_nHexPitch <= 0 || m_nLineHeight <= 0)
+        return;
+    const int P = m_nHexPitch;
+    const int L = m_nLineHeight;
+    const CRect units = GetVisibleUnits();
+
+    // Into pixels of the whole map's text grid.
+    int X = point.x + (P * units.left) / 3;
+    int Y = point.y + L * units.top;
+    if (m_bShowCoords) {
+        // Both rulers are tested on the converted point, anchored at 0.
+        if (PtInRect(CRect(0, 0, m_nRulerWidth, L * units.bottom), CPoint{X, Y}))
+            return;
+        if (PtInRect(CRect(0, 0, P * units.right, m_nRulerHeight), CPoint{X, Y}))
+            return;
+        X -= m_nRulerWidth;
+        Y -= m_nRulerHeight;
+    }
+
+    const int col = X / P;
+    int line = Y / L;
+    // Odd columns own lines 2r and 2r + 1, even columns 2r + 1 and 2r + 2 (and line 0).
+    if (IsEven(col) == IsEven(line))
+        --line;
+    const int row = line / 2;
+    MoveCursor(col - m_nCursorX, row - m_nCursorY);
+}
+
+void CBigScrollView::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
+{
+    OnKeyDown(VK_INSERT, 0, 0);
+}
+
+void CBigScrollView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/)
+{
+    OnKeyUp(VK_INSERT, 0, 0);
+}

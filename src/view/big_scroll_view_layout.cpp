@@ -1,0 +1,146 @@
+// The view's geometry: font metrics, rulers, scroll ranges and pages, hex origins.
+
+#include "view/big_scroll_view.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kFaceName = "Courier New";
+constexpr int kStartPointSize = 120;
+
+// How many whole units fit into a length; a window smaller than its bars and rulers, or a font
+// too small to measure, gives a page of 0.
+UINT PageOf(int length, int unit)
+{
+    if (unit <= 0 || length <= 0)
+        return 0;
+    return static_cast<UINT>(length / unit);
+}
+
+}  // namespace
+
+CBigScrollView::CBigScrollView(IViewWindow& window) : m_window(window) {}
+
+CBigScrollView::~CBigScrollView() = default;
+
+void CBigScrollView::SetMapSize(int nWidth, int nHeight)
+{
+    m_nMaxX = nWidth - 1;
+    m_nMaxY = nHeight - 1;
+    RecalcLayout();
+}
+
+void CBigScrollView::SetZoomFont(int nPointSize)
+{
+    m_pFont.reset();
+    m_pFont = m_window.CreatePointFont(nPointSize, kFaceName);
+    RecalcLayout();
+}
+
+void CBigScrollView::RecalcLayout()
+{
+    CRect rect = m_window.GetClientRect();
+    // The bars' thickness comes off whether or not they are shown.
+    rect.right -= m_window.GetSystemMetrics(SM_CXVSCROLL);
+    rect.bottom -= m_window.GetSystemMetrics(SM_CYHSCROLL);
+
+    const CSize extent = m_pFont ? m_pFont->GetTextExtent("/  ") : CSize{};
+    m_nHexPitch = extent.cx;
+    m_nLineHeight = extent.cy;
+
+    if (m_bShowCoords) {
+        m_nRulerWidth = ((CountDigits(m_nMaxY) + 1) * m_nHexPitch) / 3;
+        m_nRulerHeight = (CountDigits(m_nMaxX) + 1) * m_nLineHeight;
+        rect.right -= m_nRulerWidth;
+        rect.bottom -= m_nRulerHeight;
+    }
+
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = 3 * m_nMaxX + 1;
+    info.nPage = PageOf(rect.Width(), m_nHexPitch / 3);
+    m_window.SetScrollInfo(SB_HORZ, info, TRUE);
+
+    info.nMax = 2 * m_nMaxY + 1;
+    info.nPage = PageOf(rect.Height(), m_nLineHeight);
+    m_window.SetScrollInfo(SB_VERT, info, TRUE);
+
+    // Once more with the client area that the first pass's scroll-bar changes leave.
+    if (!m_bInLayout) {
+        m_bInLayout = TRUE;
+        RecalcLayout();
+        m_bInLayout = FALSE;
+    }
+}
+
+CRect CBigScrollView::GetVisibleUnits(CRect* pRect) const
+{
+    SCROLLINFO horz;
+    SCROLLINFO vert;
+    m_window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);
+    m_window.GetScrollInfo(SB_VERT, vert, SIF_ALL);
+    const CRect units(horz.nPos, vert.nPos,
+                      std::min(horz.nPos + static_cast<int>(horz.nPage), horz.nMax),
+                      std::min(vert.nPos + static_cast<int>(vert.nPage), vert.nMax));
+    if (pRect != nullptr)
+        *pRect = units;
+    return units;
+}
+
+void CBigScrollView::GetHexOrigin(int x, int y, int& px, int& py) const
+{
+    const CRect units = GetVisibleUnits();
+    const int pitch = m_nHexPitch;
+    const int cell = pitch / 3;
+    // Twice the truncated third, not two thirds of the pitch: the scroll position counts cells.
+    px = (x - units.left / 3) * pitch - (units.left % 3) * cell;
+    py = (2 * y - units.top) * m_nLineHeight;
+    if (m_bShowCoords) {
+        px += m_nRulerWidth;
+        py += m_nRulerHeight;
+    }
+}
+
+int CBigScrollView::CountDigits(int n)
+{
+    int digits = 0;
+    while (n > 0) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+void CBigScrollView::SetShowCoords(BYTE bShow)
+{
+    m_bShowCoords = bShow;
+    RecalcLayout();
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CBigScrollView::InvalidateRect(const CRect* pRect, BOOL bErase)
+{
+    m_window.InvalidateRect(pRect, bErase);
+}
+
+int CBigScrollView::OnCreate()
+{
+    m_window.ShowScrollBar(SB_BOTH, TRUE);
+    SetZoomFont(kStartPointSize);
+    SetMapSize(0, 0);
+    return 0;
+}
+
+void CBigScrollView::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/)
+{
+    // The layout reads the client rectangle itself.
+    RecalcLayout();
+}
+
+BOOL CBigScrollView::OnEraseBkgnd(CTextSurface* /*pDC*/)
+{
+    // OnDraw fills the whole client area itself.
+    return TRUE;
+}

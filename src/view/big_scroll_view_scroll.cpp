@@ -1,0 +1,139 @@
+// The scroll bars' codes turned into positions and pixel moves, and the keys.
+
+#include <algorithm>
+
+#include "platform/key_codes.h"
+#include "view/big_scroll_view.h"
+
+void CBigScrollView::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/)
+{
+    Scroll(SB_HORZ, nSBCode);
+}
+
+void CBigScrollView::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/)
+{
+    Scroll(SB_VERT, nSBCode);
+}
+
+void CBigScrollView::Scroll(int nBar, UINT nSBCode)
+{
+    const bool horz = (nBar == SB_HORZ);
+    SCROLLINFO info;
+    m_window.GetScrollInfo(nBar, info, SIF_ALL);
+    const int old = info.nPos;
+    const int page = static_cast<int>(info.nPage);
+    const int lineBound = info.nMax - page + 1;
+
+    // The message's own position is 16 bits; the bar's track position is not.
+    int pos = old;
+    switch (nSBCode) {
+    case SB_LINEUP:
+        pos = std::max(old - 1, info.nMin);
+        break;
+    case SB_LINEDOWN:
+        pos = std::min(old + 1, lineBound);
+        break;
+    case SB_PAGEUP:
+        pos = std::max(old - page, info.nMin);
+        break;
+    case SB_PAGEDOWN:
+        // A horizontal page goes as far as a line; a vertical one stops one line short.
+        pos = horz ? std::min(old + page, lineBound)
+                   : std::max(std::min(old + page, lineBound - 1), info.nMin);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        pos = info.nTrackPos;
+        break;
+    default:
+        break;
+    }
+
+    SCROLLINFO set;
+    set.fMask = SIF_POS;
+    set.nPos = pos;
+    // The bar may clamp further (an empty range, a page of 0): the picture follows the bar.
+    pos = m_window.SetScrollInfo(nBar, set, TRUE);
+
+    switch (nSBCode) {
+    case SB_PAGEUP:
+        // The last column or row of the new page.
+        (horz ? m_nCursorX : m_nCursorY) = (pos + page) / (horz ? 3 : 2);
+        break;
+    case SB_PAGEDOWN:
+        // The first column or row of the new page.
+        (horz ? m_nCursorX : m_nCursorY) = pos / (horz ? 3 : 2);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        if (!horz)
+            m_nCursorY = pos / 2;
+        break;
+    default:
+        break;
+    }
+
+    const int units = old - pos;
+    const int distance = units * (horz ? m_nHexPitch / 3 : m_nLineHeight);
+    const int dx = horz ? distance : 0;
+    const int dy = horz ? 0 : distance;
+
+    if (!m_bShowCoords) {
+        if (distance != 0)
+            m_window.ScrollWindow(dx, dy, nullptr);
+        return;
+    }
+    // Only the map area moves; the ruler band along the scrolled axis is drawn again whole.
+    const CRect client = m_window.GetClientRect();
+    const CRect mapArea(m_nRulerWidth, m_nRulerHeight, client.right, client.bottom);
+    if (distance != 0)
+        m_window.ScrollWindow(dx, dy, &mapArea);
+    const CRect band = horz ? CRect(0, 0, m_nRulerWidth, client.bottom)
+                            : CRect(0, 0, client.right, m_nRulerHeight);
+    m_window.InvalidateRect(&band, TRUE);
+}
+
+void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    const auto ctrlHeld = [this] { return m_window.GetKeyState(VK_CONTROL) < 0; };
+    switch (nChar) {
+    case VK_LEFT:
+        if (ctrlHeld())
+            OnHScroll(SB_PAGELEFT, 0, nullptr);
+        else
+            MoveCursor(-1, 0);
+        break;
+    case VK_UP:
+        if (ctrlHeld())
+            OnVScroll(SB_PAGEUP, 0, nullptr);
+        else
+            MoveCursor(0, -1);
+        break;
+    case VK_RIGHT:
+        if (ctrlHeld())
+            OnHScroll(SB_PAGERIGHT, 0, nullptr);
+        else
+            MoveCursor(1, 0);
+        break;
+    case VK_DOWN:
+        if (ctrlHeld())
+            OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        else
+            MoveCursor(0, 1);
+        break;
+    case VK_INSERT:
+        m_bPenDown = TRUE;
+        UpdateCursor();
+        break;
+    default:
+        break;
+    }
+}
+
+void CBigScrollView::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    if (nChar == VK_INSERT) {
+        m_bPenDown = FALSE;
+        UpdateCursor();
+    }
+}

@@ -1,0 +1,75 @@
+#include "view/qt/image_text_surface.h"
+
+#include <algorithm>
+
+#include "view/qt/view_font.h"
+
+namespace {
+
+std::uint32_t ToPixel(COLORREF color)
+{
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
+           static_cast<std::uint32_t>(GetBValue(color));
+}
+
+}  // namespace
+
+void CImageTextSurface::SetImage(QImage* pImage)
+{
+    if (pImage == nullptr || pImage->isNull()) {
+        m_pBits = nullptr;
+        m_nStride = 0;
+        m_bounds = CRect();
+        return;
+    }
+    m_pBits = reinterpret_cast<std::uint32_t*>(pImage->bits());
+    m_nStride = static_cast<std::size_t>(pImage->bytesPerLine()) / sizeof(std::uint32_t);
+    m_bounds = CRect(0, 0, pImage->width(), pImage->height());
+}
+
+void CImageTextSurface::FillSolidRect(const CRect& rect, COLORREF color)
+{
+    const CRect area = rect.Intersect(m_bounds);
+    if (area.IsRectEmpty())
+        return;
+    const std::uint32_t pixel = ToPixel(color);
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::uint32_t* row = m_pBits + static_cast<std::size_t>(y) * m_nStride;
+        std::fill(row + area.left, row + area.right, pixel);
+    }
+}
+
+void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const CRect& rect,
+                                 COLORREF color)
+{
+    const auto& viewFont = static_cast<const CViewFont&>(font);
+    const int width = viewFont.GetCellWidth();
+    const int height = viewFont.GetCellHeight();
+    const CRect clip = rect.Intersect(m_bounds);
+    if (clip.IsRectEmpty() || width <= 0 || height <= 0)
+        return;
+
+    const int top = std::max(rect.top, clip.top);
+    const int bottom = std::min(rect.top + height, clip.bottom);
+    if (top >= bottom)
+        return;
+    const CViewFont::GlyphTable& glyphs = viewFont.GetGlyphs(color);
+
+    ForEachShownChar(text, [&](int index, char ch) {
+        const int cellLeft = rect.left + index * width;
+        const int left = std::max(cellLeft, clip.left);
+        const int right = std::min(cellLeft + width, clip.right);
+        if (left >= right)
+            return;
+        const std::uint32_t* from = viewFont.GetGlyphCell(glyphs, static_cast<unsigned char>(ch)) +
+                                    static_cast<std::size_t>(top - rect.top) * width +
+                                    (left - cellLeft);
+        std::uint32_t* to = m_pBits + static_cast<std::size_t>(top) * m_nStride + left;
+        // Rows of a handful of pixels: a plain loop beats a call to memcpy.
+        const int count = right - left;
+        for (int y = top; y < bottom; ++y, from += width, to += m_nStride)
+            for (int x = 0; x < count; ++x)
+                to[x] = from[x];
+    });
+}

@@ -1,0 +1,399 @@
+#include "view/qt/map_view_widget.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/key_codes.h"
+#include "view/qt/qt_key_codes.h"
+#include "view/qt/view_font.h"
+
+namespace {
+
+constexpr UINT SIZE_RESTORED = 0;
+// A wheel notch is 120 eighths of a degree and scrolls three lines.
+constexpr int kWheelNotch = 120;
+constexpr int kLinesPerNotch = 3;
+
+QRect ToQRect(const CRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// Keeps the modifiers of the message being handled, the key state the view asks for.
+class CMessageModifiers {
+public:
+    CMessageModifiers(std::optional<Qt::KeyboardModifiers>& slot, Qt::KeyboardModifiers now)
+        : m_slot(slot), m_saved(slot)
+    {
+        m_slot = now;
+    }
+    ~CMessageModifiers() { m_slot = m_saved; }
+    CMessageModifiers(const CMessageModifiers&) = delete;
+    CMessageModifiers& operator=(const CMessageModifiers&) = delete;
+
+private:
+    std::optional<Qt::KeyboardModifiers>& m_slot;
+    std::optional<Qt::KeyboardModifiers> m_saved;
+};
+
+}  // namespace
+
+// The client area: shows the backing image and passes its input on.
+class CMapViewWidget::CMapArea : public QWidget {
+public:
+    explicit CMapArea(CMapViewWidget* owner) : QWidget(owner), m_owner(owner)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+        setMinimumSize(1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_owner->PaintArea(event); }
+    void resizeEvent(QResizeEvent*) override { m_owner->AreaResized(); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_owner->AreaMouseMove(event); }
+    void mousePressEvent(QMouseEvent* event) override { m_owner->AreaMouseButton(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_owner->AreaMouseButton(event, false);
+    }
+    void wheelEvent(QWheelEvent* event) override { m_owner->Wheel(event); }
+
+private:
+    CMapViewWidget* m_owner;
+};
+
+CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    m_pArea = new CMapArea(this);
+    m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
+    m_pVertBar = new QScrollBar(Qt::Vertical, this);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pArea, 0, 0);
+    layout->addWidget(m_pVertBar, 0, 1);
+    layout->addWidget(m_pHorzBar, 1, 0);
+
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* scrollBar = Bar(bar);
+        scrollBar->setFocusPolicy(Qt::NoFocus);
+        scrollBar->setSingleStep(1);
+        scrollBar->installEventFilter(this);
+        connect(scrollBar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { ScrollAction(bar, action); });
+        connect(scrollBar, &QAbstractSlider::sliderPressed, this,
+                [this, bar] { State(bar).BeginTrack(); });
+        connect(scrollBar, &QAbstractSlider::sliderReleased, this,
+                [this, bar] { ThumbReleased(bar); });
+        MirrorScrollBar(bar);
+    }
+
+    m_image = QImage(m_pArea->size(), QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    m_surface.SetImage(&m_image);
+    m_view.OnCreate();
+}
+
+CMapViewWidget::~CMapViewWidget() = default;
+
+// --- the window services ---
+
+CRect CMapViewWidget::GetClientRect() const
+{
+    return CRect(0, 0, m_pArea->width(), m_pArea->height());
+}
+
+int CMapViewWidget::GetSystemMetrics(int nIndex) const
+{
+    if (nIndex == SM_CXVSCROLL)
+        return m_pVertBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pVertBar);
+    if (nIndex == SM_CYHSCROLL)
+        return m_pHorzBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pHorzBar);
+    return 0;
+}
+
+void CMapViewWidget::ShowScrollBar(int nBar, BOOL bShow)
+{
+    if (nBar == SB_HORZ || nBar == SB_BOTH)
+        m_pHorzBar->setVisible(bShow != FALSE);
+    if (nBar == SB_VERT || nBar == SB_BOTH)
+        m_pVertBar->setVisible(bShow != FALSE);
+}
+
+void CMapViewWidget::GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const
+{
+    State(nBar).GetScrollInfo(info, nMask);
+}
+
+int CMapViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw)
+{
+    const int pos = State(nBar).SetScrollInfo(info);
+    if (bRedraw)
+        MirrorScrollBar(nBar);
+    return pos;
+}
+
+void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
+{
+    const QRect bounds = m_image.rect();
+    const QRect clip = pClip ? ToQRect(*pClip).intersected(bounds) : bounds;
+    if (clip.isEmpty() || (xAmount == 0 && yAmount == 0))
+        return;
+    if (std::abs(xAmount) >= clip.width() || std::abs(yAmount) >= clip.height()) {
+        Mark(clip);
+        return;
+    }
+
+    // The moved pixels land on target; rows are copied in the order that reads each source row
+    // before it is overwritten.
+    const QRect target = clip.translated(xAmount, yAmount).intersected(clip);
+    const std::size_t bytes = static_cast<std::size_t>(target.width()) * 4;
+    const auto copyRow = [&](int y) {
+        uchar* to = m_image.scanLine(y) + static_cast<std::size_t>(target.left()) * 4;
+        const uchar* from = m_image.constScanLine(y - yAmount) +
+                            static_cast<std::size_t>(target.left() - xAmount) * 4;
+        std::memmove(to, from, bytes);
+    };
+    if (yAmount > 0)
+        for (int y = target.bottom(); y >= target.top(); --y)
+            copyRow(y);
+    else
+        for (int y = target.top(); y <= target.bottom(); ++y)
+            copyRow(y);
+
+    QRegion uncovered(clip);
+    uncovered -= QRegion(target);
+    m_marked += uncovered;
+    // The moved pixels show at once, the uncovered ones after the repaint.
+    m_pArea->update(clip);
+}
+
+void CMapViewWidget::InvalidateRect(const CRect* pRect, BOOL /*bErase*/)
+{
+    Mark(pRect ? ToQRect(*pRect) : m_image.rect());
+}
+
+CTextSurface& CMapViewWidget::GetClientDC()
+{
+    // Outside a paint the drawing must reach the screen too; inside one it does anyway.
+    if (!m_bPainting)
+        m_pArea->update();
+    return m_surface;
+}
+
+std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std::string& faceName)
+{
+    return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(faceName));
+}
+
+int CMapViewWidget::GetKeyState(UINT nVirtKey) const
+{
+    const Qt::KeyboardModifiers modifiers =
+        m_messageModifiers ? *m_messageModifiers : QGuiApplication::keyboardModifiers();
+    if (nVirtKey == VK_CONTROL && (modifiers & Qt::ControlModifier))
+        return -128;
+    return 0;
+}
+
+// --- painting ---
+
+void CMapViewWidget::Mark(const QRect& rect)
+{
+    const QRect marked = rect.intersected(m_image.rect());
+    if (marked.isEmpty())
+        return;
+    m_marked += marked;
+    m_pArea->update(marked);
+}
+
+void CMapViewWidget::RenderMarked()
+{
+    if (m_marked.isEmpty())
+        return;
+    m_marked = QRegion();
+    m_bPainting = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_bPainting};
+    m_view.OnDraw(&m_surface);
+}
+
+void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
+{
+    RenderMarked();
+    QPainter painter(m_pArea);
+    painter.drawImage(0, 0, m_image);
+}
+
+void CMapViewWidget::AreaResized()
+{
+    QImage image(m_pArea->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    m_image.swap(image);
+    m_surface.SetImage(&m_image);
+    m_marked = QRegion(m_image.rect());
+    m_view.OnSize(SIZE_RESTORED, m_pArea->width(), m_pArea->height());
+}
+
+// --- input ---
+
+void CMapViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    const UINT key = VirtualKeyFromQt(event->key());
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Every press is one message, auto-repeats included.
+    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    m_view.OnKeyDown(key, 1, 0);
+}
+
+void CMapViewWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    const UINT key = VirtualKeyFromQt(event->key());
+    if (key == 0) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    // A held key repeats its press only; the release comes once, when it is let go.
+    if (event->isAutoRepeat())
+        return;
+    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    m_view.OnKeyUp(key, 1, 0);
+}
+
+void CMapViewWidget::AreaMouseMove(QMouseEvent* event)
+{
+    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    const QPoint point = event->position().toPoint();
+    m_view.OnMouseMove(0, CPoint{point.x(), point.y()});
+}
+
+void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    const QPoint point = event->position().toPoint();
+    if (down)
+        m_view.OnLButtonDown(0, CPoint{point.x(), point.y()});
+    else
+        m_view.OnLButtonUp(0, CPoint{point.x(), point.y()});
+}
+
+void CMapViewWidget::Wheel(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    // Shift turns the wheel sideways; some systems already report it as a sideways turn.
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0);
+    const int turn = sideways ? (delta.y() != 0 ? delta.y() : delta.x()) : delta.y();
+    const int bar = sideways ? SB_HORZ : SB_VERT;
+    constexpr int kPerLine = kWheelNotch / kLinesPerNotch;
+
+    int& rest = m_nWheelRest[bar];
+    rest += turn;
+    const int lines = rest / kPerLine;
+    rest -= lines * kPerLine;
+    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    // Turning away from the user scrolls up, or left.
+    for (int i = 0; i < std::abs(lines); ++i)
+        SendScroll(bar, lines > 0 ? SB_LINEUP : SB_LINEDOWN);
+    event->accept();
+}
+
+bool CMapViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel over a scroll bar scrolls the view by lines too.
+    if (event->type() == QEvent::Wheel && (watched == m_pHorzBar || watched == m_pVertBar)) {
+        Wheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- the scroll bars ---
+
+void CMapViewWidget::SendScroll(int nBar, UINT nSBCode)
+{
+    // The message carries 16 bits of position; the view reads the bar's 32-bit one.
+    SCROLLINFO info;
+    State(nBar).GetScrollInfo(info, SIF_TRACKPOS);
+    const UINT pos = static_cast<UINT>(info.nTrackPos) & 0xFFFF;
+    if (nBar == SB_HORZ)
+        m_view.OnHScroll(nSBCode, pos, nullptr);
+    else
+        m_view.OnVScroll(nSBCode, pos, nullptr);
+}
+
+void CMapViewWidget::ScrollAction(int nBar, int action)
+{
+    UINT code = SB_ENDSCROLL;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = SB_TOP;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
+    case QAbstractSlider::SliderMove:
+        State(nBar).SetTrackPos(Bar(nBar)->sliderPosition());
+        code = SB_THUMBTRACK;
+        break;
+    default:
+        return;
+    }
+    SendScroll(nBar, code);
+    if (action == QAbstractSlider::SliderMove && !Bar(nBar)->isSliderDown())
+        State(nBar).EndTrack();
+    // The slider takes what the view made of the action, not what it computed itself.
+    MirrorScrollBar(nBar);
+}
+
+void CMapViewWidget::ThumbReleased(int nBar)
+{
+    State(nBar).SetTrackPos(Bar(nBar)->sliderPosition());
+    SendScroll(nBar, SB_THUMBPOSITION);
+    State(nBar).EndTrack();
+    SendScroll(nBar, SB_ENDSCROLL);
+    MirrorScrollBar(nBar);
+}
+
+void CMapViewWidget::MirrorScrollBar(int nBar)
+{
+    const CScrollBarState& state = State(nBar);
+    QScrollBar* scrollBar = Bar(nBar);
+    const QSignalBlocker blocker(scrollBar);
+    scrollBar->setRange(state.GetMin(), state.MaxPos());
+    scrollBar->setPageStep(std::max<int>(1, static_cast<int>(state.GetPage())));
+    scrollBar->setSliderPosition(state.GetPos());
+    scrollBar->setValue(state.GetPos());
+    scrollBar->setEnabled(state.MaxPos() > state.GetMin());
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The Qt home of the hex map view: a map area whose backing image is the view's screen, and two
+// scroll bars that mirror the view's scroll-bar states. Drawing outside a paint goes into the
+// image at once; moving and marking pixels only schedules a repaint, which runs the view's
+// OnDraw when anything is marked and then shows the image.
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "platform/scroll_bar_state.h"
+#include "view/big_scroll_view.h"
+#include "view/qt/image_text_surface.h"
+#include "view/view_window.h"
+
+class QScrollBar;
+class QWheelEvent;
+
+class CMapViewWidget : public QWidget, private IViewWindow {
+    Q_OBJECT
+
+public:
+    // Creates the view and runs its OnCreate: both bars shown, the 12-point font, no map.
+    explicit CMapViewWidget(QWidget* parent = nullptr);
+    ~CMapViewWidget() override;
+
+    CBigScrollView& view() { return m_view; }
+    void SetDocument(IViewDocument* pDocument) { m_view.SetDocument(pDocument); }
+    void SetStatusPanes(IStatusPanes* pPanes) { m_view.SetStatusPanes(pPanes); }
+
+    QWidget* mapArea() const { return m_pArea; }
+    QScrollBar* horizontalScrollBar() const { return m_pHorzBar; }
+    QScrollBar* verticalScrollBar() const { return m_pVertBar; }
+    // The view's screen, as last drawn.
+    const QImage& backingImage() const { return m_image; }
+    bool HasMarkedArea() const { return !m_marked.isEmpty(); }
+    // What a paint does before it shows the image: OnDraw, if anything is marked.
+    void RenderMarked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class CMapArea;
+    friend class CMapArea;
+
+    // The window services of the view.
+    CRect GetClientRect() const override;
+    int GetSystemMetrics(int nIndex) const override;
+    void ShowScrollBar(int nBar, BOOL bShow) override;
+    void GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const override;
+    int SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw) override;
+    void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) override;
+    void InvalidateRect(const CRect* pRect, BOOL bErase) override;
+    CTextSurface& GetClientDC() override;
+    std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) override;
+    int GetKeyState(UINT nVirtKey) const override;
+
+    // From the map area.
+    void PaintArea(QPaintEvent* event);
+    void AreaResized();
+    void AreaMouseMove(QMouseEvent* event);
+    void AreaMouseButton(QMouseEvent* event, bool down);
+    void Wheel(QWheelEvent* event);
+
+    // From the scroll bars.
+    void ScrollAction(int nBar, int action);
+    void ThumbReleased(int nBar);
+    void SendScroll(int nBar, UINT nSBCode);
+    void MirrorScrollBar(int nBar);
+
+    void Mark(const QRect& rect);
+    CScrollBarState& State(int nBar) { return nBar == SB_HORZ ? m_horz : m_vert; }
+    const CScrollBarState& State(int nBar) const { return nBar == SB_HORZ ? m_horz : m_vert; }
+    QScrollBar* Bar(int nBar) const { return nBar == SB_HORZ ? m_pHorzBar : m_pVertBar; }
+
+    QWidget* m_pArea = nullptr;  // a CMapArea
+    QScrollBar* m_pHorzBar = nullptr;
+    QScrollBar* m_pVertBar = nullptr;
+    CScrollBarState m_horz;
+    CScrollBarState m_vert;
+    QImage m_image;
+    CImageTextSurface m_surface;
+    QRegion m_marked;
+    bool m_bPainting = false;
+    // The modifiers of the input message being handled, for GetKeyState.
+    std::optional<Qt::KeyboardModifiers> m_messageModifiers;
+    // Wheel turns not yet worth a whole line, per axis.
+    int m_nWheelRest[2] = {0, 0};
+    // Declared last: the view's OnCreate runs on everything above.
+    CBigScrollView m_view;
+};

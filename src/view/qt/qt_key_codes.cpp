@@ -1,0 +1,23 @@
+#include "view/qt/qt_key_codes.h"
+
+#include "platform/key_codes.h"
+
+UINT VirtualKeyFromQt(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    default:
+        return 0;
+    }
+}

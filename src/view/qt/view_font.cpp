@@ -1,0 +1,75 @@
+#include "view/qt/view_font.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CViewFont::CViewFont(int nPointSize, const QString& faceName) : m_font(faceName)
+{
+    m_font.setStyleHint(QFont::TypeWriter);
+    // Only full hinting rounds the advances to whole pixels, which the text grid relies on.
+    m_font.setHintingPreference(QFont::PreferFullHinting);
+    // A size of 0 or less keeps Qt's default size, as a font request of height 0 would.
+    if (nPointSize > 0)
+        m_font.setPointSizeF(nPointSize / 10.0);
+
+    const QFontMetrics metrics(m_font);
+    m_nAscent = metrics.ascent();
+    const CSize extent = GetTextExtent("/  ");
+    m_nCellWidth = extent.cx / 3;
+    m_nCellHeight = extent.cy;
+}
+
+CSize CViewFont::GetTextExtent(std::string_view text) const
+{
+    const QFontMetrics metrics(m_font);
+    return CSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+const CViewFont::GlyphTable& CViewFont::GetGlyphs(COLORREF color) const
+{
+    for (std::size_t i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i] == color)
+            return *m_tables[i];
+    m_colors.push_back(color);
+    m_tables.push_back(std::make_unique<GlyphTable>());
+    m_tables.back()->color = color;
+    return *m_tables.back();
+}
+
+void CViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const
+{
+    std::vector<std::uint32_t>& cell = table.cells[ch];
+    const int width = m_nCellWidth;
+    const int height = m_nCellHeight;
+    cell.assign(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)), 0xFF000000u);
+    table.drawn[ch] = true;
+    if (width <= 0 || height <= 0)
+        return;
+
+    // Ink that reaches beyond the cell is cut off, so that each cell shows only its character.
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setFont(m_font);
+        painter.setPen(QColor(GetRValue(table.color), GetGValue(table.color),
+                              GetBValue(table.color)));
+        painter.drawText(0, m_nAscent, QString(QChar(ch)));
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(cell.data() + static_cast<std::size_t>(y) * width, image.constScanLine(y),
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The view font on Qt: "Courier New" through Qt's font matching, sized in tenths of a point at
+// the screen's resolution, fully hinted so that every advance is a whole number of pixels.
+// It keeps each glyph it has drawn once, per colour, as a ready character cell.
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/types.h"
+
+class CViewFont : public CFont {
+public:
+    CViewFont(int nPointSize, const QString& faceName);
+
+    CSize GetTextExtent(std::string_view text) const override;
+
+    const QFont& qfont() const { return m_font; }
+    int GetAscent() const { return m_nAscent; }
+    // One character cell: the advance of a character and the height of a line.
+    int GetCellWidth() const { return m_nCellWidth; }
+    int GetCellHeight() const { return m_nCellHeight; }
+
+    // The glyphs of one colour.
+    struct GlyphTable {
+        COLORREF color = 0;
+        std::bitset<256> drawn;
+        std::array<std::vector<std::uint32_t>, 256> cells;
+    };
+    const GlyphTable& GetGlyphs(COLORREF color) const;
+    // The glyph of a byte (Latin-1) on black, GetCellWidth() x GetCellHeight() pixels of
+    // QImage::Format_RGB32, row by row. Drawn on first use.
+    const std::uint32_t* GetGlyphCell(const GlyphTable& table, unsigned char ch) const
+    {
+        if (!table.drawn[ch])
+            DrawGlyph(const_cast<GlyphTable&>(table), ch);
+        return table.cells[ch].data();
+    }
+
+private:
+    void DrawGlyph(GlyphTable& table, unsigned char ch) const;
+
+    QFont m_font;
+    int m_nAscent = 0;
+    int m_nCellWidth = 0;
+    int m_nCellHeight = 0;
+    // A handful of colours are in use: a short scan over their keys finds the table.
+    mutable std::vector<COLORREF> m_colors;
+    mutable std::vector<std::unique_ptr<GlyphTable>> m_tables;
+};

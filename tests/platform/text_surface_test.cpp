@@ -1,0 +1,26 @@
+#include "platform/text_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TextSurface, AmpersandRule)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"&&&&", "&&"}, {"&&5", "&5"}, {"a&b", "ab"}, {"&", ""}, {"x&", "x"}, {"", ""},
+        {"/][", "/]["},
+    };
+    for (const auto& [passed, shown] : rows) {
+        std::string out;
+        int expectedIndex = 0;
+        ForEachShownChar(passed, [&](int index, char ch) {
+            EXPECT_EQ(index, expectedIndex++) << passed;
+            out += ch;
+        });
+        EXPECT_EQ(out, shown) << passed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The cursor: the hit test, moving, painting with the brush and the status panes.
+
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "view_rig.h"
+
+namespace {
+
+using Panes = std::vector<std::pair<int, std::string>>;
+
+// A point inside hex (x, y) of an unscrolled view without rulers (pitch 21, line 16): odd
+// columns start on line 2y, even ones a line lower.
+CPoint HexCenter(int x, int y)
+{
+    return CPoint{21 * x + 10, 32 * y + (x % 2 == 0 ? 24 : 8)};
+}
+
+struct CursorRig : ViewRig {
+    CursorRig() { Map(20, 10); }
+    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.m_nCursorX, y - view.m_nCursorY); }
+    std::pair<int, int> Cursor() const { return {view.m_nCursorX, view.m_nCursorY}; }
+    MapCell Cell(int x, int y)
+    {
+        BYTE cell = 0;
+        doc.store.GetCell(x, y, cell);
+        return cell;
+    }
+};
+
+TEST(ViewHitTest, PointToHex)
+{
+    const struct {
+        bool rulers;
+        int horzPos, vertPos;
+        CPoint point;
+        int x, y;
+    } rows[] = {
+        {false, 0, 0, {43, 10}, 2, 0},  {false, 0, 0, {22, 10}, 1, 0},
+        {false, 0, 0, {22, 40}, 1, 1},  {false, 0, 0, {43, 40}, 2, 0},
+        {false, 0, 0, {43, 50}, 2, 1},  {false, 0, 0, {3, 3}, 0, 0},  // line 0 of an even column
+        {false, 3, 2, {0, 0}, 1, 1},    // the scroll offset is added
+        {true, 0, 0, {14 + 43, 48 + 50}, 2, 1},
+        // Low on the left ruler the point converts to column 0.
+        {true, 0, 0, {5, 250}, 0, 5},
+    };
+    for (const auto& row : rows) {
+        CursorRig rig;
+        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.PlaceCursor(9, 4);
+        rig.ScrollTo(row.horzPos, row.vertPos);
+        rig.view.OnMouseMove(0, row.point);
+        EXPECT_EQ(rig.Cursor(), std::make_pair(row.x, row.y))
+            << "point " << row.point.x << ", " << row.point.y;
+    }
+}
+
+TEST(ViewHitTest, PointerOverTheRulersIsIgnored)
+{
+    CursorRig rig;
+    rig.view.SetShowCoords(TRUE);
+    rig.PlaceCursor(9, 4);
+    // The left ruler counts down to the pixel line L x (last visible unit), 16 x 14.
+    for (const CPoint point : {CPoint{5, 100}, CPoint{13, 223}, CPoint{100, 20}, CPoint{300, 47}}) {
+        rig.view.OnMouseMove(0, point);
+        EXPECT_EQ(rig.Cursor(), std::make_pair(9, 4)) << point.x << ", " << point.y;
+    }
+}
+
+TEST(ViewHitTest, PointerOverTheLeftRulerOfAViewScrolledRightScrollsBackOneColumn)
+{
+    ViewRig rig;
+    rig.Map(100, 10);
+    rig.view.SetShowCoords(TRUE);
+    rig.ScrollTo(9, 0);  // three columns, more than the ruler's two cells
+    rig.view.m_nCursorX = 5;
+    rig.view.m_nCursorY = 1;
+    rig.view.OnMouseMove(0, CPoint{5, 100});
+    EXPECT_EQ(rig.view.m_nCursorX, 2);
+    EXPECT_EQ(rig.view.m_nCursorY, 1);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 6);
+}
+
+TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
+{
+    CursorRig rig;
+    rig.PlaceCursor(3, 4);
+    rig.doc.brush = ComposeCell(TERRAIN_WATER, 2);
+    rig.ClearLogs();
+
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_EQ(rig.Cell(3, 4), 0x24);
+    EXPECT_TRUE(rig.doc.store.m_bDirty);
+    // Hex (3, 4) is redrawn at once: odd column, lines 8 and 9, cells 9 to 12.
+    const std::vector<std::string> text = rig.Text();
+    EXPECT_EQ(text[8].substr(9, 4), R"(/~~\)");
+    EXPECT_EQ(text[9].substr(9, 4), R"(\~2/)");
+    EXPECT_EQ(rig.window.grid().ColourAt(10, 8), RGB(0, 0, 200));
+    EXPECT_EQ(rig.window.grid().ColourAt(9, 8), RGB(0, 255, 255));  // the outline
+    EXPECT_EQ(rig.panes.log, (Panes{{0, "X Pos: 3"},
+                                    {1, "Y Pos: 4"},
+                                    {3, "Map Size: 20 x 10"},
+                                    {2, "Level 2 Water"}}));
+    EXPECT_TRUE(rig.window.invalidated.empty());
+
+    // Pen up: the next move paints nothing.
+    rig.view.OnKeyUp(VK_INSERT, 1, 0);
+    EXPECT_FALSE(rig.view.m_bPenDown);
+    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(rig.Cell(4, 4), 0);
+}
+
+TEST(ViewCursor, MovingWithinOneHexDoesNothing)
+{
+    CursorRig rig;
+    rig.view.OnMouseMove(0, HexCenter(4, 3));
+    rig.view.OnLButtonDown(0, HexCenter(4, 3));
+    rig.ClearLogs();
+    rig.doc.store.m_bDirty = false;
+    rig.view.OnMouseMove(0, CPoint{HexCenter(4, 3).x + 5, HexCenter(4, 3).y + 3});
+    EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
+    EXPECT_TRUE(rig.panes.log.empty());
+    EXPECT_TRUE(rig.window.invalidated.empty());
+    EXPECT_FALSE(rig.doc.store.m_bDirty);
+}
+
+TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsOnlyWhereItLands)
+{
+    CursorRig rig;
+    rig.doc.brush = ComposeCell(TERRAIN_ROUGH, 1);
+    rig.view.OnMouseMove(0, HexCenter(2, 2));
+    rig.view.OnLButtonDown(0, HexCenter(2, 2));
+    rig.view.OnMouseMove(0, HexCenter(9, 2));
+    rig.view.OnLButtonUp(0, HexCenter(9, 2));
+    rig.view.OnMouseMove(0, HexCenter(10, 2));
+    for (int x = 0; x < 12; ++x)
+        EXPECT_EQ(rig.Cell(x, 2), (x == 2 || x == 9) ? 0x15 : 0) << "column " << x;
+}
+
+TEST(ViewCursor, EitherSourceGoingUpLiftsThePen)
+{
+    CursorRig rig;
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.OnLButtonDown(0, CPoint{});
+    rig.view.OnLButtonUp(0, CPoint{});
+    EXPECT_FALSE(rig.view.m_bPenDown);
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);  // an auto-repeat sets it again
+    EXPECT_TRUE(rig.view.m_bPenDown);
+}
+
+TEST(ViewCursor, ArrowsStopAtTheMapsEdges)
+{
+    const struct {
+        int fromX, fromY;
+        UINT key;
+        int toX, toY;
+    } rows[] = {
+        {0, 0, VK_LEFT, 0, 0},   {0, 0, VK_UP, 0, 0},     {19, 9, VK_RIGHT, 19, 9},
+        {19, 9, VK_DOWN, 19, 9}, {19, 0, VK_RIGHT, 19, 0}, {5, 9, VK_DOWN, 5, 9},
+    };
+    for (const auto& row : rows) {
+        CursorRig rig;
+        rig.PlaceCursor(row.fromX, row.fromY);
+        rig.ClearLogs();
+        rig.view.OnKeyDown(row.key, 1, 0);
+        EXPECT_EQ(rig.Cursor(), std::make_pair(row.toX, row.toY)) << "key " << row.key;
+        // The outline is taken away and drawn again even where the cursor stays.
+        EXPECT_EQ(rig.window.invalidated.size(), 2u);
+        EXPECT_EQ(rig.panes.log.size(), 4u);
+    }
+}
+
+TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
+{
+    ViewRig rig;
+    rig.Map(3, 2);
+    rig.view.MoveCursor(2, 0);
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.doc.store.m_bDirty = false;
+    rig.ClearLogs();
+    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(rig.view.m_nCursorX, 2);
+    EXPECT_TRUE(rig.window.scrolls.empty());
+    EXPECT_EQ(rig.window.invalidated,
+              (std::vector<std::optional<CRect>>{CRect(42, 16, 49, 48), CRect(63, 16, 70, 48)}));
+    EXPECT_TRUE(rig.doc.store.m_bDirty);
+}
+
+TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
+{
+    // Pages of 60 cells (columns 0 .. 20) and 40 lines (rows 0 .. 20).
+    const struct {
+        const char* name;
+        int dx, dy;
+        int horzPos, vertPos;
+        std::vector<ScrollCall> scrolls;
+    } rows[] = {
+        {"right arrow", 1, 0, 3, 0, {{-7, 0, {}}, {-7, 0, {}}, {-7, 0, {}}}},
+        // Outside only horizontally, but one row lower too: down by a row as well.
+        {"mouse", 1, 1, 3, 2,
+         {{0, -16, {}}, {0, -16, {}}, {-7, 0, {}}, {-7, 0, {}}, {-7, 0, {}}}},
+        {"far jump", 7, 0, 3, 0, {{-7, 0, {}}, {-7, 0, {}}, {-7, 0, {}}}},
+    };
+    for (const auto& row : rows) {
+        ViewRig rig(14 + 60 * 7, 14 + 40 * 16);
+        rig.Map(100, 100);
+        rig.view.MoveCursor(20, 5);
+        rig.ClearLogs();
+        rig.view.MoveCursor(row.dx, row.dy);
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(rig.view.m_nCursorX, 20 + row.dx);
+        EXPECT_EQ(rig.view.m_nCursorY, 5 + row.dy);
+        EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
+        EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
+        EXPECT_EQ(rig.window.scrolls, row.scrolls);
+        // The old outline is marked where the scrolling has put it.
+        int px = 0;
+        int py = 0;
+        rig.view.GetHexOrigin(20, 5, px, py);
+        ASSERT_EQ(rig.window.invalidated.size(), 2u);
+        EXPECT_EQ(rig.window.invalidated[0], CRect(px, py + 16, px + 7, py + 48));
+    }
+}
+
+TEST(ViewCursor, NoMap)
+{
+    ViewRig rig;
+    rig.view.UpdateCursor();
+    EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"", "", "", ""}));
+    rig.view.OnMouseMove(0, CPoint{50, 50});
+    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(rig.view.m_nCursorX, -1);
+    rig.view.m_nCursorX = 0;
+    rig.view.OnKeyDown(VK_LEFT, 1, 0);
+    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    rig.view.OnLButtonDown(0, CPoint{});
+    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_FALSE(rig.doc.store.m_bDirty);
+    EXPECT_EQ(rig.Text(), std::vector<std::string>{});
+}
+
+TEST(ViewCursor, OneHexMapFillsThePanes)
+{
+    ViewRig rig;
+    rig.Map(1, 1);
+    rig.Set(0, 0, ComposeCell(TERRAIN_ICE, 4));
+    rig.view.OnMouseMove(0, HexCenter(0, 0));
+    rig.view.OnMouseMove(0, CPoint{30, 5});  // column 1, clamped back to 0
+    rig.Paint();
+    EXPECT_EQ(rig.panes.texts,
+              (std::vector<std::string>{"X Pos: 0", "Y Pos: 0", "Level 4 Ice", "Map Size: 1 x 1"}));
+}
+
+TEST(ViewCursor, ASmallerMapLeavesTheCursorOutsideUntilTheNextMove)
+{
+    ViewRig rig;
+    rig.Map(50, 50);
+    rig.view.MoveCursor(20, 30);
+    rig.Map(10, 10);
+    rig.doc.brush = ComposeCell(TERRAIN_WALL, 0);
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);  // nothing is written outside the map
+    rig.Paint();
+    EXPECT_FALSE(rig.doc.store.m_bDirty);
+    EXPECT_EQ(rig.panes.texts,
+              (std::vector<std::string>{"X Pos: 20", "Y Pos: 30", "Unknown", "Map Size: 10 x 10"}));
+    rig.view.OnKeyUp(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(VK_LEFT, 1, 0);
+    EXPECT_EQ(rig.view.m_nCursorX, 9);
+    EXPECT_EQ(rig.view.m_nCursorY, 9);
+}
+
+}  // namespace

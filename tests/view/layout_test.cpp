@@ -1,0 +1,193 @@
+// Font metrics, rulers, scroll ranges and pages, and hex origins.
+
+#include <gtest/gtest.h>
+
+#include "view_rig.h"
+
+namespace {
+
+SCROLLINFO Info(CGridViewWindow& window, int nBar)
+{
+    SCROLLINFO info;
+    window.GetScrollInfo(nBar, info, SIF_ALL);
+    return info;
+}
+
+TEST(ViewLayout, CountDigits)
+{
+    const std::pair<int, int> rows[] = {{-5, 0}, {0, 0},   {9, 1},     {10, 2},
+                                        {99, 2}, {100, 3}, {45000, 5}, {44999, 5}};
+    for (const auto& [n, digits] : rows)
+        EXPECT_EQ(CBigScrollView::CountDigits(n), digits) << n;
+}
+
+TEST(ViewLayout, OnCreateShowsTheBarsMakesTheTwelvePointFontAndSetsNoMap)
+{
+    ViewRig rig;
+    EXPECT_TRUE(rig.window.barsShown);
+    ASSERT_FALSE(rig.window.fontsCreated.empty());
+    EXPECT_EQ(rig.window.fontsCreated.front(), (std::pair<int, std::string>{120, "Courier New"}));
+    EXPECT_EQ(rig.view.m_nHexPitch, 21);
+    EXPECT_EQ(rig.view.m_nLineHeight, 16);
+    EXPECT_EQ(rig.view.m_nMaxX, -1);
+    EXPECT_EQ(rig.view.m_nMaxY, -1);
+    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    EXPECT_FALSE(rig.view.m_bPenDown);
+    EXPECT_FALSE(rig.view.GetShowCoords());
+}
+
+TEST(ViewLayout, RangesPagesAndRulers)
+{
+    // Client 400 x 300 less a bar of 14 each way: 386 x 286 pixels, 55 cells by 17 lines.
+    const struct {
+        int width, height;  // the map; 0 x 0 is no map
+        bool rulers;
+        int rulerWidth, rulerHeight;
+        int horzMax, vertMax;
+        UINT horzPage, vertPage;  // as the bars report them
+    } rows[] = {
+        {100, 100, true, 21, 48, 298, 199, 52, 14},
+        {100, 100, false, 0, 0, 298, 199, 55, 17},
+        {1, 1, true, 7, 16, 1, 1, 2, 2},        // no digits for 0, plus one
+        {3, 2, false, 0, 0, 7, 3, 8, 4},        // the page reads back as the range's length
+        {45000, 9, true, 14, 96, 134998, 17, 53, 11},
+        {0, 0, false, 0, 0, -2, -1, 0, 0},      // no map: both ranges empty
+    };
+    for (const auto& row : rows) {
+        ViewRig rig;
+        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        if (row.width > 0)
+            rig.Map(row.width, row.height);
+        const SCROLLINFO horz = Info(rig.window, SB_HORZ);
+        const SCROLLINFO vert = Info(rig.window, SB_VERT);
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " rulers "
+                                        << row.rulers);
+        if (row.rulers) {
+            EXPECT_EQ(rig.view.m_nRulerWidth, row.rulerWidth);
+            EXPECT_EQ(rig.view.m_nRulerHeight, row.rulerHeight);
+        }
+        EXPECT_EQ(horz.nMin, 0);
+        EXPECT_EQ(horz.nMax, row.horzMax);
+        EXPECT_EQ(vert.nMax, row.vertMax);
+        EXPECT_EQ(horz.nPage, row.horzPage);
+        EXPECT_EQ(vert.nPage, row.vertPage);
+    }
+}
+
+TEST(ViewLayout, AWindowSmallerThanItsBarsAndRulersHasAPageOfZero)
+{
+    ViewRig rig(20, 10);
+    rig.view.SetShowCoords(TRUE);
+    rig.Map(100, 100);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), 0u);
+    EXPECT_EQ(rig.window.bar(SB_VERT).GetPage(), 0u);
+    rig.Paint();  // nothing harmful
+}
+
+TEST(ViewLayout, SecondPassSeesTheClientAreaTheFirstPassLeft)
+{
+    ViewRig rig;
+    // A bar appearing during the first pass takes 70 pixels off the client width.
+    rig.window.onSetScrollInfo = [&] { rig.window.SetClientSize(330, 300); };
+    rig.Map(100, 100);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), UINT((330 - 14) / 7));
+}
+
+TEST(ViewLayout, HexOrigins)
+{
+    const struct {
+        int horzPos, vertPos;
+        bool rulers;
+        int x, y, px, py;
+    } rows[] = {
+        {0, 0, false, 0, 0, 0, 0},      {0, 0, false, 2, 3, 42, 96},
+        {4, 0, false, 1, 0, -7, 0},     {4, 0, false, 2, 0, 14, 0},  // one cell scrolled out
+        {5, 0, false, 2, 0, 7, 0},      {3, 0, false, 1, 0, 0, 0},
+        {0, 3, false, 1, 1, 21, -16},   {0, 3, false, 0, 2, 0, 16},
+        {0, 0, true, 0, 0, 21, 48},     {4, 3, true, 2, 2, 14 + 21, 16 + 48},
+        {0, 0, false, -1, -1, -21, -32},  // outside the map too
+    };
+    for (const auto& row : rows) {
+        ViewRig rig;
+        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.Map(100, 100);
+        rig.ScrollTo(row.horzPos, row.vertPos);
+        int px = 0;
+        int py = 0;
+        rig.view.GetHexOrigin(row.x, row.y, px, py);
+        EXPECT_EQ(px, row.px) << "hex " << row.x << ", " << row.y << " at " << row.horzPos;
+        EXPECT_EQ(py, row.py) << "hex " << row.x << ", " << row.y << " at " << row.vertPos;
+    }
+}
+
+TEST(ViewLayout, VisibleUnitsStopAtTheRangesEnd)
+{
+    ViewRig rig;
+    rig.Map(100, 100);
+    rig.ScrollTo(10, 20);
+    EXPECT_EQ(rig.view.GetVisibleUnits(), CRect(10, 20, 65, 37));
+    rig.ScrollTo(1000, 1000);
+    CRect out;
+    rig.view.GetVisibleUnits(&out);
+    EXPECT_EQ(out, CRect(244, 183, 298, 199));
+}
+
+TEST(ViewLayout, TurningRulersOnShiftsEveryHexAndShrinksThePages)
+{
+    ViewRig rig;
+    rig.Map(100, 100);
+    rig.ScrollTo(4, 3);
+    int px0 = 0;
+    int py0 = 0;
+    rig.view.GetHexOrigin(5, 5, px0, py0);
+    const UINT horzPage = rig.window.bar(SB_HORZ).GetPage();
+    const UINT vertPage = rig.window.bar(SB_VERT).GetPage();
+    rig.window.ClearLogs();
+
+    rig.view.SetShowCoords(TRUE);
+    int px1 = 0;
+    int py1 = 0;
+    rig.view.GetHexOrigin(5, 5, px1, py1);
+    EXPECT_EQ(px1 - px0, rig.view.m_nRulerWidth);
+    EXPECT_EQ(py1 - py0, rig.view.m_nRulerHeight);
+    EXPECT_EQ(horzPage - rig.window.bar(SB_HORZ).GetPage(), UINT(21 / 7));
+    EXPECT_EQ(vertPage - rig.window.bar(SB_VERT).GetPage(), UINT(48 / 16));
+    EXPECT_EQ(rig.window.invalidated, (std::vector<std::optional<CRect>>{std::nullopt}));
+
+    rig.view.SetShowCoords(FALSE);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), horzPage);
+}
+
+TEST(ViewLayout, ZoomKeepsThePositionsClampedIntoTheNewRanges)
+{
+    ViewRig rig;
+    rig.window.SetFontMetrics(240, 14, 32);
+    rig.Map(100, 100);
+    rig.ScrollTo(200, 150);
+    rig.view.SetZoomFont(240);
+    EXPECT_EQ(rig.view.m_nHexPitch, 42);
+    EXPECT_EQ(rig.view.m_nLineHeight, 32);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), UINT(386 / 14));
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 200);
+    EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 150);
+
+    rig.ScrollTo(298, 199);
+    rig.view.SetZoomFont(120);  // smaller cells, longer pages: the positions come back
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 298 - 55 + 1);
+    EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 199 - 17 + 1);
+}
+
+TEST(ViewLayout, NewMapSizeKeepsTheCursorAndDoesNotRepaint)
+{
+    ViewRig rig;
+    rig.Map(50, 50);
+    rig.view.MoveCursor(20, 30);
+    rig.ClearLogs();
+    rig.view.SetMapSize(10, 10);
+    EXPECT_EQ(rig.view.m_nCursorX, 20);
+    EXPECT_EQ(rig.view.m_nCursorY, 30);
+    EXPECT_TRUE(rig.window.invalidated.empty());
+    EXPECT_EQ(rig.view.OnEraseBkgnd(nullptr), TRUE);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Text into the backing image: glyph cells on opaque black, clipped to the rectangle.
+
+#include "view/qt/image_text_surface.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "view/qt/view_font.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct SurfaceRig {
+    SurfaceRig() : font(120, "Courier New"), image(200, 60, QImage::Format_RGB32), surface(&image)
+    {
+        image.fill(Qt::white);
+        C = font.GetCellWidth();
+        L = font.GetCellHeight();
+    }
+    // How many pixels of the block are white, black, or of another colour.
+    struct Count {
+        int white = 0, black = 0, other = 0;
+    };
+    Count In(int left, int top, int right, int bottom) const
+    {
+        Count count;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                (p == 0xFFFFFF ? count.white : p == 0 ? count.black : count.other)++;
+            }
+        return count;
+    }
+
+    CViewFont font;
+    QImage image;
+    CImageTextSurface surface;
+    int C = 0;
+    int L = 0;
+};
+
+TEST(ImageTextSurface, EachCharacterFillsItsCellOnBlack)
+{
+    SurfaceRig rig;
+    ASSERT_GT(rig.C, 0);
+    rig.surface.DrawText(rig.font, "&&&&", CRect(0, 0, 100, 40), kRed);
+    // Two cells, each wholly repainted: black with red ink, no white left.
+    const auto cells = rig.In(0, 0, 2 * rig.C, rig.L);
+    EXPECT_EQ(cells.white, 0);
+    EXPECT_GT(cells.other, 0);
+    EXPECT_GT(cells.black, 0);
+    // Nothing beyond the two shown ampersands or below the line.
+    EXPECT_EQ(rig.In(2 * rig.C, 0, 100, 40).white, (100 - 2 * rig.C) * 40);
+    EXPECT_EQ(rig.In(0, rig.L, 2 * rig.C, 40).white, 2 * rig.C * (40 - rig.L));
+}
+
+TEST(ImageTextSurface, TextIsClippedToItsRectangleAndToTheImage)
+{
+    SurfaceRig rig;
+    // The rectangle holds a cell and a half, and only the lower half of the line.
+    const CRect rect(10, 5, 10 + rig.C + rig.C / 2, 5 + rig.L);
+    const CRect clip(rect.left, rect.top + rig.L / 2, rect.right, rect.bottom);
+    rig.surface.DrawText(rig.font, "@@@", clip, kRed);
+    EXPECT_EQ(rig.In(clip.left, clip.top, clip.right, clip.bottom).white, 0);
+    EXPECT_EQ(rig.In(0, 0, 200, clip.top).white, 200 * clip.top);
+    EXPECT_EQ(rig.In(clip.right, 0, 200, 60).white, (200 - clip.right) * 60);
+
+    // Partly off the image: no harm, the visible part drawn.
+    rig.surface.DrawText(rig.font, "##", CRect(-rig.C / 2, 50, 40, 50 + rig.L), kRed);
+    rig.surface.DrawText(rig.font, "##", CRect(195, -10, 400, 30), kRed);
+    EXPECT_EQ(rig.In(0, 50, rig.C / 2, 60).white, 0);
+    rig.surface.FillSolidRect(CRect(-5, -5, 500, 500), RGB(0, 0, 0));
+    EXPECT_EQ(rig.In(0, 0, 200, 60).black, 200 * 60);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The scroll codes: new positions, cursor values, pixel moves and ruler bands; and the keys.
+
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "view_rig.h"
+
+namespace {
+
+// A 100 x 100 map in a window whose pages are 60 cells and 40 lines (57 and 37 with rulers).
+struct ScrollRig : ViewRig {
+    ScrollRig() : ViewRig(14 + 60 * 7, 14 + 40 * 16) { Map(100, 100); }
+};
+
+constexpr CRect kMapArea(21, 48, 434, 654);
+constexpr CRect kLeftBand(0, 0, 21, 654);
+constexpr CRect kTopBand(0, 0, 434, 48);
+constexpr int kNoChange = -99;
+
+TEST(ViewScroll, CodeTables)
+{
+    using Scrolls = std::vector<ScrollCall>;
+    const struct {
+        int bar;
+        UINT code;
+        bool rulers;
+        int from, track;  // track: the thumb's position for the thumb codes
+        int to, cursorX, cursorY;
+        Scrolls scrolls;
+        std::optional<CRect> band;
+    } rows[] = {
+        {SB_HORZ, SB_LINERIGHT, false, 0, 0, 1, kNoChange, kNoChange, {{-7, 0, {}}}, {}},
+        {SB_HORZ, SB_LINERIGHT, false, 239, 0, 239, kNoChange, kNoChange, {}, {}},
+        {SB_HORZ, SB_LINELEFT, false, 5, 0, 4, kNoChange, kNoChange, {{7, 0, {}}}, {}},
+        {SB_HORZ, SB_LINELEFT, false, 0, 0, 0, kNoChange, kNoChange, {}, {}},
+        {SB_HORZ, SB_PAGERIGHT, false, 0, 0, 60, 20, kNoChange, {{-420, 0, {}}}, {}},
+        {SB_HORZ, SB_PAGERIGHT, false, 200, 0, 239, 79, kNoChange, {{-273, 0, {}}}, {}},
+        {SB_HORZ, SB_PAGELEFT, false, 90, 0, 30, 30, kNoChange, {{420, 0, {}}}, {}},
+        {SB_HORZ, SB_PAGELEFT, false, 10, 0, 0, 20, kNoChange, {{70, 0, {}}}, {}},
+        {SB_HORZ, SB_THUMBTRACK, false, 0, 100, 100, kNoChange, kNoChange, {{-700, 0, {}}}, {}},
+        {SB_HORZ, SB_THUMBPOSITION, false, 100, 7, 7, kNoChange, kNoChange, {{651, 0, {}}}, {}},
+        {SB_HORZ, SB_LEFT, false, 50, 0, 50, kNoChange, kNoChange, {}, {}},
+        {SB_HORZ, SB_RIGHT, false, 50, 0, 50, kNoChange, kNoChange, {}, {}},
+        {SB_HORZ, SB_ENDSCROLL, false, 50, 0, 50, kNoChange, kNoChange, {}, {}},
+        {SB_VERT, SB_LINEDOWN, false, 159, 0, 160, kNoChange, kNoChange, {{0, -16, {}}}, {}},
+        {SB_VERT, SB_LINEDOWN, false, 160, 0, 160, kNoChange, kNoChange, {}, {}},
+        {SB_VERT, SB_LINEUP, false, 0, 0, 0, kNoChange, kNoChange, {}, {}},
+        // A page down stops one line short of where a line down goes.
+        {SB_VERT, SB_PAGEDOWN, false, 150, 0, 159, kNoChange, 79, {{0, -144, {}}}, {}},
+        {SB_VERT, SB_PAGEDOWN, false, 0, 0, 40, kNoChange, 20, {{0, -640, {}}}, {}},
+        {SB_VERT, SB_PAGEUP, false, 10, 0, 0, kNoChange, 20, {{0, 160, {}}}, {}},
+        {SB_VERT, SB_PAGEUP, false, 100, 0, 60, kNoChange, 50, {{0, 640, {}}}, {}},
+        {SB_VERT, SB_THUMBTRACK, false, 0, 37, 37, kNoChange, 18, {{0, -592, {}}}, {}},
+        {SB_VERT, SB_THUMBPOSITION, false, 37, 36, 36, kNoChange, 18, {{0, 16, {}}}, {}},
+        {SB_VERT, SB_TOP, false, 30, 0, 30, kNoChange, kNoChange, {}, {}},
+        {SB_VERT, SB_BOTTOM, false, 30, 0, 30, kNoChange, kNoChange, {}, {}},
+        // With rulers only the map area moves, and the band of the scrolled axis is marked,
+        // also when nothing moves.
+        {SB_HORZ, SB_LINERIGHT, true, 0, 0, 1, kNoChange, kNoChange, {{-7, 0, kMapArea}},
+         kLeftBand},
+        {SB_HORZ, SB_LINERIGHT, true, 242, 0, 242, kNoChange, kNoChange, {}, kLeftBand},
+        {SB_HORZ, SB_ENDSCROLL, true, 9, 0, 9, kNoChange, kNoChange, {}, kLeftBand},
+        {SB_VERT, SB_LINEDOWN, true, 0, 0, 1, kNoChange, kNoChange, {{0, -16, kMapArea}},
+         kTopBand},
+        {SB_VERT, SB_ENDSCROLL, true, 9, 0, 9, kNoChange, kNoChange, {}, kTopBand},
+    };
+    for (const auto& row : rows) {
+        ScrollRig rig;
+        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.view.MoveCursor(5, 5);
+        if (row.bar == SB_HORZ)
+            rig.ScrollTo(row.from, 0);
+        else
+            rig.ScrollTo(0, row.from);
+        rig.window.bar(row.bar).SetTrackPos(row.track);
+        rig.ClearLogs();
+
+        if (row.bar == SB_HORZ)
+            rig.view.OnHScroll(row.code, 0, nullptr);
+        else
+            rig.view.OnVScroll(row.code, 0, nullptr);
+
+        SCOPED_TRACE(testing::Message() << (row.bar == SB_HORZ ? "horizontal" : "vertical")
+                                        << " code " << row.code << " from " << row.from
+                                        << (row.rulers ? " with rulers" : ""));
+        EXPECT_EQ(rig.window.bar(row.bar).GetPos(), row.to);
+        EXPECT_EQ(rig.view.m_nCursorX, row.cursorX == kNoChange ? 5 : row.cursorX);
+        EXPECT_EQ(rig.view.m_nCursorY, row.cursorY == kNoChange ? 5 : row.cursorY);
+        EXPECT_EQ(rig.window.scrolls, row.scrolls);
+        std::vector<std::optional<CRect>> marked;
+        if (row.band)
+            marked.push_back(row.band);
+        EXPECT_EQ(rig.window.invalidated, marked);
+        // Scrolling draws nothing and fills no pane: the repaint does.
+        EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
+        EXPECT_TRUE(rig.panes.log.empty());
+    }
+}
+
+TEST(ViewScroll, ThumbPositionsBeyondSixteenBitsComeFromTheBar)
+{
+    ViewRig rig;
+    rig.Map(45000, 100);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetMax(), 134998);
+    rig.window.bar(SB_HORZ).SetTrackPos(100000);
+    rig.view.OnHScroll(SB_THUMBTRACK, 100000 & 0xFFFF, nullptr);
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 100000);
+}
+
+TEST(ViewScroll, PagingAMapWhoseRowsAllFit)
+{
+    ViewRig rig;
+    rig.Map(3, 2);
+    rig.view.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+    EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 0);
+    EXPECT_EQ(rig.view.m_nCursorY, 0);
+    EXPECT_TRUE(rig.window.scrolls.empty());
+
+    // One row below the map; the panes show it with the outside terrain at the next repaint.
+    rig.view.OnVScroll(SB_PAGEUP, 0, nullptr);
+    EXPECT_EQ(rig.view.m_nCursorY, 2);
+    rig.Paint();
+    EXPECT_EQ(rig.panes.texts[1], "Y Pos: 2");
+    EXPECT_EQ(rig.panes.texts[2], "Unknown");
+}
+
+TEST(ViewScroll, NoMapScrollsNothing)
+{
+    ViewRig rig;
+    for (const UINT code : {SB_LINEDOWN, SB_PAGEDOWN, SB_PAGEUP, SB_LINEUP}) {
+        rig.view.OnHScroll(code, 0, nullptr);
+        rig.view.OnVScroll(code, 0, nullptr);
+    }
+    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 0);
+    EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 0);
+    EXPECT_TRUE(rig.window.scrolls.empty());
+}
+
+TEST(ViewKeys, CtrlWithAnArrowPagesAndNeitherMovesTheCursorNorPaints)
+{
+    const struct {
+        UINT key;
+        int horzPos, vertPos, cursorX, cursorY;
+    } rows[] = {
+        {VK_RIGHT, 120, 80, 40, 5},
+        {VK_LEFT, 0, 80, 20, 5},
+        {VK_DOWN, 60, 120, 5, 60},
+        {VK_UP, 60, 40, 5, 40},
+    };
+    for (const auto& row : rows) {
+        ScrollRig rig;
+        rig.view.MoveCursor(5, 5);
+        rig.ScrollTo(60, 80);
+        rig.doc.brush = ComposeCell(TERRAIN_WALL, 1);
+        rig.view.m_bPenDown = TRUE;
+        rig.ClearLogs();
+        rig.window.SetCtrlHeld(true);
+        rig.view.OnKeyDown(row.key, 1, 0);
+        SCOPED_TRACE(testing::Message() << "key " << row.key);
+        EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
+        EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
+        EXPECT_EQ(rig.view.m_nCursorX, row.cursorX);
+        EXPECT_EQ(rig.view.m_nCursorY, row.cursorY);
+        EXPECT_FALSE(rig.doc.store.m_bDirty);
+        EXPECT_TRUE(rig.panes.log.empty());
+    }
+}
+
+TEST(ViewKeys, ArrowsMoveTheCursorOneHexAndOtherKeysDoNothing)
+{
+    ScrollRig rig;
+    rig.view.MoveCursor(5, 5);
+    const struct {
+        UINT key;
+        int cursorX, cursorY;
+    } rows[] = {{VK_RIGHT, 6, 5}, {VK_DOWN, 6, 6}, {VK_LEFT, 5, 6}, {VK_UP, 5, 5},
+                {'A', 5, 5},      {VK_CONTROL, 5, 5}};
+    for (const auto& row : rows) {
+        rig.ClearLogs();
+        rig.view.OnKeyDown(row.key, 1, 0);
+        rig.view.OnKeyUp(row.key, 1, 0);
+        EXPECT_EQ(rig.view.m_nCursorX, row.cursorX) << "key " << row.key;
+        EXPECT_EQ(rig.view.m_nCursorY, row.cursorY) << "key " << row.key;
+        const bool arrow = row.key >= VK_LEFT && row.key <= VK_DOWN;
+        EXPECT_EQ(rig.panes.log.empty(), !arrow) << "key " << row.key;
+    }
+    EXPECT_TRUE(rig.window.scrolls.empty());
+}
+
+}  // namespace
