@@ -1,6 +1,7 @@
 #include "framework/dialog.h"
 
 #include <QLineEdit>
+#include <climits>
 
 #include "framework/message_box.h"
 
@@ -31,13 +32,14 @@ void DDX_Text(CDataExchange* pDX, QLineEdit* pEdit, int& value)
         return;
     }
     bool ok = false;
-    const int number = pEdit->text().trimmed().toInt(&ok);
+    const long long number = pEdit->text().trimmed().toLongLong(&ok);
     if (!ok) {
         MessageBox(pDX->m_pDlgWnd, "Enter a whole number.", pDX->m_pDlgWnd->windowTitle(),
                    MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    value = number;
+    // Too large for an int is still a number, refused by the range check that follows.
+    value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax)
@@ -51,6 +53,24 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax)
 }
 
 CDialog::CDialog(QWidget* pParent) : QDialog(pParent) {}
+
+QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const
+{
+    const QFontMetrics fm(font());
+    const int baseX = fm.averageCharWidth();
+    const int baseY = fm.height();
+    return QRect(x * baseX / 4, y * baseY / 8, cx * baseX / 4, cy * baseY / 8);
+}
+
+void CDialog::SetTemplateSize(int cx, int cy)
+{
+    setFixedSize(MapDialogRect(0, 0, cx, cy).size());
+}
+
+void CDialog::Place(QWidget* pControl, int x, int y, int cx, int cy) const
+{
+    pControl->setGeometry(MapDialogRect(x, y, cx, cy));
+}
 
 int CDialog::DoModal()
 {

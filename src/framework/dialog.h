@@ -35,6 +35,12 @@ class CDialog : public QDialog {
 public:
     explicit CDialog(QWidget* pParent = nullptr);
 
+    // Dialog templates are laid out in dialog units: a quarter of the dialog font's average
+    // character width across, an eighth of its height down.
+    QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    void SetTemplateSize(int cx, int cy);
+    void Place(QWidget* pControl, int x, int y, int cx, int cy) const;
+
     // Runs OnInitDialog, then the dialog; IDOK or IDCANCEL.
     int DoModal();
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);

@@ -47,6 +47,16 @@ bool CMapStore::Open(std::string name, int width, int height)
     return true;
 }
 
+void CMapStore::Close()
+{
+    m_pending.clear();
+    m_file.Close();
+    m_nLength = 0;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_bDirty = false;
+}
+
 void CMapStore::Reserve()
 {
     if (m_file.IsOpen())

@@ -20,6 +20,8 @@ public:
     // map, keeps its earlier W and H, prints "Error Opening File: <cause>" on standard output,
     // returns false and keeps the reason in GetOpenError().
     bool Open(std::string name, int width, int height);
+    // Gives up the map: no file, 0 x 0, unchanged. The scratch file stays on disk.
+    void Close();
     // Reserves the map's W x H bytes on disk before it is filled, so that a full disk shows at
     // once; throws CFileException.
     void Reserve();

@@ -1,0 +1,15 @@
+#pragma once
+// The toolbar resource: its slots in order, each a command with the index of its picture, or
+// a separator (id 0).
+
+#include <vector>
+
+#include "platform/types.h"
+
+struct ToolbarSlot {
+    UINT id;
+    int image;  // index for ToolbarImage, -1 for a separator
+};
+
+// The slots of toolbar resource `id`; empty when there is no such resource.
+const std::vector<ToolbarSlot>& ToolbarResource(UINT id);

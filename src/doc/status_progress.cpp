@@ -1,0 +1,28 @@
+#include "doc/status_progress.h"
+
+#include <climits>
+
+#include "doc/corvane_doc.h"
+
+void CStatusProgress::Begin(const char* text, int low, int high)
+{
+    m_bBegun = true;
+    if (!m_pStatusBar) {
+        m_nNextPos = INT_MAX;
+        return;
+    }
+    CCorvaneDoc::CreateStatusProgress(&m_ctrl, m_pStatusBar, text, 3, 10, -1, 1);
+    m_ctrl.SetRange32(low, high);
+    m_nNextPos = low;
+}
+
+void CStatusProgress::Report(int pos)
+{
+    m_ctrl.SetPos(pos);
+    m_nNextPos = m_ctrl.NextVisiblePos(pos);
+}
+
+void CStatusProgress::End()
+{
+    m_ctrl.DestroyWindow();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The progress of creating, loading or saving a map as a bar in the status bar's map-size pane,
+// after the operation's text. Only positions that change the bar are passed on.
+
+#include "framework/progress_ctrl.h"
+#include "model/map_progress.h"
+
+class CStatusBar;
+
+class CStatusProgress : public CMapProgress {
+public:
+    explicit CStatusProgress(CStatusBar* pStatusBar) : m_pStatusBar(pStatusBar) {}
+
+    void Begin(const char* text, int low, int high) override;
+    void End() override;
+    // Whether the operation got as far as starting its work.
+    bool Begun() const { return m_bBegun; }
+    const CProgressCtrl& Control() const { return m_ctrl; }
+
+protected:
+    void Report(int pos) override;
+
+private:
+    CStatusBar* m_pStatusBar;
+    CProgressCtrl m_ctrl;
+    bool m_bBegun = false;
+};

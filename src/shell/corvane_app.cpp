@@ -1,0 +1,117 @@
+#include "shell/corvane_app.h"
+
+#include "doc/corvane_doc.h"
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
+#include "res/resource.h"
+#include "shell/about_dlg.h"
+#include "shell/main_frame.h"
+#include "shell/save_changes_dlg.h"
+
+namespace {
+constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+constexpr const char* kProfileName = "corvane";
+constexpr int kRecentFiles = 5;
+}  // namespace
+
+CCorvaneApp::CCorvaneApp() : m_recentFiles(kRegistryKey, kProfileName, kRecentFiles) {}
+
+CCorvaneApp::~CCorvaneApp()
+{
+    // The window goes before the document it shows.
+    m_pFrame.reset();
+    m_pDoc.reset();
+}
+
+BOOL CCorvaneApp::InitInstance(const QStringList& files)
+{
+    m_recentFiles.ReadList();
+    m_pDoc = std::make_unique<CCorvaneDoc>();
+    m_pDoc->m_onAddToRecentFileList = [this](const QString& path) { m_recentFiles.Add(path); };
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, *this);
+    if (m_pFrame->OnCreate() == -1)
+        return FALSE;
+
+    if (files.isEmpty()) {
+        m_pDoc->OnNewDocument();
+    } else if (!OpenDocumentFile(files.front())) {
+        return FALSE;
+    }
+    m_pFrame->show();
+    return TRUE;
+}
+
+BOOL CCorvaneApp::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
+{
+    if (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_FILE5) {
+        if (!pUpdate) {
+            OnOpenRecentFile(nID);
+        } else if (nID == ID_FILE_MRU_FILE1) {
+            std::vector<QString> texts;
+            for (int i = 0; i < m_recentFiles.Entries().size(); ++i)
+                texts.push_back(m_recentFiles.MenuText(i));
+            m_pFrame->SetRecentFiles(texts);
+        }
+        return TRUE;
+    }
+    if (pUpdate)
+        return FALSE;
+    switch (nID) {
+    case ID_APP_ABOUT: OnAppAbout(); return TRUE;
+    case ID_FILE_NEW: OnFileNew(); return TRUE;
+    case ID_FILE_OPEN: OnFileOpen(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CCorvaneApp::OnAppAbout()
+{
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+bool CCorvaneApp::MayReplaceMap()
+{
+    if (!m_pDoc->m_store.m_bDirty)
+        return true;
+    CSaveChangesDlg dlg;
+    return dlg.DoModal() != IDOK;
+}
+
+void CCorvaneApp::OnFileNew()
+{
+    if (!MayReplaceMap())
+        return;
+    try {
+        m_pDoc->OnNewDocument();
+    } catch (const CFileException& e) {
+        MessageBox(m_pFrame.get(),
+                   QString("The new map could not be created.\n\n%1").arg(QString::fromLocal8Bit(e.what())),
+                   "corvane", MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CCorvaneApp::OnFileOpen()
+{
+    if (!MayReplaceMap())
+        return;
+    QString path;
+    if (PromptFileName(m_pFrame.get(), true, QString(), path))
+        OpenDocumentFile(path);
+}
+
+void CCorvaneApp::OnOpenRecentFile(UINT nID)
+{
+    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (index >= m_recentFiles.Entries().size() || !MayReplaceMap())
+        return;
+    OpenDocumentFile(m_recentFiles.Entries()[index]);
+}
+
+BOOL CCorvaneApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_pDoc->OnOpenDocument(path))
+        return FALSE;
+    m_pDoc->SetPathName(path);
+    return TRUE;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The application: start-up with no map or with the map named on the command line, the
+// recent-file list in the per-user settings, New, Open and About. Before New or Open replaces
+// a changed map it asks the close prompt's question.
+
+#include <QStringList>
+#include <memory>
+
+#include "framework/cmd_target.h"
+#include "framework/recent_file_list.h"
+
+class CCorvaneDoc;
+class CMainFrame;
+
+class CCorvaneApp : public CCmdTarget {
+public:
+    CCorvaneApp();
+    ~CCorvaneApp() override;
+
+    // Makes the document, the main window and its view, and opens the one file named, if any.
+    // FALSE ends the program (the window cannot be made, or the file cannot be opened).
+    BOOL InitInstance(const QStringList& files);
+
+    BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate) override;
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnOpenRecentFile(UINT nID);
+    // Opens a map file into the document; FALSE when it could not be loaded.
+    BOOL OpenDocumentFile(const QString& path);
+
+    CCorvaneDoc* GetDocument() const { return m_pDoc.get(); }
+    CMainFrame* GetMainWnd() const { return m_pFrame.get(); }
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+
+private:
+    // False when the user wants to go back and save a changed map first.
+    bool MayReplaceMap();
+
+    CRecentFileList m_recentFiles;
+    std::unique_ptr<CCorvaneDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};

@@ -1,0 +1,28 @@
+// corvane: the hex-terrain map editor.
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "res/images.h"
+#include "shell/corvane_app.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("corvane");
+    QApplication::setOrganizationName("Local AppWizard-Generated Applications");
+    QApplication::setApplicationVersion("1.1");
+    QApplication::setWindowIcon(AppIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Editor for the hex-terrain maps of a multi-user text game server.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("map", "The map file to open.", "[map]");
+    parser.process(application);
+
+    CCorvaneApp app;
+    if (!app.InitInstance(parser.positionalArguments()))
+        return 1;
+    return application.exec();
+}

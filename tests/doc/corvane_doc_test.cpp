@@ -1,0 +1,354 @@
+#include "doc/corvane_doc.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "doc/map_size_dlg.h"
+#include "doc/status_progress.h"
+#include "doc_harness.h"
+#include "framework/cmd_target.h"
+#include "framework/message_box.h"
+#include "support/gui_fixture.h"
+#include "view/qt/view_font.h"
+
+namespace {
+
+const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
+
+class DocTest : public GuiTest {
+protected:
+    // Answers the "Map Size" dialog with the texts typed into its edits, then OK.
+    void typeSize(const QString& width, const QString& height)
+    {
+        answerDialog = [=, this](CDialog& dlg) {
+            auto& size = static_cast<CMapSizeDlg&>(dlg);
+            shownWidth = size.m_pWidthEdit->text();
+            shownHeight = size.m_pHeightEdit->text();
+            size.m_pWidthEdit->setText(width);
+            size.m_pHeightEdit->setText(height);
+            size.OnOK();
+            return size.GetResult();
+        };
+    }
+    void newMap(int width, int height)
+    {
+        typeSize(QString::number(width), QString::number(height));
+        ASSERT_TRUE(doc.OnNewDocument());
+    }
+    std::string scratch()
+    {
+        doc.m_store.Flush();
+        return dir.read("dswap.$$$");
+    }
+    CBigScrollView& view() { return frame.m_pView->view(); }
+
+    CCorvaneDoc doc;
+    DocHarness frame{doc};
+    QString shownWidth, shownHeight;
+};
+
+TEST_F(DocTest, StartUpMakesNoMapAndAsksNothing)
+{
+    ASSERT_EQ(doc.m_nWidth, -1);
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(doc.m_nWidth, 0);
+    EXPECT_EQ(doc.m_nHeight, 0);
+    EXPECT_FALSE(doc.m_store.HasMap());
+    EXPECT_EQ(view().m_nMaxX, -1);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+}
+
+TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
+{
+    doc.OnNewDocument();
+    doc.m_brush = 0x35;
+    newMap(100, 50);
+    EXPECT_EQ(shownWidth, "50");
+    EXPECT_EQ(shownHeight, "50");
+    EXPECT_EQ(doc.m_nWidth, 100);
+    EXPECT_EQ(doc.m_nHeight, 50);
+    EXPECT_EQ(scratch(), std::string(5000, '\0'));
+    EXPECT_TRUE(doc.m_store.m_bDirty);  // a new map counts as changed
+    EXPECT_EQ(doc.m_brush, 0);
+    EXPECT_TRUE(doc.m_bElevationChanged);
+    EXPECT_EQ(view().m_nMaxX, 99);
+    EXPECT_EQ(view().m_nMaxY, 49);
+    // The bar is gone; its text stays until the view next writes the panes.
+    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Creating Map...");
+    EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
+}
+
+TEST_F(DocTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
+{
+    const struct {
+        const char* width;
+        const char* height;
+        bool accepted;
+        const char* box;
+    } rows[] = {
+        {"45000", "1", true, nullptr},
+        {"1", "45000", true, nullptr},
+        {"0", "5", false, "Map Size: Enter a whole number from 1 to 45000."},
+        {"5", "45001", false, "Map Size: Enter a whole number from 1 to 45000."},
+        {"99999999999", "5", false, "Map Size: Enter a whole number from 1 to 45000."},
+        {"5", "", false, "Map Size: Enter a whole number."},
+        {"", "0", false, "Map Size: Enter a whole number from 1 to 45000."},
+    };
+    for (const auto& r : rows) {
+        boxes.clear();
+        CMapSizeDlg dlg;
+        dlg.OnInitDialog();
+        dlg.m_pWidthEdit->setText(r.width);
+        dlg.m_pHeightEdit->setText(r.height);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.GetResult() == IDOK, r.accepted) << r.width << " x " << r.height;
+        if (r.box)
+            EXPECT_EQ(boxes, std::vector<std::string>{r.box}) << r.width << " x " << r.height;
+        else
+            EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(DocTest, UpDownArrowsStepFasterTheLongerTheyAreHeldAndStopAt9800)
+{
+    CMapSizeDlg dlg;
+    dlg.OnInitDialog();
+    const struct {
+        qint64 heldMs;
+        int from, to;
+    } rows[] = {
+        {0, 50, 51}, {1999, 50, 51}, {2000, 50, 52}, {3000, 50, 60}, {4000, 50, 150},
+        {5000, 50, 1050}, {60000, 9500, 9800}, {0, 45000, 9800},
+    };
+    for (const auto& r : rows) {
+        dlg.m_pWidthEdit->setText(QString::number(r.from));
+        dlg.m_spinWidth->Step(+1, r.heldMs);
+        EXPECT_EQ(dlg.m_pWidthEdit->text(), QString::number(r.to)) << r.from << " held " << r.heldMs;
+    }
+    dlg.m_pHeightEdit->setText("1");
+    dlg.m_spinHeight->Step(-1, 5000);
+    EXPECT_EQ(dlg.m_pHeightEdit->text(), "1");
+}
+
+TEST_F(DocTest, CancelKeepsThePreviousMap)
+{
+    doc.OnNewDocument();
+    newMap(3, 2);
+    const BYTE water = 0x24;
+    doc.m_store.SetCell(1, 1, water);
+    answerDialog = [](CDialog& dlg) {
+        dlg.OnCancel();
+        return dlg.GetResult();
+    };
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_nWidth, 3);
+    EXPECT_EQ(scratch(), std::string("\0\0\0\0\x24\0", 6));
+    EXPECT_EQ(view().m_nMaxX, 2);
+}
+
+TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
+{
+    dir.write("map.txt", kSample);
+    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
+    EXPECT_EQ(doc.m_nWidth, 3);
+    EXPECT_FALSE(doc.m_store.m_bDirty);
+    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Loading Map...");
+
+    const BYTE fire = 0x0A;
+    doc.m_store.SetCell(0, 1, fire);
+    ASSERT_TRUE(doc.OnSaveDocument(path("saved.txt")));
+    EXPECT_EQ(dir.read("saved.txt"), "3 2\n.0~2^A\n&0+1-0\n-1\n-1 -1 -1 -1\n");
+    EXPECT_FALSE(doc.m_store.m_bDirty);
+    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Saving Map...");
+
+    doc.m_store.SetCell(0, 0, fire);
+    EXPECT_FALSE(doc.OnSaveDocument(path("missing/saved.txt")));
+    EXPECT_TRUE(doc.m_store.m_bDirty);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(dir.file("missing/saved.txt") + ": No such file or directory"),
+              std::string::npos);
+}
+
+TEST_F(DocTest, FailedLoads)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        bool opened;
+        bool keepsEarlierMap;  // otherwise: no map, untitled
+        std::string box;
+    } rows[] = {
+        {"zero size", "0 5\n", false, true,
+         "Error!: The dimensions of the map is either too small or this is not a valid map file."},
+        {"too large", "45001 10\n", false, true, "Error!: The dimensions of the map is far too large."},
+        {"empty file", "", false, true,
+         "Error!: The dimensions of the map is either too small or this is not a valid map file."},
+        {"invalid cell", "3 2\n.0~2^A\n'3X1-0\n", false, false,
+         "Error!: The map file has an invalid terrain character at row 1, column 1.\nThe map was "
+         "not loaded."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes.clear();
+        dir.write("good.txt", kSample);
+        ASSERT_TRUE(doc.OnOpenDocument(path("good.txt")));
+        doc.SetPathName(path("good.txt"), false);
+        dir.write("bad.txt", r.file);
+        EXPECT_EQ(doc.OnOpenDocument(path("bad.txt")), r.opened ? TRUE : FALSE);
+        EXPECT_EQ(boxes, std::vector<std::string>{r.box});
+        if (r.keepsEarlierMap) {
+            EXPECT_EQ(doc.GetTitle(), "good.txt");
+            EXPECT_EQ(doc.m_nWidth, 3);
+            EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
+            EXPECT_EQ(view().m_nMaxX, 2);
+        } else {
+            EXPECT_EQ(doc.GetTitle(), "Untitled");
+            EXPECT_TRUE(doc.GetPathName().isEmpty());
+            EXPECT_EQ(doc.m_nWidth, 0);
+            EXPECT_FALSE(doc.m_store.HasMap());
+            EXPECT_FALSE(doc.m_store.m_bDirty);
+            EXPECT_EQ(view().m_nMaxX, -1);
+        }
+    }
+}
+
+TEST_F(DocTest, EarlyEndLoadsAndWarnsWhere)
+{
+    dir.write("short.txt", "3 2\n.0~2^A\n'3");
+    EXPECT_TRUE(doc.OnOpenDocument(path("short.txt")));
+    EXPECT_EQ(boxes, std::vector<std::string>{"corvane: The map file ends early, at row 1, column 1.\n"
+                                              "Each missing hex repeats the last hex read."});
+    EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x31\x31", 6));
+
+    boxes.clear();
+    EXPECT_FALSE(doc.OnOpenDocument(path("nowhere.txt")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(dir.file("nowhere.txt") + ": No such file or directory"), std::string::npos);
+}
+
+TEST_F(DocTest, ScratchFileInUseIsShownAndLeavesNoMap)
+{
+    dir.write("map.txt", kSample);
+    CMapStore other;  // the scratch file of another editor in the same folder
+    ASSERT_TRUE(other.Open("dswap.$$$", 1, 1));
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(doc.OnOpenDocument(path("map.txt")));
+    typeSize("4", "4");
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Opening File: 7\nError Opening File: 7\n");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].rfind("Error!: The scratch file \"dswap.$$$\" could not be opened, so the map "
+                             "was not loaded.", 0), 0u);
+    EXPECT_EQ(boxes[1].rfind("Error!: The scratch file \"dswap.$$$\" could not be opened, so the map "
+                             "was not created.", 0), 0u);
+    EXPECT_FALSE(doc.m_store.HasMap());
+    EXPECT_EQ(doc.m_nWidth, 0);
+    EXPECT_EQ(view().m_nMaxX, -1);
+}
+
+TEST_F(DocTest, ZoomComboGivesTheFontSize)
+{
+    QComboBox zoom;
+    for (int percent = 20; percent <= 180; percent += 20)
+        zoom.addItem(QString("%1%").arg(percent));
+    const int sizes[] = {24, 49, 74, 99, 124, 148, 173, 198, 223};
+    for (int sel = 0; sel < 9; ++sel) {
+        zoom.setCurrentIndex(sel);
+        const CCommandMessage message{ID_MAP_ZOOM, &zoom};
+        CCurrentMessageScope current(message);
+        doc.OnCmdMsg(ID_MAP_ZOOM, nullptr);
+        const auto* font = dynamic_cast<const CViewFont*>(view().m_pFont.get());
+        ASSERT_NE(font, nullptr);
+        EXPECT_DOUBLE_EQ(font->qfont().pointSizeF() * 10, sizes[sel]) << sel;
+    }
+}
+
+TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
+{
+    QComboBox elevation;
+    for (int level = 0; level <= 9; ++level)
+        elevation.addItem(QString::number(level));
+    CCmdUI ui;
+    ui.m_nID = ID_ELEVATION;
+    ui.m_pOther = &elevation;
+    const auto select = [&](int index) {
+        elevation.setCurrentIndex(index);
+        const CCommandMessage message{ID_ELEVATION, &elevation};
+        CCurrentMessageScope current(message);
+        doc.OnCmdMsg(ID_ELEVATION, nullptr);
+    };
+
+    // The user picks 2: it reaches the brush at the next update.
+    doc.m_brush = 0x04;
+    select(2);
+    EXPECT_EQ(doc.m_brush, 0x04);
+    doc.OnCmdMsg(ID_ELEVATION, &ui);
+    EXPECT_EQ(doc.m_brush, 0x24);
+
+    // "Level 5" from the menu: the combo follows at the next update and the brush keeps 5.
+    doc.m_brush = 0x54;
+    doc.m_bElevationChanged = true;
+    doc.OnCmdMsg(ID_ELEVATION, &ui);
+    EXPECT_EQ(elevation.currentIndex(), 5);
+    EXPECT_FALSE(doc.m_bElevationChanged);
+    doc.OnCmdMsg(ID_ELEVATION, &ui);
+    EXPECT_EQ(doc.m_brush, 0x54);
+
+    // A level command before the combo's own command overrides the user's choice.
+    doc.m_brush = 0x74;
+    doc.m_bElevationChanged = true;
+    select(1);
+    EXPECT_EQ(elevation.currentIndex(), 7);
+    EXPECT_EQ(doc.m_nElevationSel, 7);
+}
+
+TEST_F(DocTest, StatusProgressGeometry)
+{
+    QRect pane;
+    frame.m_pStatus->GetItemRect(3, &pane);
+    ASSERT_EQ(pane.width(), 200);
+    const QFontMetrics metrics(frame.m_pStatus->font());
+    const int text = metrics.horizontalAdvance("Creating Map...");
+    const struct {
+        const char* text;
+        int maxWidth;
+        int left, width;
+    } rows[] = {
+        {"Creating Map...", -1, pane.left() + text + 10, 200 - text - 10},
+        {nullptr, -1, pane.left(), 200},
+        {"Creating Map...", 50, pane.left() + text + 10, 50},
+        {"Creating Map...", 1000, pane.left() + text + 10, 200 - text - 10},
+    };
+    for (const auto& r : rows) {
+        CProgressCtrl bar;
+        EXPECT_TRUE(CCorvaneDoc::CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10,
+                                                       r.maxWidth, 1));
+        ASSERT_TRUE(bar.IsWindow());
+        EXPECT_EQ(bar.GetBar()->geometry(), QRect(r.left, pane.top(), r.width, pane.height()));
+        EXPECT_TRUE(bar.GetBar()->isVisible());
+        EXPECT_EQ(frame.m_pStatus->GetPaneText(3), r.text ? r.text : "");
+    }
+    EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
+}
+
+TEST_F(DocTest, ProgressReachesTheBarOnlyWhenItWouldChange)
+{
+    CStatusProgress progress(frame.m_pStatus);
+    progress.Begin("Loading Map...", 0, 2'025'000'000);
+    QProgressBar* bar = progress.Control().GetBar();
+    int changes = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&changes] { ++changes; });
+    progress.SetRun(0, 2'025'000'000);  // every position of the largest map
+    EXPECT_EQ(bar->value(), 2'025'000'000);
+    EXPECT_LE(changes, bar->width() + 1);
+    EXPECT_GE(changes, bar->width() / 2);
+    progress.End();
+    EXPECT_FALSE(progress.Control().IsWindow());
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "support/gui_fixture.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <filesystem>
+
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
+
+GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
+{
+    std::filesystem::current_path(dir.path());
+    SetMessageBoxHandler([this](const QString& text, const QString& caption, UINT) {
+        boxes.push_back((caption + ": " + text).toStdString());
+        return IDOK;
+    });
+    CDialog::SetModalHandler([this](CDialog& dlg) {
+        ++dialogsShown;
+        if (!answerDialog) {
+            ADD_FAILURE() << "unexpected dialog " << dlg.windowTitle().toStdString();
+            return IDCANCEL;
+        }
+        return answerDialog(dlg);
+    });
+    SetFileNameHandler([this](bool, const QString&, QString& path) {
+        if (fileAnswers.isEmpty() || fileAnswers.front().isEmpty()) {
+            if (!fileAnswers.isEmpty())
+                fileAnswers.pop_front();
+            return false;
+        }
+        path = fileAnswers.takeFirst();
+        return true;
+    });
+}
+
+GuiTest::~GuiTest()
+{
+    SetMessageBoxHandler(nullptr);
+    CDialog::SetModalHandler(nullptr);
+    SetFileNameHandler(nullptr);
+    std::filesystem::current_path(m_oldCwd);
+}
+
+void RunUntilIdle()
+{
+    QEventLoop loop;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    // aboutToBlock is the moment the loop has nothing left to do.
+    const auto connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the editor's window tests share: a private current folder (the scratch file lives
+// there), message boxes, dialogs and file prompts answered by the test, and small helpers.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "framework/dialog.h"
+#include "support/temp_dir.h"
+
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest();
+    ~GuiTest() override;
+
+    // Each box shown, as "caption: text"; the boxes are answered with OK.
+    std::vector<std::string> boxes;
+    // Each modal dialog is handed to this; when empty, a dialog is a test failure.
+    std::function<int(CDialog&)> answerDialog;
+    // The file names the file prompts give, in order; empty means Cancel.
+    QStringList fileAnswers;
+    int dialogsShown = 0;
+
+    TempDir dir;
+    QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
+
+private:
+    std::string m_oldCwd;
+};
+
+// Runs the event loop until it has been idle once.
+void RunUntilIdle();
