@@ -37,7 +37,7 @@ BOOL CCorvaneApp::InitInstance(const QStringList& files)
     } else if (!OpenDocumentFile(files.front())) {
         return FALSE;
     }
-    m_pFrame->show();
+    m_pFrame->ShowAtDefaultSize();
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "doc/corvane_doc.h"
 #include "framework/message_box.h"
@@ -259,6 +260,19 @@ void CMainFrame::OnLevel(UINT nID)
 void CMainFrame::OnUpdateLevel(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(pCmdUI->m_nID - ID_LEVEL_0 == static_cast<UINT>(m_doc.m_brush >> 4));
+}
+
+void CMainFrame::ShowAtDefaultSize()
+{
+    QSize size(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = screen->availableGeometry().size() * 3 / 4;
+    if (m_wndToolBar)
+        size.setWidth(std::max(size.width(), m_wndToolBar->sizeHint().width() + 16));
+    resize(size);
+    show();
+    if (m_pViewWidget)
+        m_pViewWidget->setFocus();
 }
 
 void CMainFrame::UpdateTitle()

@@ -49,6 +49,8 @@ public:
     void OnLevel(UINT nID);
     void OnUpdateLevel(CCmdUI* pCmdUI);
 
+    // Opens the window on three quarters of the screen, never narrower than the toolbar.
+    void ShowAtDefaultSize();
     // The caption: the document's title, a dash, the application's title.
     void UpdateTitle();
     // The recent files in the File menu, in place of "Recent File".

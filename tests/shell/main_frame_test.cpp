@@ -1,0 +1,246 @@
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "framework/status_bar.h"
+#include "res/images.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class MainFrameTest : public ShellTest {
+protected:
+    void SetUp() override { start(); }
+
+    // Sends a key press to the map view as the window system would deliver it.
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(frame->ViewWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(frame->ViewWidget(), &up);
+    }
+    QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
+    QComboBox* elevation() { return frame->m_wndToolBar->m_wndElevation; }
+    QMenu* menu(int index) { return frame->Menus()[index]; }
+    std::vector<std::string> checkedItems(QMenu* m)
+    {
+        frame->UpdateMenu(m);
+        std::vector<std::string> checked;
+        for (QAction* a : m->actions())
+            if (a->isChecked())
+                checked.push_back(a->text().toStdString());
+        return checked;
+    }
+};
+
+TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
+{
+    EXPECT_EQ(frame->windowTitle(), "Untitled - corvane");
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_FALSE(doc->m_store.HasMap());
+    const char* texts[] = {"X Pos: 0000", "Y Pos: 0000", "Terrain: Level 2 Water",
+                           "Map Size: 1000 x 1000"};
+    const int widths[] = {100, 100, 200, 200};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(i), texts[i]);
+        QRect pane;
+        frame->m_wndStatusBar->GetItemRect(i, &pane);
+        EXPECT_EQ(pane.width(), widths[i]);
+    }
+    // The first paint of the empty view empties the panes.
+    frame->ViewWidget()->RenderMarked();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(i), "");
+    EXPECT_EQ(frame->focusWidget(), frame->ViewWidget());
+}
+
+TEST_F(MainFrameTest, MenusReadAsTheirTable)
+{
+    std::vector<std::string> items;
+    for (QAction* top : frame->menuBar()->actions()) {
+        items.push_back(top->text().toStdString());
+        for (QAction* a : top->menu()->actions())
+            items.push_back(a->isSeparator() ? "-" : "  " + a->text().toStdString());
+    }
+    const std::vector<std::string> expected = {
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "-",
+        "  Recent File", "-", "  E&xit",
+        "&View", "  &Toolbar", "  Coordinates",
+        "&Terrain", "  Clear\tC or Space", "  Light Woods\tL or '", "  Heavy Woods\tH or \"",
+        "  Mountain\tM or ^", "  Water\tW or ~", "  Rough\tR or %", "  Building\tB or @",
+        "  Road\tO or #", "  Bridge\tD or +", "  Wall\tA or =", "  Fire\tF or &&",
+        "  Smoke\tS or :", "  Ice\tI or -", "-", "  Level 0\t0", "  Level 1\t1", "  Level 2\t2",
+        "  Level 3\t3", "  Level 4\t4", "  Level 5\t5", "  Level 6\t6", "  Level 7\t7",
+        "  Level 8\t8", "  Level 9\t9",
+        "&Help", "  &About corvane...",
+    };
+    EXPECT_EQ(items, expected);
+}
+
+TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
+{
+    std::vector<std::string> tips;
+    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
+        QWidget* control = slot.action ? frame->m_wndToolBar->widgetForAction(slot.action) : nullptr;
+        if (!slot.action)
+            tips.push_back("|");
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            tips.push_back("[" + combo->toolTip().toStdString() + "]");
+        else
+            tips.push_back(slot.action->toolTip().toStdString());
+    }
+    const std::vector<std::string> expected = {
+        "New", "Open", "Save", "|", "[Zoom]", "|", "Clear", "Light Forest", "Heavy Forest",
+        "Mountain", "Water", "Rough/Rubble", "Building", "Pavement", "Bridge", "Wall", "Fire",
+        "Smoke", "Ice", "|", "[Elevation]", "|", ""};
+    EXPECT_EQ(tips, expected);
+
+    const int width = QFontMetrics(frame->m_wndToolBar->font()).horizontalAdvance("100%") + 25;
+    EXPECT_EQ(zoom()->width(), width);
+    EXPECT_EQ(elevation()->width(), width);
+    EXPECT_EQ(frame->m_wndToolBar->GetItemRect(4).width(), width);
+    QStringList zooms, levels;
+    for (int i = 0; i < zoom()->count(); ++i)
+        zooms << zoom()->itemText(i);
+    for (int i = 0; i < elevation()->count(); ++i)
+        levels << elevation()->itemText(i);
+    EXPECT_EQ(zooms.join(" "), "20% 40% 60% 80% 100% 120% 140% 160% 180%");
+    EXPECT_EQ(zoom()->currentText(), "100%");
+    EXPECT_EQ(levels.join(" "), "0 1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(elevation()->currentText(), "0");
+    EXPECT_FALSE(frame->m_wndToolBar->LoadToolBar(999));
+}
+
+TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        MapCell brush;  // from 0x31 (light woods, level 3)
+    } rows[] = {
+        {"W", Qt::Key_W, Qt::NoModifier, "w", 0x34},
+        {"caps-lock W", Qt::Key_W, Qt::NoModifier, "W", 0x34},
+        {"~", Qt::Key_AsciiTilde, Qt::ShiftModifier, "~", 0x34},
+        {"Space", Qt::Key_Space, Qt::NoModifier, " ", 0x30},
+        {"% is Rough", Qt::Key_Percent, Qt::ShiftModifier, "%", 0x35},
+        {"5 is Level 5", Qt::Key_5, Qt::NoModifier, "5", 0x51},
+        {"& is Fire", Qt::Key_Ampersand, Qt::ShiftModifier, "&", 0x3A},
+        {"\" is Heavy Woods", Qt::Key_QuoteDbl, Qt::ShiftModifier, "\"", 0x32},
+        {"- is Ice", Qt::Key_Minus, Qt::NoModifier, "-", 0x3C},
+        {"keypad + is Bridge", Qt::Key_Plus, Qt::KeypadModifier, "+", 0x38},
+        {"O is Road", Qt::Key_O, Qt::NoModifier, "o", 0x37},
+        {"9", Qt::Key_9, Qt::NoModifier, "9", 0x91},
+        {"keypad 9 is no level", Qt::Key_9, Qt::KeypadModifier, "9", 0x31},
+        {"Shift+C is nothing", Qt::Key_C, Qt::ShiftModifier, "C", 0x31},
+        {"Ctrl+W is nothing", Qt::Key_W, Qt::ControlModifier, "\x17", 0x31},
+        {"Alt+R is nothing", Qt::Key_R, Qt::AltModifier, "r", 0x31},
+        {"Ctrl+C is taken", Qt::Key_C, Qt::ControlModifier, "\x03", 0x31},
+    };
+    for (const auto& r : rows) {
+        doc->m_brush = 0x31;
+        press(r.key, r.mods, r.text);
+        EXPECT_EQ(doc->m_brush, r.brush) << r.name;
+    }
+}
+
+TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
+{
+    newMap(4, 4);
+    doc->m_brush = 0x24;
+    for (Qt::KeyboardModifiers mods : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, mods);
+        QApplication::sendEvent(frame->ViewWidget(), &down);
+        EXPECT_FALSE(view().m_bPenDown);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, mods);
+        QApplication::sendEvent(frame->ViewWidget(), &up);
+    }
+    BYTE cell = 0xFF;
+    doc->m_store.GetCell(0, 0, cell);
+    EXPECT_EQ(cell, 0);
+
+    press(Qt::Key_Insert);  // Insert alone paints the cursor hex
+    doc->m_store.GetCell(0, 0, cell);
+    EXPECT_EQ(cell, 0x24);
+}
+
+TEST_F(MainFrameTest, LevelCommandMovesTheComboAtTheNextIdleAndTheComboReachesTheBrush)
+{
+    elevation()->setCurrentIndex(2);
+    frame->OnCommand(ID_LEVEL_0 + 5);
+    EXPECT_EQ(elevation()->currentIndex(), 2);
+    RunUntilIdle();  // the real event loop going idle
+    EXPECT_EQ(elevation()->currentIndex(), 5);
+    EXPECT_EQ(doc->m_brush >> 4, 5);
+
+    // The user picks "3": a command posted with the combo, then the brush at the next idle.
+    elevation()->setCurrentIndex(3);
+    emit elevation()->activated(3);
+    EXPECT_EQ(doc->m_nElevationSel, 5);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->m_nElevationSel, 3);
+    frame->OnIdle();
+    EXPECT_EQ(doc->m_brush >> 4, 3);
+    EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
+}
+
+TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
+{
+    frame->OnCommand(ID_TERRAIN_WATER);
+    frame->OnCommand(ID_LEVEL_0 + 2);
+    EXPECT_EQ(doc->m_brush, 0x24);
+    frame->OnCommand(ID_LEVEL_0 + 7);
+    frame->OnCommand(ID_TERRAIN_FIRE);
+    EXPECT_EQ(doc->m_brush, 0x7A);
+    EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
+    frame->OnIdle();
+    int pressed = 0;
+    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+        if (slot.action && slot.action->isChecked()) {
+            ++pressed;
+            EXPECT_EQ(slot.id, ID_TERRAIN_FIRE);
+        }
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(MainFrameTest, ZoomComboChangesTheFont)
+{
+    const int pitch = view().m_nHexPitch;
+    zoom()->setCurrentIndex(0);
+    emit zoom()->activated(0);
+    QApplication::processEvents();
+    EXPECT_LT(view().m_nHexPitch, pitch);
+    zoom()->setCurrentIndex(4);
+    emit zoom()->activated(4);
+    QApplication::processEvents();
+    EXPECT_EQ(view().m_nHexPitch, pitch);
+}
+
+TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
+{
+    EXPECT_TRUE(checkedItems(menu(1)) == std::vector<std::string>{"&Toolbar"});
+    frame->OnCommand(ID_VIEW_COORDINATES);
+    EXPECT_EQ(view().GetShowCoords(), 1);
+    EXPECT_EQ(checkedItems(menu(1)), (std::vector<std::string>{"&Toolbar", "Coordinates"}));
+    frame->OnCommand(ID_VIEW_COORDINATES);
+    EXPECT_EQ(view().GetShowCoords(), 0);
+
+    ASSERT_TRUE(zoom()->isVisible());
+    frame->OnCommand(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(zoom()->isVisible());
+    EXPECT_FALSE(elevation()->isVisible());
+    EXPECT_TRUE(checkedItems(menu(1)).empty());
+    frame->OnCommand(ID_VIEW_TOOLBAR);
+    QApplication::processEvents();  // the bar lays its controls out again
+    EXPECT_TRUE(elevation()->isVisible());
+}
+
+}  // namespace

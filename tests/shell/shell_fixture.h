@@ -1,0 +1,59 @@
+#pragma once
+// The whole editor in a test: the application started as from the command line, its window on
+// the offscreen screen, the per-user settings empty.
+
+#include <QSettings>
+#include <deque>
+#include <memory>
+
+#include "doc/corvane_doc.h"
+#include "framework/message_box.h"
+#include "res/resource.h"
+#include "shell/corvane_app.h"
+#include "shell/main_frame.h"
+#include "shell/map_tool_bar.h"
+#include "support/gui_fixture.h"
+#include "view/qt/map_view_widget.h"
+
+class ShellTest : public GuiTest {
+protected:
+    ShellTest()
+    {
+        QSettings("Local AppWizard-Generated Applications", "corvane").clear();
+        app = std::make_unique<CCorvaneApp>();
+        answerDialog = [this](CDialog& dlg) {
+            dialogs.push_back(dlg.windowTitle().toStdString());
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected dialog " << dialogs.back();
+                return IDCANCEL;
+            }
+            auto answer = std::move(answers.front());
+            answers.pop_front();
+            return answer(dlg);
+        };
+    }
+    void start(const QStringList& files = {})
+    {
+        ASSERT_TRUE(app->InitInstance(files));
+        frame = app->GetMainWnd();
+        doc = app->GetDocument();
+    }
+    // The answers to the next dialogs, in order: the "Map Size" dialog with a size, the close
+    // prompt with a button.
+    void thenMapSize(int width, int height);
+    void thenYes();
+    void thenNo();
+    void newMap(int width, int height)
+    {
+        thenMapSize(width, height);
+        frame->OnCommand(ID_FILE_NEW);
+    }
+    CBigScrollView& view() { return frame->ViewWidget()->view(); }
+
+    std::unique_ptr<CCorvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CCorvaneDoc* doc = nullptr;
+    std::deque<std::function<int(CDialog&)>> answers;
+    // The captions of the dialogs shown so far.
+    std::vector<std::string> dialogs;
+};
