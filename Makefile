@@ -17,8 +17,9 @@ build: setup
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# ARGS="map.txt" opens a map at start.
 run: build
-	@if [ -x $(BUILD)/corvane ]; then $(BUILD)/corvane $(ARGS); else $(BUILD)/corvane-map --help; fi
+	$(BUILD)/corvane $(ARGS)
 
 bench: setup
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=ON

@@ -1,14 +1,14 @@
 // corvane: the hex-terrain map editor.
 
-#include <QApplication>
 #include <QCommandLineParser>
 
 #include "res/images.h"
 #include "shell/corvane_app.h"
+#include "shell/corvane_application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    CCorvaneApplication application(argc, argv);
     QApplication::setApplicationName("corvane");
     QApplication::setOrganizationName("Local AppWizard-Generated Applications");
     QApplication::setApplicationVersion("1.1");

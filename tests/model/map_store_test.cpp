@@ -209,6 +209,21 @@ TEST_F(MapStoreTest, LinksPlantedUnderTheScratchNameAreNotFollowed)
     EXPECT_EQ(dir.read("precious"), "keep me");
 }
 
+TEST_F(MapStoreTest, CloseGivesUpTheMapButKeepsTheFile)
+{
+    CMapStore store;
+    openBlank(store, 3, 2);
+    store.Flush();
+    store.Close();
+    BYTE cell = 0;
+    EXPECT_FALSE(store.GetCell(0, 0, cell));
+    EXPECT_EQ(cell, 15);
+    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_EQ(store.m_nWidth, 0);
+    EXPECT_EQ(dir.read("dswap.$$$").size(), 6u);
+    ASSERT_TRUE(store.Open(scratch(), 1, 1));  // and a later map can have the file again
+}
+
 TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
 {
     CMapStore store;
