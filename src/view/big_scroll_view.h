@@ -92,6 +92,8 @@ private:
     void DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,
                          const CRect& units);
     void SetPaneText(int nPane, const std::string& text);
+    // The top-left corner of the cursor hex's first line.
+    void GetCursorOrigin(int& px, int& py) const;
     // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
     void Scroll(int nBar, UINT nSBCode);
 

@@ -51,9 +51,7 @@ void CBigScrollView::UpdateCursor()
         const int L = m_nLineHeight;
         int px = 0;
         int py = 0;
-        GetHexOrigin(m_nCursorX, m_nCursorY, px, py);
-        if (IsEven(m_nCursorX))
-            py += L;
+        GetCursorOrigin(px, py);
         // Only the four slanted sides; the hex's inside stays as drawn.
         DrawPiece(dc, "/", px, py, px + C, py + L, kCursorCyan);
         DrawPiece(dc, "/", px + P, py + L, px + P + C, py + 2 * L, kCursorCyan);
@@ -72,6 +70,13 @@ void CBigScrollView::UpdateCursor()
     BYTE cell = TERRAIN_OUTSIDE;
     ReadCell(m_nCursorX, m_nCursorY, cell);
     SetPaneText(2, DescribeTerrain(cell));
+}
+
+void CBigScrollView::GetCursorOrigin(int& px, int& py) const
+{
+    GetHexOrigin(m_nCursorX, m_nCursorY, px, py);
+    if (IsEven(m_nCursorX))
+        py += m_nLineHeight;  // even columns stand one line lower
 }
 
 void CBigScrollView::MoveCursor(int dx, int dy)
@@ -99,9 +104,7 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     const int L = m_nLineHeight;
     int px = 0;
     int py = 0;
-    GetHexOrigin(m_nCursorX, m_nCursorY, px, py);
-    if (IsEven(m_nCursorX))
-        py += L;
+    GetCursorOrigin(px, py);
     const CRect leftSide(px, py, px + C, py + 2 * L);
     const CRect rightSide(px + P, py, px + P + C, py + 2 * L);
     InvalidateRect(&leftSide, TRUE);
