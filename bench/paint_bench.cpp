@@ -194,6 +194,7 @@ void PaintStraightforward(benchmark::State& state, int tenths)
 
 class CCollectingReporter : public benchmark::ConsoleReporter {
 public:
+    CCollectingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
