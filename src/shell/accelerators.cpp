@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "res/accelerator_table.h"
@@ -42,6 +43,9 @@ bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
     // Only keys for the window's own controls: dialogs and pop-up lists keep theirs.
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != m_pWindow || QApplication::activeModalWidget())
+        return false;
+    // A menu bar walked with the keyboard takes letters as its menus' mnemonics.
+    if (qobject_cast<QMenuBar*>(m_pWindow->focusWidget()))
         return false;
     const UINT id = MatchAccelerator(*static_cast<QKeyEvent*>(event));
     if (!id)

@@ -150,6 +150,16 @@ TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
         press(r.key, r.mods, r.text);
         EXPECT_EQ(doc->m_brush, r.brush) << r.name;
     }
+
+    // Walked with the keyboard (Alt, then Escape out of a menu), the menu bar keeps its letters.
+    doc->m_brush = 0x31;
+    QMenuBar* bar = frame->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setFocus(Qt::MenuBarFocusReason);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w");
+    QApplication::sendEvent(bar, &down);
+    EXPECT_EQ(doc->m_brush, 0x31);
+    frame->ViewWidget()->setFocus();
 }
 
 TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
