@@ -16,7 +16,7 @@
 
 #include "model/map_file.h"
 #include "model/map_fill.h"
-#include "model/save_file.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kSide = 10000;
 constexpr std::size_t kBlock = 1 << 20;
-std::string g_dir;
+const TempDir* g_dir = nullptr;
 
-std::string PathOf(const char* name) { return g_dir + "/" + name; }
+std::string PathOf(const char* name) { return g_dir->file(name); }
 
 // Reports about a thousand positions over the range, as a progress bar a thousand pixels wide
 // would ask for.
@@ -38,12 +38,10 @@ public:
         m_nNextPos = low;
     }
     void End() override {}
-    int m_nReports = 0;
 
 protected:
     void Report(int pos) override
     {
-        ++m_nReports;
         m_nNextPos = pos + m_nStep;
     }
 
@@ -58,11 +56,11 @@ void WriteVariedMap(const std::string& path, int side)
     std::fprintf(f, "%d %d\n", side, side);
     std::vector<char> line(2 * static_cast<std::size_t>(side) + 1);
     std::uint32_t seed = 12345;
-    const char* kinds = ".'\"^~%@#+=&:-";
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             seed = seed * 1664525u + 1013904223u;
-            line[2 * x] = kinds[(seed >> 16) % 13];
+            const int kind = static_cast<int>((seed >> 16) % TERRAIN_COUNT);
+            line[2 * x] = static_cast<char>(TerrainToChar(kind));
             line[2 * x + 1] = "0123456789ABCDEF"[(seed >> 8) & 15];
         }
         line.back() = '\n';
@@ -86,8 +84,10 @@ void WriteBytes(const std::string& path, std::size_t total, bool sync)
     std::vector<char> buf(kBlock, '.');
     const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
     for (std::size_t done = 0; done < total;) {
-        const std::size_t n = std::min(kBlock, total - done);
-        done += static_cast<std::size_t>(::write(fd, buf.data(), n));
+        const ssize_t n = ::write(fd, buf.data(), std::min(kBlock, total - done));
+        if (n <= 0)
+            std::abort();  // a baseline that cannot write has no time to give
+        done += static_cast<std::size_t>(n);
     }
     if (sync)
         ::fdatasync(fd);
@@ -102,9 +102,7 @@ void BM_New(benchmark::State& state)
     for (auto _ : state) {
         CMapStore store;
         store.Open(PathOf("dswap.$$$"), kSide, kSide);
-        store.Reserve();
         FillBlankMap(store, &progress);
-        store.Flush();
     }
 }
 
@@ -120,7 +118,6 @@ void BM_Load(benchmark::State& state)
     for (auto _ : state) {
         CMapStore store;
         LoadMapFile(PathOf("map.txt"), store, PathOf("dswap.$$$"), &progress);
-        store.Flush();
     }
 }
 
@@ -189,7 +186,7 @@ public:
     std::map<std::string, double> m_ms;
 };
 
-// Peak resident memory of corvane-map, in MiB.
+// Peak resident memory of corvane-map, in MiB, or -1 when it did not run to success.
 double ToolPeakMiB(const std::vector<std::string>& args)
 {
     std::vector<std::string> all{CORVANE_MAP_BINARY};
@@ -203,7 +200,8 @@ double ToolPeakMiB(const std::vector<std::string>& args)
         return -1;
     int status = 0;
     struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return usage.ru_maxrss / 1024.0;
 }
 
@@ -211,9 +209,8 @@ double ToolPeakMiB(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-bench-XXXXXX";
-    g_dir = ::mkdtemp(pattern.data());
+    const TempDir dir("corvane-bench");
+    g_dir = &dir;
 
     WriteVariedMap(PathOf("map.txt"), kSide);
     WriteVariedMap(PathOf("small.txt"), kSide / 10);
@@ -234,7 +231,6 @@ int main(int argc, char** argv)
 
     const double bigPeak = ToolPeakMiB({"normalize", PathOf("map.txt"), PathOf("tool.txt")});
     const double smallPeak = ToolPeakMiB({"normalize", PathOf("small.txt"), PathOf("tool.txt")});
-    std::filesystem::remove_all(g_dir);
 
     auto& ms = reporter.m_ms;
     for (const char* name : {"new", "load", "save", "write"}) {

@@ -1,22 +1,20 @@
 // libFuzzer target: any bytes as a map file must load (or be refused) and save without a crash,
 // an overflow or a runaway allocation, and what loads must save and load back the same.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/map_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-const std::string& Folder()
+const TempDir& Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/corvane-fuzz-XXXXXX";
-        return std::string(::mkdtemp(pattern.data()));
-    }();
+    static const TempDir folder("corvane-fuzz");
     return folder;
 }
 
@@ -32,31 +30,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<long long>(width) * height > 100000)
         return 0;
 
-    const std::string in = Folder() + "/in.txt";
-    const std::string out = Folder() + "/out.txt";
+    const std::string in = Folder().file("in.txt");
+    const std::string out = Folder().file("out.txt");
     FILE* f = std::fopen(in.c_str(), "wb");
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
     CMapStore store;
-    const MapFileLoad load = LoadMapFile(in, store, Folder() + "/dswap.$$$", nullptr);
-    if (load.empty || load.map.status != MapLoadResult::loaded)
+    const MapLoadResult load = LoadMapFile(in, store, Folder().file("dswap.$$$"), nullptr);
+    if (load.status != MapLoadResult::loaded)
         return 0;
-    SaveMapFile(out, store, load.map.width, load.map.height, nullptr);
+    SaveMapFile(out, store, load.width, load.height, nullptr);
 
     CMapStore again;
-    const MapFileLoad reload = LoadMapFile(out, again, Folder() + "/dswap2.$$$", nullptr);
-    if (reload.map.status != MapLoadResult::loaded || reload.map.endedEarly ||
-        reload.map.width != load.map.width || reload.map.height != load.map.height)
+    const MapLoadResult reload = LoadMapFile(out, again, Folder().file("dswap2.$$$"), nullptr);
+    if (reload.status != MapLoadResult::loaded || reload.endedEarly ||
+        reload.width != load.width || reload.height != load.height)
         std::abort();
-    for (int y = 0; y < load.map.height; ++y)
-        for (int x = 0; x < load.map.width; ++x) {
-            BYTE a = 0;
-            BYTE b = 0;
-            store.GetCell(x, y, a);
-            again.GetCell(x, y, b);
-            if (a != b)
-                std::abort();
-        }
+    std::vector<BYTE> a(static_cast<std::size_t>(load.width));
+    std::vector<BYTE> b(a.size());
+    for (int y = 0; y < load.height; ++y) {
+        store.GetRow(0, y, load.width, a.data());
+        again.GetRow(0, y, load.width, b.data());
+        if (std::memcmp(a.data(), b.data(), a.size()) != 0)
+            std::abort();
+    }
     return 0;
 }

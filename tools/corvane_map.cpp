@@ -60,14 +60,12 @@ Loaded Load(const std::string& path, CMapStore& store, const std::string& scratc
             CMapProgress& progress)
 {
     Loaded loaded;
-    const MapFileLoad load = LoadMapFile(path, store, scratch, &progress);
-    loaded.map = load.map;
-    if (load.empty) {
-        loaded.problem = "the file is empty";
-        return loaded;
-    }
-    const MapLoadResult& r = load.map;
+    loaded.map = LoadMapFile(path, store, scratch, &progress);
+    const MapLoadResult& r = loaded.map;
     switch (r.status) {
+    case MapLoadResult::emptyFile:
+        loaded.problem = "the file is empty";
+        break;
     case MapLoadResult::sizeTooSmall:
     case MapLoadResult::sizeTooLarge:
         loaded.problem = HeaderMessage(r);
@@ -107,7 +105,6 @@ int New(const char* w, const char* h, const char* out, CMapStore& store, const s
                      store.GetOpenError().what());
         return 1;
     }
-    store.Reserve();
     FillBlankMap(store, &progress);
     SaveMapFile(out, store, width, height, &progress);
     return 0;

@@ -87,10 +87,8 @@ BOOL CCorvaneDoc::OnNewDocument()
     }
     CWaitCursor wait;
     try {
-        m_store.Reserve();
         CStatusProgress progress(StatusBar());
         FillBlankMap(m_store, &progress);
-        m_store.Flush();
     } catch (const CFileException&) {
         ForgetMap();  // a half-filled map is no map
         throw;
@@ -119,6 +117,7 @@ void CCorvaneDoc::Serialize(CArchive& ar)
     }
 
     switch (result.status) {
+    case MapLoadResult::emptyFile:
     case MapLoadResult::sizeTooSmall:
     case MapLoadResult::sizeTooLarge:
         // The earlier map stays, and so does its name.

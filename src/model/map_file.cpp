@@ -2,21 +2,15 @@
 
 #include "model/save_file.h"
 
-MapFileLoad LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
-                        CMapProgress* progress)
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
+                          const std::string& scratchName, CMapProgress* progress)
 {
     CFile file;
     CFileException error(CFileException::none, 0, "", "");
     if (!file.Open(path, CFile::modeRead, &error))
         throw error;
-    MapFileLoad load;
-    if (file.GetLength() == 0) {
-        load.empty = true;
-        return load;
-    }
     CArchive ar(file, CArchive::load);
-    load.map = ReadMap(ar, store, scratchName, progress);
-    return load;
+    return ReadMap(ar, store, scratchName, progress);
 }
 
 void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,

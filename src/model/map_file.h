@@ -5,15 +5,10 @@
 
 #include "model/map_format.h"
 
-struct MapFileLoad {
-    bool empty = false;  // a file of zero length is not read at all
-    MapLoadResult map;
-};
-
 // Opens `path` for reading and reads it with ReadMap; throws CFileException when the file
 // cannot be opened or read.
-MapFileLoad LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
-                        CMapProgress* progress);
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
+                          const std::string& scratchName, CMapProgress* progress);
 
 // Writes the map to `path` with WriteMap through CSaveFile: on any error the target is left as
 // it was and CFileException names it and the reason.

@@ -4,6 +4,8 @@
 
 void FillBlankMap(CMapStore& store, CMapProgress* progress)
 {
+    // A full disk shows here, before the work and its progress bar begin.
+    store.Reserve();
     const int total = store.m_nWidth * store.m_nHeight;
     CProgressScope bar(progress, "Creating Map...", 0, total);
     static constexpr std::array<BYTE, 2048> kZeros{};
@@ -20,4 +22,5 @@ void FillBlankMap(CMapStore& store, CMapProgress* progress)
             break;
         block /= 2;
     }
+    store.Flush();
 }

@@ -4,6 +4,7 @@
 #include "model/map_progress.h"
 #include "model/map_store.h"
 
-// Appends W x H zero bytes in blocks of 2048, halving the block for the rest, with the
-// progress position set to the bytes written after each block ("Creating Map...").
+// Reserves the map's room on disk, then appends W x H zero bytes in blocks of 2048, halving
+// the block for the rest, with the progress position set to the bytes written after each block
+// ("Creating Map..."). All is written out when it returns; scratch-file errors are thrown.
 void FillBlankMap(CMapStore& store, CMapProgress* progress);

@@ -23,6 +23,8 @@ struct CellTables {
             elevation[b] = 15;
             text[b] = {static_cast<char>(TerrainToChar(b & 0x0F)), "0123456789ABCDEF"[b >> 4]};
         }
+        // What the store gives for a hex outside its map; no cell inside the map is 15.
+        text[TERRAIN_OUTSIDE] = {']', '['};
         for (int d = 0; d < 10; ++d)
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
@@ -35,8 +37,6 @@ const CellTables& Tables()
     static const CellTables tables;
     return tables;
 }
-
-constexpr const char kOutsideCell[2] = {']', '['};
 
 }  // namespace
 
@@ -57,6 +57,7 @@ std::string ParseNumber(std::string line, int& number)
 const char* HeaderMessage(const MapLoadResult& result)
 {
     switch (result.status) {
+    case MapLoadResult::emptyFile:
     case MapLoadResult::sizeTooSmall: return kMsgMapTooSmall;
     case MapLoadResult::sizeTooLarge: return kMsgMapTooLarge;
     default: return nullptr;
@@ -68,7 +69,10 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
 {
     MapLoadResult result;
     std::string header;
-    ar.ReadString(header);
+    if (!ar.ReadString(header)) {
+        result.status = MapLoadResult::emptyFile;
+        return result;
+    }
     int width = 0;
     int height = 0;
     ParseNumber(ParseNumber(header, width), height);
@@ -154,8 +158,7 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
 std::string FormatCell(CMapStore& store, int x, int y)
 {
     BYTE cell = 0;
-    if (!store.GetCell(x, y, cell))
-        return std::string(kOutsideCell, 2);
+    store.GetCell(x, y, cell);
     const auto& text = Tables().text[cell];
     return std::string(text.data(), 2);
 }
@@ -173,18 +176,11 @@ void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgres
     std::vector<char> line(2 * w + 1);
     line[2 * w] = '\n';
     for (int y = 0; y < height; ++y) {
-        // Only the columns inside the store's own map are read; the rest are outside.
-        int inside = 0;
-        if (store.HasMap() && y < store.m_nHeight)
-            inside = std::clamp(store.m_nWidth, 0, width);
-        store.GetRow(0, y, inside, cells.data());
+        // Columns beyond the store's own map come back as outside cells.
+        store.GetRow(0, y, width, cells.data());
         char* out = line.data();
-        for (int x = 0; x < inside; ++x, out += 2)
+        for (std::size_t x = 0; x < w; ++x, out += 2)
             std::memcpy(out, t.text[cells[x]].data(), 2);
-        for (std::size_t x = static_cast<std::size_t>(inside); x < w; ++x) {
-            line[2 * x] = kOutsideCell[0];
-            line[2 * x + 1] = kOutsideCell[1];
-        }
         ar.Write(line.data(), line.size());
         bar.SetPos(y + 1);
     }

@@ -23,6 +23,7 @@ std::string ParseNumber(std::string line, int& number);
 struct MapLoadResult {
     enum Status {
         loaded,         // the map is in the store (perhaps after an early end of the file)
+        emptyFile,      // the file has no bytes at all; refused like sizeTooSmall
         sizeTooSmall,   // header refused; nothing was changed
         sizeTooLarge,   // header refused; nothing was changed
         invalidCell,    // reading stopped at a cell whose terrain character is unknown

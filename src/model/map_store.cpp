@@ -25,15 +25,18 @@ CMapStore::~CMapStore()
     }
 }
 
-bool CMapStore::Open(std::string name, int width, int height)
+void CMapStore::DropFile()
 {
-    if (m_file.IsOpen()) {
-        m_pending.clear();
-        m_file.Close();
-    }
+    // Unwritten appends go with the file: they belong to the map being given up.
     m_pending.clear();
+    m_file.Close();
     m_nLength = 0;
     m_bDirty = false;
+}
+
+bool CMapStore::Open(std::string name, int width, int height)
+{
+    DropFile();
     CFileException error(CFileException::none, 0, "", "");
     if (!m_file.Open(name, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
                      &error)) {
@@ -49,12 +52,9 @@ bool CMapStore::Open(std::string name, int width, int height)
 
 void CMapStore::Close()
 {
-    m_pending.clear();
-    m_file.Close();
-    m_nLength = 0;
+    DropFile();
     m_nWidth = 0;
     m_nHeight = 0;
-    m_bDirty = false;
 }
 
 void CMapStore::Reserve()
@@ -69,7 +69,7 @@ std::uint64_t CMapStore::Capacity() const
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(m_nWidth) * m_nHeight);
 }
 
-bool CMapStore::Inside(int x, int y) const
+bool CMapStore::Contains(int x, int y) const
 {
     return m_file.IsOpen() && x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight;
 }
@@ -93,12 +93,8 @@ void CMapStore::Flush()
 
 void CMapStore::AppendCell(BYTE terrain, BYTE elevation)
 {
-    if (!m_file.IsOpen() || m_nLength >= Capacity())
-        return;
-    if (m_pending.size() == kAppendBuffer)
-        Flush();
-    m_pending.push_back(ComposeCell(terrain, elevation));
-    ++m_nLength;
+    const BYTE cell = ComposeCell(terrain, elevation);
+    AppendCells(&cell, 1);
 }
 
 void CMapStore::AppendCells(const BYTE* cells, UINT count)
@@ -121,23 +117,13 @@ void CMapStore::AppendBlock(const BYTE* data, UINT count)
 {
     if (!m_file.IsOpen() || m_nLength + count > Capacity())
         return;
-    if (m_pending.size() + count > kAppendBuffer) {
-        Flush();
-        if (count > kAppendBuffer) {
-            m_file.WriteAt(m_nLength, data, count);
-            m_nLength += count;
-            m_bDirty = true;
-            return;
-        }
-    }
-    m_pending.insert(m_pending.end(), data, data + count);
-    m_nLength += count;
+    AppendCells(data, count);
     m_bDirty = true;
 }
 
 bool CMapStore::GetCell(int x, int y, BYTE& cell)
 {
-    if (!Inside(x, y)) {
+    if (!Contains(x, y)) {
         cell = TERRAIN_OUTSIDE;
         return false;
     }
@@ -152,7 +138,7 @@ bool CMapStore::GetCell(int x, int y, BYTE& cell)
 
 BOOL CMapStore::SetCell(int x, int y, const BYTE& cell)
 {
-    if (!Inside(x, y))
+    if (!Contains(x, y))
         return FALSE;
     BYTE present = 0;
     GetCell(x, y, present);

@@ -41,6 +41,8 @@ public:
     void GetRow(int x, int y, int count, BYTE* cells);
 
     bool HasMap() const { return m_file.IsOpen(); }
+    // Whether (x, y) is a hex of the open map.
+    bool Contains(int x, int y) const;
     std::uint64_t GetLength() const { return m_nLength; }
     const CFileException& GetOpenError() const { return m_openError; }
     // Writes out appended bytes still in the buffer; throws CFileException.
@@ -52,8 +54,8 @@ public:
     CFile m_file;
 
 private:
-    bool Inside(int x, int y) const;
     std::uint64_t Capacity() const;
+    void DropFile();
 
     std::uint64_t m_nLength = 0;  // the file's length, bytes still in m_pending included
     std::vector<BYTE> m_pending;

@@ -72,8 +72,11 @@ CSaveFile::CSaveFile(const std::string& target)
     m_tempPath = name.data();
     m_file.Attach(fd, target);
 
-    if (::fchmod(fd, mode) != 0)
-        throw CFileException::FromErrno(errno, target);
+    if (::fchmod(fd, mode) != 0) {
+        const int err = errno;
+        ::unlink(m_tempPath.c_str());  // no destructor runs for an unfinished constructor
+        throw CFileException::FromErrno(err, target);
+    }
     if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
         // Only possible with the right to; otherwise the new file is ours, like any new file.
         if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)

@@ -18,15 +18,13 @@ public:
 
     // The temporary file; its errors name the target.
     CFile& File() { return m_file; }
-    // The file that is really replaced (the end of a chain of links).
-    const std::string& Destination() const { return m_destination; }
 
     // Syncs the data, renames the temporary file over the target and syncs the folder.
     void Commit();
 
 private:
     std::string m_target;
-    std::string m_destination;
+    std::string m_destination;  // the file really replaced: the end of a chain of links
     std::string m_tempPath;
     CFile m_file;
     bool m_committed = false;

@@ -1,6 +1,5 @@
 #include "model/map_store.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>

@@ -2,8 +2,6 @@
 // with the per-user settings in a folder of the run's own, so that tests never touch a user's.
 
 #include <QApplication>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +13,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TempDir home;
+    // QSettings and everything else that keeps per-user configuration look here.
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(home.path()));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,7 +5,7 @@
 
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(const std::string& prefix = "corvane-test");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
