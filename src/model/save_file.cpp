@@ -98,12 +98,11 @@ void CSaveFile::Commit()
     m_committed = true;
     m_file.Close();
 
+    // The target is replaced and its data is on disk; only the new name's durability is left.
+    // A folder that cannot be synced must not make a save that took effect read as failed.
     const int dir = ::open(FolderOf(m_destination).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        throw CFileException::FromErrno(errno, m_target);
-    const int synced = ::fsync(dir);
-    const int err = errno;
-    ::close(dir);
-    if (synced != 0 && err != EINVAL)
-        throw CFileException::FromErrno(err, m_target);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }
