@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QImage>
 
-inline constexpr int kToolbarImageCount = 19;
 inline constexpr int kToolbarImageWidth = 16;
 inline constexpr int kToolbarImageHeight = 15;
 

@@ -47,6 +47,11 @@ std::string LoadResString(UINT id)
     return {};
 }
 
+QString AppTitle()
+{
+    return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
+}
+
 std::string TooltipOf(UINT id)
 {
     const std::string text = LoadResString(id);

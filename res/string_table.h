@@ -2,11 +2,14 @@
 // The program's strings by resource number: command prompts and tooltips ("prompt\ntip"),
 // the status panes' first texts and the application's title.
 
+#include <QString>
 #include <string>
 
 #include "platform/types.h"
 
 // The string of `id`, or an empty text when there is none.
 std::string LoadResString(UINT id);
+// The application's title, the caption of its windows and message boxes.
+QString AppTitle();
 // The part after the line break: the tooltip of a command; empty when it has none.
 std::string TooltipOf(UINT id);

@@ -10,6 +10,7 @@
 #include "model/map_fill.h"
 #include "model/map_format.h"
 #include "res/resource.h"
+#include "res/string_table.h"
 #include "view/big_scroll_view.h"
 
 namespace {
@@ -121,7 +122,7 @@ void CCorvaneDoc::Serialize(CArchive& ar)
     case MapLoadResult::sizeTooSmall:
     case MapLoadResult::sizeTooLarge:
         // The earlier map stays, and so does its name.
-        MessageBox(nullptr, HeaderMessage(result), kErrorCaption, MB_OK);
+        Report(HeaderMessage(result), kErrorCaption, MB_OK);
         throw CUserException{};
     case MapLoadResult::scratchFailed:
         ForgetMap();
@@ -146,7 +147,7 @@ void CCorvaneDoc::Serialize(CArchive& ar)
                        "Each missing hex repeats the last hex read.")
                    .arg(result.row)
                    .arg(result.column),
-               "corvane", MB_OK | MB_ICONEXCLAMATION);
+               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CCorvaneDoc::OnSaveDocument(const QString& path)
@@ -190,28 +191,27 @@ void CCorvaneDoc::OnElevation()
     QComboBox* combo = ComboOfCurrentMessage();
     if (!combo)
         return;
-    if (m_bElevationChanged) {
-        // A level command came first: the combo follows the brush, not the user's choice.
-        m_nElevationSel = m_brush >> 4;
-        combo->setCurrentIndex(m_nElevationSel);
-        combo->update();
-        m_bElevationChanged = false;
-    } else {
+    if (m_bElevationChanged)
+        ComboFollowsBrush(combo);
+    else
         m_nElevationSel = combo->currentIndex();
-    }
 }
 
 void CCorvaneDoc::OnUpdateElevation(CCmdUI* pCmdUI)
 {
-    auto* combo = qobject_cast<QComboBox*>(pCmdUI->m_pOther);
-    if (m_bElevationChanged) {
-        m_nElevationSel = m_brush >> 4;
-        if (combo)
-            combo->setCurrentIndex(m_nElevationSel);
-        m_bElevationChanged = false;
-    } else {
-        m_brush = static_cast<MapCell>(((m_nElevationSel << 4) & 0xF0) | (m_brush & 0x0F));
-    }
+    if (m_bElevationChanged)
+        ComboFollowsBrush(qobject_cast<QComboBox*>(pCmdUI->m_pOther));
+    else
+        m_brush = ComposeCell(CellTerrain(m_brush), m_nElevationSel);
+}
+
+void CCorvaneDoc::ComboFollowsBrush(QComboBox* combo)
+{
+    // A level command came first: the combo follows the brush, not the user's choice.
+    m_nElevationSel = CellElevation(m_brush);
+    if (combo)
+        combo->setCurrentIndex(m_nElevationSel);
+    m_bElevationChanged = false;
 }
 
 BOOL CCorvaneDoc::CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
@@ -228,7 +228,8 @@ BOOL CCorvaneDoc::CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pSt
     }
     if (nMaxWidth != -1)
         right = left + std::min(nMaxWidth, right - left);
-    pStatusBar->SetPaneText(nPane, lpszText ? QString::fromUtf8(lpszText) : QString(), TRUE);
+    // One synchronous repaint shows the new text with the rest of the bar.
+    pStatusBar->SetPaneText(nPane, lpszText ? QString::fromUtf8(lpszText) : QString(), FALSE);
     pStatusBar->RedrawNow();
     return pProgress->Create(QRect(left, pane.top(), right - left, pane.height()), pStatusBar, nID);
 }

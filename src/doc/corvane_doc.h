@@ -9,6 +9,7 @@
 #include "view/view_document.h"
 
 class CCmdUI;
+class QComboBox;
 class CProgressCtrl;
 class CStatusBar;
 
@@ -17,7 +18,11 @@ public:
     CCorvaneDoc();
     ~CCorvaneDoc() override;
 
-    void SetFrame(IDocFrame* pFrame) { m_pFrame = pFrame; }
+    void SetFrame(IDocFrame* pFrame)
+    {
+        m_pFrame = pFrame;
+        SetFrameWindow(pFrame ? pFrame->GetFrameWidget() : nullptr);
+    }
 
     // The first call (start-up) makes no map; later ones ask for a size and fill a new map.
     BOOL OnNewDocument() override;
@@ -54,6 +59,7 @@ private:
     // Back to the state of start-up: no map, untitled.
     void ForgetMap();
     void ReportScratchFailure(const char* what);
+    void ComboFollowsBrush(QComboBox* combo);
 
     IDocFrame* m_pFrame = nullptr;
 };

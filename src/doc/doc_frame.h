@@ -4,10 +4,13 @@
 
 class CBigScrollView;
 class CStatusBar;
+class QWidget;
 
 class IDocFrame {
 public:
     virtual ~IDocFrame() = default;
     virtual CBigScrollView* GetActiveView() = 0;
     virtual CStatusBar* GetStatusBar() = 0;
+    // The window that owns the document's dialogs and message boxes.
+    virtual QWidget* GetFrameWidget() = 0;
 };

@@ -14,12 +14,6 @@ void CCmdUI::SetCheck(int nCheck)
     }
 }
 
-void CCmdUI::Enable(BOOL bOn)
-{
-    if (m_pAction)
-        m_pAction->setEnabled(bOn != FALSE);
-}
-
 const CCommandMessage* GetCurrentMessage()
 {
     return g_pCurrent;

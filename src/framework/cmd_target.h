@@ -19,7 +19,6 @@ public:
     QWidget* m_pOther = nullptr;   // a control in a bar, such as a combo box
 
     void SetCheck(int nCheck = 1);
-    void Enable(BOOL bOn = TRUE);
 };
 
 // The command message being dispatched: its number and the control it came from (the

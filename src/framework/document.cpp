@@ -19,11 +19,6 @@ std::string LocalName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-QString AppTitle()
-{
-    return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
-}
-
 }  // namespace
 
 CDocument::CDocument() : m_strTitle(kUntitled) {}

@@ -24,7 +24,6 @@ public:
 
     void SetRange32(int nLower, int nUpper);
     void SetPos(int nPos);
-    int GetPos() const { return m_nPos; }
     // The first position after nPos at which the bar would look different.
     int NextVisiblePos(int nPos) const;
 

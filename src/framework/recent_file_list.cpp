@@ -48,19 +48,13 @@ void CRecentFileList::WriteList() const
 void CRecentFileList::Add(const QString& path)
 {
     const QString full = Canonical(path);
+    if (m_entries.value(0) == full)
+        return;  // already first: nothing to write
     m_entries.removeAll(full);
     m_entries.prepend(full);
     while (m_entries.size() > m_nSize)
         m_entries.removeLast();
     WriteList();
-}
-
-void CRecentFileList::Remove(int nIndex)
-{
-    if (nIndex >= 0 && nIndex < m_entries.size()) {
-        m_entries.removeAt(nIndex);
-        WriteList();
-    }
 }
 
 QString CRecentFileList::MenuText(int nIndex) const

@@ -11,11 +11,8 @@ public:
 
     void ReadList();
     void WriteList() const;
-    // Puts the file first (the same file once only) and writes the list out.
+    // Puts the file first (the same file once only) and writes the list out if it changed.
     void Add(const QString& path);
-    void Remove(int nIndex);
-
-    int GetSize() const { return m_nSize; }
     const QStringList& Entries() const { return m_entries; }
     // "&1 name" for the menu.
     QString MenuText(int nIndex) const;

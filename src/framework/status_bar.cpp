@@ -27,17 +27,16 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         label->setMargin(0);
         label->setIndent(2);
         label->show();
-        m_panes.push_back({lpIDArray[i], kDefaultWidth, label});
+        m_panes.push_back({kDefaultWidth, label});
     }
     LayoutPanes();
     return TRUE;
 }
 
-void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT /*nStyle*/, int cxWidth)
+void CStatusBar::SetPaneInfo(int nIndex, UINT /*nID*/, UINT /*nStyle*/, int cxWidth)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return;
-    m_panes[nIndex].nID = nID;
     m_panes[nIndex].cxWidth = cxWidth;
     LayoutPanes();
 }

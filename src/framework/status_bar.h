@@ -36,7 +36,6 @@ protected:
 
 private:
     struct Pane {
-        UINT nID;
         int cxWidth;
         QLabel* pLabel;
     };

@@ -4,6 +4,7 @@
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "res/resource.h"
+#include "res/string_table.h"
 #include "shell/about_dlg.h"
 #include "shell/main_frame.h"
 #include "shell/save_changes_dlg.h"
@@ -70,30 +71,22 @@ void CCorvaneApp::OnAppAbout()
     dlg.DoModal();
 }
 
-bool CCorvaneApp::MayReplaceMap()
-{
-    if (!m_pDoc->m_store.m_bDirty)
-        return true;
-    CSaveChangesDlg dlg;
-    return dlg.DoModal() != IDOK;
-}
-
 void CCorvaneApp::OnFileNew()
 {
-    if (!MayReplaceMap())
+    if (!CSaveChangesDlg::MayDiscardChanges(m_pDoc->m_store.m_bDirty))
         return;
     try {
         m_pDoc->OnNewDocument();
     } catch (const CFileException& e) {
         MessageBox(m_pFrame.get(),
                    QString("The new map could not be created.\n\n%1").arg(QString::fromLocal8Bit(e.what())),
-                   "corvane", MB_OK | MB_ICONEXCLAMATION);
+                   AppTitle(), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
 void CCorvaneApp::OnFileOpen()
 {
-    if (!MayReplaceMap())
+    if (!CSaveChangesDlg::MayDiscardChanges(m_pDoc->m_store.m_bDirty))
         return;
     QString path;
     if (PromptFileName(m_pFrame.get(), true, QString(), path))
@@ -103,9 +96,10 @@ void CCorvaneApp::OnFileOpen()
 void CCorvaneApp::OnOpenRecentFile(UINT nID)
 {
     const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
-    if (index >= m_recentFiles.Entries().size() || !MayReplaceMap())
+    if (index >= m_recentFiles.Entries().size() || !CSaveChangesDlg::MayDiscardChanges(m_pDoc->m_store.m_bDirty))
         return;
-    OpenDocumentFile(m_recentFiles.Entries()[index]);
+    const QString path = m_recentFiles.Entries()[index];  // the list changes as it opens
+    OpenDocumentFile(path);
 }
 
 BOOL CCorvaneApp::OpenDocumentFile(const QString& path)

@@ -31,12 +31,8 @@ public:
 
     CCorvaneDoc* GetDocument() const { return m_pDoc.get(); }
     CMainFrame* GetMainWnd() const { return m_pFrame.get(); }
-    CRecentFileList& RecentFiles() { return m_recentFiles; }
 
 private:
-    // False when the user wants to go back and save a changed map first.
-    bool MayReplaceMap();
-
     CRecentFileList m_recentFiles;
     std::unique_ptr<CCorvaneDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;

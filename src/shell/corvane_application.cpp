@@ -2,6 +2,7 @@
 
 #include "framework/message_box.h"
 #include "platform/file_exception.h"
+#include "res/string_table.h"
 
 CCorvaneApplication::CCorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -12,7 +13,7 @@ bool CCorvaneApplication::notify(QObject* receiver, QEvent* event)
     } catch (const CFileException& e) {
         MessageBox(activeWindow(),
                    QString("The map's scratch file could not be used.\n\n%1").arg(QString::fromLocal8Bit(e.what())),
-                   "corvane", MB_OK | MB_ICONEXCLAMATION);
+                   AppTitle(), MB_OK | MB_ICONEXCLAMATION);
     }
     return true;
 }

@@ -3,14 +3,14 @@
 #include <QCommandLineParser>
 
 #include "res/images.h"
+#include "res/string_table.h"
 #include "shell/corvane_app.h"
 #include "shell/corvane_application.h"
 
 int main(int argc, char** argv)
 {
     CCorvaneApplication application(argc, argv);
-    QApplication::setApplicationName("corvane");
-    QApplication::setOrganizationName("Local AppWizard-Generated Applications");
+    QApplication::setApplicationName(AppTitle());
     QApplication::setApplicationVersion("1.1");
     QApplication::setWindowIcon(AppIcon());
 

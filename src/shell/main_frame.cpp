@@ -9,9 +9,7 @@
 #include <QScreen>
 
 #include "doc/corvane_doc.h"
-#include "framework/message_box.h"
 #include "framework/status_bar.h"
-#include "res/images.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
@@ -33,7 +31,6 @@ bool IsLevel(UINT nID) { return nID >= ID_LEVEL_0 && nID <= ID_LEVEL_9; }
 
 CMainFrame::CMainFrame(CCorvaneDoc& doc, CCmdTarget& application) : m_doc(doc), m_app(application)
 {
-    setWindowIcon(AppIcon());
     BuildMenus();
     qApp->installEventFilter(new CAcceleratorFilter(this, [this](UINT nID) { OnCommand(nID); }));
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -71,7 +68,6 @@ int CMainFrame::OnCreate()
     setCentralWidget(m_pViewWidget);
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
-    m_doc.SetFrameWindow(this);
     m_doc.m_onTitleChanged = [this] { UpdateTitle(); };
     UpdateTitle();
     return 0;
@@ -166,9 +162,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
 
 void CMainFrame::OnIdle()
 {
-    if (m_bInIdle || !m_wndToolBar)
+    if (!m_wndToolBar)
         return;
-    m_bInIdle = true;
     for (const CMapToolBar::Slot& slot : m_wndToolBar->Slots()) {
         if (!slot.action || !slot.id)
             continue;
@@ -180,7 +175,6 @@ void CMainFrame::OnIdle()
             ui.m_pAction = slot.action;
         OnCmdMsg(slot.id, &ui);
     }
-    m_bInIdle = false;
 }
 
 void CMainFrame::UpdateMenu(QMenu* pMenu)
@@ -198,10 +192,7 @@ void CMainFrame::UpdateMenu(QMenu* pMenu)
 
 bool CMainFrame::OnClose()
 {
-    CSaveChangesDlg dlg;
-    if (m_doc.m_store.m_bDirty && dlg.DoModal() == IDOK)
-        return false;  // "Yes": back to the editor to save
-    return true;
+    return CSaveChangesDlg::MayDiscardChanges(m_doc.m_store.m_bDirty);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -217,6 +208,7 @@ bool CMainFrame::event(QEvent* event)
     if (event->type() == CCommandEvent::EventType()) {
         auto* command = static_cast<CCommandEvent*>(event);
         OnCommand(command->m_nID, command->m_pSender);
+        // Only the combos post commands; after one the keys go back to the map.
         if (m_pViewWidget)
             m_pViewWidget->setFocus();
         return true;
@@ -243,23 +235,23 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::OnTerrain(UINT nID)
 {
-    m_doc.m_brush = static_cast<MapCell>((m_doc.m_brush & 0xF0) | ((nID - ID_TERRAIN_CLEAR) & 0x0F));
+    m_doc.m_brush = ComposeCell(static_cast<int>(nID - ID_TERRAIN_CLEAR), CellElevation(m_doc.m_brush));
 }
 
 void CMainFrame::OnUpdateTerrain(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(pCmdUI->m_nID - ID_TERRAIN_CLEAR == static_cast<UINT>(m_doc.m_brush & 0x0F));
+    pCmdUI->SetCheck(pCmdUI->m_nID - ID_TERRAIN_CLEAR == static_cast<UINT>(CellTerrain(m_doc.m_brush)));
 }
 
 void CMainFrame::OnLevel(UINT nID)
 {
-    m_doc.m_brush = static_cast<MapCell>((((nID - ID_LEVEL_0) << 4) & 0xF0) | (m_doc.m_brush & 0x0F));
+    m_doc.m_brush = ComposeCell(CellTerrain(m_doc.m_brush), static_cast<int>(nID - ID_LEVEL_0));
     m_doc.m_bElevationChanged = true;
 }
 
 void CMainFrame::OnUpdateLevel(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(pCmdUI->m_nID - ID_LEVEL_0 == static_cast<UINT>(m_doc.m_brush >> 4));
+    pCmdUI->SetCheck(pCmdUI->m_nID - ID_LEVEL_0 == static_cast<UINT>(CellElevation(m_doc.m_brush)));
 }
 
 void CMainFrame::ShowAtDefaultSize()
@@ -271,13 +263,11 @@ void CMainFrame::ShowAtDefaultSize()
         size.setWidth(std::max(size.width(), m_wndToolBar->sizeHint().width() + 16));
     resize(size);
     show();
-    if (m_pViewWidget)
-        m_pViewWidget->setFocus();
 }
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(m_doc.GetTitle() + " - " + QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE)));
+    setWindowTitle(m_doc.GetTitle() + " - " + AppTitle());
 }
 
 CBigScrollView* CMainFrame::GetActiveView()

@@ -58,6 +58,7 @@ public:
 
     CBigScrollView* GetActiveView() override;
     CStatusBar* GetStatusBar() override { return m_wndStatusBar; }
+    QWidget* GetFrameWidget() override { return this; }
     void SetPaneText(int nPane, const std::string& text) override;
 
     CMapViewWidget* ViewWidget() const { return m_pViewWidget; }
@@ -79,5 +80,4 @@ private:
     std::vector<QMenu*> m_menus;
     QAction* m_pRecentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;
-    bool m_bInIdle = false;
 };

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "framework/message_box.h"
+
 CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
 {
     setWindowTitle("Corvane");
@@ -17,4 +19,12 @@ CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
     Place(text, 5, 10, 120, 35);
     connect(m_pYes, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_pNo, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+bool CSaveChangesDlg::MayDiscardChanges(bool bChanged)
+{
+    if (!bChanged)
+        return true;
+    CSaveChangesDlg dlg;
+    return dlg.DoModal() != IDOK;
 }

@@ -12,6 +12,9 @@ class CSaveChangesDlg : public CDialog {
 public:
     explicit CSaveChangesDlg(QWidget* pParent = nullptr);
 
+    // Asks only when the map has changes; false when the user goes back to save them.
+    static bool MayDiscardChanges(bool bChanged);
+
     QPushButton* m_pYes;
     QPushButton* m_pNo;
 };

@@ -29,7 +29,6 @@ public:
         m_pView->SetDocument(&doc);
         m_pView->SetStatusPanes(this);
         doc.SetFrame(this);
-        doc.SetFrameWindow(this);
         show();
     }
     ~DocHarness() override
@@ -40,6 +39,7 @@ public:
 
     CBigScrollView* GetActiveView() override { return &m_pView->view(); }
     CStatusBar* GetStatusBar() override { return m_pStatus; }
+    QWidget* GetFrameWidget() override { return this; }
     void SetPaneText(int nPane, const std::string& text) override
     {
         m_pStatus->SetPaneText(nPane, QString::fromStdString(text));

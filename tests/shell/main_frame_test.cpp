@@ -6,10 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 
 #include "framework/status_bar.h"
-#include "res/images.h"
 #include "shell_fixture.h"
 
 namespace {
