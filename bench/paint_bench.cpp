@@ -1,7 +1,8 @@
 // A full repaint of a 1920 x 1080 map view at 20% and 100% zoom: the view's own host widget
 // (glyph cells copied into the backing image) against drawing the same pieces straightforwardly,
 // one QPainter::drawText per piece. Prints "BENCH paint_<zoom> <ms> ms" and
-// "RATIO paint_<zoom> <straightforward / ours>".
+// "RATIO paint_<zoom> <straightforward / ours>"; then "BENCH cursor_step_<zoom> <ms> ms" for a
+// cursor step of one hex with the repaint of what it marked.
 
 #include <QApplication>
 #include <QImage>
@@ -13,12 +14,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "view/big_scroll_view.h"
 #include "view/qt/map_view_widget.h"
 #include "view/qt/view_font.h"
@@ -31,22 +32,6 @@ constexpr int kMapWidth = 3000;
 constexpr int kMapHeight = 1500;
 // The zoom combo's 20% and 100% entries, in tenths of a point.
 const std::map<int, int> kZooms = {{20, 24}, {100, 124}};
-
-class CScratchDir {
-public:
-    CScratchDir()
-    {
-        std::string pattern = std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_path = pattern;
-    }
-    ~CScratchDir() { std::filesystem::remove_all(m_path); }
-    std::string file(const char* name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 class CBenchDocument : public IViewDocument {
 public:
@@ -167,7 +152,7 @@ struct Rigs {
         }
     }
 
-    CScratchDir scratch;
+    TempDir scratch{"corvane-bench"};
     CBenchDocument document;
     CMapViewWidget widget;
     CPainterWindow painterWindow;
@@ -182,6 +167,24 @@ void PaintOurs(benchmark::State& state, int tenths)
     for (auto _ : state) {
         g_rigs->widget.view().InvalidateRect();
         g_rigs->widget.RenderMarked();
+    }
+}
+
+void StepOurs(benchmark::State& state, int tenths)
+{
+    g_rigs->Zoom(tenths);
+    CBigScrollView& view = g_rigs->widget.view();
+    // In the middle of the window, so that no step scrolls.
+    const CRect units = view.GetVisibleUnits();
+    view.m_nCursorX = (units.left / 3 + units.right / 3) / 2;
+    view.m_nCursorY = (units.top / 2 + units.bottom / 2) / 2;
+    view.InvalidateRect();
+    g_rigs->widget.RenderMarked();
+    int dx = 1;
+    for (auto _ : state) {
+        view.MoveCursor(dx, 0);
+        g_rigs->widget.RenderMarked();
+        dx = -dx;
     }
 }
 
@@ -229,6 +232,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((name + "/drawText").c_str(), PaintStraightforward, tenths)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(zoom <= 20 ? 2 : 10);
+        benchmark::RegisterBenchmark(("cursor_step_" + std::to_string(zoom) + "/ours").c_str(),
+                                     StepOurs, tenths)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
     }
     benchmark::Initialize(&argc, argv);
     CCollectingReporter reporter;
@@ -243,6 +250,11 @@ int main(int argc, char** argv)
         std::printf("BENCH %s %.2f ms\n", name.c_str(), ours);
         if (plain > 0)
             std::printf("RATIO %s %.1f\n", name.c_str(), plain / ours);
+    }
+    for (const auto& [zoom, tenths] : kZooms) {
+        const std::string name = "cursor_step_" + std::to_string(zoom);
+        if (const double ms = reporter.Find(name + "/ours"); ms > 0)
+            std::printf("BENCH %s %.3f ms\n", name.c_str(), ms);
     }
     benchmark::Shutdown();
     return 0;

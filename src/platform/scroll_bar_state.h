@@ -60,10 +60,9 @@ public:
 
     // A thumb drag: the track position follows the thumb until the drag ends; otherwise it
     // reads back as the position.
-    void BeginTrack() { m_bTracking = true; m_nTrackPos = m_nPos; }
+    void BeginTrack() { SetTrackPos(m_nPos); }
     void SetTrackPos(int nTrackPos);
     void EndTrack() { m_bTracking = false; }
-    bool IsTracking() const { return m_bTracking; }
 
 private:
     int m_nMin = 0;

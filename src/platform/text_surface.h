@@ -2,6 +2,7 @@
 // Where the view's text art goes: one character cell after another from a rectangle's top-left
 // corner, each cell on opaque black, clipped to the rectangle.
 
+#include <climits>
 #include <string_view>
 
 #include "platform/font.h"
@@ -16,6 +17,8 @@ public:
     // marks the next character and shows nothing itself. An empty text draws nothing.
     virtual void DrawText(const CFont& font, std::string_view text, const CRect& rect,
                           COLORREF color) = 0;
+    // Nothing drawn outside this rectangle shows; a surface that clips nothing holds every pixel.
+    virtual CRect GetClipBox() const { return CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }
 };
 
 // Calls f(index, character) for each character that the ampersand rule leaves on screen,

@@ -5,6 +5,7 @@
 // Scroll units are one character cell horizontally and one text line vertically; the scroll
 // bars' positions are the view's scroll state and are read from them whenever needed.
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -30,7 +31,6 @@ public:
 
     // Neither is owned; either may be null (no map to show, no panes to fill).
     void SetDocument(IViewDocument* pDocument) { m_pDocument = pDocument; }
-    IViewDocument* GetDocument() const { return m_pDocument; }
     void SetStatusPanes(IStatusPanes* pPanes) { m_pStatusPanes = pPanes; }
 
     // Layout (big_scroll_view_layout.cpp).
@@ -48,7 +48,8 @@ public:
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CTextSurface* pDC);
 
-    // Drawing (big_scroll_view_draw.cpp).
+    // Drawing (big_scroll_view_draw.cpp). OnDraw draws on the surface it is given and skips
+    // the hexes that cannot reach its clip box; DrawHex draws straight onto the window, at once.
     void OnDraw(CTextSurface* pDC);
     void DrawHex(int x, int y);
 
@@ -87,13 +88,22 @@ private:
     bool HasCells() const { return m_nHexPitch / 3 > 0 && m_nLineHeight > 0; }
     // The store's answer for (x, y): true inside the map; 15 outside or without a document.
     bool ReadCell(int x, int y, BYTE& cell);
+    // These take the visible units, read once for a whole paint, and the surface to draw on;
+    // the public forms read the units from the bars and draw onto the window.
+    void GetHexOrigin(const CRect& units, int x, int y, int& px, int& py) const;
+    // The top-left corner of the hex's first line.
+    void GetHexTopLeft(const CRect& units, int x, int y, int& px, int& py) const;
+    // Whether DrawHex(x, y) may draw anything inside the clip rectangle.
+    bool HexMayReach(const CRect& clip, const CRect& units, int x, int y) const;
+    void DrawHex(CTextSurface& dc, const CRect& units, int x, int y);
+    void UpdateCursor(CTextSurface& dc, const CRect& units);
+    // The cursor outline's two character columns, left and right, each two lines high.
+    std::array<CRect, 2> GetCursorSides(const CRect& units) const;
     void DrawPiece(CTextSurface& dc, std::string_view text, int left, int top, int right,
                    int bottom, COLORREF color);
     void DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,
                          const CRect& units);
     void SetPaneText(int nPane, const std::string& text);
-    // The top-left corner of the cursor hex's first line.
-    void GetCursorOrigin(int& px, int& py) const;
     // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
     void Scroll(int nBar, UINT nSBCode);
 

@@ -35,28 +35,18 @@ void CBigScrollView::SetPaneText(int nPane, const std::string& text)
 
 void CBigScrollView::UpdateCursor()
 {
-    CTextSurface& dc = m_window.GetClientDC();
+    UpdateCursor(m_window.GetClientDC(), GetVisibleUnits());
+}
+
+void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
+{
     const bool drawn = HasMapSize();
 
     if (m_bPenDown && m_pDocument != nullptr) {
         // Outside the map the store writes nothing.
         m_pDocument->GetMapStore().SetCell(m_nCursorX, m_nCursorY, m_pDocument->GetBrush());
         if (drawn)
-            DrawHex(m_nCursorX, m_nCursorY);
-    }
-
-    if (drawn) {
-        const int P = m_nHexPitch;
-        const int C = P / 3;
-        const int L = m_nLineHeight;
-        int px = 0;
-        int py = 0;
-        GetCursorOrigin(px, py);
-        // Only the four slanted sides; the hex's inside stays as drawn.
-        DrawPiece(dc, "/", px, py, px + C, py + L, kCursorCyan);
-        DrawPiece(dc, "/", px + P, py + L, px + P + C, py + 2 * L, kCursorCyan);
-        DrawPiece(dc, "\\", px + P, py, px + P + C, py + L, kCursorCyan);
-        DrawPiece(dc, "\\", px, py + L, px + C, py + 2 * L, kCursorCyan);
+            DrawHex(dc, units, m_nCursorX, m_nCursorY);
     }
 
     if (!drawn) {
@@ -64,6 +54,15 @@ void CBigScrollView::UpdateCursor()
             SetPaneText(pane, "");
         return;
     }
+
+    // Only the four slanted sides; the hex's inside stays as drawn.
+    const int L = m_nLineHeight;
+    const auto [left, right] = GetCursorSides(units);
+    DrawPiece(dc, "/", left.left, left.top, left.right, left.top + L, kCursorCyan);
+    DrawPiece(dc, "/", right.left, right.top + L, right.right, right.bottom, kCursorCyan);
+    DrawPiece(dc, "\\", right.left, right.top, right.right, right.top + L, kCursorCyan);
+    DrawPiece(dc, "\\", left.left, left.top + L, left.right, left.bottom, kCursorCyan);
+
     SetPaneText(0, Format("X Pos: %d", m_nCursorX));
     SetPaneText(1, Format("Y Pos: %d", m_nCursorY));
     SetPaneText(3, Format("Map Size: %d x %d", m_nMaxX + 1, m_nMaxY + 1));
@@ -72,19 +71,23 @@ void CBigScrollView::UpdateCursor()
     SetPaneText(2, DescribeTerrain(cell));
 }
 
-void CBigScrollView::GetCursorOrigin(int& px, int& py) const
+std::array<CRect, 2> CBigScrollView::GetCursorSides(const CRect& units) const
 {
-    GetHexOrigin(m_nCursorX, m_nCursorY, px, py);
-    if (IsEven(m_nCursorX))
-        py += m_nLineHeight;  // even columns stand one line lower
+    const int P = m_nHexPitch;
+    const int C = P / 3;
+    const int L = m_nLineHeight;
+    int px = 0;
+    int py = 0;
+    GetHexTopLeft(units, m_nCursorX, m_nCursorY, px, py);
+    return {CRect(px, py, px + C, py + 2 * L), CRect(px + P, py, px + P + C, py + 2 * L)};
 }
 
 void CBigScrollView::MoveCursor(int dx, int dy)
 {
-    const CRect units = GetVisibleUnits();
     if (dx == 0 && dy == 0)
         return;
 
+    const CRect units = GetVisibleUnits();
     const int targetX = m_nCursorX + dx;
     const int targetY = m_nCursorY + dy;
     if (targetX < units.left / 3 || targetX > units.right / 3 || targetY < units.top / 2 ||
@@ -98,17 +101,9 @@ void CBigScrollView::MoveCursor(int dx, int dy)
                 OnHScroll(dx > 0 ? SB_LINERIGHT : SB_LINELEFT, 0, nullptr);
     }
 
-    // The old outline's two character columns, where the scrolling has now put them.
-    const int P = m_nHexPitch;
-    const int C = P / 3;
-    const int L = m_nLineHeight;
-    int px = 0;
-    int py = 0;
-    GetCursorOrigin(px, py);
-    const CRect leftSide(px, py, px + C, py + 2 * L);
-    const CRect rightSide(px + P, py, px + P + C, py + 2 * L);
-    InvalidateRect(&leftSide, TRUE);
-    InvalidateRect(&rightSide, TRUE);
+    // The old outline, where the scrolling has now put it.
+    for (const CRect& side : GetCursorSides(GetVisibleUnits()))
+        InvalidateRect(&side, TRUE);
 
     // The negative test first: with no map a forward move leaves -1.
     m_nCursorX += dx;

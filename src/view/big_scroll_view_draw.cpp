@@ -14,12 +14,24 @@ constexpr bool IsEven(int n) { return n % 2 == 0; }
 
 constexpr char HexDigit(int n) { return "0123456789ABCDEF"[n & 0x0F]; }
 
+// The text that shows the two characters: the drawing shows a doubled ampersand as one.
+std::string_view PairText(char first, char second, char (&buffer)[4])
+{
+    std::size_t n = 0;
+    for (const char ch : {first, second}) {
+        if (ch == '&')
+            buffer[n++] = '&';
+        buffer[n++] = ch;
+    }
+    return std::string_view(buffer, n);
+}
+
 // Ends the row cache also when the store throws.
 class CRowCacheScope {
 public:
-    CRowCacheScope(CCellRowCache& cache, CMapStore* pStore, int x0, int count) : m_cache(cache)
+    CRowCacheScope(CCellRowCache& cache, int x0, int count) : m_cache(cache)
     {
-        m_cache.Begin(pStore, x0, count);
+        m_cache.Begin(x0, count);
     }
     ~CRowCacheScope() { m_cache.End(); }
     CRowCacheScope(const CRowCacheScope&) = delete;
@@ -49,29 +61,49 @@ void CBigScrollView::DrawPiece(CTextSurface& dc, std::string_view text, int left
 
 void CBigScrollView::OnDraw(CTextSurface* pDC)
 {
-    pDC->FillSolidRect(m_window.GetClientRect(), kBlack);
+    CTextSurface& dc = *pDC;
+    dc.FillSolidRect(m_window.GetClientRect(), kBlack);
 
-    if (!HasMapSize()) {
-        for (int pane = 0; pane < 4; ++pane)
-            SetPaneText(pane, "");
-    } else if (HasCells()) {
-        const CRect units = GetVisibleUnits();
+    const CRect units = GetVisibleUnits();
+    if (HasMapSize() && HasCells()) {
+        const CRect clip = dc.GetClipBox();
         const int firstX = units.left / 3;
         const int lastX = units.right / 3 + 1;  // the edge column
-        CMapStore* pStore = m_pDocument ? &m_pDocument->GetMapStore() : nullptr;
-        CRowCacheScope cacheScope(m_rowCache, pStore, firstX, lastX - firstX + 1);
+        CRowCacheScope cacheScope(m_rowCache, firstX, lastX - firstX + 1);
         for (int y = units.top / 2; y <= units.bottom / 2; ++y)
             for (int x = firstX; x <= lastX; ++x)
-                DrawHex(x, y);
+                if (HexMayReach(clip, units, x, y))
+                    DrawHex(dc, units, x, y);
     }
 
-    UpdateCursor();
+    UpdateCursor(dc, units);
+}
+
+bool CBigScrollView::HexMayReach(const CRect& clip, const CRect& units, int x, int y) const
+{
+    const auto reaches = [&clip](const CRect& r) { return !clip.Intersect(r).IsRectEmpty(); };
+    int px = 0;
+    int py = 0;
+    GetHexOrigin(units, x, y, px, py);
+    // From two lines above the origin (the hex above, drawn from an even column's top row) to
+    // five below (the hex below an odd column's bottom row, and that one's cap).
+    const int top = py - 2 * m_nLineHeight;
+    const int bottom = py + 5 * m_nLineHeight;
+    if (reaches(CRect(px, top, px + m_nHexPitch, bottom)))
+        return true;
+    if (!m_bShowCoords)
+        return false;
+    return (x == units.left / 3 && reaches(CRect(0, top, m_nRulerWidth, bottom))) ||
+           (y == units.top / 2 && reaches(CRect(px, 0, px + m_nHexPitch, m_nRulerHeight)));
 }
 
 void CBigScrollView::DrawHex(int x, int y)
 {
-    const CRect units = GetVisibleUnits();
-    CTextSurface& dc = m_window.GetClientDC();
+    DrawHex(m_window.GetClientDC(), GetVisibleUnits(), x, y);
+}
+
+void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
+{
     const int P = m_nHexPitch;
     const int C = P / 3;
     const int L = m_nLineHeight;
@@ -80,7 +112,7 @@ void CBigScrollView::DrawHex(int x, int y)
     const bool edge = (x == units.right / 3 + 1);
     int px = 0;
     int py = 0;
-    GetHexOrigin(x, y, px, py);
+    GetHexTopLeft(units, x, y, px, py);
 
     if (IsEven(x)) {
         if (y == units.top / 2) {
@@ -90,63 +122,39 @@ void CBigScrollView::DrawHex(int x, int y)
             else if (y == 0)
                 cap = "\\][";
             else
-                DrawHex(x, y - 1);  // its second line fills the line above this hex
-            DrawPiece(dc, cap, px, py, px + P, py + L, kFrameGrey);
+                DrawHex(dc, units, x, y - 1);  // its second line fills the line above this hex
+            DrawPiece(dc, cap, px, py - L, px + P, py, kFrameGrey);
         }
-        py += L;  // even columns sit one line lower
     } else if (y == m_nMaxY) {
         DrawPiece(dc, edge ? "/" : "/][", px, py + 2 * L, px + P, py + 3 * L, kFrameGrey);
     } else if (y == units.bottom / 2) {
-        DrawHex(x, y + 1);  // its first line fills the line below this hex
+        DrawHex(dc, units, x, y + 1);  // its first line fills the line below this hex
     }
 
     DrawPiece(dc, "/", px, py, px + C, py + L, kFrameGrey);
 
     BYTE cell = 0;
     const bool inside = ReadCell(x, y, cell);
-    COLORREF terrainColor = kFrameGrey;
+    COLORREF terrainColor = 0;  // GetTerrainGlyph always sets it
     const char glyph = GetTerrainGlyph(cell, terrainColor);
 
-    // The drawing shows a doubled ampersand as one.
-    char upper[4] = {};
-    char lower[4] = {};
+    char upperText[4];
+    char lowerText[4];
+    std::string_view upper;
+    std::string_view lower;
     if (inside) {
-        if (glyph == '+') {
-            upper[0] = upper[1] = '#';
-        } else if (glyph == '&') {
-            upper[0] = upper[1] = upper[2] = upper[3] = '&';
-        } else {
-            upper[0] = upper[1] = glyph;
-        }
+        const char above = (glyph == '+') ? '#' : glyph;  // a bridge is "##" over "++"
         const char base = (glyph == ' ') ? '_' : glyph;
         const int elevation = CellElevation(cell);
-        if (elevation != 0) {
-            if (glyph == '&') {
-                lower[0] = lower[1] = '&';
-                lower[2] = HexDigit(elevation);
-            } else {
-                lower[0] = base;
-                lower[1] = HexDigit(elevation);
-            }
-        } else if (glyph == '&') {
-            lower[0] = lower[1] = lower[2] = lower[3] = '&';
-        } else {
-            lower[0] = lower[1] = base;
-        }
+        upper = PairText(above, above, upperText);
+        lower = PairText(base, elevation != 0 ? HexDigit(elevation) : base, lowerText);
     } else if (!edge) {
-        upper[0] = lower[0] = ']';
-        upper[1] = lower[1] = '[';
+        upper = lower = "][";
     }
-    auto textOf = [](const char(&piece)[4]) {
-        std::size_t n = 0;
-        while (n < 4 && piece[n] != '\0')
-            ++n;
-        return std::string_view(piece, n);
-    };
 
-    DrawPiece(dc, textOf(upper), px + C, py, px + 3 * C, py + L, terrainColor);
+    DrawPiece(dc, upper, px + C, py, px + 3 * C, py + L, terrainColor);
     DrawPiece(dc, "\\", px, py + L, px + C, py + 2 * L, kFrameGrey);
-    DrawPiece(dc, textOf(lower), px + C, py + L, px + 3 * C, py + 2 * L, terrainColor);
+    DrawPiece(dc, lower, px + C, py + L, px + 3 * C, py + 2 * L, terrainColor);
 
     if (m_bShowCoords)
         DrawRulerPieces(dc, x, y, px, py, edge, units);

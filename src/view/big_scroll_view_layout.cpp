@@ -33,7 +33,6 @@ void CBigScrollView::SetMapSize(int nWidth, int nHeight)
 
 void CBigScrollView::SetZoomFont(int nPointSize)
 {
-    m_pFont.reset();
     m_pFont = m_window.CreatePointFont(nPointSize, kFaceName);
     RecalcLayout();
 }
@@ -91,7 +90,11 @@ CRect CBigScrollView::GetVisibleUnits(CRect* pRect) const
 
 void CBigScrollView::GetHexOrigin(int x, int y, int& px, int& py) const
 {
-    const CRect units = GetVisibleUnits();
+    GetHexOrigin(GetVisibleUnits(), x, y, px, py);
+}
+
+void CBigScrollView::GetHexOrigin(const CRect& units, int x, int y, int& px, int& py) const
+{
     const int pitch = m_nHexPitch;
     const int cell = pitch / 3;
     // Twice the truncated third, not two thirds of the pitch: the scroll position counts cells.
@@ -101,6 +104,13 @@ void CBigScrollView::GetHexOrigin(int x, int y, int& px, int& py) const
         px += m_nRulerWidth;
         py += m_nRulerHeight;
     }
+}
+
+void CBigScrollView::GetHexTopLeft(const CRect& units, int x, int y, int& px, int& py) const
+{
+    GetHexOrigin(units, x, y, px, py);
+    if (x % 2 == 0)
+        py += m_nLineHeight;  // even columns sit one line lower
 }
 
 int CBigScrollView::CountDigits(int n)

@@ -1,8 +1,7 @@
 #include "view/cell_row_cache.h"
 
-void CCellRowCache::Begin(CMapStore* pStore, int x0, int count)
+void CCellRowCache::Begin(int x0, int count)
 {
-    m_pStore = (pStore != nullptr && count > 0) ? pStore : nullptr;
     m_nX0 = x0;
     m_nCount = count;
     for (Row& row : m_rows)
@@ -11,19 +10,17 @@ void CCellRowCache::Begin(CMapStore* pStore, int x0, int count)
 
 void CCellRowCache::End()
 {
-    m_pStore = nullptr;
+    m_nCount = 0;
     for (Row& row : m_rows)
         row.valid = false;
 }
 
 bool CCellRowCache::GetCell(CMapStore& store, int x, int y, BYTE& cell)
 {
-    if (m_pStore != &store || x < m_nX0 || x - m_nX0 >= m_nCount)
+    if (x < m_nX0 || x - m_nX0 >= m_nCount)
         return store.GetCell(x, y, cell);
 
-    const bool inside =
-        store.HasMap() && x >= 0 && x < store.m_nWidth && y >= 0 && y < store.m_nHeight;
-    if (!inside) {
+    if (!store.Contains(x, y)) {
         cell = TERRAIN_OUTSIDE;
         return false;
     }

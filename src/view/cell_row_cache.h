@@ -9,13 +9,13 @@
 
 class CCellRowCache {
 public:
-    // Caches columns x0 .. x0 + count - 1 of whatever rows are asked for, until End.
-    void Begin(CMapStore* pStore, int x0, int count);
+    // Caches columns x0 .. x0 + count - 1 of whatever rows are asked for, until End; every read
+    // in between must name the same store.
+    void Begin(int x0, int count);
     void End();
-    bool IsActive() const { return m_pStore != nullptr; }
 
     // True inside the map; the cell is 15 outside it. Columns outside the span and reads
-    // while inactive go to the store.
+    // after End go to the store.
     bool GetCell(CMapStore& store, int x, int y, BYTE& cell);
 
 private:
@@ -28,7 +28,6 @@ private:
     // A repaint alternates between a row and the one above or below it.
     std::array<Row, 3> m_rows;
     std::size_t m_nNext = 0;
-    CMapStore* m_pStore = nullptr;
     int m_nX0 = 0;
-    int m_nCount = 0;
+    int m_nCount = 0;  // 0 outside Begin .. End
 };

@@ -273,7 +273,7 @@ TEST(DrawMap, AFontTooSmallToMeasureDrawsNothing)
     EXPECT_EQ(rig.view.m_nCursorX, 0);
 }
 
-TEST(DrawMap, EveryHexIsReadOnceARowAtATime)
+TEST(DrawMap, RowSpanDrawingMatchesSingleCellReads)
 {
     // A repaint reads the same cells as single reads would, through row spans.
     ViewRig rig(14 + 30 * 7, 14 + 12 * 16);

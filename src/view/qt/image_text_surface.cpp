@@ -1,6 +1,7 @@
 #include "view/qt/image_text_surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "view/qt/view_font.h"
 
@@ -20,12 +21,17 @@ void CImageTextSurface::SetImage(QImage* pImage)
     if (pImage == nullptr || pImage->isNull()) {
         m_pBits = nullptr;
         m_nStride = 0;
-        m_bounds = CRect();
+        m_image = m_bounds = CRect();
         return;
     }
     m_pBits = reinterpret_cast<std::uint32_t*>(pImage->bits());
     m_nStride = static_cast<std::size_t>(pImage->bytesPerLine()) / sizeof(std::uint32_t);
-    m_bounds = CRect(0, 0, pImage->width(), pImage->height());
+    m_image = m_bounds = CRect(0, 0, pImage->width(), pImage->height());
+}
+
+void CImageTextSurface::SetClip(const CRect* pClip)
+{
+    m_bounds = pClip ? pClip->Intersect(m_image) : m_image;
 }
 
 void CImageTextSurface::FillSolidRect(const CRect& rect, COLORREF color)
@@ -38,6 +44,7 @@ void CImageTextSurface::FillSolidRect(const CRect& rect, COLORREF color)
         std::uint32_t* row = m_pBits + static_cast<std::size_t>(y) * m_nStride;
         std::fill(row + area.left, row + area.right, pixel);
     }
+    Drawn(area);
 }
 
 void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const CRect& rect,
@@ -56,6 +63,7 @@ void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const
         return;
     const CViewFont::GlyphTable& glyphs = viewFont.GetGlyphs(color);
 
+    CRect drawn(clip.right, top, clip.left, bottom);  // empty until a cell is copied
     ForEachShownChar(text, [&](int index, char ch) {
         const int cellLeft = rect.left + index * width;
         const int left = std::max(cellLeft, clip.left);
@@ -71,5 +79,32 @@ void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const
         for (int y = top; y < bottom; ++y, from += width, to += m_nStride)
             for (int x = 0; x < count; ++x)
                 to[x] = from[x];
+        drawn.left = std::min(drawn.left, left);
+        drawn.right = std::max(drawn.right, right);
     });
+    if (!drawn.IsRectEmpty())
+        Drawn(drawn);
+}
+
+void CImageTextSurface::MovePixels(int dx, int dy, const CRect& rect)
+{
+    const CRect area = rect.Intersect(m_image);
+    const CRect target =
+        CRect(area.left + dx, area.top + dy, area.right + dx, area.bottom + dy).Intersect(area);
+    if (target.IsRectEmpty())
+        return;
+    // Rows are copied in the order that reads each source row before it is overwritten.
+    const std::size_t bytes = static_cast<std::size_t>(target.Width()) * sizeof(std::uint32_t);
+    const auto moveRow = [&](int y) {
+        std::uint32_t* to = m_pBits + static_cast<std::size_t>(y) * m_nStride + target.left;
+        const std::uint32_t* from =
+            m_pBits + static_cast<std::size_t>(y - dy) * m_nStride + (target.left - dx);
+        std::memmove(to, from, bytes);
+    };
+    if (dy > 0)
+        for (int y = target.bottom - 1; y >= target.top; --y)
+            moveRow(y);
+    else
+        for (int y = target.top; y < target.bottom; ++y)
+            moveRow(y);
 }

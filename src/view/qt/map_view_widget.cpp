@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/key_codes.h"
 #include "view/qt/qt_key_codes.h"
@@ -26,6 +25,11 @@ constexpr int kLinesPerNotch = 3;
 QRect ToQRect(const CRect& r)
 {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+CRect FromQRect(const QRect& r)
+{
+    return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
 // Keeps the modifiers of the message being handled, the key state the view asks for.
@@ -103,6 +107,8 @@ CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
     m_image = QImage(m_pArea->size(), QImage::Format_RGB32);
     m_image.fill(Qt::black);
     m_surface.SetImage(&m_image);
+    m_clientDC.SetImage(&m_image);
+    m_clientDC.SetDrawnHandler([this](const CRect& drawn) { m_pArea->update(ToQRect(drawn)); });
     m_view.OnCreate();
 }
 
@@ -147,6 +153,7 @@ int CMapViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw
 
 void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
 {
+    m_bPixelsMoved = true;
     const QRect bounds = m_image.rect();
     const QRect clip = pClip ? ToQRect(*pClip).intersected(bounds) : bounds;
     if (clip.isEmpty() || (xAmount == 0 && yAmount == 0))
@@ -156,23 +163,10 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
         return;
     }
 
-    // The moved pixels land on target; rows are copied in the order that reads each source row
-    // before it is overwritten.
+    // With the surface's own pointer: writing through m_image would detach an image that was
+    // ever shared, and leave the surfaces drawing into the old buffer.
+    m_surface.MovePixels(xAmount, yAmount, FromQRect(clip));
     const QRect target = clip.translated(xAmount, yAmount).intersected(clip);
-    const std::size_t bytes = static_cast<std::size_t>(target.width()) * 4;
-    const auto copyRow = [&](int y) {
-        uchar* to = m_image.scanLine(y) + static_cast<std::size_t>(target.left()) * 4;
-        const uchar* from = m_image.constScanLine(y - yAmount) +
-                            static_cast<std::size_t>(target.left() - xAmount) * 4;
-        std::memmove(to, from, bytes);
-    };
-    if (yAmount > 0)
-        for (int y = target.bottom(); y >= target.top(); --y)
-            copyRow(y);
-    else
-        for (int y = target.top(); y <= target.bottom(); ++y)
-            copyRow(y);
-
     QRegion uncovered(clip);
     uncovered -= QRegion(target);
     m_marked += uncovered;
@@ -187,10 +181,7 @@ void CMapViewWidget::InvalidateRect(const CRect* pRect, BOOL /*bErase*/)
 
 CTextSurface& CMapViewWidget::GetClientDC()
 {
-    // Outside a paint the drawing must reach the screen too; inside one it does anyway.
-    if (!m_bPainting)
-        m_pArea->update();
-    return m_surface;
+    return m_clientDC;
 }
 
 std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std::string& faceName)
@@ -222,12 +213,10 @@ void CMapViewWidget::RenderMarked()
 {
     if (m_marked.isEmpty())
         return;
+    const CRect marked = FromQRect(m_marked.boundingRect());
+    m_surface.SetClip(m_bPixelsMoved ? nullptr : &marked);
     m_marked = QRegion();
-    m_bPainting = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_bPainting};
+    m_bPixelsMoved = false;
     m_view.OnDraw(&m_surface);
 }
 
@@ -244,6 +233,7 @@ void CMapViewWidget::AreaResized()
     image.fill(Qt::black);
     m_image.swap(image);
     m_surface.SetImage(&m_image);
+    m_clientDC.SetImage(&m_image);
     m_marked = QRegion(m_image.rect());
     m_view.OnSize(SIZE_RESTORED, m_pArea->width(), m_pArea->height());
 }
@@ -370,11 +360,11 @@ void CMapViewWidget::ScrollAction(int nBar, int action)
     default:
         return;
     }
+    // The view's SetScrollInfo sets the slider to what it made of the action, not what the
+    // slider computed itself.
     SendScroll(nBar, code);
     if (action == QAbstractSlider::SliderMove && !Bar(nBar)->isSliderDown())
         State(nBar).EndTrack();
-    // The slider takes what the view made of the action, not what it computed itself.
-    MirrorScrollBar(nBar);
 }
 
 void CMapViewWidget::ThumbReleased(int nBar)
@@ -383,7 +373,6 @@ void CMapViewWidget::ThumbReleased(int nBar)
     SendScroll(nBar, SB_THUMBPOSITION);
     State(nBar).EndTrack();
     SendScroll(nBar, SB_ENDSCROLL);
-    MirrorScrollBar(nBar);
 }
 
 void CMapViewWidget::MirrorScrollBar(int nBar)
@@ -393,7 +382,6 @@ void CMapViewWidget::MirrorScrollBar(int nBar)
     const QSignalBlocker blocker(scrollBar);
     scrollBar->setRange(state.GetMin(), state.MaxPos());
     scrollBar->setPageStep(std::max<int>(1, static_cast<int>(state.GetPage())));
-    scrollBar->setSliderPosition(state.GetPos());
     scrollBar->setValue(state.GetPos());
     scrollBar->setEnabled(state.MaxPos() > state.GetMin());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The Qt home of the hex map view: a map area whose backing image is the view's screen, and two
 // scroll bars that mirror the view's scroll-bar states. Drawing outside a paint goes into the
-// image at once; moving and marking pixels only schedules a repaint, which runs the view's
-// OnDraw when anything is marked and then shows the image.
+// image at once and schedules the update of just what it drew; moving and marking pixels only
+// schedules a repaint, which runs the view's OnDraw when anything is marked and then shows the
+// image.
 
 #include <QImage>
 #include <QRegion>
@@ -37,7 +38,9 @@ public:
     // The view's screen, as last drawn.
     const QImage& backingImage() const { return m_image; }
     bool HasMarkedArea() const { return !m_marked.isEmpty(); }
-    // What a paint does before it shows the image: OnDraw, if anything is marked.
+    // What a paint does before it shows the image: OnDraw, if anything is marked. Only the
+    // rectangle around the marked area is drawn again, unless pixels were moved since the last
+    // render: a page or thumb scroll moves the cursor without marking its old outline.
     void RenderMarked();
 
 protected:
@@ -85,9 +88,12 @@ private:
     CScrollBarState m_horz;
     CScrollBarState m_vert;
     QImage m_image;
+    // Both draw into m_image: the first for RenderMarked and pixel moves, the second for the
+    // view's drawing outside a paint.
     CImageTextSurface m_surface;
+    CImageTextSurface m_clientDC;
     QRegion m_marked;
-    bool m_bPainting = false;
+    bool m_bPixelsMoved = false;  // since the last render
     // The modifiers of the input message being handled, for GetKeyState.
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
     // Wheel turns not yet worth a whole line, per axis.

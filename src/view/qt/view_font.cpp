@@ -40,10 +40,9 @@ CSize CViewFont::GetTextExtent(std::string_view text) const
 
 const CViewFont::GlyphTable& CViewFont::GetGlyphs(COLORREF color) const
 {
-    for (std::size_t i = 0; i < m_colors.size(); ++i)
-        if (m_colors[i] == color)
-            return *m_tables[i];
-    m_colors.push_back(color);
+    for (const auto& table : m_tables)
+        if (table->color == color)
+            return *table;
     m_tables.push_back(std::make_unique<GlyphTable>());
     m_tables.back()->color = color;
     return *m_tables.back();
@@ -55,7 +54,6 @@ void CViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const
     const int width = m_nCellWidth;
     const int height = m_nCellHeight;
     cell.assign(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)), 0xFF000000u);
-    table.drawn[ch] = true;
     if (width <= 0 || height <= 0)
         return;
 

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,15 +21,13 @@ public:
     CSize GetTextExtent(std::string_view text) const override;
 
     const QFont& qfont() const { return m_font; }
-    int GetAscent() const { return m_nAscent; }
     // One character cell: the advance of a character and the height of a line.
     int GetCellWidth() const { return m_nCellWidth; }
     int GetCellHeight() const { return m_nCellHeight; }
 
-    // The glyphs of one colour.
+    // The glyphs of one colour; a cell stays empty until its glyph is drawn.
     struct GlyphTable {
         COLORREF color = 0;
-        std::bitset<256> drawn;
         std::array<std::vector<std::uint32_t>, 256> cells;
     };
     const GlyphTable& GetGlyphs(COLORREF color) const;
@@ -38,7 +35,7 @@ public:
     // QImage::Format_RGB32, row by row. Drawn on first use.
     const std::uint32_t* GetGlyphCell(const GlyphTable& table, unsigned char ch) const
     {
-        if (!table.drawn[ch])
+        if (table.cells[ch].empty())
             DrawGlyph(const_cast<GlyphTable&>(table), ch);
         return table.cells[ch].data();
     }
@@ -50,7 +47,6 @@ private:
     int m_nAscent = 0;
     int m_nCellWidth = 0;
     int m_nCellHeight = 0;
-    // A handful of colours are in use: a short scan over their keys finds the table.
-    mutable std::vector<COLORREF> m_colors;
+    // A handful of colours are in use: a short scan finds the table.
     mutable std::vector<std::unique_ptr<GlyphTable>> m_tables;
 };

@@ -75,4 +75,44 @@ TEST(ImageTextSurface, TextIsClippedToItsRectangleAndToTheImage)
     EXPECT_EQ(rig.In(0, 0, 200, 60).black, 200 * 60);
 }
 
+TEST(ImageTextSurface, ReportsTheRectangleItDrewWithinItsClip)
+{
+    SurfaceRig rig;
+    const int C = rig.C;
+    const int L = rig.L;
+    const CRect clip(C / 2, 0, 100, 200);  // the image ends at y 60
+    const struct {
+        const char* name;
+        const char* text;  // null: a black fill of the rectangle
+        CRect rect;
+        CRect reported;  // empty: nothing reported
+    } rows[] = {
+        {"text cut by the clip", "@@@", CRect(0, 5, 200, 5 + L), CRect(C / 2, 5, 3 * C, 5 + L)},
+        {"text in a taller rectangle", "@", CRect(20, 10, 20 + C, 40),
+         CRect(20, 10, 20 + C, 10 + L)},
+        {"a lone ampersand", "&", CRect(20, 0, 100, L), CRect()},
+        {"text outside the clip", "@@", CRect(120, 0, 200, L), CRect()},
+        {"fill", nullptr, CRect(-5, -5, 500, 500), CRect(C / 2, 0, 100, 60)},
+    };
+    for (const auto& row : rows) {
+        rig.image.fill(Qt::white);
+        rig.surface.SetClip(&clip);
+        EXPECT_EQ(rig.surface.GetClipBox(), CRect(C / 2, 0, 100, 60));
+        std::vector<CRect> reports;
+        rig.surface.SetDrawnHandler([&reports](const CRect& r) { reports.push_back(r); });
+        if (row.text != nullptr)
+            rig.surface.DrawText(rig.font, row.text, row.rect, kRed);
+        else
+            rig.surface.FillSolidRect(row.rect, RGB(0, 0, 0));
+        const CRect& r = row.reported;
+        EXPECT_EQ(reports, r.IsRectEmpty() ? std::vector<CRect>{} : std::vector<CRect>{r})
+            << row.name;
+        // Exactly the reported pixels were written.
+        EXPECT_EQ(rig.In(r.left, r.top, r.right, r.bottom).white, 0) << row.name;
+        EXPECT_EQ(rig.In(0, 0, 200, 60).white, 200 * 60 - r.Width() * r.Height()) << row.name;
+    }
+    rig.surface.SetClip(nullptr);
+    EXPECT_EQ(rig.surface.GetClipBox(), CRect(0, 0, 200, 60));
+}
+
 }  // namespace

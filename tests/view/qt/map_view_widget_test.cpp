@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "support/temp_dir.h"
 #include "view/qt/view_font.h"
 
@@ -211,6 +212,93 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
             continue;
         for (int x = width; x + C < moved.width(); x += 3)
             ASSERT_EQ(moved.pixel(x, y), ruled.pixel(x + C, y)) << x << ", " << y;
+    }
+}
+
+TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
+{
+    const struct {
+        const char* name;
+        int pointSize;  // in tenths
+        bool rulers;
+        int cellsRight, linesDown;  // column 0 partly under the left ruler, caps from above
+        bool penDown;
+    } rows[] = {
+        {"plain", 120, false, 0, 0, false},
+        {"scrolled", 120, false, 1, 1, false},
+        {"rulers", 120, true, 0, 0, false},
+        {"rulers, scrolled", 120, true, 1, 1, false},
+        {"painting", 120, false, 0, 0, true},
+        // Lines thinner than the bar that the page leaves out: more than a row shows below it.
+        {"small font", 24, false, 0, 0, false},
+    };
+    const auto hexPixels = [](WidgetRig& rig, int x, int y) {
+        int px = 0;
+        int py = 0;
+        rig.view().GetHexOrigin(x, y, px, py);
+        const int L = rig.view().m_nLineHeight;
+        return rig.widget.backingImage().copy(px, py + L, rig.view().m_nHexPitch, 2 * L);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WidgetRig rig(20, 40);
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 40; ++y)
+                rig.doc.store.SetCell(x, y, ComposeCell((x + 2 * y) % TERRAIN_COUNT, x % 4));
+        rig.view().SetZoomFont(row.pointSize);
+        const int L = rig.view().m_nLineHeight;
+        // A page of 25 lines with most of a line to spare, where the odd columns draw the row
+        // below the last one.
+        const int bar = rig.widget.height() - rig.area()->height();
+        rig.widget.resize(640, 2 * bar + 26 * L - 1);
+        rig.Settle();
+        rig.view().SetShowCoords(row.rulers ? TRUE : FALSE);
+        for (int i = 0; i < row.cellsRight; ++i)
+            rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+        for (int i = 0; i < row.linesDown; ++i)
+            rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+        rig.doc.brush = ComposeCell(TERRAIN_FIRE, 3);
+        if (row.penDown)
+            rig.view().OnKeyDown(VK_INSERT, 1, 0);
+        rig.view().InvalidateRect();
+        rig.Settle();
+        const auto matchesFullRepaint = [&rig] {
+            const QImage partly = rig.widget.backingImage().copy();
+            rig.view().InvalidateRect();
+            rig.Settle();
+            return partly == rig.widget.backingImage();
+        };
+
+        // Round hex (0, 0): along the top row and the first column.
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}}) {
+            rig.view().MoveCursor(dx, dy);
+            rig.Settle();
+            ASSERT_TRUE(matchesFullRepaint())
+                << "after a step to " << rig.view().m_nCursorX << ", " << rig.view().m_nCursorY;
+        }
+        // Rectangles that only the rulers reach, or the second line of a hex below the last row.
+        const int W = rig.area()->width();
+        const int H = rig.area()->height();
+        int px = 0;
+        int below = 0;
+        rig.view().GetHexOrigin(1, rig.view().GetVisibleUnits().bottom / 2 + 1, px, below);
+        for (const CRect& rect : {CRect(0, 0, 1, H), CRect(0, 0, W, L), CRect(0, 0, W, 2 * L),
+                                  CRect(0, below + L, W, H)}) {
+            rig.view().InvalidateRect(&rect);
+            rig.Settle();
+            ASSERT_TRUE(matchesFullRepaint()) << rect.left << ", " << rect.top << ", "
+                                              << rect.right << ", " << rect.bottom;
+        }
+
+        // A cell changed behind the view's back shows only after a full repaint.
+        const QImage before = hexPixels(rig, 12, 6);
+        rig.doc.store.SetCell(12, 6, ComposeCell(TERRAIN_WATER, 9));
+        rig.view().MoveCursor(1, 0);
+        rig.Settle();
+        EXPECT_TRUE(hexPixels(rig, 12, 6) == before);
+        rig.view().InvalidateRect();
+        rig.Settle();
+        EXPECT_FALSE(hexPixels(rig, 12, 6) == before);
     }
 }
 
