@@ -129,9 +129,10 @@ bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
                 throw CFileException::FromErrno(errno, name);
             }
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                // A recovery scan took it for a leftover in the moment before the lock and
-                // removes it; a new name is taken.
+                // A scan held it for a moment before the lock: this empty file is nobody's
+                // work, so it goes and a new name is taken.
                 const int err = errno;
+                ::unlink(name.c_str());
                 ::close(fd);
                 if (err == EWOULDBLOCK && attempt < 100)
                     continue;
