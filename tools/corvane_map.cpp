@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane-map new W H OUT | check FILE | normalize IN OUT | info FILE | --help\n";
+    "Usage: corvane-map new W H OUT | check FILE | normalize IN OUT | info FILE | --help\n";
 
 constexpr const char* kHelp =
     "corvane-map: map files of the hex-terrain game server, read and written as the corvane\n"
@@ -49,6 +49,13 @@ bool ParseSide(const char* text, int& side)
     return side >= 1 && side <= kMaxMapSide;
 }
 
+// A cell's place as an editor shows it: the file's line (the header is line 1) and the cell
+// within it, both counted from 1.
+std::string Position(const MapLoadResult& r)
+{
+    return "line " + std::to_string(r.row + 2) + ", cell " + std::to_string(r.column + 1);
+}
+
 // The map loaded into a private store, or the reason it could not be.
 struct Loaded {
     bool ok = false;
@@ -64,18 +71,17 @@ Loaded Load(const std::string& path, CMapStore& store, const std::string& scratc
     const MapLoadResult& r = loaded.map;
     switch (r.status) {
     case MapLoadResult::emptyFile:
-        loaded.problem = "the file is empty";
+        loaded.problem = "The file is empty.";
         break;
     case MapLoadResult::sizeTooSmall:
     case MapLoadResult::sizeTooLarge:
         loaded.problem = HeaderMessage(r);
         break;
     case MapLoadResult::invalidCell:
-        loaded.problem = "invalid terrain character at row " + std::to_string(r.row) +
-                         ", column " + std::to_string(r.column);
+        loaded.problem = "Invalid terrain character at " + Position(r) + ".";
         break;
     case MapLoadResult::scratchFailed:
-        loaded.problem = std::string("cannot open the scratch file: ") + store.GetOpenError().what();
+        loaded.problem = std::string("Cannot open the scratch file: ") + store.GetOpenError().what();
         break;
     case MapLoadResult::loaded:
         loaded.ok = true;
@@ -86,8 +92,8 @@ Loaded Load(const std::string& path, CMapStore& store, const std::string& scratc
 
 std::string EarlyEnd(const MapLoadResult& r)
 {
-    return "the file ends early, at row " + std::to_string(r.row) + ", column " +
-           std::to_string(r.column) + "; the missing cells repeat the last cell read";
+    return "The file ends early, at " + Position(r) +
+           "; the missing cells repeat the last cell read.";
 }
 
 int New(const char* w, const char* h, const char* out, CMapStore& store, const std::string& scratch,
@@ -96,12 +102,12 @@ int New(const char* w, const char* h, const char* out, CMapStore& store, const s
     int width = 0;
     int height = 0;
     if (!ParseSide(w, width) || !ParseSide(h, height)) {
-        std::fprintf(stderr, "corvane-map: width and height must be whole numbers from 1 to %d\n",
+        std::fprintf(stderr, "corvane-map: Width and height must be whole numbers from 1 to %d\n",
                      kMaxMapSide);
         return 2;
     }
     if (!store.Open(scratch, width, height)) {
-        std::fprintf(stderr, "corvane-map: cannot open the scratch file: %s\n",
+        std::fprintf(stderr, "corvane-map: Cannot open the scratch file: %s\n",
                      store.GetOpenError().what());
         return 1;
     }
@@ -118,7 +124,7 @@ int Check(const char* path, CMapStore& store, const std::string& scratch, CMapPr
         return 1;
     }
     if (loaded.map.endedEarly) {
-        std::printf("%s: %d x %d, but %s\n", path, loaded.map.width, loaded.map.height,
+        std::printf("%s: %d x %d. %s\n", path, loaded.map.width, loaded.map.height,
                     EarlyEnd(loaded.map).c_str());
         return 1;
     }
@@ -136,7 +142,7 @@ bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
         return false;
     }
     if (loaded.map.endedEarly)
-        std::fprintf(stderr, "corvane-map: warning: %s: %s\n", path, EarlyEnd(loaded.map).c_str());
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, EarlyEnd(loaded.map).c_str());
     return true;
 }
 

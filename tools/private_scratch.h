@@ -1,9 +1,12 @@
 #pragma once
 // A scratch file of this process alone, in a new folder under the system's temporary folder,
-// so that the tool never meets an editor's scratch file. Removed at exit, also on SIGINT,
-// SIGTERM and SIGHUP.
+// so that the tool never meets an editor's scratch file. Removed at exit; on SIGINT, SIGTERM
+// and SIGHUP the signal cleanup removes it, and any half-written save with it.
 
+#include <memory>
 #include <string>
+
+#include "platform/signal_cleanup.h"
 
 class CPrivateScratch {
 public:
@@ -17,4 +20,6 @@ public:
 private:
     std::string m_folder;
     std::string m_file;
+    std::unique_ptr<CSignalCleanup> m_folderCleanup;
+    std::unique_ptr<CSignalCleanup> m_fileCleanup;
 };

@@ -1,16 +1,51 @@
 #include "model/map_file.h"
 
+#include <unistd.h>
+
+#include <vector>
+
 #include "model/save_file.h"
 
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
-                          const std::string& scratchName, CMapProgress* progress)
+namespace {
+
+// The description of a scratch must name the map wherever the editor is started next.
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::vector<char> cwd(4096);
+    if (!::getcwd(cwd.data(), cwd.size()))
+        return path;
+    return std::string(cwd.data()) + "/" + path;
+}
+
+template <typename Scratch>
+MapLoadResult Load(const std::string& path, CMapStore& store, const Scratch& scratch,
+                   CMapProgress* progress)
 {
     CFile file;
     CFileException error(CFileException::none, 0, "", "");
     if (!file.Open(path, CFile::modeRead, &error))
         throw error;
     CArchive ar(file, CArchive::load);
-    return ReadMap(ar, store, scratchName, progress);
+    const MapLoadResult result = ReadMap(ar, store, scratch, progress);
+    if (result.status == MapLoadResult::loaded)
+        store.SetMapPath(Absolute(path));
+    return result;
+}
+
+}  // namespace
+
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const CScratchFolder& folder,
+                          CMapProgress* progress)
+{
+    return Load(path, store, folder, progress);
+}
+
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
+                          const std::string& scratchName, CMapProgress* progress)
+{
+    return Load(path, store, scratchName, progress);
 }
 
 void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,

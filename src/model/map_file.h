@@ -5,12 +5,17 @@
 
 #include "model/map_format.h"
 
-// Opens `path` for reading and reads it with ReadMap; throws CFileException when the file
-// cannot be opened or read.
+// Opens `path` for reading (a FIFO, device or folder is refused at once) and reads it with
+// ReadMap into a fresh scratch in the folder; a loaded map's description names `path`. Throws
+// CFileException when the file cannot be opened or read.
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const CScratchFolder& folder,
+                          CMapProgress* progress);
+// As above on a named scratch file.
 MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
                           const std::string& scratchName, CMapProgress* progress);
 
 // Writes the map to `path` with WriteMap through CSaveFile: on any error the target is left as
-// it was and CFileException names it and the reason.
+// it was and CFileException names it and the reason. The store's changed state is the
+// caller's (CMapStore::MarkSaved).
 void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,
                  CMapProgress* progress);

@@ -64,8 +64,7 @@ const char* HeaderMessage(const MapLoadResult& result)
     }
 }
 
-MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
-                      CMapProgress* progress)
+MapLoadResult ReadMapHeader(CArchive& ar)
 {
     MapLoadResult result;
     std::string header;
@@ -78,20 +77,46 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
     ParseNumber(ParseNumber(header, width), height);
     result.width = width;
     result.height = height;
-    if (width == 0 || height == 0) {
+    if (width == 0 || height == 0)
         result.status = MapLoadResult::sizeTooSmall;
-        return result;
-    }
-    if (width > kMaxMapSide || height > kMaxMapSide) {
+    else if (width > kMaxMapSide || height > kMaxMapSide)
         result.status = MapLoadResult::sizeTooLarge;
-        return result;
-    }
+    return result;
+}
 
-    CProgressScope bar(progress, "Loading Map...", 0, width * height);
-    if (!store.Open(scratchName, width, height)) {
+MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
+                      CMapProgress* progress)
+{
+    MapLoadResult result = ReadMapHeader(ar);
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    if (!store.Create(folder, result.width, result.height)) {
         result.status = MapLoadResult::scratchFailed;
         return result;
     }
+    ReadMapCells(ar, store, result, progress);
+    return result;
+}
+
+MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
+                      CMapProgress* progress)
+{
+    MapLoadResult result = ReadMapHeader(ar);
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    if (!store.Open(scratchName, result.width, result.height)) {
+        result.status = MapLoadResult::scratchFailed;
+        return result;
+    }
+    ReadMapCells(ar, store, result, progress);
+    return result;
+}
+
+void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
+{
+    const int width = result.width;
+    const int height = result.height;
+    CProgressScope bar(progress, "Loading Map...", 0, width * height);
     store.Reserve();
 
     const CellTables& t = Tables();
@@ -112,7 +137,7 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
                 result.row = y;
                 result.column = x;
                 store.Flush();
-                return result;
+                return;
             }
             cells[x] = ComposeCell(terrain, t.elevation[static_cast<unsigned char>(text[2 * x + 1])]);
         }
@@ -137,7 +162,7 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
                 result.status = MapLoadResult::invalidCell;
                 result.endedEarly = false;
                 store.Flush();
-                return result;
+                return;
             }
         }
         const BYTE repeat = ComposeCell(t.terrain[static_cast<unsigned char>(last[0])],
@@ -152,7 +177,7 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
         break;
     }
     store.Flush();
-    return result;
+    return;
 }
 
 std::string FormatCell(CMapStore& store, int x, int y)

@@ -38,9 +38,21 @@ struct MapLoadResult {
     bool endedEarly = false;
 };
 
-// Reads a map file into the store, which is opened afresh on `scratchName` once the header
-// is accepted. A file that ends early loads whole: each missing cell repeats the last cell
-// read (clear at elevation 0 when none was). Errors of the archive or the store are thrown.
+// Reads the header line: status loaded with the size when it is accepted, else the refusal.
+MapLoadResult ReadMapHeader(CArchive& ar);
+// Reads the cells after an accepted header into a store already open, empty, for
+// result.width x result.height (a fresh scratch of the caller's): reserves the room, then
+// appends. A file that ends early loads whole: each missing cell repeats the last cell read
+// (clear at elevation 0 when none was). Sets status, row, column and endedEarly. Errors of the
+// archive or the store are thrown.
+void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress);
+
+// The header, then a fresh scratch in the folder (CMapStore::Create), then the cells. No
+// scratch is made for a refused header. On any result but loaded the caller drops the store,
+// which removes the scratch and gives back its room.
+MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
+                      CMapProgress* progress);
+// As above on the named file (CMapStore::Open), for callers that still name their scratch.
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
                       CMapProgress* progress);
 

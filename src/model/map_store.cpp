@@ -4,8 +4,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "model/scratch_description.h"
+
 namespace {
 constexpr std::size_t kAppendBuffer = 64 * 1024;
+const CFileException kNoError(CFileException::none, 0, "", "");
 }
 
 CMapStore::CMapStore()
@@ -23,6 +26,8 @@ CMapStore::~CMapStore()
         }
         m_file.Close();
     }
+    if (!m_scratchPath.empty())
+        RemoveScratch(m_scratchPath);
 }
 
 void CMapStore::DropFile()
@@ -30,8 +35,15 @@ void CMapStore::DropFile()
     // Unwritten appends go with the file: they belong to the map being given up.
     m_pending.clear();
     m_file.Close();
+    // Unlinked once closed, so that its disk space is given back at once.
+    if (!m_scratchPath.empty())
+        RemoveScratch(m_scratchPath);
+    m_scratchPath.clear();
+    m_mapPath.clear();
     m_nLength = 0;
     m_bDirty = false;
+    m_bUnsynced = false;
+    m_nextSync = {};
 }
 
 bool CMapStore::Open(std::string name, int width, int height)
@@ -44,9 +56,109 @@ bool CMapStore::Open(std::string name, int width, int height)
         std::cout << "Error Opening File: " << static_cast<int>(error.m_cause) << std::endl;
         return false;
     }
-    m_openError = CFileException(CFileException::none, 0, "", "");
+    m_openError = kNoError;
     m_nWidth = width;
     m_nHeight = height;
+    return true;
+}
+
+bool CMapStore::Create(const CScratchFolder& folder, int width, int height)
+{
+    DropFile();
+    CFileException error = kNoError;
+    if (!folder.CreateScratch(m_file, &error)) {
+        m_openError = error;
+        return false;
+    }
+    m_openError = kNoError;
+    m_scratchPath = m_file.GetFilePath();
+    m_nWidth = width;
+    m_nHeight = height;
+    return true;
+}
+
+bool CMapStore::Adopt(const std::string& scratchPath, int width, int height,
+                      const std::string& mapPath)
+{
+    DropFile();
+    CFileException error = kNoError;
+    if (!OpenExistingScratch(scratchPath, m_file, &error)) {
+        m_openError = error;
+        return false;
+    }
+    m_openError = kNoError;
+    m_scratchPath = scratchPath;
+    m_mapPath = mapPath;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nLength = m_file.GetLength();
+    // Its description already tells of these unsaved changes.
+    m_bDirty = true;
+    return true;
+}
+
+void CMapStore::Swap(CMapStore& other)
+{
+    std::swap(m_bDirty, other.m_bDirty);
+    std::swap(m_nHeight, other.m_nHeight);
+    std::swap(m_nWidth, other.m_nWidth);
+    m_file.Swap(other.m_file);
+    std::swap(m_nLength, other.m_nLength);
+    m_pending.swap(other.m_pending);
+    std::swap(m_openError, other.m_openError);
+    m_scratchPath.swap(other.m_scratchPath);
+    m_mapPath.swap(other.m_mapPath);
+    std::swap(m_bUnsynced, other.m_bUnsynced);
+    std::swap(m_nextSync, other.m_nextSync);
+}
+
+void CMapStore::NoteChange()
+{
+    m_bUnsynced = true;
+    if (m_bDirty)
+        return;
+    m_bDirty = true;
+    // Once per change after an open or a save, not per hex; a failure is tried again by
+    // SyncIfDue, since painting must not stop for the sake of recovery.
+    Describe(std::chrono::system_clock::now());
+}
+
+void CMapStore::Describe(std::chrono::system_clock::time_point when)
+{
+    if (m_scratchPath.empty())
+        return;
+    CScratchDescription about;
+    about.width = m_nWidth;
+    about.height = m_nHeight;
+    about.mapPath = m_mapPath;
+    about.changed = std::chrono::system_clock::to_time_t(when);
+    about.unsaved = m_bDirty;
+    try {
+        about.Write(ScratchDescriptionPath(m_scratchPath));
+    } catch (const CFileException&) {
+        // Recovery is a safety net: its failure must not fail the work it protects.
+    }
+}
+
+void CMapStore::MarkSaved(const std::string& path)
+{
+    m_mapPath = path;
+    m_bDirty = false;
+    m_bUnsynced = false;
+    // A description that cannot be cleared only means a needless offer after a crash.
+    Describe(std::chrono::system_clock::now());
+}
+
+bool CMapStore::SyncIfDue(std::chrono::system_clock::time_point now)
+{
+    if (!m_bUnsynced || m_scratchPath.empty() || now < m_nextSync)
+        return false;
+    Flush();
+    m_file.SyncData();
+    // The time of the last change, to within one interval.
+    Describe(now);
+    m_bUnsynced = false;
+    m_nextSync = now + kScratchSyncInterval;
     return true;
 }
 
@@ -118,7 +230,7 @@ void CMapStore::AppendBlock(const BYTE* data, UINT count)
     if (!m_file.IsOpen() || m_nLength + count > Capacity())
         return;
     AppendCells(data, count);
-    m_bDirty = true;
+    NoteChange();
 }
 
 bool CMapStore::GetCell(int x, int y, BYTE& cell)
@@ -142,12 +254,12 @@ BOOL CMapStore::SetCell(int x, int y, const BYTE& cell)
         return FALSE;
     BYTE present = 0;
     GetCell(x, y, present);
-    if (present != cell) {
-        const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
-        m_file.WriteAt(offset, &cell, 1);
-        m_nLength = std::max(m_nLength, offset + 1);
-    }
-    m_bDirty = true;
+    if (present == cell)
+        return TRUE;
+    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
+    m_file.WriteAt(offset, &cell, 1);
+    m_nLength = std::max(m_nLength, offset + 1);
+    NoteChange();
     return TRUE;
 }
 

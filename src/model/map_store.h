@@ -1,26 +1,47 @@
 #pragma once
 // The map itself: W x H cells in a scratch file on disk, one byte per hex, row by row. Nothing
 // of the map is held in memory beyond a fixed append buffer.
+//
+// A store either works on a scratch of its own in a CScratchFolder (Create, Adopt), which it
+// describes for crash recovery and removes when it gives the map up, or on a file named by the
+// caller (Open), which it neither describes nor removes.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/terrain.h"
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
+
+// How often SyncIfDue puts a changing map on disk at most.
+inline constexpr std::chrono::seconds kScratchSyncInterval{5};
 
 class CMapStore {
 public:
     CMapStore();
+    // Removes a scratch of its own: the clean end of the map.
     virtual ~CMapStore();
     CMapStore(const CMapStore&) = delete;
     CMapStore& operator=(const CMapStore&) = delete;
 
-    // Creates or truncates the scratch file for a new W x H map. On failure the store has no
+    // Creates or truncates the named file for a new W x H map. On failure the store has no
     // map, keeps its earlier W and H, prints "Error Opening File: <cause>" on standard output,
     // returns false and keeps the reason in GetOpenError().
     bool Open(std::string name, int width, int height);
-    // Gives up the map: no file, 0 x 0, unchanged. The scratch file stays on disk.
+    // Makes a fresh scratch of its own in the folder (see CScratchFolder::CreateScratch) for a
+    // new W x H map, empty until filled. On failure as Open, without the diagnostic line.
+    bool Create(const CScratchFolder& folder, int width, int height);
+    // Takes over a scratch left by an editor that ended without closing: locks it and works on
+    // it in place, no copy, for a W x H map last saved as `mapPath` (empty: never saved). The
+    // map counts as changed. On failure as Create.
+    bool Adopt(const std::string& scratchPath, int width, int height, const std::string& mapPath);
+    // Exchanges everything with the other store: a map built in a fresh store replaces this
+    // one, and the other's Close then removes the old scratch.
+    void Swap(CMapStore& other);
+    // Gives up the map: no file, 0 x 0, unchanged. A scratch of its own is removed with its
+    // description; a named file stays on disk.
     void Close();
     // Reserves the map's W x H bytes on disk before it is filled, so that a full disk shows at
     // once; throws CFileException.
@@ -28,7 +49,7 @@ public:
 
     // Appends while the file is shorter than W x H; the elevation keeps its low four bits.
     void AppendCell(BYTE terrain, BYTE elevation);
-    // Appends the whole block if it fits within W x H, else nothing.
+    // Appends the whole block if it fits within W x H, else nothing. The map counts as changed.
     void AppendBlock(const BYTE* data, UINT count);
     // Appends finished cells as AppendCell would, one after the other, in one call.
     void AppendCells(const BYTE* cells, UINT count);
@@ -36,6 +57,7 @@ public:
     // Outside the map (or without one): cell 15 and false. Inside the map but past the end of
     // the file (a load that stopped early): cell 0.
     bool GetCell(int x, int y, BYTE& cell);
+    // TRUE inside the map. A hex given the value it holds is not written and changes nothing.
     BOOL SetCell(int x, int y, const BYTE& cell);
     // Reads `count` cells of row y from column x on, by the same rules as GetCell, in one go.
     void GetRow(int x, int y, int count, BYTE* cells);
@@ -48,6 +70,18 @@ public:
     // Writes out appended bytes still in the buffer; throws CFileException.
     void Flush();
 
+    // The scratch of its own (empty for a named file or no map).
+    const std::string& GetScratchPath() const { return m_scratchPath; }
+    // The map file the description names (empty: none). Set it once a map is loaded.
+    void SetMapPath(const std::string& path) { m_mapPath = path; }
+    const std::string& GetMapPath() const { return m_mapPath; }
+    // After a save as `path`: the map is unchanged and its description says so.
+    void MarkSaved(const std::string& path);
+    // Puts the scratch and its description on disk when the map changed since the last sync
+    // and kScratchSyncInterval has passed since then; cheap otherwise, so a timer may call it
+    // often. Returns whether it synced; throws CFileException.
+    bool SyncIfDue(std::chrono::system_clock::time_point now);
+
     bool m_bDirty = false;
     int m_nHeight = 0;
     int m_nWidth = 0;
@@ -56,8 +90,16 @@ public:
 private:
     std::uint64_t Capacity() const;
     void DropFile();
+    // Every write path ends here: the map has changed.
+    void NoteChange();
+    // Writes the description for the scratch of its own, if it has one.
+    void Describe(std::chrono::system_clock::time_point when);
 
     std::uint64_t m_nLength = 0;  // the file's length, bytes still in m_pending included
     std::vector<BYTE> m_pending;
     CFileException m_openError{CFileException::none, 0, "", ""};
+    std::string m_scratchPath;
+    std::string m_mapPath;
+    bool m_bUnsynced = false;  // changed since the last sync
+    std::chrono::system_clock::time_point m_nextSync{};
 };

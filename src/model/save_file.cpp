@@ -42,6 +42,24 @@ std::string ResolveLinks(const std::string& target)
     throw CFileException::FromErrno(ELOOP, target);
 }
 
+// "." + name + ".XXXXXX" in the target's folder, the name shortened so that the whole fits the
+// folder's longest name (without cutting a UTF-8 character in two).
+std::string TempPattern(const std::string& destination)
+{
+    const std::string folder = FolderOf(destination);
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t most = limit > 16 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    std::string name = NameOf(destination);
+    const std::size_t room = most - 8;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return folder + "/." + name + ".XXXXXX";
+}
+
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -60,21 +78,27 @@ CSaveFile::CSaveFile(const std::string& target)
     if (exists) {
         if (!S_ISREG(existing.st_mode))
             throw CFileException(CFileException::invalidFile, 0, target, "not a regular file");
+        // Refused whoever runs the editor: the file's owner has marked it not to be changed.
+        if (!(existing.st_mode & S_IWUSR))
+            throw CFileException(CFileException::accessDenied, EACCES, target,
+                                 "The file " + NameOf(target) + " is read-only.");
         mode = existing.st_mode & 07777;
     }
 
-    std::string pattern = FolderOf(m_destination) + "/." + NameOf(m_destination) + ".XXXXXX";
+    std::string pattern = TempPattern(m_destination);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         throw CFileException::FromErrno(errno, target);
     m_tempPath = name.data();
+    m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
     m_file.Attach(fd, target);
 
     if (::fchmod(fd, mode) != 0) {
         const int err = errno;
         ::unlink(m_tempPath.c_str());  // no destructor runs for an unfinished constructor
+        m_cleanup.reset();
         throw CFileException::FromErrno(err, target);
     }
     if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
@@ -88,6 +112,7 @@ CSaveFile::~CSaveFile()
 {
     if (!m_committed && !m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
+    m_cleanup.reset();
 }
 
 void CSaveFile::Commit()
@@ -96,6 +121,7 @@ void CSaveFile::Commit()
     if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0)
         throw CFileException::FromErrno(errno, m_target);
     m_committed = true;
+    m_cleanup.reset();
     m_file.Close();
 
     // The target is replaced and its data is on disk; only the new name's durability is left.

@@ -9,6 +9,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 // A file-size limit must give EFBIG from write(), not kill the editor with SIGXFSZ.
@@ -21,12 +23,24 @@ void IgnoreFileSizeSignal()
     (void)done;
 }
 
-CFileException Refusal(CFileException::Cause cause, const std::string& name, const char* reason)
+CFileException Refusal(CFileException::Cause cause, const std::string& name,
+                       const std::string& reason)
 {
     return CFileException(cause, 0, name, reason);
 }
 
 }  // namespace
+
+std::string NotRegularReason(unsigned mode)
+{
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a FIFO"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a special file";
+    return std::string("This is not a regular file but ") + kind + "; only map files are read.";
+}
 
 CFile::~CFile()
 {
@@ -50,6 +64,8 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
             oflags |= O_RDONLY;
         if (create)
             oflags |= O_CREAT | O_NOFOLLOW;
+        else
+            oflags |= O_NONBLOCK;  // a FIFO or a device must not hold the open; cleared below
 
         int fd = ::open(name.c_str(), oflags, 0600);
         if (fd < 0) {
@@ -75,7 +91,12 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
         if (::fstat(fd, &st) != 0)
             throw CFileException::FromErrno(errno, name);
         if (!S_ISREG(st.st_mode))
-            throw Refusal(CFileException::invalidFile, name, "not a regular file");
+            throw Refusal(CFileException::invalidFile, name, NotRegularReason(st.st_mode));
+        if (oflags & O_NONBLOCK) {
+            const int status = ::fcntl(fd, F_GETFL);
+            if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+                throw CFileException::FromErrno(errno, name);
+        }
         if (create) {
             if (st.st_uid != ::geteuid())
                 throw Refusal(CFileException::accessDenied, name,
@@ -102,6 +123,13 @@ void CFile::Attach(int fd, const std::string& name)
     m_fd = fd;
     m_name = name;
     m_pos = 0;
+}
+
+void CFile::Swap(CFile& other)
+{
+    std::swap(m_fd, other.m_fd);
+    std::swap(m_pos, other.m_pos);
+    m_name.swap(other.m_name);
 }
 
 void CFile::Close()

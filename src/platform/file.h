@@ -8,6 +8,9 @@
 
 #include "platform/file_exception.h"
 
+// The reason given for a path that is a folder, FIFO, device or socket, from its st_mode.
+std::string NotRegularReason(unsigned mode);
+
 class CFile {
 public:
     enum OpenFlags : unsigned {
@@ -28,10 +31,13 @@ public:
     // shareExclusive opens a private scratch file: created with mode 0600 or truncated, but only
     // after an exclusive lock is held and the file is known to be a regular file of ours with a
     // single link, so that neither a second user of the file nor a planted link is clobbered.
+    // modeRead never waits: a FIFO, device or folder is refused at once as not a regular file.
     bool Open(const std::string& name, unsigned flags, CFileException* error = nullptr);
     // Takes over an open descriptor (closed by Close and the destructor).
     void Attach(int fd, const std::string& name);
     void Close();
+    // Exchanges the open files, names and positions of the two.
+    void Swap(CFile& other);
     bool IsOpen() const { return m_fd >= 0; }
     int Handle() const { return m_fd; }
     const std::string& GetFilePath() const { return m_name; }

@@ -79,7 +79,7 @@ TEST_F(MapStoreTest, AppendRules)
     EXPECT_EQ(dir.read("dswap.$$$"), std::string("\xF4\x01\x02\x03", 4));
 }
 
-TEST_F(MapStoreTest, SetCellWritesOnlyChangesButAlwaysCountsAsChange)
+TEST_F(MapStoreTest, SetCellWithTheValueHeldChangesNothing)
 {
     CMapStore store;
     ASSERT_TRUE(store.Open(scratch(), 3, 2));
@@ -91,14 +91,72 @@ TEST_F(MapStoreTest, SetCellWritesOnlyChangesButAlwaysCountsAsChange)
 
     const BYTE same = 0;
     EXPECT_EQ(store.SetCell(1, 1, same), TRUE);
-    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_FALSE(store.m_bDirty);
     struct stat after {};
     ::stat(scratch().c_str(), &after);
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
 
     const BYTE water2 = 0x24;
     EXPECT_EQ(store.SetCell(1, 1, water2), TRUE);
+    EXPECT_TRUE(store.m_bDirty);
     EXPECT_EQ(dir.read("dswap.$$$"), std::string("\0\0\0\0\x24\0", 6));
+}
+
+// Every byte GetRow delivers is written by it: past the end of the file 0, outside columns 15,
+// whatever the buffer held before.
+TEST_F(MapStoreTest, RowPastTheEndOfTheFileOverwritesASentinelBuffer)
+{
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 4, 3));
+    for (int i = 0; i < 6; ++i)  // row 0 whole, row 1 half; the load stopped there
+        store.AppendCell(static_cast<BYTE>(i % 13 + 1), 1);
+    const struct {
+        int x, y, count;
+        std::string expected;
+    } rows[] = {
+        {0, 1, 4, std::string("\x15\x16\0\0", 4)},
+        {-2, 1, 8, std::string("\x0F\x0F\x15\x16\0\0\x0F\x0F", 8)},
+        {0, 2, 4, std::string(4, '\0')},
+        {-1, 2, 6, std::string("\x0F\0\0\0\0\x0F", 6)},
+        {3, 0, 3, std::string("\x14\x0F\x0F", 3)},
+        {0, 3, 2, std::string("\x0F\x0F", 2)},
+    };
+    for (const auto& r : rows) {
+        std::vector<BYTE> cells(static_cast<std::size_t>(r.count) + 1, 0xA5);
+        store.GetRow(r.x, r.y, r.count, cells.data());
+        EXPECT_EQ(std::string(cells.begin(), cells.end() - 1), r.expected) << r.x << "," << r.y;
+        EXPECT_EQ(cells.back(), 0xA5) << "written past the count";
+    }
+}
+
+// The bytes of a flush that failed are not counted: the length is what reached the file.
+[[noreturn]] void FlushPastAFileSizeLimit(const std::string& name)
+{
+    struct rlimit limit = {1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    CMapStore store;
+    if (!store.Open(name, 100, 100))
+        std::_Exit(3);
+    std::vector<BYTE> ones(3000, 1);
+    store.AppendBlock(ones.data(), 3000);
+    try {
+        store.Flush();
+        std::_Exit(4);
+    } catch (const CFileException&) {
+    }
+    const std::uint64_t onDisk = store.m_file.GetLength();
+    if (store.GetLength() > onDisk || onDisk > 1000)
+        std::_Exit(5);
+    // What the store counts reads back as written; the next append goes where the file ends.
+    BYTE cell = 0;
+    if (store.GetLength() > 0 && (!store.GetCell(0, 0, cell) || cell != 1))
+        std::_Exit(6);
+    std::_Exit(0);
+}
+
+TEST_F(MapStoreTest, FailedFlushKeepsOnlyTheWrittenLength)
+{
+    EXPECT_EXIT(FlushPastAFileSizeLimit(scratch()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MapStoreTest, ReadsPastTheEndOfAShortFileAsClear)

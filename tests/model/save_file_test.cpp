@@ -104,6 +104,54 @@ TEST(SaveFile, RefusesWhatCannotBeReplaced)
     }
 }
 
+// Whoever runs the editor, root included, a file its owner may not write is not replaced.
+TEST(SaveFile, RefusesAReadOnlyTargetEvenForRoot)
+{
+    TempDir dir;
+    for (const mode_t mode : {0444, 0400, 0077, 0000}) {
+        dir.write("map.txt", "old");
+        ::chmod(dir.file("map.txt").c_str(), mode);
+        try {
+            SaveText(dir.file("map.txt"), "new");
+            ADD_FAILURE() << "mode " << std::oct << mode << " was replaced";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+            EXPECT_NE(std::string(e.what()).find("The file map.txt is read-only."), std::string::npos)
+                << e.what();
+        }
+        ::chmod(dir.file("map.txt").c_str(), 0600);
+        EXPECT_EQ(dir.read("map.txt"), "old");
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"map.txt"});
+        fs::remove(dir.file("map.txt"));
+    }
+    // Through a link the file finally named decides.
+    dir.write("real.txt", "old");
+    ::chmod(dir.file("real.txt").c_str(), 0444);
+    ASSERT_EQ(::symlink("real.txt", dir.file("link.txt").c_str()), 0);
+    EXPECT_THROW(SaveText(dir.file("link.txt"), "new"), CFileException);
+    ::chmod(dir.file("real.txt").c_str(), 0644);
+    EXPECT_EQ(dir.read("real.txt"), "old");
+}
+
+TEST(SaveFile, NamesOfEveryLegalLengthCanBeSaved)
+{
+    TempDir dir;
+    // Short and long names of plain bytes, then a longest name of two-byte characters.
+    for (const std::size_t length : {1u, 200u, 247u, 248u, 250u, 254u, 255u}) {
+        const std::string name(length, 'm');
+        SaveText(dir.file(name), "first");
+        SaveText(dir.file(name), "second");
+        EXPECT_EQ(dir.read(name), "second") << length;
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{name});
+        fs::remove(dir.file(name));
+    }
+    std::string wide;
+    while (wide.size() + 2 <= 255)
+        wide += "\xC3\xA9";
+    SaveText(dir.file(wide), "x");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{wide});
+}
+
 // The child saves a 100 x 100 map under a 4000-byte file-size limit: the write fails half-way.
 [[noreturn]] void SaveIntoAFileSizeLimit(const std::string& folder)
 {

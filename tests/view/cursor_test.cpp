@@ -184,7 +184,7 @@ TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
     EXPECT_TRUE(rig.window.scrolls.empty());
     EXPECT_EQ(rig.window.invalidated,
               (std::vector<std::optional<CRect>>{CRect(42, 16, 49, 48), CRect(63, 16, 70, 48)}));
-    EXPECT_TRUE(rig.doc.store.m_bDirty);
+    EXPECT_FALSE(rig.doc.store.m_bDirty);  // the hex already held the brush: no change
 }
 
 TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)

@@ -1,0 +1,72 @@
+#include "model/map_recovery.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "model/scratch_description.h"
+
+std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
+{
+    std::vector<CRecoverableMap> found;
+    for (const std::string& path : folder.ListScratches()) {
+        // Held while it is judged, so that no editor takes it, or is taken for dead, meanwhile.
+        CFile file;
+        if (!OpenExistingScratch(path, file))
+            continue;
+        const std::string descriptionPath = ScratchDescriptionPath(path);
+        struct stat st {};
+        if (::lstat(descriptionPath.c_str(), &st) != 0 && errno == ENOENT) {
+            RemoveScratch(path);  // never changed: nothing to offer
+            continue;
+        }
+        CRecoverableMap map;
+        map.scratchPath = path;
+        CScratchDescription about;
+        std::string problem;
+        if (!about.Read(descriptionPath, problem)) {
+            map.damaged = true;
+            map.problem = problem;
+            found.push_back(map);
+            continue;
+        }
+        if (!about.unsaved) {
+            RemoveScratch(path);
+            continue;
+        }
+        map.width = about.width;
+        map.height = about.height;
+        map.mapPath = about.mapPath;
+        map.changed = about.changed;
+        const std::uint64_t expected = static_cast<std::uint64_t>(about.width) * about.height;
+        std::uint64_t length = 0;
+        try {
+            length = file.GetLength();
+        } catch (const CFileException& e) {
+            map.damaged = true;
+            map.problem = "Its length cannot be read: " + e.m_strReason;
+        }
+        if (!map.damaged && length != expected) {
+            map.damaged = true;
+            map.problem = "It holds " + std::to_string(length) + " hexes, not " +
+                          std::to_string(about.width) + " x " + std::to_string(about.height) +
+                          " = " + std::to_string(expected) + ".";
+        }
+        found.push_back(map);
+    }
+    return found;
+}
+
+bool AdoptRecoverableMap(const CRecoverableMap& map, CMapStore& store)
+{
+    if (map.damaged)
+        return false;
+    return store.Adopt(map.scratchPath, map.width, map.height, map.mapPath);
+}
+
+void DiscardRecoverableMap(const CRecoverableMap& map)
+{
+    CFile file;
+    if (OpenExistingScratch(map.scratchPath, file))
+        RemoveScratch(map.scratchPath);
+}

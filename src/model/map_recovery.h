@@ -1,0 +1,34 @@
+#pragma once
+// Maps left behind by editors that ended without closing: scratches in the folder whose lock
+// is free and whose description tells of unsaved changes.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "model/map_store.h"
+#include "platform/scratch_folder.h"
+
+struct CRecoverableMap {
+    std::string scratchPath;
+    int width = 0;
+    int height = 0;
+    std::string mapPath;  // empty: the map was never saved ("Untitled")
+    std::time_t changed = 0;
+    // A damaged scratch can only be discarded; `problem` says why, as a sentence.
+    bool damaged = false;
+    std::string problem;
+};
+
+// Scans the folder. Scratches held by a running editor are left alone. Free ones whose
+// description says nothing is unsaved, or that have no description (the map was never
+// changed), are leftovers and are removed here. The rest are returned, oldest name first; one
+// whose description is unreadable or whose length is not W x H is marked damaged.
+std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder);
+
+// Makes the scratch the store's own in place, as CMapStore::Adopt; false (reason in the store's
+// GetOpenError, none for a damaged map) when it is damaged or another editor took it.
+bool AdoptRecoverableMap(const CRecoverableMap& map, CMapStore& store);
+
+// Removes the scratch and its description, unless another editor holds it meanwhile.
+void DiscardRecoverableMap(const CRecoverableMap& map);

@@ -1,0 +1,89 @@
+#include "model/scratch_description.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "model/map_format.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr const char* kMagic = "corvane scratch 1\n";
+constexpr std::size_t kMaxDescription = 64 * 1024;
+
+}  // namespace
+
+void CScratchDescription::Write(const std::string& path) const
+{
+    char head[160];
+    std::snprintf(head, sizeof head, "%ssize %d %d\nchanged %lld\nunsaved %d\n", kMagic, width,
+                  height, static_cast<long long>(changed), unsaved ? 1 : 0);
+    std::string text = head;
+    if (!mapPath.empty())
+        text += "path " + mapPath + "\n";
+
+    const std::string temp = path + ".new";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, temp);
+    CFile file;
+    file.Attach(fd, temp);
+    try {
+        file.Write(text.data(), text.size());
+        file.SyncData();
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    file.Close();
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        throw CFileException::FromErrno(err, path);
+    }
+}
+
+bool CScratchDescription::Read(const std::string& path, std::string& problem)
+{
+    CFile file;
+    CFileException error(CFileException::none, 0, "", "");
+    if (!file.Open(path, CFile::modeRead, &error)) {
+        problem = "Its description cannot be read: " + error.m_strReason;
+        return false;
+    }
+    std::string text(kMaxDescription + 1, '\0');
+    try {
+        text.resize(file.Read(text.data(), text.size()));
+    } catch (const CFileException& e) {
+        problem = "Its description cannot be read: " + e.m_strReason;
+        return false;
+    }
+    long long seconds = 0;
+    int dirty = -1;
+    int consumed = 0;
+    const std::size_t magic = std::strlen(kMagic);
+    if (text.size() > kMaxDescription || text.compare(0, magic, kMagic) != 0 ||
+        std::sscanf(text.c_str() + magic, "size %d %d\nchanged %lld\nunsaved %d\n%n", &width,
+                    &height, &seconds, &dirty, &consumed) != 4 ||
+        consumed == 0 || width < 1 || height < 1 || width > kMaxMapSide || height > kMaxMapSide ||
+        (dirty != 0 && dirty != 1)) {
+        problem = "Its description is damaged.";
+        return false;
+    }
+    changed = static_cast<std::time_t>(seconds);
+    unsaved = dirty == 1;
+    const std::string rest = text.substr(magic + static_cast<std::size_t>(consumed));
+    mapPath.clear();
+    if (!rest.empty()) {
+        if (rest.compare(0, 5, "path ") != 0 || rest.size() < 7 || rest.back() != '\n') {
+            problem = "Its description is damaged.";
+            return false;
+        }
+        mapPath = rest.substr(5, rest.size() - 6);
+    }
+    return true;
+}

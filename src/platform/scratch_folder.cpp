@@ -1,0 +1,240 @@
+#include "platform/scratch_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr const char* kScratchSuffix = ".scratch";
+constexpr const char* kDescriptionSuffix = ".about";
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+CFileException Refusal(const std::string& name, const std::string& reason)
+{
+    return CFileException(CFileException::accessDenied, 0, name, reason);
+}
+
+// A folder that others could enter or rename things in would let them plant a scratch.
+void CheckFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        throw CFileException::FromErrno(errno, path);
+    if (S_ISLNK(st.st_mode))
+        throw Refusal(path, "The scratch folder is a symbolic link; it is not used.");
+    if (!S_ISDIR(st.st_mode))
+        throw Refusal(path, "The scratch folder's name is taken by something that is not a folder.");
+    if (st.st_uid != ::geteuid())
+        throw Refusal(path, "The scratch folder belongs to another user; it is not used.");
+}
+
+// The checks every scratch gets once it is open and locked.
+void CheckScratch(int fd, const std::string& name)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw CFileException::FromErrno(errno, name);
+    if (!S_ISREG(st.st_mode))
+        throw CFileException(CFileException::invalidFile, 0, name, NotRegularReason(st.st_mode));
+    if (st.st_uid != ::geteuid())
+        throw Refusal(name, "The scratch file belongs to another user; it is not used.");
+    if (st.st_nlink != 1)
+        throw Refusal(name, "The scratch file has other hard links; it is not used.");
+}
+
+std::string UniqueStem()
+{
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without randomness the process id and the clock still give a name that O_EXCL checks.
+        const auto seed = static_cast<unsigned long long>(::getpid()) ^
+                          static_cast<unsigned long long>(::time(nullptr)) << 20;
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    char stem[32];
+    int n = std::snprintf(stem, sizeof stem, "map-");
+    for (unsigned char b : bytes)
+        n += std::snprintf(stem + n, sizeof stem - static_cast<std::size_t>(n), "%02x", b);
+    return stem;
+}
+
+}  // namespace
+
+CScratchFolder CScratchFolder::FromEnvironment()
+{
+    const char* own = std::getenv("CORVANE_SCRATCH_DIR");
+    if (own && *own)
+        return CScratchFolder(own);
+    // Only an absolute cache folder counts; a relative one would depend on the start folder.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/')
+        return CScratchFolder(std::string(cache) + "/corvane");
+    return CScratchFolder(HomeFolder() + "/.cache/corvane");
+}
+
+void CScratchFolder::Prepare() const
+{
+    if (m_path.empty())
+        throw CFileException(CFileException::badPath, 0, m_path,
+                             "There is no folder for scratch files (HOME is not set).");
+    // Each missing folder on the way is made private; existing parents are left as they are.
+    for (std::size_t at = m_path.find('/', 1);; at = m_path.find('/', at + 1)) {
+        const std::string part = m_path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            throw CFileException::FromErrno(errno, part);
+        if (at == std::string::npos)
+            break;
+    }
+    CheckFolder(m_path);
+}
+
+bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
+{
+    file.Close();
+    std::string name;
+    try {
+        Prepare();
+        for (int attempt = 0;; ++attempt) {
+            name = m_path + "/" + UniqueStem() + kScratchSuffix;
+            const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  0600);
+            if (fd < 0) {
+                if (errno == EEXIST && attempt < 100)
+                    continue;
+                throw CFileException::FromErrno(errno, name);
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                // A scan held it for a moment before the lock: this empty file is nobody's
+                // work, so it goes and a new name is taken.
+                const int err = errno;
+                ::unlink(name.c_str());
+                ::close(fd);
+                if (err == EWOULDBLOCK && attempt < 100)
+                    continue;
+                throw CFileException::FromErrno(err, name);
+            }
+            file.Attach(fd, name);
+            CheckScratch(fd, name);
+            return true;
+        }
+    } catch (CFileException& e) {
+        if (file.IsOpen()) {
+            ::unlink(name.c_str());
+            file.Close();
+        }
+        if (error)
+            *error = e;
+        return false;
+    }
+}
+
+std::vector<std::string> CScratchFolder::ListScratches() const
+{
+    std::vector<std::string> paths;
+    DIR* dir = ::opendir(m_path.c_str());
+    if (!dir)
+        return paths;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name[0] != '.' && EndsWith(name, kScratchSuffix))
+            paths.push_back(m_path + "/" + name);
+    }
+    ::closedir(dir);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool CScratchFolder::IsLiveScratch(const std::string& path) const
+{
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0)
+        return false;
+    for (const std::string& scratch : ListScratches()) {
+        struct stat st {};
+        if (::lstat(scratch.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+            st.st_ino == target.st_ino && !IsScratchLockFree(scratch))
+            return true;
+    }
+    return false;
+}
+
+std::string ScratchDescriptionPath(const std::string& scratchPath)
+{
+    const std::string suffix = kScratchSuffix;
+    if (EndsWith(scratchPath, suffix))
+        return scratchPath.substr(0, scratchPath.size() - suffix.size()) + kDescriptionSuffix;
+    return scratchPath + kDescriptionSuffix;
+}
+
+bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* error)
+{
+    file.Close();
+    try {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ELOOP)
+                throw Refusal(path, "The scratch file is a symbolic link; it is not followed.");
+            throw CFileException::FromErrno(errno, path);
+        }
+        file.Attach(fd, path);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if (err == EWOULDBLOCK)
+                throw CFileException(CFileException::sharingViolation, err, path,
+                                     "The scratch file is in use by another editor.");
+            throw CFileException::FromErrno(err, path);
+        }
+        CheckScratch(fd, path);
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+            throw CFileException::FromErrno(errno, path);
+        return true;
+    } catch (CFileException& e) {
+        file.Close();
+        if (error)
+            *error = e;
+        return false;
+    }
+}
+
+bool IsScratchLockFree(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Taking the lock for a moment is the only question flock answers.
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+void RemoveScratch(const std::string& scratchPath)
+{
+    ::unlink(ScratchDescriptionPath(scratchPath).c_str());
+    ::unlink(scratchPath.c_str());
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The folder of the editor's scratch files: $CORVANE_SCRATCH_DIR, else $XDG_CACHE_HOME/corvane,
+// else ~/.cache/corvane. Each scratch in it is "<name>.scratch", one byte a hex, created
+// exclusively and locked (flock) for as long as its editor uses it; beside it "<name>.about"
+// describes the map for crash recovery. A scratch whose lock is free belongs to no editor.
+
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+class CScratchFolder {
+public:
+    // The folder named by the environment, as above; not yet created or checked.
+    static CScratchFolder FromEnvironment();
+    explicit CScratchFolder(std::string path) : m_path(std::move(path)) {}
+
+    const std::string& Path() const { return m_path; }
+
+    // Creates the folder with mode 0700 (and any missing parents) and checks that it is a real
+    // folder of ours, not a symbolic link; throws CFileException naming it.
+    void Prepare() const;
+
+    // Prepares the folder and creates a scratch of a new unique name in it: O_EXCL, O_NOFOLLOW,
+    // mode 0600, locked, checked to be a regular file of ours with one link. The file's path is
+    // file.GetFilePath(). Returns false with the reason in `error`.
+    bool CreateScratch(CFile& file, CFileException* error = nullptr) const;
+
+    // The paths of the scratches in the folder, sorted; none when the folder is missing.
+    std::vector<std::string> ListScratches() const;
+
+    // Whether `path` (links followed) is the same file, by device and inode, as a scratch in this
+    // folder that an editor holds, this one or another.
+    bool IsLiveScratch(const std::string& path) const;
+
+private:
+    std::string m_path;
+};
+
+// The description file beside a scratch.
+std::string ScratchDescriptionPath(const std::string& scratchPath);
+
+// Opens an existing scratch for reading and writing and locks it, with the checks of
+// CreateScratch; fails (sharingViolation) when another editor holds it.
+bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* error = nullptr);
+
+// Whether no one holds the scratch's lock (false also when it cannot be opened).
+bool IsScratchLockFree(const std::string& path);
+
+// Unlinks a scratch and its description; neither need exist.
+void RemoveScratch(const std::string& scratchPath);

@@ -1,0 +1,28 @@
+#pragma once
+// Files and folders to remove if the process is ended by SIGINT, SIGTERM or SIGHUP: a private
+// scratch, a half-written save. Entries are kept in fixed slots that the handler reads with
+// async-signal-safe calls alone; nothing is removed unless InstallSignalCleanup was called.
+
+#include <string>
+
+class CSignalCleanup {
+public:
+    enum Kind { file, folder };
+
+    CSignalCleanup() = default;
+    // Registers the path; a path too long for a slot, or no slot free, is simply not tracked.
+    CSignalCleanup(const std::string& path, Kind kind);
+    ~CSignalCleanup() { Release(); }
+    CSignalCleanup(const CSignalCleanup&) = delete;
+    CSignalCleanup& operator=(const CSignalCleanup&) = delete;
+
+    // Forgets the path without removing it (it was renamed, or is removed by other means).
+    void Release();
+
+private:
+    int m_nSlot = -1;
+};
+
+// Installs the handler: it unlinks the tracked files and removes the tracked folders, newest
+// first, then ends the process by the same signal.
+void InstallSignalCleanup();

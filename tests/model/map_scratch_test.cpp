@@ -1,0 +1,260 @@
+// The store on scratches of its own: building a map aside and swapping it in, the description
+// that crash recovery reads, the timed sync, and the recovery scan.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "model/map_file.h"
+#include "model/map_fill.h"
+#include "model/map_recovery.h"
+#include "model/scratch_description.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+class MapScratchTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        if (fs::exists(folder.Path()))
+            for (const auto& e : fs::directory_iterator(folder.Path()))
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void Blank(CMapStore& store, int w, int h)
+    {
+        ASSERT_TRUE(store.Create(folder, w, h));
+        FillBlankMap(store, nullptr);
+    }
+    CScratchDescription About(const CMapStore& store) const
+    {
+        CScratchDescription about;
+        std::string problem;
+        EXPECT_TRUE(about.Read(ScratchDescriptionPath(store.GetScratchPath()), problem)) << problem;
+        return about;
+    }
+    ino_t Inode(const std::string& path) const
+    {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    }
+
+    TempDir dir;
+    CScratchFolder folder{dir.file("cache/corvane")};
+};
+
+TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
+{
+    CMapStore current;
+    Blank(current, 3, 2);
+    const BYTE water = 0x04;
+    current.SetCell(1, 1, water);
+    const std::string oldScratch = current.GetScratchPath();
+
+    // A failed build: the fresh scratch goes at once, the current map is untouched.
+    dir.write("bad.txt", "2 2\n.0.0\n.0Z0\n");
+    {
+        CMapStore fresh;
+        const MapLoadResult r = LoadMapFile(dir.file("bad.txt"), fresh, folder, nullptr);
+        EXPECT_EQ(r.status, MapLoadResult::invalidCell);
+        EXPECT_EQ(Names().size(), 3u);  // the current scratch and description, the fresh one
+        fresh.Close();
+        EXPECT_EQ(Names().size(), 2u);
+    }
+    BYTE cell = 0;
+    EXPECT_TRUE(current.GetCell(1, 1, cell));
+    EXPECT_EQ(cell, water);
+    EXPECT_TRUE(current.m_bDirty);
+
+    // A refused header makes no scratch at all.
+    dir.write("huge.txt", "45001 2\n");
+    CMapStore refused;
+    EXPECT_EQ(LoadMapFile(dir.file("huge.txt"), refused, folder, nullptr).status,
+              MapLoadResult::sizeTooLarge);
+    EXPECT_EQ(Names().size(), 2u);
+
+    dir.write("good.txt", "2 1\n~2^A\n");
+    CMapStore fresh;
+    ASSERT_EQ(LoadMapFile(dir.file("good.txt"), fresh, folder, nullptr).status,
+              MapLoadResult::loaded);
+    current.Swap(fresh);
+    fresh.Close();
+    EXPECT_FALSE(fs::exists(oldScratch));
+    EXPECT_FALSE(fs::exists(ScratchDescriptionPath(oldScratch)));
+    EXPECT_EQ(current.m_nWidth, 2);
+    EXPECT_FALSE(current.m_bDirty);
+    EXPECT_EQ(current.GetMapPath(), dir.file("good.txt"));
+    EXPECT_TRUE(current.GetCell(1, 0, cell));
+    EXPECT_EQ(cell, 0xA3);
+    EXPECT_EQ(Names(), std::vector<std::string>{fs::path(current.GetScratchPath()).filename()});
+
+    // The clean end removes it.
+    current.Close();
+    EXPECT_TRUE(Names().empty());
+    {
+        CMapStore last;
+        Blank(last, 1, 1);
+    }
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
+{
+    dir.write("map.txt", "3 1\n.0.0.0\n");
+    CMapStore store;
+    ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status, MapLoadResult::loaded);
+    const std::string about = ScratchDescriptionPath(store.GetScratchPath());
+    const BYTE clear = 0;
+    store.SetCell(0, 0, clear);  // the value held: no change
+    EXPECT_FALSE(fs::exists(about));
+
+    const Clock::time_point before = Clock::now();
+    const BYTE rough = 0x05;
+    store.SetCell(0, 0, rough);
+    CScratchDescription told = About(store);
+    EXPECT_EQ(told.width, 3);
+    EXPECT_EQ(told.height, 1);
+    EXPECT_EQ(told.mapPath, dir.file("map.txt"));
+    EXPECT_TRUE(told.unsaved);
+    EXPECT_GE(told.changed, Clock::to_time_t(before) - 1);
+
+    // Not per hex: further changes leave it alone until a save or a sync.
+    fs::remove(about);
+    store.SetCell(1, 0, rough);
+    store.SetCell(2, 0, rough);
+    EXPECT_FALSE(fs::exists(about));
+
+    store.MarkSaved(dir.file("saved.txt"));
+    EXPECT_FALSE(store.m_bDirty);
+    told = About(store);
+    EXPECT_FALSE(told.unsaved);
+    EXPECT_EQ(told.mapPath, dir.file("saved.txt"));
+    store.SetCell(2, 0, clear);
+    EXPECT_TRUE(About(store).unsaved);
+}
+
+TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
+{
+    CMapStore store;
+    dir.write("map.txt", "2 2\n.0.0\n.0.0\n");
+    ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status, MapLoadResult::loaded);
+    const Clock::time_point t0 = Clock::now() + std::chrono::hours(1);
+    EXPECT_FALSE(store.SyncIfDue(t0));  // nothing changed
+
+    const BYTE ice = 0x0C;
+    store.SetCell(0, 0, ice);
+    EXPECT_TRUE(store.SyncIfDue(t0));
+    EXPECT_EQ(About(store).changed, Clock::to_time_t(t0));
+    EXPECT_FALSE(store.SyncIfDue(t0 + kScratchSyncInterval));  // no change since
+
+    const BYTE wall = 0x09;
+    store.SetCell(1, 0, wall);
+    EXPECT_FALSE(store.SyncIfDue(t0 + kScratchSyncInterval - std::chrono::seconds(1)));
+    EXPECT_TRUE(store.SyncIfDue(t0 + kScratchSyncInterval));
+    EXPECT_EQ(About(store).changed, Clock::to_time_t(t0 + kScratchSyncInterval));
+
+    // A named scratch has no description to keep.
+    CMapStore named;
+    ASSERT_TRUE(named.Open(dir.file("named.$$$"), 1, 1));
+    const BYTE b = 0;
+    named.AppendBlock(&b, 1);
+    EXPECT_FALSE(named.SyncIfDue(t0));
+}
+
+// Leaves a scratch as an editor that ended without closing would: written, described, unlocked.
+std::string Abandon(const CScratchFolder& folder, int w, int h, const std::string& bytes,
+                    const char* description)
+{
+    CFile file;
+    EXPECT_TRUE(folder.CreateScratch(file));
+    const std::string path = file.GetFilePath();
+    file.WriteAt(0, bytes.data(), bytes.size());
+    file.Close();
+    if (description) {
+        std::FILE* f = std::fopen(ScratchDescriptionPath(path).c_str(), "w");
+        std::fprintf(f, description, w, h);
+        std::fclose(f);
+    }
+    return path;
+}
+
+TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
+{
+    const char* kUnsaved = "corvane scratch 1\nsize %d %d\nchanged 1700000000\nunsaved 1\n"
+                           "path /maps/a map.txt\n";
+    const char* kUntitled = "corvane scratch 1\nsize %d %d\nchanged 1700000001\nunsaved 1\n";
+    const char* kSaved = "corvane scratch 1\nsize %d %d\nchanged 1700000002\nunsaved 0\n";
+    const std::string offered = Abandon(folder, 2, 2, "\x01\x02\x03\x04", kUnsaved);
+    const std::string untitled = Abandon(folder, 1, 1, "\x05", kUntitled);
+    const std::string shortFile = Abandon(folder, 3, 3, "\x01", kUntitled);
+    const std::string garbled = Abandon(folder, 0, 0, "\x01", "not a description");
+    const std::string saved = Abandon(folder, 1, 1, "\x05", kSaved);
+    const std::string neverChanged = Abandon(folder, 1, 1, "\x05", nullptr);
+    CMapStore live;
+    Blank(live, 2, 1);
+    const BYTE fire = 0x0A;
+    live.SetCell(0, 0, fire);  // running, with unsaved changes: not offered
+
+    const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
+    std::map<std::string, CRecoverableMap> byPath;
+    for (const auto& m : found)
+        byPath[m.scratchPath] = m;
+    EXPECT_EQ(byPath.size(), 4u);
+    EXPECT_EQ(byPath.count(live.GetScratchPath()), 0u);
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_FALSE(fs::exists(ScratchDescriptionPath(saved)));
+    EXPECT_FALSE(fs::exists(neverChanged));
+
+    const CRecoverableMap& a = byPath[offered];
+    EXPECT_FALSE(a.damaged);
+    EXPECT_EQ(a.width, 2);
+    EXPECT_EQ(a.height, 2);
+    EXPECT_EQ(a.mapPath, "/maps/a map.txt");
+    EXPECT_EQ(a.changed, 1700000000);
+    EXPECT_FALSE(byPath[untitled].damaged);
+    EXPECT_EQ(byPath[untitled].mapPath, "");
+    EXPECT_TRUE(byPath[shortFile].damaged);
+    EXPECT_NE(byPath[shortFile].problem.find("3 x 3"), std::string::npos) << byPath[shortFile].problem;
+    EXPECT_TRUE(byPath[garbled].damaged);
+    EXPECT_FALSE(byPath[garbled].problem.empty());
+
+    // Adopting works on the scratch in place, locked, as a changed map under its name.
+    const ino_t inode = Inode(offered);
+    CMapStore store;
+    EXPECT_FALSE(AdoptRecoverableMap(byPath[shortFile], store));
+    ASSERT_TRUE(AdoptRecoverableMap(a, store));
+    EXPECT_EQ(store.GetScratchPath(), offered);
+    EXPECT_EQ(Inode(store.GetScratchPath()), inode);
+    EXPECT_FALSE(IsScratchLockFree(offered));
+    EXPECT_TRUE(folder.IsLiveScratch(offered));
+    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_EQ(store.GetMapPath(), "/maps/a map.txt");
+    BYTE cell = 0;
+    EXPECT_TRUE(store.GetCell(1, 1, cell));
+    EXPECT_EQ(cell, 0x04);
+    CMapStore second;
+    EXPECT_FALSE(AdoptRecoverableMap(a, second));  // one editor only
+
+    DiscardRecoverableMap(byPath[garbled]);
+    EXPECT_FALSE(fs::exists(garbled));
+    EXPECT_FALSE(fs::exists(ScratchDescriptionPath(garbled)));
+    DiscardRecoverableMap(a);  // held: left alone
+    EXPECT_TRUE(fs::exists(offered));
+
+    // "Later": what is neither adopted nor discarded is offered again.
+    const std::vector<CRecoverableMap> again = FindRecoverableMaps(folder);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE(again[0].scratchPath == untitled || again[1].scratchPath == untitled);
+}
+
+}  // namespace

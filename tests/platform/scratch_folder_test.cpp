@@ -1,0 +1,244 @@
+#include "platform/scratch_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "platform/signal_cleanup.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(ScratchFolder, ComesFromTheEnvironment)
+{
+    const struct {
+        const char* own;
+        const char* cache;
+        std::string expected;
+    } rows[] = {
+        {"/x/own", "/x/cache", "/x/own"},
+        {nullptr, "/x/cache", "/x/cache/corvane"},
+        {"", "/x/cache", "/x/cache/corvane"},
+        {nullptr, nullptr, "/x/home/.cache/corvane"},
+        {nullptr, "relative/cache", "/x/home/.cache/corvane"},  // only an absolute one counts
+    };
+    const ScopedEnv home("HOME", "/x/home");
+    for (const auto& r : rows) {
+        const ScopedEnv own("CORVANE_SCRATCH_DIR", r.own);
+        const ScopedEnv cache("XDG_CACHE_HOME", r.cache);
+        EXPECT_EQ(CScratchFolder::FromEnvironment().Path(), r.expected)
+            << (r.own ? r.own : "-") << " " << (r.cache ? r.cache : "-");
+    }
+}
+
+TEST(ScratchFolder, PrepareMakesPrivateFoldersAndRefusesStrangeOnes)
+{
+    TempDir dir;
+    const CScratchFolder nested(dir.file("a/b/corvane"));
+    nested.Prepare();
+    EXPECT_TRUE(fs::is_directory(nested.Path()));
+    EXPECT_EQ(ModeOf(dir.file("a")), 0700u);
+    EXPECT_EQ(ModeOf(nested.Path()), 0700u);
+    nested.Prepare();  // an existing folder of ours is fine
+
+    fs::create_directory(dir.file("real"));
+    fs::create_directory_symlink(dir.file("real"), dir.file("link"));
+    dir.write("plain", "x");
+    fs::create_directory(dir.file("theirs"));
+    ASSERT_EQ(::chown(dir.file("theirs").c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+    for (const char* name : {"link", "plain", "theirs"}) {
+        EXPECT_THROW(CScratchFolder(dir.file(name)).Prepare(), CFileException) << name;
+        CFile file;
+        EXPECT_FALSE(CScratchFolder(dir.file(name)).CreateScratch(file)) << name;
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_TRUE(fs::is_empty(dir.file("real")));
+}
+
+TEST(ScratchFolder, EachScratchIsNewPrivateAndLockedForItsLife)
+{
+    TempDir dir;
+    const CScratchFolder folder(dir.file("corvane"));
+    CFile a;
+    CFile b;
+    ASSERT_TRUE(folder.CreateScratch(a));
+    ASSERT_TRUE(folder.CreateScratch(b));
+    EXPECT_NE(a.GetFilePath(), b.GetFilePath());
+    EXPECT_EQ(fs::path(a.GetFilePath()).parent_path(), folder.Path());
+    EXPECT_EQ(ModeOf(a.GetFilePath()), 0600u);
+    EXPECT_EQ(folder.ListScratches().size(), 2u);
+    EXPECT_FALSE(IsScratchLockFree(a.GetFilePath()));
+
+    CFile again;
+    CFileException error(CFileException::none, 0, "", "");
+    EXPECT_FALSE(OpenExistingScratch(a.GetFilePath(), again, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+
+    const std::string path = a.GetFilePath();
+    a.Close();
+    EXPECT_TRUE(IsScratchLockFree(path));
+    ASSERT_TRUE(OpenExistingScratch(path, again));
+    EXPECT_FALSE(IsScratchLockFree(path));
+
+    dir.write("corvane/" + fs::path(path).stem().string() + ".about", "x");
+    RemoveScratch(path);
+    EXPECT_EQ(folder.ListScratches(), std::vector<std::string>{b.GetFilePath()});
+    EXPECT_FALSE(fs::exists(ScratchDescriptionPath(path)));
+}
+
+TEST(ScratchFolder, ExistingScratchWithALinkOrAnotherOwnerIsRefused)
+{
+    TempDir dir;
+    const CScratchFolder folder(dir.file("corvane"));
+    CFile held;
+    ASSERT_TRUE(folder.CreateScratch(held));
+    const std::string path = held.GetFilePath();
+    held.Close();
+
+    const std::string symlink = folder.Path() + "/sym.scratch";
+    fs::create_symlink(path, symlink);
+    const std::string other = folder.Path() + "/other.scratch";
+    dir.write("corvane/other.scratch", "");
+    ASSERT_EQ(::chown(other.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+    const std::string linked = folder.Path() + "/linked.scratch";
+    dir.write("corvane/linked.scratch", "");
+    fs::create_hard_link(linked, dir.file("second-name"));
+    for (const std::string& name : {symlink, other, linked}) {
+        CFile file;
+        EXPECT_FALSE(OpenExistingScratch(name, file)) << name;
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST(ScratchFolder, LiveScratchIsKnownByDeviceAndInode)
+{
+    TempDir dir;
+    const CScratchFolder folder(dir.file("corvane"));
+    CFile held;
+    ASSERT_TRUE(folder.CreateScratch(held));
+    const std::string path = held.GetFilePath();
+    fs::create_symlink(path, dir.file("through-a-link"));
+    dir.write("unrelated.txt", "x");
+
+    EXPECT_TRUE(folder.IsLiveScratch(path));
+    EXPECT_TRUE(folder.IsLiveScratch(dir.file("through-a-link")));
+    EXPECT_FALSE(folder.IsLiveScratch(dir.file("unrelated.txt")));
+    EXPECT_FALSE(folder.IsLiveScratch(dir.file("missing.txt")));
+
+    // Held by another process counts the same.
+    held.Close();
+    EXPECT_FALSE(folder.IsLiveScratch(path));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CFile mine;
+        if (!OpenExistingScratch(path, mine))
+            std::_Exit(3);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        std::_Exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_TRUE(folder.IsLiveScratch(path));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(folder.IsLiveScratch(path));
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST(File, ReadingAnythingButARegularFileFailsAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder"));
+    // A FIFO with no writer would block a plain open for ever; the test's timeout catches that.
+    for (const std::string& name : {dir.file("fifo"), dir.file("folder"), std::string("/dev/null")}) {
+        CFile file;
+        CFileException error(CFileException::none, 0, "", "");
+        EXPECT_FALSE(file.Open(name, CFile::modeRead, &error)) << name;
+        EXPECT_EQ(error.m_cause, CFileException::invalidFile) << name;
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+            << error.what();
+        EXPECT_FALSE(file.IsOpen());
+    }
+    // A regular file reads normally: the non-blocking open is undone.
+    dir.write("map.txt", "3 2\n");
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("map.txt"), CFile::modeRead));
+    EXPECT_EQ(::fcntl(file.Handle(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+// Ends itself with SIGTERM after tracking what the handler must remove.
+[[noreturn]] void TrackAndDie(const std::string& folder, const std::string& kept)
+{
+    InstallSignalCleanup();
+    CSignalCleanup inFolder(folder, CSignalCleanup::folder);
+    CSignalCleanup file(folder + "/file", CSignalCleanup::file);
+    CSignalCleanup released(kept, CSignalCleanup::file);
+    released.Release();
+    ::raise(SIGTERM);
+    std::_Exit(0);
+}
+
+TEST(SignalCleanup, RemovesTrackedFilesThenFoldersAndDiesByTheSignal)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("work"));
+    dir.write("work/file", "x");
+    dir.write("kept", "x");
+    const pid_t child = ::fork();
+    if (child == 0)
+        TrackAndDie(dir.file("work"), dir.file("kept"));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_FALSE(fs::exists(dir.file("work")));
+    EXPECT_TRUE(fs::exists(dir.file("kept")));
+}
+
+}  // namespace
