@@ -3,6 +3,8 @@
 #include <QProgressBar>
 #include <climits>
 
+#include "framework/paint_guard.h"
+
 CProgressCtrl::CProgressCtrl() = default;
 
 CProgressCtrl::~CProgressCtrl()
@@ -19,7 +21,7 @@ BOOL CProgressCtrl::Create(const QRect& rect, QWidget* pParentWnd, UINT nID)
     m_pBar->setRange(m_nLower, m_nUpper);
     m_pBar->setValue(m_nPos);
     m_pBar->show();
-    m_pBar->repaint();
+    RepaintNow(m_pBar.get());
     return TRUE;
 }
 
@@ -36,7 +38,7 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper)
     if (m_pBar) {
         m_pBar->setRange(nLower, nUpper);
         m_pBar->setValue(m_nPos);
-        m_pBar->repaint();
+        RepaintNow(m_pBar.get());
     }
 }
 
@@ -55,7 +57,7 @@ void CProgressCtrl::SetPos(int nPos)
     m_nPos = nPos;
     if (m_pBar && looksDifferent) {
         m_pBar->setValue(nPos);
-        m_pBar->repaint();
+        RepaintNow(m_pBar.get());
     }
 }
 

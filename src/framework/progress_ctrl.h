@@ -1,6 +1,7 @@
 #pragma once
 // A progress bar that repaints itself at once when what it shows changes, for work that runs
-// without returning to the event loop. Destroying the object removes the bar.
+// without returning to the event loop (never from inside a paint: see paint_guard.h).
+// Destroying the object removes the bar.
 
 #include <QRect>
 #include <memory>
