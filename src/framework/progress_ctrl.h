@@ -29,6 +29,8 @@ public:
     int NextVisiblePos(int nPos) const;
 
 private:
+    // Hands range and position to the bar and repaints it.
+    void Show();
     long long FilledPixels(long long pos) const;
 
     std::unique_ptr<QProgressBar> m_pBar;
