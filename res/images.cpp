@@ -1,8 +1,13 @@
 #include "res/images.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QScreen>
+#include <QtMath>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -191,11 +196,16 @@ void Question(QPainter& p)
 
 }  // namespace
 
-QImage ToolbarImage(int index)
+QImage ToolbarImage(int index, qreal ratio)
 {
-    QImage image(kToolbarImageWidth, kToolbarImageHeight, QImage::Format_ARGB32);
+    const QSize size(qCeil(kToolbarImageWidth * ratio), qCeil(kToolbarImageHeight * ratio));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
+    // The painter works in the picture's own 16 x 15 grid whatever the ratio. At one device
+    // pixel per point the pictures are pixel art; above it their edges are smoothed.
     QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, ratio > 1);
     switch (index) {
     case 0: Page(p); break;
     case 1: Folder(p); break;
@@ -249,10 +259,25 @@ QImage AppIconImage(int size)
     return image;
 }
 
+QIcon ToolbarIcon(int index)
+{
+    // Pictures for the usual ratios and for every screen there is, so that the icon need not
+    // blow up a smaller one; Qt picks the one that fits and makes the disabled look from it.
+    std::vector<qreal> ratios = {1, 2, 3};
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (std::none_of(ratios.begin(), ratios.end(),
+                         [&](qreal r) { return qFuzzyCompare(r, screen->devicePixelRatio()); }))
+            ratios.push_back(screen->devicePixelRatio());
+    QIcon icon;
+    for (qreal ratio : ratios)
+        icon.addPixmap(QPixmap::fromImage(ToolbarImage(index, ratio)));
+    return icon;
+}
+
 QIcon AppIcon()
 {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(AppIconImage(32)));
-    icon.addPixmap(QPixmap::fromImage(AppIconImage(16)));
+    for (int size : {64, 32, 16})
+        icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }

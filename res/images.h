@@ -8,8 +8,11 @@
 inline constexpr int kToolbarImageWidth = 16;
 inline constexpr int kToolbarImageHeight = 15;
 
-// The image of toolbar button `index`, counting the buttons (not the separators) in slot order.
-QImage ToolbarImage(int index);
+// The image of toolbar button `index`, counting the buttons (not the separators) in slot order,
+// drawn at `ratio` device pixels per point.
+QImage ToolbarImage(int index, qreal ratio = 1);
+// The button's icon, with pictures drawn at the device pixel ratios of the screens.
+QIcon ToolbarIcon(int index);
 // The application icon, in 32 x 32 and 16 x 16; the document icon shows the same picture.
 QIcon AppIcon();
 QImage AppIconImage(int size);

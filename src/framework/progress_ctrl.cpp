@@ -3,6 +3,8 @@
 #include <QProgressBar>
 #include <climits>
 
+#include "framework/paint_guard.h"
+
 CProgressCtrl::CProgressCtrl() = default;
 
 CProgressCtrl::~CProgressCtrl()
@@ -16,10 +18,8 @@ BOOL CProgressCtrl::Create(const QRect& rect, QWidget* pParentWnd, UINT nID)
     m_pBar->setObjectName(QStringLiteral("progress%1").arg(nID));
     m_pBar->setTextVisible(false);
     m_pBar->setGeometry(rect);
-    m_pBar->setRange(m_nLower, m_nUpper);
-    m_pBar->setValue(m_nPos);
     m_pBar->show();
-    m_pBar->repaint();
+    Show();
     return TRUE;
 }
 
@@ -33,11 +33,19 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper)
     m_nLower = nLower;
     m_nUpper = nUpper;
     m_nPos = std::clamp(m_nPos, nLower, std::max(nLower, nUpper));
-    if (m_pBar) {
-        m_pBar->setRange(nLower, nUpper);
-        m_pBar->setValue(m_nPos);
-        m_pBar->repaint();
-    }
+    if (m_pBar)
+        Show();
+}
+
+void CProgressCtrl::Show()
+{
+    // QProgressBar repaints itself at once when its value changes; held back here, so that the
+    // one repaint below is the guarded one.
+    m_pBar->setUpdatesEnabled(false);
+    m_pBar->setRange(m_nLower, m_nUpper);
+    m_pBar->setValue(m_nPos);
+    m_pBar->setUpdatesEnabled(true);
+    RepaintNow(m_pBar.get());
 }
 
 long long CProgressCtrl::FilledPixels(long long pos) const
@@ -53,10 +61,8 @@ void CProgressCtrl::SetPos(int nPos)
     nPos = std::clamp(nPos, m_nLower, std::max(m_nLower, m_nUpper));
     const bool looksDifferent = FilledPixels(nPos) != FilledPixels(m_nPos);
     m_nPos = nPos;
-    if (m_pBar && looksDifferent) {
-        m_pBar->setValue(nPos);
-        m_pBar->repaint();
-    }
+    if (m_pBar && looksDifferent)
+        Show();
 }
 
 int CProgressCtrl::NextVisiblePos(int nPos) const

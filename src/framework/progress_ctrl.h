@@ -1,6 +1,7 @@
 #pragma once
 // A progress bar that repaints itself at once when what it shows changes, for work that runs
-// without returning to the event loop. Destroying the object removes the bar.
+// without returning to the event loop (never from inside a paint: see paint_guard.h).
+// Destroying the object removes the bar.
 
 #include <QRect>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     int NextVisiblePos(int nPos) const;
 
 private:
+    // Hands range and position to the bar and repaints it.
+    void Show();
     long long FilledPixels(long long pos) const;
 
     std::unique_ptr<QProgressBar> m_pBar;

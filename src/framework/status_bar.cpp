@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "framework/paint_guard.h"
 #include "res/string_table.h"
 
 namespace {
@@ -50,7 +51,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, const QString& text, BOOL bUpdate)
         return TRUE;
     label->setText(text);
     if (bUpdate)
-        label->repaint();
+        label->update();
     return TRUE;
 }
 
@@ -68,7 +69,7 @@ void CStatusBar::GetItemRect(int nIndex, QRect* lpRect) const
 
 void CStatusBar::RedrawNow()
 {
-    repaint();
+    RepaintNow(this);
 }
 
 void CStatusBar::LayoutPanes()

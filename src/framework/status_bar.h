@@ -21,13 +21,15 @@ public:
     // One pane per identifier, each showing its string-table text.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
     void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
-    // With bUpdate the pane is repainted at once, also while no events are processed.
+    // With bUpdate the pane's repaint is scheduled for the event loop. Never at once: the
+    // cursor's panes are set from inside the map's paint.
     BOOL SetPaneText(int nIndex, const QString& text, BOOL bUpdate = TRUE);
     QString GetPaneText(int nIndex) const;
     // The pane's rectangle in the status bar's coordinates.
     void GetItemRect(int nIndex, QRect* lpRect) const;
     int GetCount() const { return static_cast<int>(m_panes.size()); }
-    // Repaints the whole bar at once.
+    // Repaints the whole bar at once, for work that holds the UI thread; from inside a paint
+    // only later.
     void RedrawNow();
 
 protected:

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontMetrics>
+#include <QEvent>
 
 #include "framework/cmd_target.h"
 #include "res/images.h"
@@ -32,24 +32,39 @@ BOOL CMapToolBar::CreateEx(QWidget* pParentWnd, UINT dwCtrlStyle, UINT dwStyle)
     if (!LoadToolBar(IDR_MAINFRAME))
         return FALSE;
 
-    // Both combo slots are as wide as "100%" in the bar's font plus 25 pixels; the drop-down
-    // lists are twelve lines high.
-    const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance("100%") + 25;
+    // The drop-down lists are twelve lines high.
     const int lines = 12;
-
-    m_wndZoom = CreateCombo(kZoomSlot, ID_MAP_ZOOM, width, lines);
+    m_wndZoom = CreateCombo(kZoomSlot, ID_MAP_ZOOM, lines);
     for (int percent = 20; percent <= 180; percent += 20)
         m_wndZoom->addItem(QString("%1%").arg(percent));
     m_wndZoom->setCurrentIndex(4);
     connect(m_wndZoom, &QComboBox::activated, this, &CMapToolBar::OnSelChangeZoom);
 
-    m_wndElevation = CreateCombo(kElevationSlot, ID_ELEVATION, width, lines);
+    m_wndElevation = CreateCombo(kElevationSlot, ID_ELEVATION, lines);
     for (int level = 0; level <= 9; ++level)
         m_wndElevation->addItem(QString::number(level));
     m_wndElevation->setCurrentIndex(0);
     connect(m_wndElevation, &QComboBox::activated, this, &CMapToolBar::OnSelChangeElevation);
+    FitCombos();
     return TRUE;
+}
+
+void CMapToolBar::FitCombos()
+{
+    if (!m_wndZoom || !m_wndElevation)
+        return;
+    // Both combos are as wide as the zoom combo needs for its widest entry in its font and
+    // style, so that a larger font or another style never clips "100%".
+    const int width = m_wndZoom->sizeHint().width();
+    m_wndZoom->setFixedWidth(width);
+    m_wndElevation->setFixedWidth(width);
+}
+
+void CMapToolBar::changeEvent(QEvent* event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitCombos();
 }
 
 BOOL CMapToolBar::LoadToolBar(UINT nIDResource)
@@ -65,7 +80,7 @@ BOOL CMapToolBar::LoadToolBar(UINT nIDResource)
             addSeparator();
             continue;
         }
-        QAction* action = addAction(QIcon(QPixmap::fromImage(ToolbarImage(slot.image))), QString());
+        QAction* action = addAction(ToolbarIcon(slot.image), QString());
         // A command without a tooltip string (About) shows none.
         action->setToolTip(QString::fromStdString(TooltipOf(slot.id)));
         action->setData(slot.id);
@@ -93,12 +108,13 @@ QRect CMapToolBar::GetItemRect(int nIndex) const
     return widget ? widget->geometry() : QRect();
 }
 
-QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nWidth, int nListHeight)
+QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
 {
-    SetButtonInfo(nSlot, nID, nWidth);
+    SetButtonInfo(nSlot, nID, 0);
     auto* combo = new QComboBox(this);
     combo->setObjectName(nID == ID_MAP_ZOOM ? "zoom" : "elevation");
-    combo->setFixedWidth(nWidth);
+    // The size hint follows the entries and the font, also after a change of either.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaxVisibleItems(nListHeight);
     combo->setToolTip(QString::fromStdString(TooltipOf(nID)));
     // The keyboard stays with the map; the combos are for the mouse and Tab.

@@ -52,8 +52,13 @@ signals:
     // A button was pressed.
     void command(UINT nID);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QComboBox* CreateCombo(int nSlot, UINT nID, int nWidth, int nListHeight);
+    QComboBox* CreateCombo(int nSlot, UINT nID, int nListHeight);
+    // Gives both combos the width the zoom combo's entries need in its font.
+    void FitCombos();
 
     std::vector<Slot> m_slots;
     QWidget* m_pOwner = nullptr;  // the main window, where the combos' commands go

@@ -100,7 +100,8 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
         "Smoke", "Ice", "|", "[Elevation]", "|", ""};
     EXPECT_EQ(tips, expected);
 
-    const int width = QFontMetrics(frame->m_wndToolBar->font()).horizontalAdvance("100%") + 25;
+    // Both combos as wide as the zoom entries need (ScaledScreenTest checks the fit).
+    const int width = zoom()->sizeHint().width();
     EXPECT_EQ(zoom()->width(), width);
     EXPECT_EQ(elevation()->width(), width);
     EXPECT_EQ(frame->m_wndToolBar->GetItemRect(4).width(), width);

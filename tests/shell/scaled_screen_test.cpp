@@ -1,0 +1,300 @@
+// What scaled screens showed: a widget painted from inside another one's paint (which crashes
+// there), toolbar pictures blown up from 1x ones, and a zoom box too narrow for its text.
+
+#include <QAction>
+#include <QApplication>
+#include <QBackingStore>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "doc/corvane_doc.h"
+#include "framework/progress_ctrl.h"
+#include "framework/status_bar.h"
+#include "res/images.h"
+#include "shell_fixture.h"
+
+namespace {
+
+QString Describe(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+}
+
+// Watches every paint of the application: which widgets were painted, and each paint that
+// arrived while another widget was inside its own paint event.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder() { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    QStringList nested;
+    std::vector<const QWidget*> painted;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        painted.push_back(widget);
+        for (const QWidget* other : QApplication::allWidgets())
+            if (other != widget && other->testAttribute(Qt::WA_WState_InPaintEvent))
+                nested << Describe(widget) + " inside " + Describe(other);
+        return false;
+    }
+    bool wasPainted(const QWidget* w) const
+    {
+        return std::find(painted.begin(), painted.end(), w) != painted.end();
+    }
+};
+
+// Whether what the window holds for the screen at the widget's place is the widget as it draws
+// itself now: what the user sees is up to date. The widget is drawn again at the same place and
+// ratio, so that fractional ratios round alike; gradients may still round one step apart, and
+// the edge pixels, which a fractional ratio shares with the neighbours, are left out.
+bool ShownAsDrawn(QWidget* w)
+{
+    QBackingStore* store = w->window()->backingStore();
+    const auto* held = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (!held)
+        return false;
+    const QImage shown = held->convertToFormat(QImage::Format_RGB32);
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(shown.devicePixelRatio());
+    drawn.fill(Qt::magenta);
+    const QRect place(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    w->render(&drawn, place.topLeft());
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect inner = QRectF(QPointF(place.topLeft()) * ratio, QSizeF(place.size()) * ratio)
+                            .toAlignedRect()
+                            .adjusted(1, 1, -1, -1);
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                std::abs(qBlue(a) - qBlue(b)) > 2)
+                return false;
+        }
+    return !inner.isEmpty();
+}
+
+// The label of a status pane.
+QWidget* Pane(CStatusBar* bar, int index)
+{
+    QRect rect;
+    bar->GetItemRect(index, &rect);
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        if (label->geometry() == rect)
+            return label;
+    return nullptr;
+}
+
+// A window with a status bar and a widget that runs one action from inside its paint, as the
+// map view sets the cursor's panes from its paint.
+class PaintingWindow : public QWidget {
+public:
+    class Probe : public QWidget {
+    public:
+        std::function<void()> duringPaint;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter(this).fillRect(rect(), Qt::black);
+            if (auto action = std::exchange(duringPaint, nullptr))
+                action();
+        }
+    };
+
+    PaintingWindow()
+    {
+        probe = new Probe;
+        probe->setObjectName("probe");
+        statusBar = new CStatusBar;
+        const UINT ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_MAPSIZE};
+        statusBar->SetIndicators(ids, 2);
+        statusBar->SetPaneInfo(0, ids[0], SBPS_NOBORDERS, 100);
+        statusBar->SetPaneInfo(1, ids[1], SBPS_NOBORDERS, 200);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(probe, 1);
+        layout->addWidget(statusBar);
+        resize(400, 200);
+    }
+    QWidget* pane(int index) { return Pane(statusBar, index); }
+
+    Probe* probe;
+    CStatusBar* statusBar;
+    CProgressCtrl progress;
+};
+
+class ScaledScreenTest : public ShellTest {};
+
+TEST_F(ScaledScreenTest, NothingReachedFromAPaintRepaintsAnotherWidgetAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PaintingWindow&)> action;
+        bool showsProgress;
+    };
+    const Case cases[] = {
+        {"pane text", [](PaintingWindow& w) { w.statusBar->SetPaneText(0, "X Pos: 0042"); }, false},
+        {"whole bar",
+         [](PaintingWindow& w) {
+             w.statusBar->SetPaneText(0, "X Pos: 0042", FALSE);
+             w.statusBar->RedrawNow();
+         },
+         false},
+        {"progress step", [](PaintingWindow& w) { w.progress.SetPos(60); }, true},
+        {"progress range", [](PaintingWindow& w) { w.progress.SetRange32(0, 200); }, true},
+        {"progress start",
+         [](PaintingWindow& w) {
+             w.progress.DestroyWindow();
+             CCorvaneDoc::CreateStatusProgress(&w.progress, w.statusBar, "X Pos: 0042", 0, 10, -1,
+                                               1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingWindow window;
+        window.progress.SetRange32(0, 100);
+        window.progress.Create(QRect(120, 2, 150, 16), window.statusBar, 1);
+        window.show();
+        RunUntilIdle();
+
+        PaintRecorder recorder;
+        window.probe->duringPaint = [&] { c.action(window); };
+        window.probe->update();
+        RunUntilIdle();
+
+        EXPECT_FALSE(window.probe->duringPaint) << "the probe was not painted";
+        EXPECT_EQ(recorder.nested.join(", ").toStdString(), "");
+        // What was asked for from inside the paint is on the screen once the loop has run.
+        QWidget* changed = c.showsProgress ? window.progress.GetBar() : window.pane(0);
+        ASSERT_TRUE(changed);
+        EXPECT_TRUE(recorder.wasPainted(changed));
+        EXPECT_TRUE(ShownAsDrawn(changed));
+        if (!c.showsProgress) {
+            EXPECT_EQ(window.statusBar->GetPaneText(0), "X Pos: 0042");
+        }
+    }
+}
+
+TEST_F(ScaledScreenTest, OutsideAPaintTheProgressAndTheBarShowAtOnce)
+{
+    // Loading, saving and New's fill hold the UI thread: the bar has to move without the loop.
+    PaintingWindow window;
+    window.progress.SetRange32(0, 100);
+    window.progress.Create(QRect(120, 2, 150, 16), window.statusBar, 1);
+    window.show();
+    RunUntilIdle();
+
+    for (int pos : {25, 50, 100}) {
+        SCOPED_TRACE(pos);
+        PaintRecorder recorder;
+        window.progress.SetPos(pos);
+        EXPECT_TRUE(recorder.wasPainted(window.progress.GetBar()));
+        EXPECT_EQ(window.progress.GetBar()->value(), pos);
+        EXPECT_TRUE(ShownAsDrawn(window.progress.GetBar()));
+    }
+    PaintRecorder recorder;
+    window.statusBar->SetPaneText(0, "Loading...", FALSE);
+    window.statusBar->RedrawNow();
+    EXPECT_TRUE(recorder.wasPainted(window.pane(0)));
+    EXPECT_TRUE(ShownAsDrawn(window.pane(0)));
+}
+
+TEST_F(ScaledScreenTest, TheEditorWithAMapPaintsEachWidgetOnItsOwnAndShowsTheCursorPanes)
+{
+    QFile map(path("small.map"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write("4 3\n.0'1\"2^3\n~0%1@2#3\n+0=1&2:3\n-1\n-1 -1 -1 -1\n");
+    map.close();
+
+    PaintRecorder recorder;
+    start({path("small.map")});
+    RunUntilIdle();
+    frame->ViewWidget()->update();
+    RunUntilIdle();
+
+    EXPECT_EQ(recorder.nested.join(", ").toStdString(), "");
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(3), "Map Size: 4 x 3");
+    for (int i = 0; i < frame->m_wndStatusBar->GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        QWidget* pane = Pane(frame->m_wndStatusBar, i);
+        ASSERT_TRUE(pane);
+        EXPECT_TRUE(ShownAsDrawn(pane));
+    }
+}
+
+TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
+{
+    start();
+    const QSize logical(kToolbarImageWidth, kToolbarImageHeight);
+    // Pictures with slanted or round edges, which a blown-up 1x picture shows as steps.
+    const QStringList round = {"Open", "Clear", "Light Forest", "Rough/Rubble", "Bridge", ""};
+    int buttons = 0;
+    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
+        if (!slot.action || slot.action->icon().isNull())
+            continue;
+        ++buttons;
+        const QString tip = slot.action->toolTip();
+        SCOPED_TRACE(tip.toStdString());
+        const QIcon icon = slot.action->icon();
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QPixmap sharp = icon.pixmap(logical, 2.0, mode);
+            EXPECT_EQ(sharp.size(), logical * 2);
+            EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        }
+        const QImage one = icon.pixmap(logical, 1.0).toImage();
+        EXPECT_EQ(one.size(), logical);
+        if (round.contains(tip)) {
+            const QImage two = icon.pixmap(logical, 2.0).toImage().convertToFormat(one.format());
+            QImage blownUp = one.scaled(logical * 2);
+            blownUp.setDevicePixelRatio(2.0);
+            EXPECT_NE(two, blownUp);
+        }
+    }
+    EXPECT_EQ(buttons, 17);
+}
+
+TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
+{
+    start();
+    CMapToolBar* bar = frame->m_wndToolBar;
+    const QFont original = bar->font();
+    // The toolbar's own font, and one half as large again as at 144 dots per inch.
+    for (qreal scale : {1.0, 1.5, 2.5}) {
+        SCOPED_TRACE(scale);
+        QFont font = original;
+        font.setPointSizeF(original.pointSizeF() * scale);
+        bar->setFont(font);
+        RunUntilIdle();
+        for (QComboBox* combo : {bar->m_wndZoom, bar->m_wndElevation}) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.rect = QRect(QPoint(0, 0), combo->size());
+            option.frame = true;
+            option.subControls = QStyle::SC_All;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            const QFontMetrics metrics(combo->font());
+            EXPECT_EQ(combo->font().pointSizeF(), font.pointSizeF());
+            for (int i = 0; i < bar->m_wndZoom->count(); ++i)
+                EXPECT_LE(metrics.horizontalAdvance(bar->m_wndZoom->itemText(i)), field.width())
+                    << bar->m_wndZoom->itemText(i).toStdString();
+        }
+        EXPECT_EQ(bar->m_wndElevation->width(), bar->m_wndZoom->width());
+        EXPECT_EQ(bar->GetItemRect(4).width(), bar->m_wndZoom->width());
+    }
+}
+
+}  // namespace
