@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/change_flag.h"
 #include "model/terrain.h"
 #include "platform/file.h"
 
@@ -48,7 +49,7 @@ public:
     // Writes out appended bytes still in the buffer; throws CFileException.
     void Flush();
 
-    bool m_bDirty = false;
+    CChangeFlag m_bDirty;
     int m_nHeight = 0;
     int m_nWidth = 0;
     CFile m_file;
