@@ -34,12 +34,12 @@ BOOL CCorvaneApp::InitInstance(const QStringList& files)
     if (m_pFrame->OnCreate() == -1)
         return FALSE;
 
-    // The editor starts without a map; a file named that cannot be opened has told why, and
-    // the editor stays, still without one.
+    // The editor starts without a map and is shown before the file named is read, so that an
+    // error about it appears over the editor, which then stays without a map.
     m_pDoc->OnNewDocument();
+    m_pFrame->ShowAtDefaultSize();
     if (!files.isEmpty())
         OpenDocumentFile(files.front());
-    m_pFrame->ShowAtDefaultSize();
     return TRUE;
 }
 
