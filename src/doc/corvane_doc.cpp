@@ -1,6 +1,7 @@
 #include "doc/corvane_doc.h"
 
 #include <QComboBox>
+#include <QDir>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
@@ -17,6 +18,19 @@ namespace {
 
 constexpr const char* kErrorCaption = "Error!";
 
+// The map file an archive reads, as the user named it.
+QString FileOf(CArchive& ar)
+{
+    return QDir::toNativeSeparators(QString::fromLocal8Bit(ar.GetFile().GetFilePath().c_str()));
+}
+
+// Where a cell of the map is in its file, as editors count: the header is line 1, so row y is
+// line y + 2; each two-character cell counts as one, from 1.
+QString FilePlace(const MapLoadResult& result)
+{
+    return QString("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
+}
+
 QComboBox* ComboOfCurrentMessage()
 {
     const CCommandMessage* message = GetCurrentMessage();
@@ -25,7 +39,10 @@ QComboBox* ComboOfCurrentMessage()
 
 }  // namespace
 
-CCorvaneDoc::CCorvaneDoc() = default;
+CCorvaneDoc::CCorvaneDoc()
+{
+    m_store.m_bDirty.m_onFlip = [this](bool bDirty) { ModifiedChanged(bDirty); };
+}
 
 CCorvaneDoc::~CCorvaneDoc() = default;
 
@@ -66,16 +83,16 @@ void CCorvaneDoc::ReportScratchFailure(const char* what)
 
 BOOL CCorvaneDoc::OnNewDocument()
 {
-    if (!CDocument::OnNewDocument())
-        return FALSE;
     if (m_nWidth == -1) {
         m_nWidth = 0;
-        return TRUE;
+        return CDocument::OnNewDocument();
     }
 
     CMapSizeDlg dlg(GetFrameWindow());
     if (dlg.DoModal() != IDOK)
         return TRUE;
+    if (!CDocument::OnNewDocument())
+        return FALSE;
     m_nHeight = dlg.m_nHeight;
     m_nWidth = dlg.m_nWidth;
     m_brush = 0;
@@ -122,7 +139,9 @@ void CCorvaneDoc::Serialize(CArchive& ar)
     case MapLoadResult::sizeTooSmall:
     case MapLoadResult::sizeTooLarge:
         // The earlier map stays, and so does its name.
-        Report(HeaderMessage(result), kErrorCaption, MB_OK);
+        Report(QString("The map file \"%1\" could not be opened.\n\n%2")
+                   .arg(FileOf(ar), HeaderMessage(result)),
+               kErrorCaption, MB_OK);
         throw CUserException{};
     case MapLoadResult::scratchFailed:
         ForgetMap();
@@ -130,10 +149,9 @@ void CCorvaneDoc::Serialize(CArchive& ar)
         throw CUserException{};
     case MapLoadResult::invalidCell:
         ForgetMap();
-        Report(QString("The map file has an invalid terrain character at row %1, column %2.\n"
+        Report(QString("The map file \"%1\" has an invalid terrain character at %2.\n"
                        "The map was not loaded.")
-                   .arg(result.row)
-                   .arg(result.column),
+                   .arg(FileOf(ar), FilePlace(result)),
                kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
         throw CUserException{};
     case MapLoadResult::loaded:
@@ -143,10 +161,9 @@ void CCorvaneDoc::Serialize(CArchive& ar)
     m_nHeight = result.height;
     ShowMapSize(m_nWidth, m_nHeight);
     if (result.endedEarly)
-        Report(QString("The map file ends early, at row %1, column %2.\n"
+        Report(QString("The map file \"%1\" ends early, at %2.\n"
                        "Each missing hex repeats the last hex read.")
-                   .arg(result.row)
-                   .arg(result.column),
+                   .arg(FileOf(ar), FilePlace(result)),
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -25,10 +25,15 @@ public:
     }
 
     // The first call (start-up) makes no map; later ones ask for a size and fill a new map.
+    // Cancelling the size keeps the current map, its name and its changed state.
     BOOL OnNewDocument() override;
     void Serialize(CArchive& ar) override;
     // A saved map counts as unchanged.
     BOOL OnSaveDocument(const QString& path) override;
+    // The store's changed flag; the document passes each flip on to m_onModifiedChanged.
+    bool IsModified() const override { return m_store.m_bDirty; }
+    // Only a map can be saved: without one nothing is written.
+    bool CanSave() const override { return m_store.HasMap(); }
     BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate) override;
 
     void OnMapZoom();

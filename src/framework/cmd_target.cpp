@@ -1,6 +1,7 @@
 #include "framework/cmd_target.h"
 
 #include <QAction>
+#include <QWidget>
 
 namespace {
 const CCommandMessage* g_pCurrent = nullptr;
@@ -12,6 +13,14 @@ void CCmdUI::SetCheck(int nCheck)
         m_pAction->setCheckable(true);
         m_pAction->setChecked(nCheck != 0);
     }
+}
+
+void CCmdUI::Enable(BOOL bOn)
+{
+    if (m_pAction)
+        m_pAction->setEnabled(bOn);
+    if (m_pOther)
+        m_pOther->setEnabled(bOn);
 }
 
 const CCommandMessage* GetCurrentMessage()

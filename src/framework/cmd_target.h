@@ -19,6 +19,8 @@ public:
     QWidget* m_pOther = nullptr;   // a control in a bar, such as a combo box
 
     void SetCheck(int nCheck = 1);
+    // Greys the item or the control out, or makes it usable again.
+    void Enable(BOOL bOn = TRUE);
 };
 
 // The command message being dispatched: its number and the control it came from (the

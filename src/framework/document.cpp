@@ -1,5 +1,6 @@
 #include "framework/document.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,6 +20,19 @@ std::string LocalName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// The cause of a failure on `path`: the reason alone when the error is about that file (its
+// name is already in the message), the other file's name and the reason otherwise.
+QString CauseOf(const CFileException& e, const QString& path)
+{
+    const std::string& text = e.m_strFileName == LocalName(path) ? e.m_strReason : e.what();
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 }  // namespace
 
 CDocument::CDocument() : m_strTitle(kUntitled) {}
@@ -28,6 +42,12 @@ CDocument::~CDocument() = default;
 void CDocument::Report(const QString& text, const QString& caption, UINT nType) const
 {
     MessageBox(m_pFrame, text, caption, nType);
+}
+
+void CDocument::ModifiedChanged(bool bModified) const
+{
+    if (m_onModifiedChanged)
+        m_onModifiedChanged(bModified);
 }
 
 BOOL CDocument::OnNewDocument()
@@ -48,7 +68,8 @@ BOOL CDocument::OnOpenDocument(const QString& path)
         CArchive ar(file, CArchive::load);
         Serialize(ar);
     } catch (const CFileException& e) {
-        Report(QString("The map could not be opened.\n\n%1").arg(QString::fromLocal8Bit(e.what())),
+        Report(QString("The map file \"%1\" could not be opened.\n\n%2")
+                   .arg(Shown(path), CauseOf(e, path)),
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     } catch (const CUserException&) {
@@ -59,6 +80,8 @@ BOOL CDocument::OnOpenDocument(const QString& path)
 
 BOOL CDocument::OnSaveDocument(const QString& path)
 {
+    if (!CanSave())
+        return FALSE;
     CWaitCursor wait;
     try {
         CSaveFile save(LocalName(path));
@@ -67,8 +90,9 @@ BOOL CDocument::OnSaveDocument(const QString& path)
         ar.Close();
         save.Commit();
     } catch (const CFileException& e) {
-        Report(QString("The map could not be saved; the file on disk was not changed.\n\n%1")
-                   .arg(QString::fromLocal8Bit(e.what())),
+        Report(QString("The map could not be saved to \"%1\"; the file on disk was not "
+                       "changed.\n\n%2")
+                   .arg(Shown(path), CauseOf(e, path)),
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     } catch (const CUserException&) {
@@ -84,6 +108,8 @@ BOOL CDocument::DoFileSave()
 
 BOOL CDocument::DoSave(const QString& path)
 {
+    if (!CanSave())
+        return FALSE;
     QString target = path;
     if (target.isEmpty()) {
         const QString suggestion = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
@@ -100,12 +126,12 @@ BOOL CDocument::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
 {
     if (nID != ID_FILE_SAVE && nID != ID_FILE_SAVE_AS)
         return FALSE;
-    if (!pUpdate) {
-        if (nID == ID_FILE_SAVE)
-            DoFileSave();
-        else
-            DoSave(QString());
-    }
+    if (pUpdate)
+        pUpdate->Enable(CanSave());
+    else if (nID == ID_FILE_SAVE)
+        DoFileSave();
+    else
+        DoSave(QString());
     return TRUE;
 }
 

@@ -32,7 +32,14 @@ public:
     virtual BOOL OnSaveDocument(const QString& path);
     virtual void Serialize(CArchive& ar) = 0;
 
-    // File > Save: into the document's file, or as a new file when it has none.
+    // Whether the document holds changes not yet saved; the document class tells
+    // m_onModifiedChanged each time this flips.
+    virtual bool IsModified() const { return false; }
+    // Whether there is anything to save; Save and Save As are greyed out and do nothing without.
+    virtual bool CanSave() const { return true; }
+
+    // File > Save: into the document's file, or as a new file when it has none. FALSE when
+    // nothing was saved (a failure, the file prompt cancelled, nothing to save).
     BOOL DoFileSave();
     // Saves into `path`, or into a file the user names when `path` is empty.
     BOOL DoSave(const QString& path);
@@ -47,10 +54,13 @@ public:
     // The application's recent-file list and the frame's caption follow the document.
     std::function<void(const QString& path)> m_onAddToRecentFileList;
     std::function<void()> m_onTitleChanged;
+    std::function<void(bool bModified)> m_onModifiedChanged;
 
 protected:
     // Shows a message box owned by the frame window.
     void Report(const QString& text, const QString& caption, UINT nType) const;
+    // For the document class to call when IsModified() has flipped.
+    void ModifiedChanged(bool bModified) const;
 
 private:
     QWidget* m_pFrame = nullptr;

@@ -13,8 +13,10 @@ inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
-// Shows a modal box with an OK button; returns IDOK.
+// Shows a modal box with an OK button, never under the wait cursor; returns IDOK.
 int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
 
 using MessageBoxHandler = std::function<int(const QString& text, const QString& caption, UINT nType)>;

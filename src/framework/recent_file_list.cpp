@@ -57,6 +57,12 @@ void CRecentFileList::Add(const QString& path)
     WriteList();
 }
 
+void CRecentFileList::Remove(const QString& path)
+{
+    if (m_entries.removeAll(path) + m_entries.removeAll(Canonical(path)) > 0)
+        WriteList();
+}
+
 QString CRecentFileList::MenuText(int nIndex) const
 {
     QString name = QDir::toNativeSeparators(m_entries.value(nIndex));

@@ -13,6 +13,8 @@ public:
     void WriteList() const;
     // Puts the file first (the same file once only) and writes the list out if it changed.
     void Add(const QString& path);
+    // Takes the file off the list (a file that is gone) and writes the list out if it changed.
+    void Remove(const QString& path);
     const QStringList& Entries() const { return m_entries; }
     // "&1 name" for the menu.
     QString MenuText(int nIndex) const;

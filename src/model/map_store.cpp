@@ -99,7 +99,10 @@ bool CMapStore::Adopt(const std::string& scratchPath, int width, int height,
 
 void CMapStore::Swap(CMapStore& other)
 {
-    std::swap(m_bDirty, other.m_bDirty);
+    // The flags' listeners stay with their stores; only the states change places.
+    const bool dirty = m_bDirty;
+    m_bDirty = static_cast<bool>(other.m_bDirty);
+    other.m_bDirty = dirty;
     std::swap(m_nHeight, other.m_nHeight);
     std::swap(m_nWidth, other.m_nWidth);
     m_file.Swap(other.m_file);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/change_flag.h"
 #include "model/terrain.h"
 #include "platform/file.h"
 #include "platform/scratch_folder.h"
@@ -82,7 +83,7 @@ public:
     // often. Returns whether it synced; throws CFileException.
     bool SyncIfDue(std::chrono::system_clock::time_point now);
 
-    bool m_bDirty = false;
+    CChangeFlag m_bDirty;
     int m_nHeight = 0;
     int m_nWidth = 0;
     CFile m_file;

@@ -1,5 +1,7 @@
 #include "shell/corvane_app.h"
 
+#include <QFileInfo>
+
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
@@ -7,7 +9,6 @@
 #include "res/string_table.h"
 #include "shell/about_dlg.h"
 #include "shell/main_frame.h"
-#include "shell/save_changes_dlg.h"
 
 namespace {
 constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
@@ -33,12 +34,12 @@ BOOL CCorvaneApp::InitInstance(const QStringList& files)
     if (m_pFrame->OnCreate() == -1)
         return FALSE;
 
-    if (files.isEmpty()) {
-        m_pDoc->OnNewDocument();
-    } else if (!OpenDocumentFile(files.front())) {
-        return FALSE;
-    }
+    // The editor starts without a map and is shown before the file named is read, so that an
+    // error about it appears over the editor, which then stays without a map.
+    m_pDoc->OnNewDocument();
     m_pFrame->ShowAtDefaultSize();
+    if (!files.isEmpty())
+        OpenDocumentFile(files.front());
     return TRUE;
 }
 
@@ -73,7 +74,7 @@ void CCorvaneApp::OnAppAbout()
 
 void CCorvaneApp::OnFileNew()
 {
-    if (!CSaveChangesDlg::MayDiscardChanges(m_pDoc->m_store.m_bDirty))
+    if (!m_pFrame->SaveModified())
         return;
     try {
         m_pDoc->OnNewDocument();
@@ -86,7 +87,7 @@ void CCorvaneApp::OnFileNew()
 
 void CCorvaneApp::OnFileOpen()
 {
-    if (!CSaveChangesDlg::MayDiscardChanges(m_pDoc->m_store.m_bDirty))
+    if (!m_pFrame->SaveModified())
         return;
     QString path;
     if (PromptFileName(m_pFrame.get(), true, QString(), path))
@@ -96,10 +97,11 @@ void CCorvaneApp::OnFileOpen()
 void CCorvaneApp::OnOpenRecentFile(UINT nID)
 {
     const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
-    if (index >= m_recentFiles.Entries().size() || !CSaveChangesDlg::MayDiscardChanges(m_pDoc->m_store.m_bDirty))
+    if (index >= m_recentFiles.Entries().size() || !m_pFrame->SaveModified())
         return;
     const QString path = m_recentFiles.Entries()[index];  // the list changes as it opens
-    OpenDocumentFile(path);
+    if (!OpenDocumentFile(path) && !QFileInfo::exists(path))
+        m_recentFiles.Remove(path);
 }
 
 BOOL CCorvaneApp::OpenDocumentFile(const QString& path)

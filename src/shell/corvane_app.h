@@ -1,7 +1,7 @@
 #pragma once
 // The application: start-up with no map or with the map named on the command line, the
-// recent-file list in the per-user settings, New, Open and About. Before New or Open replaces
-// a changed map it asks the close prompt's question.
+// recent-file list in the per-user settings, New, Open and About. Before New, Open or a recent
+// file replaces a changed map it asks the close prompt's question.
 
 #include <QStringList>
 #include <memory>
@@ -17,14 +17,16 @@ public:
     CCorvaneApp();
     ~CCorvaneApp() override;
 
-    // Makes the document, the main window and its view, and opens the one file named, if any.
-    // FALSE ends the program (the window cannot be made, or the file cannot be opened).
+    // Makes the document, the main window and its view, and opens the one file named, if any;
+    // when that file cannot be opened the editor starts without a map. FALSE ends the program
+    // (the window cannot be made).
     BOOL InitInstance(const QStringList& files);
 
     BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate) override;
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
+    // A recent file that cannot be opened because it is gone leaves the list.
     void OnOpenRecentFile(UINT nID);
     // Opens a map file into the document; FALSE when it could not be loaded.
     BOOL OpenDocumentFile(const QString& path);

@@ -1,6 +1,7 @@
 // corvane: the hex-terrain map editor.
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "res/images.h"
 #include "res/string_table.h"
@@ -9,16 +10,30 @@
 
 int main(int argc, char** argv)
 {
-    CCorvaneApplication application(argc, argv);
-    QApplication::setApplicationName(AppTitle());
-    QApplication::setApplicationVersion("1.1");
-    QApplication::setWindowIcon(AppIcon());
+    QCoreApplication::setApplicationName(AppTitle());
+    QCoreApplication::setApplicationVersion("1.1");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Editor for the hex-terrain maps of a multi-user text game server.");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("map", "The map file to open.", "[map]");
+
+    // --help and --version answer on standard output before any window system is needed, so
+    // they work without a display. A line that does not parse yet may hold the window system's
+    // own options (-platform, -style); the parse after they are taken out reports the rest.
+    {
+        const QCoreApplication probe(argc, argv);
+        if (parser.parse(QCoreApplication::arguments())) {
+            if (parser.isSet(help))
+                parser.showHelp(0);
+            if (parser.isSet(version))
+                parser.showVersion();
+        }
+    }
+
+    CCorvaneApplication application(argc, argv);
+    QApplication::setWindowIcon(AppIcon());
     parser.process(application);
 
     CCorvaneApp app;

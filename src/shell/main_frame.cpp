@@ -69,6 +69,7 @@ int CMainFrame::OnCreate()
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
     m_doc.m_onTitleChanged = [this] { UpdateTitle(); };
+    m_doc.m_onModifiedChanged = [this](bool bModified) { setWindowModified(bModified); };
     UpdateTitle();
     return 0;
 }
@@ -190,9 +191,14 @@ void CMainFrame::UpdateMenu(QMenu* pMenu)
     }
 }
 
+bool CMainFrame::SaveModified()
+{
+    return CSaveChangesDlg::SaveModified(m_doc, this);
+}
+
 bool CMainFrame::OnClose()
 {
-    return CSaveChangesDlg::MayDiscardChanges(m_doc.m_store.m_bDirty);
+    return SaveModified();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -267,7 +273,9 @@ void CMainFrame::ShowAtDefaultSize()
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(m_doc.GetTitle() + " - " + AppTitle());
+    // Qt shows "[*]" as "*" while the window is marked modified, and as nothing otherwise.
+    setWindowTitle(m_doc.GetTitle() + "[*] - " + AppTitle());
+    setWindowModified(m_doc.IsModified());
 }
 
 CBigScrollView* CMainFrame::GetActiveView()

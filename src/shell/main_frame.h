@@ -38,7 +38,10 @@ public:
     void OnIdle();
     // Brings the items of a menu that is about to open up to date.
     void UpdateMenu(QMenu* pMenu);
-    // "The map has been changed" when it has; false to stay open.
+    // Before the map is closed or replaced: "The map has been changed" when it has, saving on
+    // "Yes". False to stay with the map.
+    bool SaveModified();
+    // The window's close box, Alt+F4 and File > Exit: false to stay open.
     bool OnClose();
 
     void OnViewCoordinates();
@@ -51,7 +54,8 @@ public:
 
     // Opens the window on three quarters of the screen, never narrower than the toolbar.
     void ShowAtDefaultSize();
-    // The caption: the document's title, a dash, the application's title.
+    // The caption: the document's title, a dash, the application's title; an asterisk after
+    // the document's title while the map has unsaved changes.
     void UpdateTitle();
     // The recent files in the File menu, in place of "Recent File".
     void SetRecentFiles(const std::vector<QString>& menuTexts);

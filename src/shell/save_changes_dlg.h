@@ -1,20 +1,26 @@
 #pragma once
-// "The map has been changed. Would you like to save the changes?" "Yes" (IDOK) goes back to
-// the editor to save; "No" (IDCANCEL, also Escape and the close box) goes on without saving.
+// The question before a changed map is closed or replaced: "The map has been changed. Would
+// you like to save the changes?" with "Yes" (the default: save, and go on only if the map was
+// saved), "No" (go on without saving) and "Cancel" (also Escape and the close box: stay with
+// the map as it is).
 
 #include "framework/dialog.h"
 
+class CDocument;
 class QPushButton;
 
 class CSaveChangesDlg : public CDialog {
     Q_OBJECT
 
 public:
+    // Runs as a window of `pParent`, centred on it; DoModal gives IDYES, IDNO or IDCANCEL.
     explicit CSaveChangesDlg(QWidget* pParent = nullptr);
 
-    // Asks only when the map has changes; false when the user goes back to save them.
-    static bool MayDiscardChanges(bool bChanged);
+    // Asks only when the document has changes, saving them on "Yes" (under a file name the
+    // user gives when the map has none). True when the caller may go on and drop the map.
+    static bool SaveModified(CDocument& doc, QWidget* pParent);
 
     QPushButton* m_pYes;
     QPushButton* m_pNo;
+    QPushButton* m_pCancel;
 };

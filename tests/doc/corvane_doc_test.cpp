@@ -1,8 +1,10 @@
 #include "doc/corvane_doc.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <filesystem>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
@@ -146,6 +148,26 @@ TEST_F(DocTest, CancelKeepsThePreviousMap)
     EXPECT_EQ(doc.m_nWidth, 3);
     EXPECT_EQ(scratch(), std::string("\0\0\0\0\x24\0", 6));
     EXPECT_EQ(view().m_nMaxX, 2);
+
+    // A map with a name keeps it, and its changed state, whether changed or not.
+    for (const bool paint : {false, true}) {
+        SCOPED_TRACE(paint ? "changed" : "unchanged");
+        dir.write("map.txt", kSample);
+        ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+        doc.SetPathName(path("map.txt"), false);
+        if (paint)
+            doc.m_store.SetCell(1, 1, water);
+        int flips = 0;
+        doc.m_onModifiedChanged = [&flips](bool) { ++flips; };
+        EXPECT_TRUE(doc.OnNewDocument());
+        doc.m_onModifiedChanged = nullptr;
+        EXPECT_EQ(doc.GetTitle(), "map.txt");
+        EXPECT_EQ(doc.GetPathName(), path("map.txt"));
+        EXPECT_EQ(doc.IsModified(), paint);
+        EXPECT_EQ(flips, 0);
+        EXPECT_EQ(scratch(), paint ? std::string("\x00\x24\xA3\x31\x24\x0C", 6)
+                                   : std::string("\x00\x24\xA3\x31\x18\x0C", 6));
+    }
 }
 
 TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
@@ -169,8 +191,11 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     EXPECT_FALSE(doc.OnSaveDocument(path("missing/saved.txt")));
     EXPECT_TRUE(doc.m_store.m_bDirty);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(dir.file("missing/saved.txt") + ": No such file or directory"),
-              std::string::npos);
+    const std::string saved = "corvane: The map could not be saved to \"" +
+                              dir.file("missing/saved.txt") +
+                              "\"; the file on disk was not changed.\n\n";
+    EXPECT_EQ(boxes[0].rfind(saved, 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("No such file or directory"), std::string::npos);
 }
 
 TEST_F(DocTest, FailedLoads)
@@ -183,13 +208,17 @@ TEST_F(DocTest, FailedLoads)
         std::string box;
     } rows[] = {
         {"zero size", "0 5\n", false, true,
-         "Error!: The dimensions of the map is either too small or this is not a valid map file."},
-        {"too large", "45001 10\n", false, true, "Error!: The dimensions of the map is far too large."},
+         "Error!: The map file \"%1\" could not be opened.\n\n"
+         "The dimensions of the map is either too small or this is not a valid map file."},
+        {"too large", "45001 10\n", false, true,
+         "Error!: The map file \"%1\" could not be opened.\n\n"
+         "The dimensions of the map is far too large."},
         {"empty file", "", false, true,
-         "Error!: The dimensions of the map is either too small or this is not a valid map file."},
+         "Error!: The map file \"%1\" could not be opened.\n\n"
+         "The dimensions of the map is either too small or this is not a valid map file."},
         {"invalid cell", "3 2\n.0~2^A\n'3X1-0\n", false, false,
-         "Error!: The map file has an invalid terrain character at row 1, column 1.\nThe map was "
-         "not loaded."},
+         "Error!: The map file \"%1\" has an invalid terrain character at line 3, cell 2.\n"
+         "The map was not loaded."},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -199,7 +228,8 @@ TEST_F(DocTest, FailedLoads)
         doc.SetPathName(path("good.txt"), false);
         dir.write("bad.txt", r.file);
         EXPECT_EQ(doc.OnOpenDocument(path("bad.txt")), r.opened ? TRUE : FALSE);
-        EXPECT_EQ(boxes, std::vector<std::string>{r.box});
+        EXPECT_EQ(boxes, std::vector<std::string>{
+                             QString::fromStdString(r.box).arg(path("bad.txt")).toStdString()});
         if (r.keepsEarlierMap) {
             EXPECT_EQ(doc.GetTitle(), "good.txt");
             EXPECT_EQ(doc.m_nWidth, 3);
@@ -220,14 +250,87 @@ TEST_F(DocTest, EarlyEndLoadsAndWarnsWhere)
 {
     dir.write("short.txt", "3 2\n.0~2^A\n'3");
     EXPECT_TRUE(doc.OnOpenDocument(path("short.txt")));
-    EXPECT_EQ(boxes, std::vector<std::string>{"corvane: The map file ends early, at row 1, column 1.\n"
+    EXPECT_EQ(boxes, std::vector<std::string>{"corvane: The map file \"" + dir.file("short.txt") +
+                                              "\" ends early, at line 3, cell 2.\n"
                                               "Each missing hex repeats the last hex read."});
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x31\x31", 6));
 
     boxes.clear();
     EXPECT_FALSE(doc.OnOpenDocument(path("nowhere.txt")));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(dir.file("nowhere.txt") + ": No such file or directory"), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<std::string>{"corvane: The map file \"" +
+                                              dir.file("nowhere.txt") +
+                                              "\" could not be opened.\n\n"
+                                              "No such file or directory"});
+}
+
+TEST_F(DocTest, ErrorPositionsAreTheFilesLinesAndCellsCountedFromOne)
+{
+    const struct {
+        const char* file;
+        const char* place;
+    } rows[] = {
+        {"2 2\nX0.0\n.0.0\n", "has an invalid terrain character at line 2, cell 1"},
+        {"2 2\n.0.0\n.0X0\n", "has an invalid terrain character at line 3, cell 2"},
+        {"2 3\r\n.0.0\r\n.0.0\r\nX0.0\r\n", "has an invalid terrain character at line 4, cell 1"},
+        {"2 2\n", "ends early, at line 2, cell 1"},
+        {"2 2\n.0.0\n.0", "ends early, at line 3, cell 2"},
+        {"3 1\n.0.0", "ends early, at line 2, cell 3"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        boxes.clear();
+        dir.write("map.txt", r.file);
+        doc.OnOpenDocument(path("map.txt"));
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string named = "The map file \"" + dir.file("map.txt") + "\" " + r.place + ".\n";
+        EXPECT_NE(boxes[0].find(": " + named), std::string::npos) << boxes[0];
+    }
+}
+
+TEST_F(DocTest, NoBoxShowsUnderTheWaitCursor)
+{
+    const struct {
+        const char* name;
+        const char* file;  // nullptr: no such file
+        bool save;         // saving the loaded sample into a folder that does not exist
+    } rows[] = {
+        {"missing file", nullptr, false}, {"bad header", "0 0\n", false},
+        {"invalid cell", "1 1\nX0\n", false}, {"early end", "2 1\n.0", false},
+        {"failed save", kSample.c_str(), true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes.clear();
+        std::filesystem::remove(dir.file("map.txt"));
+        if (r.file)
+            dir.write("map.txt", r.file);
+        doc.OnOpenDocument(path("map.txt"));
+        if (r.save) {
+            EXPECT_FALSE(doc.OnSaveDocument(path("missing/map.txt")));
+        }
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxesUnderWaitCursor, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // and it is gone once the work ends
+    }
+}
+
+TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
+{
+    std::vector<bool> flips;
+    doc.m_onModifiedChanged = [&flips](bool bModified) { flips.push_back(bModified); };
+    doc.OnNewDocument();
+    newMap(2, 2);  // a new map counts as changed
+    EXPECT_EQ(flips, std::vector<bool>{true});
+    ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+    EXPECT_EQ(flips, (std::vector<bool>{true, false}));
+    const BYTE water = 0x04;
+    doc.m_store.SetCell(0, 0, water);
+    doc.m_store.SetCell(1, 0, water);  // already changed: nothing more to tell
+    EXPECT_EQ(flips, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));  // the file as saved
+    EXPECT_EQ(flips, (std::vector<bool>{true, false, true, false}));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(DocTest, ScratchFileInUseIsShownAndLeavesNoMap)

@@ -1,8 +1,15 @@
 #include "shell/corvane_app.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <filesystem>
+#include <optional>
 
 #include "framework/recent_file_list.h"
 #include "shell_fixture.h"
@@ -32,38 +39,155 @@ protected:
 
 TEST_F(AppTest, ClosePromptOutcomes)
 {
+    const std::string painted = "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
     const struct {
         const char* name;
+        bool named;        // the map has a file (opened), or is a new untitled one
         bool paint;
-        int answer;  // 0 no prompt expected, 1 Yes, 2 No, 3 Escape
+        std::optional<Reply> prompt;  // none: no question expected
+        QStringList files;  // the Save As prompt's answers; "" is Cancel
         bool closes;
+        bool changed;      // still marked changed afterwards
+        std::string mapFile;
+        std::string savedAs;  // the contents of saved.txt, "" when none
+        size_t boxes;
     } rows[] = {
-        {"unchanged map", false, 0, true},
-        {"Yes goes back to the editor", true, 1, false},
-        {"No closes without saving", true, 2, true},
-        {"Escape is No", true, 3, true},
+        {"unchanged map", true, false, std::nullopt, {}, true, false, kSample, "", 0},
+        {"Yes saves into the map's file", true, true, Reply::yes, {}, true, false, painted, "",
+         0},
+        {"Yes saves an untitled map as", false, true, Reply::yes, {"saved.txt"}, true,
+         false, kSample, "2 1\n&0.0\n-1\n-1 -1 -1 -1\n", 0},
+        {"Yes, then Cancel in the file prompt", false, true, Reply::yes, {""}, false, true,
+         kSample, "", 0},
+        {"Yes, and the save fails", false, true, Reply::yes, {"missing/saved.txt"}, false,
+         true, kSample, "", 1},
+        {"No closes without saving", true, true, Reply::no, {}, true, true, kSample, "", 0},
+        {"Cancel stays", true, true, Reply::cancel, {}, false, true, kSample, "", 0},
+        {"Escape stays", true, true, Reply::escape, {}, false, true, kSample, "", 0},
+        {"the close box stays", true, true, Reply::closeBox, {}, false, true, kSample, "", 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         app = std::make_unique<CCorvaneApp>();
         dialogs.clear();
+        boxes.clear();
         start();
         dir.write("map.txt", kSample);
-        ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+        std::filesystem::remove(dir.file("saved.txt"));
+        if (r.named)
+            ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+        else
+            newMap(2, 1);
+        dialogs.clear();
         if (r.paint)
             paintOneHex();
-        if (r.answer == 1)
-            thenYes();
-        else if (r.answer == 2)
-            thenNo();
-        else if (r.answer == 3)
-            answers.push_back([](CDialog& dlg) {
-                dlg.OnCancel();  // what the Escape key and the close box do
-                return dlg.GetResult();
-            });
+        if (r.prompt)
+            thenPrompt(*r.prompt);
+        fileAnswers.clear();
+        for (const QString& file : r.files)
+            fileAnswers << (file.isEmpty() ? file : path(file.toStdString()));
         EXPECT_EQ(frame->close(), r.closes);
-        EXPECT_EQ(dialogs.size(), r.answer ? 1u : 0u);
-        EXPECT_EQ(dir.read("map.txt"), kSample);
+        EXPECT_EQ(dialogs.size(), r.prompt ? 1u : 0u);
+        EXPECT_TRUE(dialogs.empty() || dialogs.front() == "Corvane");
+        EXPECT_TRUE(fileAnswers.isEmpty());
+        EXPECT_EQ(doc->IsModified(), r.changed);
+        EXPECT_EQ(dir.read("map.txt"), r.mapFile);
+        EXPECT_EQ(std::filesystem::exists(dir.file("saved.txt")) ? dir.read("saved.txt") : "",
+                  r.savedAs);
+        EXPECT_EQ(boxes.size(), r.boxes);
+        if (!r.closes) {
+            EXPECT_TRUE(doc->m_store.HasMap());
+            BYTE cell = 0;
+            doc->m_store.GetCell(0, 0, cell);
+            EXPECT_EQ(cell, 0x0A);  // the painted hex is still there
+        }
+    }
+}
+
+TEST_F(AppTest, TheQuestionReadsAsDecided)
+{
+    start();
+    newMap(2, 2);
+    answers.push_back([this](CDialog& dlg) {
+        EXPECT_EQ(dlg.parentWidget(), frame);
+        QStringList texts;
+        for (auto* label : dlg.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(
+            texts.contains("The map has been changed.\nWould you like to save the changes?"));
+        QStringList buttons;
+        QString defaults;
+        for (auto* button : dlg.findChild<QDialogButtonBox*>()->buttons()) {
+            buttons << button->text();
+            if (static_cast<QPushButton*>(button)->isDefault())
+                defaults += button->text();
+        }
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"&No", "&Yes", "Cancel"}));
+        EXPECT_EQ(defaults, "&Yes");
+        // Enter takes the default button.
+        dlg.show();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &enter);
+        return dlg.GetResult();
+    });
+    fileAnswers << "";
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Map Size", "Corvane"}));
+    EXPECT_TRUE(fileAnswers.isEmpty());  // Yes went on to Save As
+}
+
+TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
+{
+    enum Way { closing, exiting, newMap_, opening, recent };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"close box", closing}, {"File > Exit", exiting}, {"File > New", newMap_},
+                {"File > Open", opening}, {"recent file", recent}};
+    const std::string painted = "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
+    for (const auto& w : ways) {
+        for (const Reply reply : {Reply::cancel, Reply::yes}) {
+            SCOPED_TRACE(std::string(w.name) + (reply == Reply::yes ? ", Yes" : ", Cancel"));
+            app = std::make_unique<CCorvaneApp>();
+            start();
+            dir.write("map.txt", kSample);
+            dir.write("other.txt", "1 1\n@3\n");
+            ASSERT_TRUE(app->OpenDocumentFile(path("other.txt")));
+            ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));  // other.txt is recent file 2
+            paintOneHex();
+            dialogs.clear();
+            thenPrompt(reply);
+            const bool goesOn = reply == Reply::yes;
+            switch (w.way) {
+            case closing: EXPECT_EQ(frame->close(), goesOn); break;
+            case exiting: frame->OnCommand(ID_APP_EXIT); break;
+            case newMap_:
+                if (goesOn)
+                    thenMapSize(4, 4);
+                frame->OnCommand(ID_FILE_NEW);
+                break;
+            case opening:
+                fileAnswers = {path("other.txt")};
+                frame->OnCommand(ID_FILE_OPEN);
+                break;
+            case recent: frame->OnCommand(ID_FILE_MRU_FILE1 + 1); break;
+            }
+            EXPECT_EQ(dialogs.front(), "Corvane");
+            EXPECT_EQ(dir.read("map.txt"), goesOn ? painted : kSample);
+            if (!goesOn) {
+                EXPECT_EQ(dialogs.size(), 1u);
+                EXPECT_EQ(doc->GetTitle(), "map.txt");
+                EXPECT_TRUE(doc->IsModified());
+                EXPECT_TRUE(frame->isVisible());
+            } else if (w.way == exiting || w.way == closing) {
+                EXPECT_FALSE(frame->isVisible());
+            } else {
+                EXPECT_EQ(doc->IsModified(), w.way == newMap_);
+                EXPECT_EQ(doc->m_nWidth, w.way == newMap_ ? 4 : 1);
+            }
+            answers.clear();
+        }
     }
 }
 
@@ -72,7 +196,7 @@ TEST_F(AppTest, ExitIsClosingAndANewMapCountsAsChanged)
     start();
     newMap(10, 10);
     thenYes();
-    frame->OnCommand(ID_APP_EXIT);
+    frame->OnCommand(ID_APP_EXIT);  // Yes, then Cancel in Save As
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Map Size", "Corvane"}));
 }
@@ -84,9 +208,102 @@ TEST_F(AppTest, SavingClearsTheChangeSoClosingAsksNothing)
     fileAnswers << path("saved.txt");
     frame->OnCommand(ID_FILE_SAVE);
     EXPECT_EQ(dir.read("saved.txt"), "2 1\n.0.0\n-1\n-1 -1 -1 -1\n");
-    EXPECT_EQ(frame->windowTitle(), "saved.txt - corvane");
+    EXPECT_EQ(frame->windowTitle(), "saved.txt[*] - corvane");
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
+}
+
+TEST_F(AppTest, TheTitleShowsUnsavedChanges)
+{
+    start();
+    EXPECT_EQ(shownTitle(), "Untitled - corvane");
+    dir.write("map.txt", kSample);
+    ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+    EXPECT_EQ(frame->windowTitle(), "map.txt[*] - corvane");
+    EXPECT_EQ(shownTitle(), "map.txt - corvane");
+
+    // Painting with the keyboard, as the user does: W, then Insert.
+    for (const auto& [key, text] : {std::pair{Qt::Key_W, "w"}, std::pair{Qt::Key_Insert, ""}}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(frame->ViewWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(frame->ViewWidget(), &up);
+    }
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+
+    frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(shownTitle(), "map.txt - corvane");
+
+    paintOneHex();
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+    thenNo();
+    fileAnswers << path("map.txt");
+    frame->OnCommand(ID_FILE_OPEN);  // loading the file again drops the change
+    EXPECT_EQ(shownTitle(), "map.txt - corvane");
+
+    newMap(2, 2);
+    EXPECT_EQ(shownTitle(), "Untitled* - corvane");
+}
+
+TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
+{
+    for (const bool paint : {false, true}) {
+        SCOPED_TRACE(paint ? "changed map" : "unchanged map");
+        app = std::make_unique<CCorvaneApp>();
+        dialogs.clear();
+        start();
+        dir.write("map.txt", kSample);
+        ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+        if (paint) {
+            paintOneHex();
+            thenNo();
+        }
+        answers.push_back([](CDialog& dlg) {
+            dlg.OnCancel();
+            return dlg.GetResult();
+        });
+        frame->OnCommand(ID_FILE_NEW);
+        EXPECT_EQ(dialogs.back(), "Map Size");
+        EXPECT_EQ(doc->GetTitle(), "map.txt");
+        EXPECT_EQ(doc->GetPathName(), path("map.txt"));
+        EXPECT_EQ(doc->IsModified(), paint);
+        EXPECT_EQ(shownTitle(), paint ? "map.txt* - corvane" : "map.txt - corvane");
+        EXPECT_EQ(doc->m_nWidth, 3);
+        BYTE cell = 0;
+        doc->m_store.GetCell(0, 0, cell);
+        EXPECT_EQ(cell, paint ? 0x0A : 0x00);
+    }
+}
+
+TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
+{
+    start();
+    QMenu* file = frame->Menus()[0];
+    const auto enabled = [&] {
+        frame->UpdateMenu(file);
+        frame->OnIdle();
+        QStringList on;
+        for (QAction* a : file->actions())
+            if (a->data().toUInt() == ID_FILE_SAVE || a->data().toUInt() == ID_FILE_SAVE_AS)
+                on << (a->isEnabled() ? "on" : "off");
+        for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+            if (slot.id == ID_FILE_SAVE)
+                on << (slot.action->isEnabled() ? "on" : "off");
+        return on.join(" ");
+    };
+    EXPECT_EQ(enabled(), "off off off");
+    // The commands come also by key (Ctrl+S) without a menu: they write nothing.
+    fileAnswers << path("empty.txt") << path("empty.txt");
+    frame->OnCommand(ID_FILE_SAVE);
+    frame->OnCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(fileAnswers.size(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("empty.txt")));
+    EXPECT_TRUE(doc->DoSave(path("empty.txt")) == FALSE);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("empty.txt")));
+
+    newMap(1, 1);
+    EXPECT_EQ(enabled(), "on on on");
 }
 
 TEST_F(AppTest, NewAndOpenAskFirstWhenTheMapHasChanged)
@@ -96,26 +313,20 @@ TEST_F(AppTest, NewAndOpenAskFirstWhenTheMapHasChanged)
     ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
     paintOneHex();
 
-    thenYes();  // back to the editor: no Map Size dialog
-    frame->OnCommand(ID_FILE_NEW);
-    thenYes();  // no file prompt either
-    fileAnswers << path("map.txt");
-    frame->OnCommand(ID_FILE_OPEN);
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"Corvane", "Corvane"}));
-    EXPECT_EQ(fileAnswers.size(), 1);
-    EXPECT_EQ(doc->m_nWidth, 3);
-
     thenNo();
     thenMapSize(5, 4);
     frame->OnCommand(ID_FILE_NEW);
     EXPECT_EQ(doc->m_nWidth, 5);
     EXPECT_EQ(doc->GetTitle(), "Untitled");
+    EXPECT_EQ(dir.read("map.txt"), kSample);
 
     thenNo();
+    fileAnswers << path("map.txt");
     frame->OnCommand(ID_FILE_OPEN);
     EXPECT_TRUE(fileAnswers.isEmpty());
     EXPECT_EQ(doc->m_nWidth, 3);
-    EXPECT_EQ(frame->windowTitle(), "map.txt - corvane");
+    EXPECT_EQ(frame->windowTitle(), "map.txt[*] - corvane");
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Corvane", "Map Size", "Corvane"}));
 
     // An unchanged map is replaced without a question.
     dialogs.clear();
@@ -158,17 +369,102 @@ TEST_F(AppTest, StartsWithTheMapNamedOnTheCommandLine)
 {
     dir.write("map.txt", kSample);
     start({path("map.txt")});
-    EXPECT_EQ(frame->windowTitle(), "map.txt - corvane");
+    EXPECT_EQ(shownTitle(), "map.txt - corvane");
     EXPECT_EQ(view().m_nMaxX, 2);
     EXPECT_TRUE(frame->isVisible());
 }
 
-TEST_F(AppTest, AMapThatCannotBeOpenedEndsStartUp)
+TEST_F(AppTest, AMapThatCannotBeOpenedAtStartLeavesTheEditorWithoutAMap)
 {
-    dir.write("bad.txt", "45001 2\n");
-    EXPECT_FALSE(app->InitInstance({path("bad.txt")}));
-    EXPECT_EQ(boxes, std::vector<std::string>{"Error!: The dimensions of the map is far too large."});
-    EXPECT_FALSE(app->GetMainWnd()->isVisible());
+    const struct {
+        const char* name;
+        const char* file;  // nullptr: no such file
+        std::string box;
+    } rows[] = {
+        {"too large", "45001 2\n",
+         "Error!: The map file \"%1\" could not be opened.\n\n"
+         "The dimensions of the map is far too large."},
+        {"invalid cell", "2 1\n.0X0\n",
+         "Error!: The map file \"%1\" has an invalid terrain character at line 2, cell 2.\n"
+         "The map was not loaded."},
+        {"missing", nullptr,
+         "corvane: The map file \"%1\" could not be opened.\n\nNo such file or directory"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        app = std::make_unique<CCorvaneApp>();
+        boxes.clear();
+        std::filesystem::remove(dir.file("bad.txt"));
+        if (r.file)
+            dir.write("bad.txt", r.file);
+        ASSERT_TRUE(app->InitInstance({path("bad.txt")}));
+        frame = app->GetMainWnd();
+        doc = app->GetDocument();
+        const QString box = QString::fromStdString(r.box).arg(path("bad.txt"));
+        EXPECT_EQ(boxes, std::vector<std::string>{box.toStdString()});
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_FALSE(doc->m_store.HasMap());
+        EXPECT_EQ(shownTitle(), "Untitled - corvane");
+        // The editor works on: File > New makes a map.
+        newMap(2, 2);
+        EXPECT_EQ(doc->m_nWidth, 2);
+        answers.clear();
+    }
+}
+
+TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
+{
+    start();
+    for (const char* name : {"gone.txt", "bad.txt", "map.txt"}) {
+        dir.write(name, kSample);
+        ASSERT_TRUE(app->OpenDocumentFile(path(name)));
+    }
+    dir.write("bad.txt", "0 0\n");  // still there, but no map: it stays listed
+    std::filesystem::remove(dir.file("gone.txt"));
+    const auto listed = [] {
+        CRecentFileList saved("Local AppWizard-Generated Applications", "corvane", 5);
+        saved.ReadList();
+        return saved.Entries();
+    };
+    ASSERT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt"), path("gone.txt")}));
+
+    frame->OnCommand(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(listed().size(), 3);
+
+    frame->OnCommand(ID_FILE_MRU_FILE1 + 2);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt")}));
+    EXPECT_EQ(recentMenu().mid(4),
+              (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit"}));
+    EXPECT_EQ(doc->GetTitle(), "map.txt");
+}
+
+TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
+{
+    const struct {
+        const char* option;
+        const char* firstLine;
+    } rows[] = {
+        {"--help", "Usage: "},
+        {"-h", "Usage: "},
+        {"--version", "corvane 1.1"},
+        {"-v", "corvane 1.1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.option);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        QProcess editor;
+        editor.setProcessEnvironment(env);
+        editor.start(CORVANE_EDITOR, {r.option});
+        ASSERT_TRUE(editor.waitForFinished(5000));
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editor.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(r.firstLine)) << out.toStdString();
+    }
 }
 
 TEST_F(AppTest, AboutBox)

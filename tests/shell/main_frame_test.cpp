@@ -40,7 +40,8 @@ protected:
 
 TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
 {
-    EXPECT_EQ(frame->windowTitle(), "Untitled - corvane");
+    EXPECT_EQ(frame->windowTitle(), "Untitled[*] - corvane");
+    EXPECT_EQ(shownTitle(), "Untitled - corvane");
     EXPECT_EQ(dialogsShown, 0);
     EXPECT_FALSE(doc->m_store.HasMap());
     const char* texts[] = {"X Pos: 0000", "Y Pos: 0000", "Terrain: Level 2 Water",

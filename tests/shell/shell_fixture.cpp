@@ -1,5 +1,7 @@
 #include "shell_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,24 +24,43 @@ void ShellTest::thenMapSize(int width, int height)
 }
 
 namespace {
-int Press(CDialog& dlg, bool yes)
+int Answer(CDialog& dlg, Reply reply)
 {
     auto* prompt = dynamic_cast<CSaveChangesDlg*>(&dlg);
     if (!prompt) {
         ADD_FAILURE() << "expected the close prompt";
         return IDCANCEL;
     }
-    (yes ? prompt->m_pYes : prompt->m_pNo)->click();
+    switch (reply) {
+    case Reply::yes: prompt->m_pYes->click(); break;
+    case Reply::no: prompt->m_pNo->click(); break;
+    case Reply::cancel: prompt->m_pCancel->click(); break;
+    case Reply::escape: {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(prompt, &escape);
+        break;
+    }
+    case Reply::closeBox:
+        // A window that is not shown ignores a close; the real prompt is on the screen.
+        prompt->show();
+        prompt->close();
+        break;
+    }
     return prompt->GetResult();
 }
 }  // namespace
 
+void ShellTest::thenPrompt(Reply reply)
+{
+    answers.push_back([reply](CDialog& dlg) { return Answer(dlg, reply); });
+}
+
 void ShellTest::thenYes()
 {
-    answers.push_back([](CDialog& dlg) { return Press(dlg, true); });
+    thenPrompt(Reply::yes);
 }
 
 void ShellTest::thenNo()
 {
-    answers.push_back([](CDialog& dlg) { return Press(dlg, false); });
+    thenPrompt(Reply::no);
 }

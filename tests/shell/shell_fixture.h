@@ -3,6 +3,7 @@
 // the offscreen screen, the per-user settings empty.
 
 #include <QSettings>
+#include <QWindow>
 #include <deque>
 #include <memory>
 
@@ -14,6 +15,9 @@
 #include "shell/map_tool_bar.h"
 #include "support/gui_fixture.h"
 #include "view/qt/map_view_widget.h"
+
+// How a test answers the close prompt.
+enum class Reply { yes, no, cancel, escape, closeBox };
 
 class ShellTest : public GuiTest {
 protected:
@@ -39,10 +43,13 @@ protected:
         doc = app->GetDocument();
     }
     // The answers to the next dialogs, in order: the "Map Size" dialog with a size, the close
-    // prompt with a button.
+    // prompt with a button, the Escape key or its close box.
     void thenMapSize(int width, int height);
+    void thenPrompt(Reply reply);
     void thenYes();
     void thenNo();
+    // What the window's title bar shows: the caption with Qt's "[*]" resolved.
+    QString shownTitle() const { return frame->windowHandle()->title(); }
     void newMap(int width, int height)
     {
         thenMapSize(width, height);

@@ -1,6 +1,7 @@
 #include "support/gui_fixture.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -14,6 +15,11 @@ GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
     std::filesystem::current_path(dir.path());
     SetMessageBoxHandler([this](const QString& text, const QString& caption, UINT) {
         boxes.push_back((caption + ": " + text).toStdString());
+        // The user reads a box with the ordinary pointer, whatever work it interrupts.
+        if (QApplication::overrideCursor()) {
+            ++boxesUnderWaitCursor;
+            ADD_FAILURE() << "a box under the wait cursor: " << boxes.back();
+        }
         return IDOK;
     });
     CDialog::SetModalHandler([this](CDialog& dlg) {

@@ -17,8 +17,10 @@ protected:
     GuiTest();
     ~GuiTest() override;
 
-    // Each box shown, as "caption: text"; the boxes are answered with OK.
+    // Each box shown, as "caption: text"; the boxes are answered with OK. A box shown while
+    // the wait cursor is up fails the test and is counted.
     std::vector<std::string> boxes;
+    int boxesUnderWaitCursor = 0;
     // Each modal dialog is handed to this; when empty, a dialog is a test failure.
     std::function<int(CDialog&)> answerDialog;
     // The file names the file prompts give, in order; empty means Cancel.
