@@ -1,9 +1,19 @@
 # The README's commands. Each one installs what is missing first (scripts/setup).
-BUILD   ?= build
-RELEASE ?= build-release
-JOBS    ?= $(shell nproc)
+BUILD    ?= build
+SANITIZE ?= build-sanitize
+RELEASE  ?= build-release
+JOBS     ?= $(shell nproc)
 
-.PHONY: all setup build test run bench clean
+# Warnings fail these builds; a developer's own configure chooses for itself.
+STRICT = -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
+# Leaks that the libraries under Qt keep until exit are not ours (cmake/lsan.supp); undefined
+# behaviour already ends the program (-fno-sanitize-recover), the stack says where.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all setup build test test-sanitize run bench clean
 
 all: build
 
@@ -11,11 +21,18 @@ setup:
 	@scripts/setup
 
 build: setup
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(STRICT)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built with the address and undefined-behaviour sanitizers, in its own folder.
+test-sanitize: setup
+	cmake -S . -B $(SANITIZE) -G Ninja $(STRICT) -DCORVANE_SANITIZE=ON
+	cmake --build $(SANITIZE) -j $(JOBS)
+	cd $(SANITIZE) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) \
+	  ctest --output-on-failure -j $(JOBS)
 
 # ARGS="map.txt" opens a map at start.
 run: build
@@ -27,4 +44,4 @@ bench: setup
 	cmake --build $(RELEASE) --target run-bench
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(SANITIZE) $(RELEASE)

@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as a map file must load (or be refused) and save without a crash,
 // an overflow or a runaway allocation, and what loads must save and load back the same.
 
-#include <cstdint>
+#include "map_reader_fuzz.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,40 +22,46 @@ const TempDir& Folder()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FuzzOutcome FuzzMapReader(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    // Keep each run small: the reader itself accepts maps of up to 45000 x 45000.
     int width = 0;
     int height = 0;
     ParseNumber(ParseNumber(input.substr(0, input.find_first_of("\r\n")), width), height);
-    if (static_cast<long long>(width) * height > 100000)
-        return 0;
+    if (static_cast<long long>(width) * height > kFuzzMaxCells)
+        return FuzzOutcome::skipped;
 
     const std::string in = Folder().file("in.txt");
     const std::string out = Folder().file("out.txt");
     FILE* f = std::fopen(in.c_str(), "wb");
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
+        std::abort();  // the fuzzer's own folder must take the input
 
     CMapStore store;
     const MapLoadResult load = LoadMapFile(in, store, Folder().file("dswap.$$$"), nullptr);
     if (load.status != MapLoadResult::loaded)
-        return 0;
+        return FuzzOutcome::refused;
     SaveMapFile(out, store, load.width, load.height, nullptr);
 
     CMapStore again;
     const MapLoadResult reload = LoadMapFile(out, again, Folder().file("dswap2.$$$"), nullptr);
     if (reload.status != MapLoadResult::loaded || reload.endedEarly ||
         reload.width != load.width || reload.height != load.height)
-        std::abort();
+        return FuzzOutcome::mismatch;
     std::vector<BYTE> a(static_cast<std::size_t>(load.width));
     std::vector<BYTE> b(a.size());
     for (int y = 0; y < load.height; ++y) {
         store.GetRow(0, y, load.width, a.data());
         again.GetRow(0, y, load.width, b.data());
         if (std::memcmp(a.data(), b.data(), a.size()) != 0)
-            std::abort();
+            return FuzzOutcome::mismatch;
     }
+    return FuzzOutcome::roundTripped;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (FuzzMapReader(data, size) == FuzzOutcome::mismatch)
+        std::abort();
     return 0;
 }

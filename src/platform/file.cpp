@@ -253,6 +253,8 @@ void CFile::Reserve(std::uint64_t length)
 
 void CFile::SyncData()
 {
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION  // a fuzzer's saves need not reach the disk
     if (::fdatasync(m_fd) != 0)
         Fail(errno);
+#endif
 }
