@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
@@ -64,20 +66,30 @@ void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
     }
 }
 
-void CCorvaneDoc::ForgetMap()
+void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
-    m_store.Close();
-    m_nWidth = 0;
-    m_nHeight = 0;
-    ShowMapSize(0, 0);
-    CDocument::OnNewDocument();
+    m_store.Swap(fresh);
+    fresh.Close();  // the map given up, and its scratch
+    m_nWidth = m_store.m_nWidth;
+    m_nHeight = m_store.m_nHeight;
+    ShowMapSize(m_nWidth, m_nHeight);
 }
 
-void CCorvaneDoc::ReportScratchFailure(const char* what)
+bool CCorvaneDoc::RefuseScratch(const QString& path, const char* what) const
 {
-    Report(QString("The scratch file \"%1\" could not be opened, so the map was not %2.\n\n%3")
-               .arg(kScratchFileName, what,
-                    QString::fromLocal8Bit(m_store.GetOpenError().m_strReason.c_str())),
+    if (!m_scratchFolder.IsLiveScratch(QFile::encodeName(path).toStdString()))
+        return false;
+    Report(QString("The file \"%1\" is the scratch file of a running editor; it cannot be %2.")
+               .arg(QDir::toNativeSeparators(path), what),
+           AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+void CCorvaneDoc::ReportScratchFailure(const CMapStore& store, const char* what)
+{
+    Report(QString("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
+               .arg(QString::fromLocal8Bit(m_scratchFolder.Path().c_str()), what,
+                    QString::fromLocal8Bit(store.GetOpenError().m_strReason.c_str())),
            kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -91,27 +103,24 @@ BOOL CCorvaneDoc::OnNewDocument()
     CMapSizeDlg dlg(GetFrameWindow());
     if (dlg.DoModal() != IDOK)
         return TRUE;
-    if (!CDocument::OnNewDocument())
-        return FALSE;
-    m_nHeight = dlg.m_nHeight;
-    m_nWidth = dlg.m_nWidth;
-    m_brush = 0;
-    m_bElevationChanged = true;
 
-    if (!m_store.Open(kScratchFileName, m_nWidth, m_nHeight)) {
-        ForgetMap();
-        ReportScratchFailure("created");
+    CMapStore fresh;
+    if (!fresh.Create(m_scratchFolder, dlg.m_nWidth, dlg.m_nHeight)) {
+        ReportScratchFailure(fresh, "created");
         return TRUE;
     }
-    CWaitCursor wait;
-    try {
+    {
+        CWaitCursor wait;
         CStatusProgress progress(StatusBar());
-        FillBlankMap(m_store, &progress);
-    } catch (const CFileException&) {
-        ForgetMap();  // a half-filled map is no map
-        throw;
+        // A failure leaves with the fresh store, which takes its scratch and the disk space
+        // reserved for it along.
+        FillBlankMap(fresh, &progress);
     }
-    ShowMapSize(m_nWidth, m_nHeight);
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    TakeMap(fresh);
+    m_brush = 0;
+    m_bElevationChanged = true;
     return TRUE;
 }
 
@@ -123,32 +132,25 @@ void CCorvaneDoc::Serialize(CArchive& ar)
         return;
     }
 
-    CStatusProgress progress(StatusBar());
+    CMapStore fresh;
     MapLoadResult result;
-    try {
-        result = ReadMap(ar, m_store, kScratchFileName, &progress);
-    } catch (const CFileException&) {
-        // Once the work has begun the earlier map is gone, and what was read is not the file.
-        if (progress.Begun())
-            ForgetMap();
-        throw;
+    {
+        CStatusProgress progress(StatusBar());
+        result = ReadMap(ar, fresh, m_scratchFolder, &progress);
     }
 
     switch (result.status) {
     case MapLoadResult::emptyFile:
     case MapLoadResult::sizeTooSmall:
     case MapLoadResult::sizeTooLarge:
-        // The earlier map stays, and so does its name.
         Report(QString("The map file \"%1\" could not be opened.\n\n%2")
                    .arg(FileOf(ar), HeaderMessage(result)),
                kErrorCaption, MB_OK);
         throw CUserException{};
     case MapLoadResult::scratchFailed:
-        ForgetMap();
-        ReportScratchFailure("loaded");
+        ReportScratchFailure(fresh, "loaded");
         throw CUserException{};
     case MapLoadResult::invalidCell:
-        ForgetMap();
         Report(QString("The map file \"%1\" has an invalid terrain character at %2.\n"
                        "The map was not loaded.")
                    .arg(FileOf(ar), FilePlace(result)),
@@ -157,9 +159,7 @@ void CCorvaneDoc::Serialize(CArchive& ar)
     case MapLoadResult::loaded:
         break;
     }
-    m_nWidth = result.width;
-    m_nHeight = result.height;
-    ShowMapSize(m_nWidth, m_nHeight);
+    TakeMap(fresh);
     if (result.endedEarly)
         Report(QString("The map file \"%1\" ends early, at %2.\n"
                        "Each missing hex repeats the last hex read.")
@@ -167,12 +167,46 @@ void CCorvaneDoc::Serialize(CArchive& ar)
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+BOOL CCorvaneDoc::OnOpenDocument(const QString& path)
+{
+    if (RefuseScratch(path, "opened as a map") || !CDocument::OnOpenDocument(path))
+        return FALSE;
+    m_store.SetMapPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    return TRUE;
+}
+
 BOOL CCorvaneDoc::OnSaveDocument(const QString& path)
 {
-    if (!CDocument::OnSaveDocument(path))
+    if (RefuseScratch(path, "saved over") || !CDocument::OnSaveDocument(path))
         return FALSE;
-    m_store.m_bDirty = false;
+    m_store.MarkSaved(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     return TRUE;
+}
+
+bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
+{
+    CMapStore fresh;
+    if (!AdoptRecoverableMap(map, fresh)) {
+        Report(QString("The map could not be recovered.\n\n%1")
+                   .arg(QString::fromLocal8Bit(fresh.GetOpenError().m_strReason.c_str())),
+               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CDocument::OnNewDocument();
+    TakeMap(fresh);
+    // Under its own name, without a visit to the recent files: it was not opened from there.
+    if (!map.mapPath.empty())
+        SetPathName(QString::fromLocal8Bit(map.mapPath.c_str()), false);
+    return true;
+}
+
+void CCorvaneDoc::SyncScratch()
+{
+    try {
+        m_store.SyncIfDue(std::chrono::system_clock::now());
+    } catch (const CFileException&) {
+        // Only recovery is at stake here; the next write of the map reports the disk's trouble.
+    }
 }
 
 BOOL CCorvaneDoc::OnCmdMsg(UINT nID, CCmdUI* pUpdate)

@@ -5,7 +5,9 @@
 
 #include "doc/doc_frame.h"
 #include "framework/document.h"
+#include "model/map_recovery.h"
 #include "model/map_store.h"
+#include "platform/scratch_folder.h"
 #include "view/view_document.h"
 
 class CCmdUI;
@@ -28,8 +30,17 @@ public:
     // Cancelling the size keeps the current map, its name and its changed state.
     BOOL OnNewDocument() override;
     void Serialize(CArchive& ar) override;
-    // A saved map counts as unchanged.
+    // A new or loaded map is built in a fresh scratch and replaces the current one only once
+    // it is whole; a failure leaves the current map as it was. A live scratch is refused.
+    BOOL OnOpenDocument(const QString& path) override;
+    // A saved map counts as unchanged. A live scratch is refused as a target.
     BOOL OnSaveDocument(const QString& path) override;
+    // Makes a map left by an editor that ended without closing the current one, in place:
+    // marked changed and named as it was. False, with the reason shown, when it cannot be.
+    bool RecoverMap(const CRecoverableMap& map);
+    // Puts the changing map's scratch on disk when it is due; for a timer, cheap otherwise.
+    void SyncScratch();
+    const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
     // The store's changed flag; the document passes each flip on to m_onModifiedChanged.
     bool IsModified() const override { return m_store.m_bDirty; }
     // Only a map can be saved: without one nothing is written.
@@ -61,10 +72,13 @@ private:
     CStatusBar* StatusBar() const;
     // Shows a new size on the view and has it repainted.
     void ShowMapSize(int nWidth, int nHeight);
-    // Back to the state of start-up: no map, untitled.
-    void ForgetMap();
-    void ReportScratchFailure(const char* what);
+    // The map built in `fresh` replaces the current one, whose scratch goes with it.
+    void TakeMap(CMapStore& fresh);
+    // Whether `path` is a live scratch; if so says so, naming the file.
+    bool RefuseScratch(const QString& path, const char* what) const;
+    void ReportScratchFailure(const CMapStore& store, const char* what);
     void ComboFollowsBrush(QComboBox* combo);
 
     IDocFrame* m_pFrame = nullptr;
+    CScratchFolder m_scratchFolder = CScratchFolder::FromEnvironment();
 };

@@ -6,7 +6,6 @@
 
 void CStatusProgress::Begin(const char* text, int low, int high)
 {
-    m_bBegun = true;
     if (!m_pStatusBar) {
         m_nNextPos = INT_MAX;
         return;

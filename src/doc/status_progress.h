@@ -13,8 +13,6 @@ public:
 
     void Begin(const char* text, int low, int high) override;
     void End() override;
-    // Whether the operation got as far as starting its work.
-    bool Begun() const { return m_bBegun; }
     const CProgressCtrl& Control() const { return m_ctrl; }
 
 protected:
@@ -23,5 +21,4 @@ protected:
 private:
     CStatusBar* m_pStatusBar;
     CProgressCtrl m_ctrl;
-    bool m_bBegun = false;
 };

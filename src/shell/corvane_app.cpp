@@ -9,6 +9,7 @@
 #include "res/string_table.h"
 #include "shell/about_dlg.h"
 #include "shell/main_frame.h"
+#include "shell/recover_map_dlg.h"
 
 namespace {
 constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
@@ -35,12 +36,41 @@ BOOL CCorvaneApp::InitInstance(const QStringList& files)
         return FALSE;
 
     // The editor starts without a map and is shown before the file named is read, so that an
-    // error about it appears over the editor, which then stays without a map.
+    // error about it appears over the editor, which then stays without a map. Unsaved work
+    // left by an editor that ended without closing comes first; a file named after a map was
+    // recovered replaces it only through the usual question.
     m_pDoc->OnNewDocument();
     m_pFrame->ShowAtDefaultSize();
-    if (!files.isEmpty())
+    const bool recovered = OfferRecovery();
+    if (!files.isEmpty() && (!recovered || m_pFrame->SaveModified()))
         OpenDocumentFile(files.front());
     return TRUE;
+}
+
+bool CCorvaneApp::OfferRecovery()
+{
+    std::vector<CRecoverableMap> maps;
+    try {
+        maps = FindRecoverableMaps(m_pDoc->ScratchFolder());
+    } catch (const CFileException&) {
+        return false;  // a folder that cannot be read holds nothing to offer; New tells why
+    }
+    bool recovered = false;
+    for (const CRecoverableMap& map : maps) {
+        CRecoverMapDlg dlg(map, !recovered, m_pFrame.get());
+        switch (dlg.DoModal()) {
+        case CRecoverMapDlg::recover:
+            if (!map.damaged && !recovered)
+                recovered = m_pDoc->RecoverMap(map);
+            break;
+        case CRecoverMapDlg::discard:
+            DiscardRecoverableMap(map);
+            break;
+        default:
+            break;  // offered again at the next start
+        }
+    }
+    return recovered;
 }
 
 BOOL CCorvaneApp::OnCmdMsg(UINT nID, CCmdUI* pUpdate)

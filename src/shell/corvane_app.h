@@ -30,6 +30,9 @@ public:
     void OnOpenRecentFile(UINT nID);
     // Opens a map file into the document; FALSE when it could not be loaded.
     BOOL OpenDocumentFile(const QString& path);
+    // Offers each map left by an editor that ended without closing it, one after another;
+    // true when one of them became the document.
+    bool OfferRecovery();
 
     CCorvaneDoc* GetDocument() const { return m_pDoc.get(); }
     CMainFrame* GetMainWnd() const { return m_pFrame.get(); }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include "doc/corvane_doc.h"
 #include "framework/status_bar.h"
@@ -68,6 +69,11 @@ int CMainFrame::OnCreate()
     setCentralWidget(m_pViewWidget);
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
+    // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
+    // store decides when it is due, so the tick itself costs nothing.
+    auto* sync = new QTimer(this);
+    connect(sync, &QTimer::timeout, this, [this] { m_doc.SyncScratch(); });
+    sync->start(1000);
     m_doc.m_onTitleChanged = [this] { UpdateTitle(); };
     m_doc.m_onModifiedChanged = [this](bool bModified) { setWindowModified(bModified); };
     UpdateTitle();

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
@@ -17,6 +19,21 @@
 namespace {
 
 const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class DocTest : public GuiTest {
 protected:
@@ -41,8 +58,10 @@ protected:
     std::string scratch()
     {
         doc.m_store.Flush();
-        return dir.read("dswap.$$$");
+        return ReadFile(doc.m_store.GetScratchPath());
     }
+    // The names in the scratch folder.
+    std::vector<std::string> scratchFiles() const { return Entries(scratchDir.path()); }
     CBigScrollView& view() { return frame.m_pView->view(); }
 
     CCorvaneDoc doc;
@@ -216,7 +235,7 @@ TEST_F(DocTest, FailedLoads)
         {"empty file", "", false, true,
          "Error!: The map file \"%1\" could not be opened.\n\n"
          "The dimensions of the map is either too small or this is not a valid map file."},
-        {"invalid cell", "3 2\n.0~2^A\n'3X1-0\n", false, false,
+        {"invalid cell", "3 2\n.0~2^A\n'3X1-0\n", false, true,
          "Error!: The map file \"%1\" has an invalid terrain character at line 3, cell 2.\n"
          "The map was not loaded."},
     };
@@ -333,25 +352,122 @@ TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(DocTest, ScratchFileInUseIsShownAndLeavesNoMap)
+TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
+{
+    dir.write("good.txt", kSample);
+    ASSERT_TRUE(doc.OnOpenDocument(path("good.txt")));
+    doc.SetPathName(path("good.txt"), false);
+    const BYTE fire = 0x0A;
+    doc.m_store.SetCell(0, 0, fire);
+    const std::string before = scratch();
+    const std::string scratchPath = doc.m_store.GetScratchPath();
+    ASSERT_EQ(scratchPath.rfind(scratchDir.path() + "/", 0), 0u);
+
+    // Each failure leaves the map, its name and its changed state, and no second scratch.
+    dir.write("bad-cell.txt", "3 2\n.0~2^A\n'3X1-0\n");
+    dir.write("bad-header.txt", "0 5\n");
+    for (const char* name : {"bad-cell.txt", "bad-header.txt", "nowhere.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(doc.OnOpenDocument(path(name)));
+        EXPECT_EQ(doc.m_store.GetScratchPath(), scratchPath);
+        EXPECT_EQ(scratch(), before);
+        EXPECT_EQ(doc.GetTitle(), "good.txt");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(view().m_nMaxX, 2);
+        EXPECT_EQ(scratchFiles().size(), 2u);  // the scratch and its description
+    }
+
+    // A map that loads replaces it, and the old scratch is gone.
+    dir.write("other.txt", "1 1\n~3\n");
+    ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
+    EXPECT_NE(doc.m_store.GetScratchPath(), scratchPath);
+    EXPECT_FALSE(std::filesystem::exists(scratchPath));
+    EXPECT_EQ(scratch(), "\x34");
+    EXPECT_EQ(scratchFiles(), std::vector<std::string>{
+                                  std::filesystem::path(doc.m_store.GetScratchPath()).filename()});
+    // Nothing of the editor's is left in the folder it was started from.
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bad-cell.txt", "bad-header.txt",
+                                                            "good.txt", "other.txt"}));
+}
+
+TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
 {
     dir.write("map.txt", kSample);
-    CMapStore other;  // the scratch file of another editor in the same folder
-    ASSERT_TRUE(other.Open("dswap.$$$", 1, 1));
+    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    // The folder named is a plain file: no scratch can be made in it.
+    dir.write("not-a-folder", "");
+    setenv("CORVANE_SCRATCH_DIR", dir.file("not-a-folder").c_str(), 1);
+    CCorvaneDoc other;
+    setenv("CORVANE_SCRATCH_DIR", scratchDir.path().c_str(), 1);
+    other.m_store.Swap(doc.m_store);  // the same map, in a document with the broken folder
+    other.m_nWidth = 3;
+    other.m_nHeight = 2;
 
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(doc.OnOpenDocument(path("map.txt")));
+    EXPECT_FALSE(other.OnOpenDocument(path("map.txt")));
     typeSize("4", "4");
-    EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Opening File: 7\nError Opening File: 7\n");
+    EXPECT_TRUE(other.OnNewDocument());
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].rfind("Error!: The scratch file \"dswap.$$$\" could not be opened, so the map "
-                             "was not loaded.", 0), 0u);
-    EXPECT_EQ(boxes[1].rfind("Error!: The scratch file \"dswap.$$$\" could not be opened, so the map "
-                             "was not created.", 0), 0u);
-    EXPECT_FALSE(doc.m_store.HasMap());
-    EXPECT_EQ(doc.m_nWidth, 0);
-    EXPECT_EQ(view().m_nMaxX, -1);
+    const std::string where = "Error!: No scratch file could be made in \"" +
+                              dir.file("not-a-folder") + "\", so the map was not ";
+    EXPECT_EQ(boxes[0].rfind(where + "loaded.", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1].rfind(where + "created.", 0), 0u) << boxes[1];
+    EXPECT_TRUE(other.m_store.HasMap());
+    EXPECT_EQ(other.m_store.m_nWidth, 3);
+    doc.m_store.Swap(other.m_store);
+}
+
+TEST_F(DocTest, ALiveScratchIsNeitherOpenedNorSavedOver)
+{
+    dir.write("map.txt", kSample);
+    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    const QString scratchPath = QString::fromStdString(doc.m_store.GetScratchPath());
+    const std::string before = scratch();
+    std::filesystem::create_symlink(doc.m_store.GetScratchPath(), dir.file("link"));
+
+    for (const QString& target : {scratchPath, path("link")}) {
+        SCOPED_TRACE(target.toStdString());
+        boxes.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(target));
+        EXPECT_FALSE(doc.OnSaveDocument(target));
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_NE(boxes[0].find("is the scratch file of a running editor; it cannot be opened"),
+                  std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[1].find("it cannot be saved over"), std::string::npos) << boxes[1];
+        EXPECT_EQ(scratch(), before);
+        EXPECT_EQ(doc.m_store.GetScratchPath(), scratchPath.toStdString());
+    }
+}
+
+TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
+{
+    // An editor that ended without closing leaves its scratch and description, unlocked.
+    dir.write("map.txt", kSample);
+    std::string left;
+    {
+        CCorvaneDoc crashed;
+        ASSERT_TRUE(crashed.OnOpenDocument(path("map.txt")));
+        const BYTE fire = 0x0A;
+        crashed.m_store.SetCell(2, 1, fire);
+        crashed.m_store.Flush();
+        const std::string scratchPath = crashed.m_store.GetScratchPath();
+        left = scratchDir.file("left.scratch");
+        std::filesystem::copy_file(scratchPath, left);
+        std::filesystem::copy_file(ScratchDescriptionPath(scratchPath), ScratchDescriptionPath(left));
+    }
+    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].mapPath, dir.file("map.txt"));
+
+    ASSERT_TRUE(doc.RecoverMap(maps[0]));
+    EXPECT_EQ(doc.m_store.GetScratchPath(), left);  // no copy
+    EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0A", 6));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path("map.txt"));
+    EXPECT_EQ(doc.m_nWidth, 3);
+    EXPECT_EQ(view().m_nMaxX, 2);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(DocTest, ZoomComboGivesTheFontSize)

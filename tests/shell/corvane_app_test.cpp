@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "framework/recent_file_list.h"
+#include "shell/recover_map_dlg.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -438,6 +439,99 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     EXPECT_EQ(recentMenu().mid(4),
               (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit"}));
     EXPECT_EQ(doc->GetTitle(), "map.txt");
+}
+
+// Leaves in the scratch folder what an editor that ended without closing leaves: the scratch
+// of a changed map and its description, with no lock held. Returns the scratch's path.
+std::string LeaveBehind(const TempDir& scratchDir, const std::string& name, const QString& mapFile,
+                        int width, int height, BYTE firstCell)
+{
+    CCorvaneDoc crashed;
+    if (mapFile.isEmpty()) {
+        EXPECT_TRUE(crashed.m_store.Create(crashed.ScratchFolder(), width, height));
+        std::vector<BYTE> cells(static_cast<std::size_t>(width) * height, 0);
+        crashed.m_store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+    } else {
+        EXPECT_TRUE(crashed.OnOpenDocument(mapFile));
+    }
+    crashed.m_store.SetCell(0, 0, firstCell);
+    crashed.m_store.Flush();
+    const std::string live = crashed.m_store.GetScratchPath();
+    const std::string left = scratchDir.file(name + ".scratch");
+    std::filesystem::copy_file(live, left);
+    std::filesystem::copy_file(ScratchDescriptionPath(live), ScratchDescriptionPath(left));
+    return left;
+}
+
+TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
+{
+    dir.write("map.txt", kSample);
+    dir.write("other.txt", kSample);
+    const BYTE fire = 0x0A;
+    const std::string named = LeaveBehind(scratchDir, "a", path("map.txt"), 3, 2, fire);
+    const std::string untitled = LeaveBehind(scratchDir, "b", QString(), 4, 1, fire);
+    const std::string damaged = LeaveBehind(scratchDir, "c", QString(), 2, 2, fire);
+    std::filesystem::resize_file(damaged, 3);
+
+    std::vector<QString> texts;
+    std::vector<bool> offered;  // whether Recover was on offer
+    const auto reply = [&](int answer) {
+        answers.push_back([&, answer](CDialog& dlg) {
+            auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+            if (!box) {
+                ADD_FAILURE() << "expected the recovery box";
+                return IDCANCEL;
+            }
+            texts.push_back(box->findChildren<QLabel*>().back()->text());
+            offered.push_back(box->m_pRecover != nullptr);
+            QPushButton* button = answer == CRecoverMapDlg::recover   ? box->m_pRecover
+                                  : answer == CRecoverMapDlg::discard ? box->m_pDiscard
+                                                                      : box->m_pLater;
+            if (!button)
+                return IDCANCEL;
+            button->click();
+            return box->GetResult();
+        });
+    };
+    reply(CRecoverMapDlg::recover);
+    reply(CRecoverMapDlg::later);
+    reply(CRecoverMapDlg::discard);
+    // The file named at start replaces the recovered map only through the usual question.
+    thenPrompt(Reply::cancel);
+    start({path("other.txt")});
+
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Recover Map", "Recover Map", "Recover Map",
+                                                 "Corvane"}));
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_TRUE(texts[0].contains("Map: " + path("map.txt") + "\nSize: 3 x 2\nLast changed: "));
+    EXPECT_TRUE(texts[1].contains("Map: Untitled\nSize: 4 x 1"));
+    EXPECT_TRUE(texts[1].contains("Another map has been recovered already"));
+    EXPECT_TRUE(texts[2].contains("It cannot be recovered: "));
+    EXPECT_EQ(offered, (std::vector<bool>{true, false, false}));
+
+    // The first is the editor's map, in place, changed and under its name.
+    EXPECT_EQ(doc->m_store.GetScratchPath(), named);
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_EQ(view().m_nMaxX, 2);
+    BYTE cell = 0;
+    doc->m_store.GetCell(0, 0, cell);
+    EXPECT_EQ(cell, fire);
+    // Later keeps the second for the next start; Discard removed the damaged one.
+    EXPECT_TRUE(std::filesystem::exists(untitled));
+    EXPECT_FALSE(std::filesystem::exists(damaged));
+    EXPECT_FALSE(std::filesystem::exists(ScratchDescriptionPath(damaged)));
+
+    // A clean end removes the editor's own scratch; the one kept for later stays.
+    app.reset();
+    EXPECT_FALSE(std::filesystem::exists(named));
+    EXPECT_TRUE(std::filesystem::exists(untitled));
+    answers.clear();
+    dialogs.clear();
+    reply(CRecoverMapDlg::later);
+    app = std::make_unique<CCorvaneApp>();
+    start();
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Recover Map"});
+    EXPECT_FALSE(doc->m_store.HasMap());
 }
 
 TEST(EditorBinary, HelpAndVersionNeedNoDisplay)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "framework/file_dialog.h"
@@ -13,6 +14,7 @@
 GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
 {
     std::filesystem::current_path(dir.path());
+    setenv("CORVANE_SCRATCH_DIR", scratchDir.path().c_str(), 1);
     SetMessageBoxHandler([this](const QString& text, const QString& caption, UINT) {
         boxes.push_back((caption + ": " + text).toStdString());
         // The user reads a box with the ordinary pointer, whatever work it interrupts.

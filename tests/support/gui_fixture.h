@@ -1,6 +1,6 @@
 #pragma once
-// What the editor's window tests share: a private current folder (the scratch file lives
-// there), message boxes, dialogs and file prompts answered by the test, and small helpers.
+// What the editor's window tests share: a private current folder and a private scratch folder,
+// message boxes, dialogs and file prompts answered by the test, and small helpers.
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +28,8 @@ protected:
     int dialogsShown = 0;
 
     TempDir dir;
+    // Where the editor keeps its scratch files during the test (CORVANE_SCRATCH_DIR).
+    TempDir scratchDir{"corvane-scratch"};
     QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
 
 private:

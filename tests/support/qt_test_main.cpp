@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     TempDir home;
     // QSettings and everything else that keeps per-user configuration look here.
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    // Scratch files too: a test never leaves one in the user's cache.
+    TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,30 @@
+#pragma once
+// "Recover Map": offered at start-up for each map whose editor ended without closing it. It
+// names the map's file (or "Untitled"), its size and the time of its last change. "Recover"
+// (the default) opens it, "Discard" removes it, "Later" (also Escape and the close box) keeps
+// it for the next start. A damaged one, or one after a map was already recovered, cannot be
+// recovered now, and the box says why.
+
+#include "framework/dialog.h"
+#include "framework/message_box.h"
+#include "model/map_recovery.h"
+
+class QPushButton;
+
+class CRecoverMapDlg : public CDialog {
+    Q_OBJECT
+
+public:
+    // What DoModal gives for each answer.
+    enum Answer { recover = IDYES, discard = IDNO, later = IDCANCEL };
+
+    // `bCanRecover` false: a map has been recovered already, so this one must wait.
+    CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent = nullptr);
+
+    // The text the box shows for a map.
+    static QString Describe(const CRecoverableMap& map, bool bCanRecover);
+
+    QPushButton* m_pRecover;  // null when the map cannot be recovered now
+    QPushButton* m_pDiscard;
+    QPushButton* m_pLater;
+};
