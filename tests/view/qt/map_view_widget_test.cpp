@@ -3,10 +3,19 @@
 
 #include "view/qt/map_view_widget.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -53,12 +62,55 @@ struct WidgetRig {
         QCoreApplication::processEvents();
         widget.RenderMarked();
     }
-    // The pixel centre of hex (x, y) in the unscrolled view.
+    qreal Ratio() { return widget.backingImage().devicePixelRatio(); }
+    // The centre of hex (x, y) in the unscrolled view, as the mouse gives it (Qt's
+    // device-independent pixels).
     QPoint HexCenter(int x, int y)
     {
         const int P = view().m_nHexPitch;
         const int L = view().m_nLineHeight;
-        return QPoint(P * x + P / 2, 2 * L * y + (x % 2 == 0 ? L : 0) + L / 2);
+        const QPointF device(P * x + P / 2, 2 * L * y + (x % 2 == 0 ? L : 0) + L / 2);
+        return (device / Ratio()).toPoint();
+    }
+    // What the window shows once the event loop has painted: the screen's copy, in device
+    // pixels, not the backing image.
+    QImage Screen()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return widget.screen()->grabWindow(widget.winId()).toImage();
+    }
+    // Empty when the screen shows what a repaint of the whole view shows; otherwise which
+    // parts differ.
+    std::string ScreenDiffersFromAFullRepaint()
+    {
+        const QImage shown = Screen();
+        view().InvalidateRect();
+        const QImage full = Screen();
+        if (shown == full)
+            return "";
+        const int rulerWidth = view().m_bShowCoords ? view().m_nRulerWidth : 0;
+        const int rulerHeight = view().m_bShowCoords ? view().m_nRulerHeight : 0;
+        std::string parts;
+        const auto differs = [&](const char* part, int left, int top, int right, int bottom) {
+            const QRect rect(left, top, right - left, bottom - top);
+            if (!rect.isEmpty() && shown.copy(rect) != full.copy(rect))
+                parts += std::string(parts.empty() ? "" : ", ") + part;
+        };
+        const int W = full.width();
+        const int H = full.height();
+        differs("the row ruler", 0, rulerHeight, rulerWidth, H);
+        differs("the column ruler", rulerWidth, 0, W, rulerHeight);
+        differs("the corner", 0, 0, rulerWidth, rulerHeight);
+        differs("the map", rulerWidth, rulerHeight, W, H);
+        return parts.empty() ? "the screen" : parts;
+    }
+    // Fills the map with every terrain and elevation in turn.
+    void Patterned(int width, int height)
+    {
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                doc.store.SetCell(x, y, ComposeCell((x + 2 * y) % TERRAIN_COUNT, x % 4));
     }
     // The brightest pixel within the upper terrain pair of hex (x, y).
     QColor BrightestInPair(int x, int y)
@@ -179,14 +231,17 @@ TEST(MapViewWidget, CtrlIsReadFromTheKeyMessage)
 
 TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
 {
-    WidgetRig rig(20, 200);
+    // Wider and longer than the window at any ratio.
+    WidgetRig rig(200, 200);
     const QImage before = rig.widget.backingImage().copy();
-    ASSERT_FALSE(rig.widget.HasMarkedArea());
+    ASSERT_TRUE(rig.widget.MarkedRegion().isEmpty());
     const int L = rig.view().m_nLineHeight;
+    const int W = before.width();
+    const int H = before.height();
 
     rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
     const QImage& after = rig.widget.backingImage();
-    EXPECT_TRUE(rig.widget.HasMarkedArea());
+    EXPECT_EQ(rig.widget.MarkedRegion(), QRegion(0, H - L, W, L));
     for (int y = 0; y + L < after.height(); y += 7)
         ASSERT_EQ(std::memcmp(after.constScanLine(y), before.constScanLine(y + L),
                               static_cast<std::size_t>(after.bytesPerLine())),
@@ -194,9 +249,10 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
             << "row " << y;
 
     rig.Settle();
-    EXPECT_FALSE(rig.widget.HasMarkedArea());
+    EXPECT_TRUE(rig.widget.MarkedRegion().isEmpty());
 
-    // With rulers only the map area moves; the left ruler band waits for the repaint.
+    // With rulers only the map area moves and uncovers its strip; both ruler bands wait for
+    // the repaint, whole.
     rig.view().SetShowCoords(TRUE);
     rig.Settle();
     const QImage ruled = rig.widget.backingImage().copy();
@@ -204,6 +260,10 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
     const int top = rig.view().m_nRulerHeight;
     const int C = rig.view().m_nHexPitch / 3;
     rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+    QRegion expected(W - C, top, C, H - top);
+    expected += QRegion(0, 0, width, H);
+    expected += QRegion(0, 0, W, top);
+    EXPECT_EQ(rig.widget.MarkedRegion(), expected);
     const QImage& moved = rig.widget.backingImage();
     for (int y = 0; y < moved.height(); y += 5) {
         for (int x = 0; x < width; ++x)
