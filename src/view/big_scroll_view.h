@@ -97,8 +97,14 @@ private:
     bool HexMayReach(const CRect& clip, const CRect& units, int x, int y) const;
     void DrawHex(CTextSurface& dc, const CRect& units, int x, int y);
     void UpdateCursor(CTextSurface& dc, const CRect& units);
-    // The cursor outline's two character columns, left and right, each two lines high.
-    std::array<CRect, 2> GetCursorSides(const CRect& units) const;
+    // The outline of the cursor at (x, y): its two character columns, left and right, each two
+    // lines high.
+    std::array<CRect, 2> GetCursorSides(const CRect& units, int x, int y) const;
+    // All that drawing the cursor may touch: its outline and, while the pen is down, the
+    // painted hex with the pieces DrawHex draws around it.
+    CRect GetCursorReach(const CRect& units) const;
+    // With rulers shown, whether the rectangle lies wholly beside and below them.
+    bool InMapArea(const CRect& rect) const;
     void DrawPiece(CTextSurface& dc, std::string_view text, int left, int top, int right,
                    int bottom, COLORREF color);
     void DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,

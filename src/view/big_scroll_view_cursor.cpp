@@ -55,13 +55,18 @@ void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
         return;
     }
 
-    // Only the four slanted sides; the hex's inside stays as drawn.
+    // Only the four slanted sides; the hex's inside stays as drawn. The rulers stay readable:
+    // a side under them is left out (sides and rulers both keep to whole character cells).
     const int L = m_nLineHeight;
-    const auto [left, right] = GetCursorSides(units);
-    DrawPiece(dc, "/", left.left, left.top, left.right, left.top + L, kCursorCyan);
-    DrawPiece(dc, "/", right.left, right.top + L, right.right, right.bottom, kCursorCyan);
-    DrawPiece(dc, "\\", right.left, right.top, right.right, right.top + L, kCursorCyan);
-    DrawPiece(dc, "\\", left.left, left.top + L, left.right, left.bottom, kCursorCyan);
+    const auto [left, right] = GetCursorSides(units, m_nCursorX, m_nCursorY);
+    const auto side = [&](std::string_view text, const CRect& cell) {
+        if (InMapArea(cell))
+            DrawPiece(dc, text, cell.left, cell.top, cell.right, cell.bottom, kCursorCyan);
+    };
+    side("/", CRect(left.left, left.top, left.right, left.top + L));
+    side("/", CRect(right.left, right.top + L, right.right, right.bottom));
+    side("\\", CRect(right.left, right.top, right.right, right.top + L));
+    side("\\", CRect(left.left, left.top + L, left.right, left.bottom));
 
     SetPaneText(0, Format("X Pos: %d", m_nCursorX));
     SetPaneText(1, Format("Y Pos: %d", m_nCursorY));
@@ -71,15 +76,31 @@ void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
     SetPaneText(2, DescribeTerrain(cell));
 }
 
-std::array<CRect, 2> CBigScrollView::GetCursorSides(const CRect& units) const
+std::array<CRect, 2> CBigScrollView::GetCursorSides(const CRect& units, int x, int y) const
 {
     const int P = m_nHexPitch;
     const int C = P / 3;
     const int L = m_nLineHeight;
     int px = 0;
     int py = 0;
-    GetHexTopLeft(units, m_nCursorX, m_nCursorY, px, py);
+    GetHexTopLeft(units, x, y, px, py);
     return {CRect(px, py, px + C, py + 2 * L), CRect(px + P, py, px + P + C, py + 2 * L)};
+}
+
+CRect CBigScrollView::GetCursorReach(const CRect& units) const
+{
+    const int P = m_nHexPitch;
+    const int L = m_nLineHeight;
+    int px = 0;
+    int py = 0;
+    GetHexOrigin(units, m_nCursorX, m_nCursorY, px, py);
+    // As far as HexMayReach looks, and the right side of the outline in the next column.
+    return CRect(px, py - 2 * L, px + P + P / 3, py + 5 * L);
+}
+
+bool CBigScrollView::InMapArea(const CRect& rect) const
+{
+    return !m_bShowCoords || (rect.left >= m_nRulerWidth && rect.top >= m_nRulerHeight);
 }
 
 void CBigScrollView::MoveCursor(int dx, int dy)
@@ -102,7 +123,7 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     }
 
     // The old outline, where the scrolling has now put it.
-    for (const CRect& side : GetCursorSides(GetVisibleUnits()))
+    for (const CRect& side : GetCursorSides(GetVisibleUnits(), m_nCursorX, m_nCursorY))
         InvalidateRect(&side, TRUE);
 
     // The negative test first: with no map a forward move leaves -1.

@@ -45,6 +45,12 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
     case SB_THUMBTRACK:
         pos = info.nTrackPos;
         break;
+    case SB_TOP:
+        pos = info.nMin;
+        break;
+    case SB_BOTTOM:
+        pos = lineBound;
+        break;
     default:
         break;
     }
@@ -55,6 +61,8 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
     // The bar may clamp further (an empty range, a page of 0): the picture follows the bar.
     pos = m_window.SetScrollInfo(nBar, set, TRUE);
 
+    const int oldCursorX = m_nCursorX;
+    const int oldCursorY = m_nCursorY;
     switch (nSBCode) {
     case SB_PAGEUP:
         // The last column or row of the new page.
@@ -66,6 +74,9 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
+    case SB_TOP:
+    case SB_BOTTOM:
+        // Jumps of the thumb: the cursor row follows the first visible row.
         if (!horz)
             m_nCursorY = pos / 2;
         break;
@@ -78,19 +89,32 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
     const int dx = horz ? distance : 0;
     const int dy = horz ? 0 : distance;
 
+    const CRect client = m_window.GetClientRect();
     if (!m_bShowCoords) {
         if (distance != 0)
             m_window.ScrollWindow(dx, dy, nullptr);
-        return;
+    } else {
+        // Only the map area moves. Both rulers are drawn again whole: a horizontal scroll
+        // changes the column numbers and, with the parity of the first column, the lines of
+        // the row numbers; a vertical one changes the row numbers.
+        const CRect mapArea(m_nRulerWidth, m_nRulerHeight, client.right, client.bottom);
+        if (distance != 0)
+            m_window.ScrollWindow(dx, dy, &mapArea);
+        const CRect leftBand(0, 0, m_nRulerWidth, client.bottom);
+        const CRect topBand(0, 0, client.right, m_nRulerHeight);
+        m_window.InvalidateRect(&leftBand, TRUE);
+        m_window.InvalidateRect(&topBand, TRUE);
     }
-    // Only the map area moves; the ruler band along the scrolled axis is drawn again whole.
-    const CRect client = m_window.GetClientRect();
-    const CRect mapArea(m_nRulerWidth, m_nRulerHeight, client.right, client.bottom);
-    if (distance != 0)
-        m_window.ScrollWindow(dx, dy, &mapArea);
-    const CRect band = horz ? CRect(0, 0, m_nRulerWidth, client.bottom)
-                            : CRect(0, 0, client.right, m_nRulerHeight);
-    m_window.InvalidateRect(&band, TRUE);
+
+    if (m_nCursorX != oldCursorX || m_nCursorY != oldCursorY) {
+        // The old outline where the pixels have taken it, and the new cursor, which the
+        // repaint draws (and paints, while the pen is down).
+        const CRect visible = GetVisibleUnits();
+        for (const CRect& side : GetCursorSides(visible, oldCursorX, oldCursorY))
+            InvalidateRect(&side, TRUE);
+        const CRect reach = GetCursorReach(visible);
+        InvalidateRect(&reach, TRUE);
+    }
 }
 
 void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)

@@ -15,7 +15,24 @@ struct ScrollRig : ViewRig {
 constexpr CRect kMapArea(21, 48, 434, 654);
 constexpr CRect kLeftBand(0, 0, 21, 654);
 constexpr CRect kTopBand(0, 0, 434, 48);
+const std::vector<CRect> kBothBands = {kLeftBand, kTopBand};
 constexpr int kNoChange = -99;
+
+// The two columns of the cursor outline around hex (x, y) on the grid of 7 x 16 pixel cells.
+std::vector<CRect> OutlineCells(const CRect& units, int x, int y, bool rulers)
+{
+    const int px = (3 * x - units.left) * 7 + (rulers ? 21 : 0);
+    const int py = (2 * y - units.top + (x % 2 == 0 ? 1 : 0)) * 16 + (rulers ? 48 : 0);
+    return {CRect(px, py, px + 7, py + 32), CRect(px + 21, py, px + 28, py + 32)};
+}
+
+bool Covered(const CRect& rect, const std::vector<std::optional<CRect>>& marks)
+{
+    for (const auto& mark : marks)
+        if (!mark || mark->Intersect(rect) == rect)
+            return true;
+    return false;
+}
 
 TEST(ViewScroll, CodeTables)
 {
@@ -27,7 +44,7 @@ TEST(ViewScroll, CodeTables)
         int from, track;  // track: the thumb's position for the thumb codes
         int to, cursorX, cursorY;
         Scrolls scrolls;
-        std::optional<CRect> band;
+        std::vector<CRect> bands;
     } rows[] = {
         {SB_HORZ, SB_LINERIGHT, false, 0, 0, 1, kNoChange, kNoChange, {{-7, 0, {}}}, {}},
         {SB_HORZ, SB_LINERIGHT, false, 239, 0, 239, kNoChange, kNoChange, {}, {}},
@@ -39,8 +56,9 @@ TEST(ViewScroll, CodeTables)
         {SB_HORZ, SB_PAGELEFT, false, 10, 0, 0, 20, kNoChange, {{70, 0, {}}}, {}},
         {SB_HORZ, SB_THUMBTRACK, false, 0, 100, 100, kNoChange, kNoChange, {{-700, 0, {}}}, {}},
         {SB_HORZ, SB_THUMBPOSITION, false, 100, 7, 7, kNoChange, kNoChange, {{651, 0, {}}}, {}},
-        {SB_HORZ, SB_LEFT, false, 50, 0, 50, kNoChange, kNoChange, {}, {}},
-        {SB_HORZ, SB_RIGHT, false, 50, 0, 50, kNoChange, kNoChange, {}, {}},
+        // The ends jump like the thumb: a vertical one puts the cursor on the first row.
+        {SB_HORZ, SB_LEFT, false, 50, 0, 0, kNoChange, kNoChange, {{350, 0, {}}}, {}},
+        {SB_HORZ, SB_RIGHT, false, 50, 0, 239, kNoChange, kNoChange, {{-1323, 0, {}}}, {}},
         {SB_HORZ, SB_ENDSCROLL, false, 50, 0, 50, kNoChange, kNoChange, {}, {}},
         {SB_VERT, SB_LINEDOWN, false, 159, 0, 160, kNoChange, kNoChange, {{0, -16, {}}}, {}},
         {SB_VERT, SB_LINEDOWN, false, 160, 0, 160, kNoChange, kNoChange, {}, {}},
@@ -52,17 +70,23 @@ TEST(ViewScroll, CodeTables)
         {SB_VERT, SB_PAGEUP, false, 100, 0, 60, kNoChange, 50, {{0, 640, {}}}, {}},
         {SB_VERT, SB_THUMBTRACK, false, 0, 37, 37, kNoChange, 18, {{0, -592, {}}}, {}},
         {SB_VERT, SB_THUMBPOSITION, false, 37, 36, 36, kNoChange, 18, {{0, 16, {}}}, {}},
-        {SB_VERT, SB_TOP, false, 30, 0, 30, kNoChange, kNoChange, {}, {}},
-        {SB_VERT, SB_BOTTOM, false, 30, 0, 30, kNoChange, kNoChange, {}, {}},
-        // With rulers only the map area moves, and the band of the scrolled axis is marked,
-        // also when nothing moves.
+        {SB_VERT, SB_TOP, false, 30, 0, 0, kNoChange, 0, {{0, 480, {}}}, {}},
+        {SB_VERT, SB_BOTTOM, false, 30, 0, 160, kNoChange, 80, {{0, -2080, {}}}, {}},
+        // A page at the end moves nothing but the cursor.
+        {SB_VERT, SB_PAGEDOWN, false, 159, 0, 159, kNoChange, 79, {}, {}},
+        {SB_HORZ, SB_PAGERIGHT, false, 239, 0, 239, 79, kNoChange, {}, {}},
+        // With rulers only the map area moves, and both ruler bands are marked, also when
+        // nothing moves: a horizontal scroll renumbers the columns and may shift the row
+        // numbers by a line, a vertical one renumbers the rows.
         {SB_HORZ, SB_LINERIGHT, true, 0, 0, 1, kNoChange, kNoChange, {{-7, 0, kMapArea}},
-         kLeftBand},
-        {SB_HORZ, SB_LINERIGHT, true, 242, 0, 242, kNoChange, kNoChange, {}, kLeftBand},
-        {SB_HORZ, SB_ENDSCROLL, true, 9, 0, 9, kNoChange, kNoChange, {}, kLeftBand},
+         kBothBands},
+        {SB_HORZ, SB_LINERIGHT, true, 242, 0, 242, kNoChange, kNoChange, {}, kBothBands},
+        {SB_HORZ, SB_ENDSCROLL, true, 9, 0, 9, kNoChange, kNoChange, {}, kBothBands},
         {SB_VERT, SB_LINEDOWN, true, 0, 0, 1, kNoChange, kNoChange, {{0, -16, kMapArea}},
-         kTopBand},
-        {SB_VERT, SB_ENDSCROLL, true, 9, 0, 9, kNoChange, kNoChange, {}, kTopBand},
+         kBothBands},
+        {SB_VERT, SB_ENDSCROLL, true, 9, 0, 9, kNoChange, kNoChange, {}, kBothBands},
+        {SB_VERT, SB_PAGEDOWN, true, 0, 0, 37, kNoChange, 18, {{0, -592, kMapArea}},
+         kBothBands},
     };
     for (const auto& row : rows) {
         ScrollRig rig;
@@ -87,10 +111,22 @@ TEST(ViewScroll, CodeTables)
         EXPECT_EQ(rig.view.m_nCursorX, row.cursorX == kNoChange ? 5 : row.cursorX);
         EXPECT_EQ(rig.view.m_nCursorY, row.cursorY == kNoChange ? 5 : row.cursorY);
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
-        std::vector<std::optional<CRect>> marked;
-        if (row.band)
-            marked.push_back(row.band);
-        EXPECT_EQ(rig.window.invalidated, marked);
+        // The bands come first; after them what a moved cursor marks, which must hold its
+        // old outline where the pixels took it and its new one.
+        const std::vector<std::optional<CRect>>& marked = rig.window.invalidated;
+        ASSERT_GE(marked.size(), row.bands.size());
+        for (std::size_t i = 0; i < row.bands.size(); ++i)
+            EXPECT_EQ(marked[i], row.bands[i]);
+        const std::vector<std::optional<CRect>> cursorMarks(marked.begin() + row.bands.size(),
+                                                            marked.end());
+        const bool cursorMoved = rig.view.m_nCursorX != 5 || rig.view.m_nCursorY != 5;
+        EXPECT_EQ(cursorMarks.empty(), !cursorMoved);
+        if (cursorMoved) {
+            const CRect units = rig.view.GetVisibleUnits();
+            for (const auto& [x, y] : {std::pair{5, 5}, {rig.view.m_nCursorX, rig.view.m_nCursorY}})
+                for (const CRect& side : OutlineCells(units, x, y, row.rulers))
+                    EXPECT_TRUE(Covered(side, cursorMarks)) << "the outline of " << x << ", " << y;
+        }
         // Scrolling draws nothing and fills no pane: the repaint does.
         EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
         EXPECT_TRUE(rig.panes.log.empty());

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/key_codes.h"
@@ -72,6 +73,13 @@ protected:
         m_owner->AreaMouseButton(event, false);
     }
     void wheelEvent(QWheelEvent* event) override { m_owner->Wheel(event); }
+    bool event(QEvent* event) override
+    {
+        // A window moved to a screen of another ratio.
+        if (event->type() == QEvent::ScreenChangeInternal)
+            m_owner->RatioChanged();
+        return QWidget::event(event);
+    }
 
 private:
     CMapViewWidget* m_owner;
@@ -101,14 +109,14 @@ CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
                 [this, bar] { State(bar).BeginTrack(); });
         connect(scrollBar, &QAbstractSlider::sliderReleased, this,
                 [this, bar] { ThumbReleased(bar); });
+        connect(scrollBar, &QAbstractSlider::valueChanged, this,
+                [this, bar](int value) { BarValueChanged(bar, value); });
         MirrorScrollBar(bar);
     }
 
-    m_image = QImage(m_pArea->size(), QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_surface.SetImage(&m_image);
-    m_clientDC.SetImage(&m_image);
-    m_clientDC.SetDrawnHandler([this](const CRect& drawn) { m_pArea->update(ToQRect(drawn)); });
+    m_dRatio = m_pArea->devicePixelRatioF();
+    NewImage();
+    m_clientDC.SetDrawnHandler([this](const CRect& drawn) { UpdateArea(ToQRect(drawn)); });
     m_view.OnCreate();
 }
 
@@ -118,16 +126,20 @@ CMapViewWidget::~CMapViewWidget() = default;
 
 CRect CMapViewWidget::GetClientRect() const
 {
-    return CRect(0, 0, m_pArea->width(), m_pArea->height());
+    const QSize size = DeviceSize();
+    return CRect(0, 0, size.width(), size.height());
 }
 
 int CMapViewWidget::GetSystemMetrics(int nIndex) const
 {
+    QScrollBar* bar = nullptr;
     if (nIndex == SM_CXVSCROLL)
-        return m_pVertBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pVertBar);
-    if (nIndex == SM_CYHSCROLL)
-        return m_pHorzBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pHorzBar);
-    return 0;
+        bar = m_pVertBar;
+    else if (nIndex == SM_CYHSCROLL)
+        bar = m_pHorzBar;
+    if (bar == nullptr)
+        return 0;
+    return qRound(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * m_dRatio);
 }
 
 void CMapViewWidget::ShowScrollBar(int nBar, BOOL bShow)
@@ -171,7 +183,7 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
     uncovered -= QRegion(target);
     m_marked += uncovered;
     // The moved pixels show at once, the uncovered ones after the repaint.
-    m_pArea->update(clip);
+    UpdateArea(clip);
 }
 
 void CMapViewWidget::InvalidateRect(const CRect* pRect, BOOL /*bErase*/)
@@ -186,7 +198,8 @@ CTextSurface& CMapViewWidget::GetClientDC()
 
 std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std::string& faceName)
 {
-    return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(faceName));
+    m_font.emplace(nPointSize, faceName);
+    return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(faceName), m_dRatio);
 }
 
 int CMapViewWidget::GetKeyState(UINT nVirtKey) const
@@ -206,7 +219,30 @@ void CMapViewWidget::Mark(const QRect& rect)
     if (marked.isEmpty())
         return;
     m_marked += marked;
-    m_pArea->update(marked);
+    UpdateArea(marked);
+}
+
+QSize CMapViewWidget::DeviceSize() const
+{
+    return QSize(qRound(m_pArea->width() * m_dRatio), qRound(m_pArea->height() * m_dRatio));
+}
+
+CPoint CMapViewWidget::ToDevice(const QPointF& point) const
+{
+    return CPoint{static_cast<int>(std::floor(point.x() * m_dRatio)),
+                  static_cast<int>(std::floor(point.y() * m_dRatio))};
+}
+
+QRect CMapViewWidget::ToLogical(const QRect& rect) const
+{
+    if (rect.isEmpty())
+        return QRect();
+    // Outward, so that every device pixel of the rectangle is shown.
+    const int left = static_cast<int>(std::floor(rect.left() / m_dRatio));
+    const int top = static_cast<int>(std::floor(rect.top() / m_dRatio));
+    const int right = static_cast<int>(std::ceil((rect.right() + 1) / m_dRatio));
+    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) / m_dRatio));
+    return QRect(left, top, right - left, bottom - top);
 }
 
 void CMapViewWidget::RenderMarked()
@@ -222,20 +258,56 @@ void CMapViewWidget::RenderMarked()
 
 void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
 {
+    if (m_pArea->devicePixelRatioF() != m_dRatio) {
+        // The new layout comes after this paint, not from inside it.
+        QMetaObject::invokeMethod(this, &CMapViewWidget::RatioChanged, Qt::QueuedConnection);
+    }
     RenderMarked();
     QPainter painter(m_pArea);
-    painter.drawImage(0, 0, m_image);
+    // The image carries the ratio: one image pixel to one device pixel.
+    painter.drawImage(QPointF(0, 0), m_image);
 }
 
-void CMapViewWidget::AreaResized()
+void CMapViewWidget::NewImage()
 {
-    QImage image(m_pArea->size(), QImage::Format_RGB32);
+    QImage image(DeviceSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(m_dRatio);
     image.fill(Qt::black);
     m_image.swap(image);
     m_surface.SetImage(&m_image);
     m_clientDC.SetImage(&m_image);
     m_marked = QRegion(m_image.rect());
-    m_view.OnSize(SIZE_RESTORED, m_pArea->width(), m_pArea->height());
+    m_pArea->update();
+}
+
+void CMapViewWidget::AreaResized()
+{
+    if (m_pArea->devicePixelRatioF() != m_dRatio) {
+        RatioChanged();
+        return;
+    }
+    NewImage();
+    m_view.OnSize(SIZE_RESTORED, m_image.width(), m_image.height());
+}
+
+void CMapViewWidget::RatioChanged()
+{
+    const qreal ratio = m_pArea->devicePixelRatioF();
+    if (ratio == m_dRatio)
+        return;
+    m_dRatio = ratio;
+    NewImage();
+    // The font is measured again in the new pixels; the layout follows from it.
+    if (m_font)
+        m_view.SetZoomFont(m_font->first);
+    m_view.OnSize(SIZE_RESTORED, m_image.width(), m_image.height());
+}
+
+void CMapViewWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange)
+        m_view.RecalcLayout();  // the bars' thickness may have changed
+    QWidget::changeEvent(event);
 }
 
 // --- input ---
@@ -269,8 +341,7 @@ void CMapViewWidget::keyReleaseEvent(QKeyEvent* event)
 void CMapViewWidget::AreaMouseMove(QMouseEvent* event)
 {
     CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
-    const QPoint point = event->position().toPoint();
-    m_view.OnMouseMove(0, CPoint{point.x(), point.y()});
+    m_view.OnMouseMove(0, ToDevice(event->position()));
 }
 
 void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
@@ -280,11 +351,10 @@ void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
         return;
     }
     CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
-    const QPoint point = event->position().toPoint();
     if (down)
-        m_view.OnLButtonDown(0, CPoint{point.x(), point.y()});
+        m_view.OnLButtonDown(0, ToDevice(event->position()));
     else
-        m_view.OnLButtonUp(0, CPoint{point.x(), point.y()});
+        m_view.OnLButtonUp(0, ToDevice(event->position()));
 }
 
 void CMapViewWidget::Wheel(QWheelEvent* event)
@@ -373,6 +443,18 @@ void CMapViewWidget::ThumbReleased(int nBar)
     SendScroll(nBar, SB_THUMBPOSITION);
     State(nBar).EndTrack();
     SendScroll(nBar, SB_ENDSCROLL);
+}
+
+void CMapViewWidget::BarValueChanged(int nBar, int value)
+{
+    // The view sets the bars with their signals blocked, and the actions that reach
+    // actionTriggered leave the value the view chose. A value that still differs came another
+    // way, such as the bar's own "Scroll here": the view follows it as a thumb let go there.
+    if (value == State(nBar).GetPos())
+        return;
+    State(nBar).SetTrackPos(value);
+    SendScroll(nBar, SB_THUMBPOSITION);
+    State(nBar).EndTrack();
 }
 
 void CMapViewWidget::MirrorScrollBar(int nBar)

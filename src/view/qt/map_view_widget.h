@@ -4,6 +4,11 @@
 // image at once and schedules the update of just what it drew; moving and marking pixels only
 // schedules a repaint, which runs the view's OnDraw when anything is marked and then shows the
 // image.
+//
+// The view works in device pixels: the image, the font and every rectangle and length the view
+// is given are in the screen's own pixels, so that the map is as sharp as the screen. The
+// widget turns mouse points into device pixels and the rectangles to update back into Qt's
+// device-independent ones.
 
 #include <QImage>
 #include <QRegion>
@@ -11,6 +16,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/scroll_bar_state.h"
 #include "view/big_scroll_view.h"
@@ -35,9 +42,10 @@ public:
     QWidget* mapArea() const { return m_pArea; }
     QScrollBar* horizontalScrollBar() const { return m_pHorzBar; }
     QScrollBar* verticalScrollBar() const { return m_pVertBar; }
-    // The view's screen, as last drawn.
+    // The view's screen, as last drawn, in device pixels with the device pixel ratio set.
     const QImage& backingImage() const { return m_image; }
-    bool HasMarkedArea() const { return !m_marked.isEmpty(); }
+    // What waits for the next render, in device pixels.
+    const QRegion& MarkedRegion() const { return m_marked; }
     // What a paint does before it shows the image: OnDraw, if anything is marked. Only the
     // rectangle around the marked area is drawn again, unless pixels were moved since the last
     // render: a page or thumb scroll moves the cursor without marking its old outline.
@@ -45,6 +53,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,6 +76,9 @@ private:
     // From the map area.
     void PaintArea(QPaintEvent* event);
     void AreaResized();
+    // Follows the screen's device pixel ratio: a new image, the font made again, a new layout.
+    void RatioChanged();
+    void NewImage();
     void AreaMouseMove(QMouseEvent* event);
     void AreaMouseButton(QMouseEvent* event, bool down);
     void Wheel(QWheelEvent* event);
@@ -75,9 +87,15 @@ private:
     void ScrollAction(int nBar, int action);
     void ThumbReleased(int nBar);
     void SendScroll(int nBar, UINT nSBCode);
+    void BarValueChanged(int nBar, int value);
     void MirrorScrollBar(int nBar);
 
     void Mark(const QRect& rect);
+    // Device pixels of the map area and back.
+    QSize DeviceSize() const;
+    CPoint ToDevice(const QPointF& point) const;
+    QRect ToLogical(const QRect& rect) const;
+    void UpdateArea(const QRect& rect) { m_pArea->update(ToLogical(rect)); }
     CScrollBarState& State(int nBar) { return nBar == SB_HORZ ? m_horz : m_vert; }
     const CScrollBarState& State(int nBar) const { return nBar == SB_HORZ ? m_horz : m_vert; }
     QScrollBar* Bar(int nBar) const { return nBar == SB_HORZ ? m_pHorzBar : m_pVertBar; }
@@ -87,6 +105,9 @@ private:
     QScrollBar* m_pVertBar = nullptr;
     CScrollBarState m_horz;
     CScrollBarState m_vert;
+    qreal m_dRatio = 1.0;  // of the image and the font
+    // The font the view asked for last, to make again at a new ratio.
+    std::optional<std::pair<int, std::string>> m_font;
     QImage m_image;
     // Both draw into m_image: the first for RenderMarked and pixel moves, the second for the
     // view's drawing outside a paint.

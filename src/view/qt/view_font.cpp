@@ -16,14 +16,18 @@ QString ToQString(std::string_view text)
 
 }  // namespace
 
-CViewFont::CViewFont(int nPointSize, const QString& faceName) : m_font(faceName)
+CViewFont::CViewFont(int nPointSize, const QString& faceName, qreal devicePixelRatio)
+    : m_font(faceName)
 {
     m_font.setStyleHint(QFont::TypeWriter);
     // Only full hinting rounds the advances to whole pixels, which the text grid relies on.
     m_font.setHintingPreference(QFont::PreferFullHinting);
     // A size of 0 or less keeps Qt's default size, as a font request of height 0 would.
-    if (nPointSize > 0)
-        m_font.setPointSizeF(nPointSize / 10.0);
+    const qreal points = nPointSize > 0 ? nPointSize / 10.0 : m_font.pointSizeF();
+    // Measured and drawn on images of ratio 1: a point size scaled to the device gives the
+    // device's pixels.
+    if (points > 0)
+        m_font.setPointSizeF(points * (devicePixelRatio > 0 ? devicePixelRatio : 1.0));
 
     const QFontMetrics metrics(m_font);
     m_nAscent = metrics.ascent();

@@ -2,6 +2,9 @@
 // The view font on Qt: "Courier New" through Qt's font matching, sized in tenths of a point at
 // the screen's resolution, fully hinted so that every advance is a whole number of pixels.
 // It keeps each glyph it has drawn once, per colour, as a ready character cell.
+//
+// Its pixels are device pixels: on a screen of device pixel ratio r the font is made r times
+// the point size, so that its cells and glyphs are as sharp as the screen.
 
 #include <QFont>
 #include <QString>
@@ -16,7 +19,7 @@
 
 class CViewFont : public CFont {
 public:
-    CViewFont(int nPointSize, const QString& faceName);
+    CViewFont(int nPointSize, const QString& faceName, qreal devicePixelRatio = 1.0);
 
     CSize GetTextExtent(std::string_view text) const override;
 

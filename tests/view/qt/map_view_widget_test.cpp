@@ -3,10 +3,21 @@
 
 #include "view/qt/map_view_widget.h"
 
+#include <QApplication>
+#include <QBackingStore>
+#include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <array>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -53,14 +64,60 @@ struct WidgetRig {
         QCoreApplication::processEvents();
         widget.RenderMarked();
     }
-    // The pixel centre of hex (x, y) in the unscrolled view.
+    qreal Ratio() { return widget.backingImage().devicePixelRatio(); }
+    // The centre of hex (x, y) in the unscrolled view, as the mouse gives it (Qt's
+    // device-independent pixels).
     QPoint HexCenter(int x, int y)
     {
         const int P = view().m_nHexPitch;
         const int L = view().m_nLineHeight;
-        return QPoint(P * x + P / 2, 2 * L * y + (x % 2 == 0 ? L : 0) + L / 2);
+        const QPointF device(P * x + P / 2, 2 * L * y + (x % 2 == 0 ? L : 0) + L / 2);
+        return (device / Ratio()).toPoint();
     }
-    // The brightest pixel within the upper terrain pair of hex (x, y).
+    // What the window shows once the event loop has painted: the window's backing store,
+    // which the painting of every widget goes into and the screen is given from, in device
+    // pixels; not the view's own image.
+    QImage Screen()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const auto* store = dynamic_cast<const QImage*>(widget.backingStore()->paintDevice());
+        EXPECT_NE(store, nullptr);
+        return store ? store->copy() : QImage();
+    }
+    // Empty when the screen shows what a repaint of the whole view shows; otherwise which
+    // parts differ.
+    std::string ScreenDiffersFromAFullRepaint()
+    {
+        const QImage shown = Screen();
+        view().InvalidateRect();
+        const QImage full = Screen();
+        if (shown == full)
+            return "";
+        const int rulerWidth = view().m_bShowCoords ? view().m_nRulerWidth : 0;
+        const int rulerHeight = view().m_bShowCoords ? view().m_nRulerHeight : 0;
+        std::string parts;
+        const auto differs = [&](const char* part, int left, int top, int right, int bottom) {
+            const QRect rect(left, top, right - left, bottom - top);
+            if (!rect.isEmpty() && shown.copy(rect) != full.copy(rect))
+                parts += std::string(parts.empty() ? "" : ", ") + part;
+        };
+        const int W = full.width();
+        const int H = full.height();
+        differs("the row ruler", 0, rulerHeight, rulerWidth, H);
+        differs("the column ruler", rulerWidth, 0, W, rulerHeight);
+        differs("the corner", 0, 0, rulerWidth, rulerHeight);
+        differs("the map", rulerWidth, rulerHeight, W, H);
+        return parts.empty() ? "the screen" : parts;
+    }
+    // Fills the map with every terrain and elevation in turn.
+    void Patterned(int width, int height)
+    {
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                doc.store.SetCell(x, y, ComposeCell((x + 2 * y) % TERRAIN_COUNT, x % 4));
+    }
+    // The brightest pixel within the terrain pairs of hex (x, y), as far as they are visible.
     QColor BrightestInPair(int x, int y)
     {
         const int P = view().m_nHexPitch;
@@ -73,8 +130,8 @@ struct WidgetRig {
             py += L;
         QColor best(Qt::black);
         const QImage& image = widget.backingImage();
-        for (int yy = py; yy < py + L; ++yy)
-            for (int xx = px + C; xx < px + 3 * C; ++xx) {
+        for (int yy = std::max(py, 0); yy < std::min(py + 2 * L, image.height()); ++yy)
+            for (int xx = px + C; xx < std::min(px + 3 * C, image.width()); ++xx) {
                 const QColor c = image.pixelColor(xx, yy);
                 if (c.red() + c.green() + c.blue() > best.red() + best.green() + best.blue())
                     best = c;
@@ -92,6 +149,73 @@ struct WidgetRig {
     CPanes panes;
     CMapViewWidget widget;
 };
+
+// Where a part of the bar lies, in the bar's coordinates.
+QPoint BarPart(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void ClickBar(QScrollBar* bar, QStyle::SubControl part)
+{
+    const QPoint at = BarPart(bar, part);
+    SendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void DragThumb(QScrollBar* bar, int distance)
+{
+    const QPoint from = BarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QPoint step = bar->orientation() == Qt::Horizontal ? QPoint(distance, 0)
+                                                             : QPoint(0, distance);
+    SendMouse(bar, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, from + step / 2, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, from + step, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, from + step, Qt::NoButton);
+}
+
+// Opens the bar's own context menu at the point and chooses the entry, as the user would.
+bool ChooseFromBarMenu(QScrollBar* bar, QPoint at, const QString& entry)
+{
+    bool chosen = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        timer.stop();
+        for (QAction* action : menu->actions())
+            if (action->text() == entry) {
+                menu->setActiveAction(action);
+                chosen = true;
+            }
+        QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    timer.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QCoreApplication::sendEvent(bar, &event);
+    return chosen;
+}
 
 TEST(MapViewWidget, FontIsCourierNewMatchedWithWholePixelAdvances)
 {
@@ -179,14 +303,17 @@ TEST(MapViewWidget, CtrlIsReadFromTheKeyMessage)
 
 TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
 {
-    WidgetRig rig(20, 200);
+    // Wider and longer than the window at any ratio.
+    WidgetRig rig(200, 200);
     const QImage before = rig.widget.backingImage().copy();
-    ASSERT_FALSE(rig.widget.HasMarkedArea());
+    ASSERT_TRUE(rig.widget.MarkedRegion().isEmpty());
     const int L = rig.view().m_nLineHeight;
+    const int W = before.width();
+    const int H = before.height();
 
     rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
     const QImage& after = rig.widget.backingImage();
-    EXPECT_TRUE(rig.widget.HasMarkedArea());
+    EXPECT_EQ(rig.widget.MarkedRegion(), QRegion(0, H - L, W, L));
     for (int y = 0; y + L < after.height(); y += 7)
         ASSERT_EQ(std::memcmp(after.constScanLine(y), before.constScanLine(y + L),
                               static_cast<std::size_t>(after.bytesPerLine())),
@@ -194,9 +321,10 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
             << "row " << y;
 
     rig.Settle();
-    EXPECT_FALSE(rig.widget.HasMarkedArea());
+    EXPECT_TRUE(rig.widget.MarkedRegion().isEmpty());
 
-    // With rulers only the map area moves; the left ruler band waits for the repaint.
+    // With rulers only the map area moves and uncovers its strip; both ruler bands wait for
+    // the repaint, whole.
     rig.view().SetShowCoords(TRUE);
     rig.Settle();
     const QImage ruled = rig.widget.backingImage().copy();
@@ -204,6 +332,10 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
     const int top = rig.view().m_nRulerHeight;
     const int C = rig.view().m_nHexPitch / 3;
     rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+    QRegion expected(W - C, top, C, H - top);
+    expected += QRegion(0, 0, width, H);
+    expected += QRegion(0, 0, W, top);
+    EXPECT_EQ(rig.widget.MarkedRegion(), expected);
     const QImage& moved = rig.widget.backingImage();
     for (int y = 0; y < moved.height(); y += 5) {
         for (int x = 0; x < width; ++x)
@@ -300,6 +432,233 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
         rig.Settle();
         EXPECT_FALSE(hexPixels(rig, 12, 6) == before);
     }
+}
+
+TEST(MapViewWidget, EveryKindOfScrollLeavesOnScreenWhatAFullRepaintShows)
+{
+    using Action = std::function<void(WidgetRig&)>;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [k, modifiers](WidgetRig& rig) { QTest::keyClick(&rig.widget, k, modifiers); };
+    };
+    const auto bars = [](WidgetRig& rig) {
+        return std::array{rig.widget.horizontalScrollBar(), rig.widget.verticalScrollBar()};
+    };
+    const auto click = [bars](int bar, QStyle::SubControl part) {
+        return [=](WidgetRig& rig) { ClickBar(bars(rig)[bar], part); };
+    };
+    const auto menu = [bars](int bar, const char* entry) {
+        return [=](WidgetRig& rig) {
+            QScrollBar* scrollBar = bars(rig)[bar];
+            const QPoint at(scrollBar->width() * 3 / 4, scrollBar->height() * 3 / 4);
+            ASSERT_TRUE(ChooseFromBarMenu(scrollBar, at, entry)) << entry;
+        };
+    };
+    const auto wheel = [](int delta, Qt::KeyboardModifiers modifiers) {
+        return [=](WidgetRig& rig) {
+            const QPoint at = rig.HexCenter(2, 2);
+            QWheelEvent event(at, rig.area()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(rig.area(), &event);
+        };
+    };
+    // The cursor on the last visible column or row, then an arrow past it.
+    const auto arrowAtTheEdge = [](bool horz) {
+        return [horz](WidgetRig& rig) {
+            const CRect units = rig.view().GetVisibleUnits();
+            const int steps = horz ? units.right / 3 - rig.view().m_nCursorX
+                                   : units.bottom / 2 - rig.view().m_nCursorY;
+            for (int i = 0; i < steps; ++i)
+                rig.view().MoveCursor(horz ? 1 : 0, horz ? 0 : 1);
+            rig.Screen();
+            QTest::keyClick(&rig.widget, horz ? Qt::Key_Right : Qt::Key_Down);
+        };
+    };
+    const struct {
+        const char* name;
+        Action action;
+    } rows[] = {
+        {"arrow at the right edge", arrowAtTheEdge(true)},
+        {"arrow at the bottom edge", arrowAtTheEdge(false)},
+        {"Ctrl+Right", key(Qt::Key_Right, Qt::ControlModifier)},
+        {"Ctrl+Down", key(Qt::Key_Down, Qt::ControlModifier)},
+        {"Ctrl+Up", key(Qt::Key_Up, Qt::ControlModifier)},
+        {"Ctrl+Left", key(Qt::Key_Left, Qt::ControlModifier)},
+        {"right arrow of the bar", click(0, QStyle::SC_ScrollBarAddLine)},
+        {"down arrow of the bar", click(1, QStyle::SC_ScrollBarAddLine)},
+        {"page right click", click(0, QStyle::SC_ScrollBarAddPage)},
+        {"page down click", click(1, QStyle::SC_ScrollBarAddPage)},
+        {"horizontal thumb drag", [](WidgetRig& rig) { DragThumb(rig.widget.horizontalScrollBar(), 37); }},
+        {"vertical thumb drag", [](WidgetRig& rig) { DragThumb(rig.widget.verticalScrollBar(), 29); }},
+        {"wheel", wheel(-120, Qt::NoModifier)},
+        {"wheel with Shift", wheel(-120, Qt::ShiftModifier)},
+        {"menu: Scroll here, horizontal", menu(0, "Scroll here")},
+        {"menu: Scroll here, vertical", menu(1, "Scroll here")},
+        {"menu: Page right", menu(0, "Page right")},
+        {"menu: Page down", menu(1, "Page down")},
+        {"menu: Scroll right", menu(0, "Scroll right")},
+        {"menu: Scroll down", menu(1, "Scroll down")},
+        {"menu: Right edge", menu(0, "Right edge")},
+        {"menu: Bottom", menu(1, "Bottom")},
+    };
+    // The entries that go back, from a view scrolled to the middle.
+    const struct {
+        const char* name;
+        Action action;
+    } back[] = {
+        {"menu: Left edge", menu(0, "Left edge")},
+        {"menu: Top", menu(1, "Top")},
+        {"menu: Page left", menu(0, "Page left")},
+        {"menu: Page up", menu(1, "Page up")},
+        {"menu: Scroll left", menu(0, "Scroll left")},
+        {"menu: Scroll up", menu(1, "Scroll up")},
+    };
+    for (const bool rulers : {false, true}) {
+        WidgetRig rig(300, 300);
+        rig.Patterned(300, 300);
+        rig.view().SetShowCoords(rulers ? TRUE : FALSE);
+        rig.widget.setFocus();
+        const auto run = [&](const char* name, const Action& action) {
+            SCOPED_TRACE(testing::Message() << name << (rulers ? ", with rulers" : ""));
+            rig.view().MoveCursor(1, 1);
+            ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+            const CRect before = rig.view().GetVisibleUnits();
+            action(rig);
+            EXPECT_NE(rig.view().GetVisibleUnits(), before) << "nothing scrolled";
+            EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+        };
+        for (const auto& row : rows)
+            run(row.name, row.action);
+        for (const auto& row : back) {
+            rig.widget.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            rig.widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            run(row.name, row.action);
+        }
+    }
+}
+
+TEST(MapViewWidget, InsertHeldWithCtrlArrowsPaintsEachNewPageAtOnce)
+{
+    for (const bool rulers : {false, true}) {
+        SCOPED_TRACE(rulers ? "with rulers" : "without rulers");
+        WidgetRig rig(120, 120);
+        rig.Patterned(120, 120);
+        rig.view().SetShowCoords(rulers ? TRUE : FALSE);
+        rig.widget.setFocus();
+        rig.doc.brush = ComposeCell(TERRAIN_FIRE, 3);
+        rig.view().MoveCursor(2, 2);
+        QTest::keyPress(&rig.widget, Qt::Key_Insert);
+        // Pages all the way and beyond the end, where a page moves only the cursor; after a
+        // step inside the page each time, so that the cursor has somewhere to jump from.
+        for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up})
+            for (int i = 0; i < 12; ++i) {
+                SCOPED_TRACE(testing::Message() << "key " << k << ", page " << i);
+                QTest::keyClick(&rig.widget, Qt::Key_Right);
+                QTest::keyClick(&rig.widget, Qt::Key_Down);
+                QTest::keyClick(&rig.widget, k, Qt::ControlModifier);
+                const int x = rig.view().m_nCursorX;
+                const int y = rig.view().m_nCursorY;
+                rig.Screen();
+                EXPECT_EQ(rig.Cell(x, y), ComposeCell(TERRAIN_FIRE, 3));
+                // A page up puts the cursor on a row that may lie below the window.
+                int px = 0;
+                int py = 0;
+                rig.view().GetHexOrigin(x, y, px, py);
+                const int L = rig.view().m_nLineHeight;
+                if (py + (x % 2 == 0 ? 3 : 2) * L <= rig.widget.backingImage().height()) {
+                    const QColor fire = rig.BrightestInPair(x, y);
+                    EXPECT_GT(fire.red(), 100) << x << ", " << y;
+                    EXPECT_EQ(fire.green(), 0) << x << ", " << y;
+                }
+                ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+            }
+        QTest::keyRelease(&rig.widget, Qt::Key_Insert);
+    }
+}
+
+TEST(MapViewWidget, TheRulersShowNeitherTheCursorNorPartsOfHexes)
+{
+    WidgetRig rig(100, 100);
+    rig.Patterned(100, 100);
+    rig.view().SetShowCoords(TRUE);
+    rig.widget.setFocus();
+    rig.doc.brush = ComposeCell(TERRAIN_WATER, 2);
+    // Any pixel not grey is the cyan outline or terrain ink.
+    const auto colouredInTheRulers = [&rig]() -> std::string {
+        const QImage shown = rig.Screen();
+        const int width = rig.view().m_nRulerWidth;
+        const int height = rig.view().m_nRulerHeight;
+        for (int y = 0; y < rig.widget.backingImage().height(); ++y)
+            for (int x = 0; x < rig.widget.backingImage().width(); ++x) {
+                if (x >= width && y >= height)
+                    continue;
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() != c.green() || c.green() != c.blue())
+                    return std::to_string(x) + ", " + std::to_string(y);
+            }
+        return "";
+    };
+    // The first column one and two cells under the left ruler, the top line odd and even; the
+    // cursor in the first column and in the first row, the pen up and down.
+    for (int cells = 1; cells <= 3; ++cells) {
+        rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+        for (int lines = 1; lines <= 2; ++lines) {
+            rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+            const CRect units = rig.view().GetVisibleUnits();
+            for (const bool pen : {false, true})
+                for (const auto& [x, y] : {std::pair{units.left / 3, units.top / 2 + 2},
+                                           {units.left / 3 + 3, units.top / 2},
+                                           {units.left / 3 + 4, units.top / 2},
+                                           {units.left / 3, units.top / 2}}) {
+                    SCOPED_TRACE(testing::Message() << "scrolled " << units.left << ", "
+                                                    << units.top << ", cursor " << x << ", "
+                                                    << y << (pen ? ", painting" : ""));
+                    if (pen)
+                        QTest::keyPress(&rig.widget, Qt::Key_Insert);
+                    rig.view().MoveCursor(x - rig.view().m_nCursorX, y - rig.view().m_nCursorY);
+                    ASSERT_EQ(rig.view().GetVisibleUnits(), units);
+                    EXPECT_EQ(colouredInTheRulers(), "");
+                    if (pen)
+                        QTest::keyRelease(&rig.widget, Qt::Key_Insert);
+                    rig.view().InvalidateRect();
+                    EXPECT_EQ(colouredInTheRulers(), "") << "after a full repaint";
+                }
+        }
+    }
+}
+
+TEST(MapViewWidget, DrawsInDevicePixelsAtTheScreensRatio)
+{
+    // Run also with QT_SCALE_FACTOR of 2 and 1.5, where each pixel of the view is a device
+    // pixel and no longer one of Qt's device-independent ones.
+    WidgetRig rig(200, 200);
+    const qreal ratio = rig.area()->devicePixelRatioF();
+    const QImage& image = rig.widget.backingImage();
+    EXPECT_EQ(image.devicePixelRatio(), ratio);
+    EXPECT_EQ(image.size(), (QSizeF(rig.area()->size()) * ratio).toSize());
+
+    // The font is made at the matching size: its cells are device pixels.
+    const CViewFont atRatio(120, "Courier New", ratio);
+    const CViewFont plain(120, "Courier New");
+    EXPECT_EQ(rig.view().m_nLineHeight, atRatio.GetCellHeight());
+    EXPECT_EQ(rig.view().m_nHexPitch, 3 * atRatio.GetCellWidth());
+    EXPECT_NEAR(atRatio.GetCellHeight(), ratio * plain.GetCellHeight(), 2 * ratio);
+    EXPECT_NEAR(atRatio.GetCellWidth(), ratio * plain.GetCellWidth(), ratio);
+
+    // The screen shows the image pixel for pixel.
+    const QImage shown = rig.Screen();
+    EXPECT_EQ(shown.copy(0, 0, image.width(), image.height()).convertToFormat(image.format()),
+              image.copy().convertToFormat(image.format()));
+
+    // A mouse point is a device pixel to the view: the hex under the pointer is painted.
+    rig.doc.brush = ComposeCell(TERRAIN_FIRE, 1);
+    for (const auto& [x, y] : {std::pair{7, 4}, {8, 4}, {8, 5}}) {
+        const QPoint at = rig.HexCenter(x, y);
+        QTest::mouseMove(rig.area(), at);
+        QTest::mousePress(rig.area(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(rig.area(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(rig.Cell(x, y), ComposeCell(TERRAIN_FIRE, 1)) << x << ", " << y;
+    }
+    EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
 }
 
 TEST(MapViewWidget, WheelScrollsThreeLinesANotchAndSidewaysWithShift)
