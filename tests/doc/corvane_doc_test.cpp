@@ -483,7 +483,9 @@ TEST_F(DocTest, ZoomComboGivesTheFontSize)
         doc.OnCmdMsg(ID_MAP_ZOOM, nullptr);
         const auto* font = dynamic_cast<const CViewFont*>(view().m_pFont.get());
         ASSERT_NE(font, nullptr);
-        EXPECT_DOUBLE_EQ(font->qfont().pointSizeF() * 10, sizes[sel]) << sel;
+        // The font is made for the screen's device pixels.
+        EXPECT_NEAR(font->qfont().pointSizeF() * 10 / frame.m_pView->devicePixelRatioF(),
+                    sizes[sel], 1e-9) << sel;
     }
 }
 

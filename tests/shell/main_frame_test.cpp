@@ -223,15 +223,17 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
 
 TEST_F(MainFrameTest, ZoomComboChangesTheFont)
 {
-    const int pitch = view().m_nHexPitch;
-    zoom()->setCurrentIndex(0);
-    emit zoom()->activated(0);
-    QApplication::processEvents();
-    EXPECT_LT(view().m_nHexPitch, pitch);
-    zoom()->setCurrentIndex(4);
-    emit zoom()->activated(4);
-    QApplication::processEvents();
-    EXPECT_EQ(view().m_nHexPitch, pitch);
+    const auto choose = [this](int index) {
+        zoom()->setCurrentIndex(index);
+        emit zoom()->activated(index);
+        QApplication::processEvents();
+        return view().m_nHexPitch;
+    };
+    // 100% is 12.4 points, not quite the 12 points of start-up: on a scaled screen the two
+    // can differ by a pixel.
+    const int pitch = choose(4);
+    EXPECT_LT(choose(0), pitch);
+    EXPECT_EQ(choose(4), pitch);
 }
 
 TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
