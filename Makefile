@@ -28,8 +28,9 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite built with the address and undefined-behaviour sanitizers, in its own folder.
+# Checked code runs several times slower, so one test may take longer than in the plain build.
 test-sanitize: setup
-	cmake -S . -B $(SANITIZE) -G Ninja $(STRICT) -DCORVANE_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) -G Ninja $(STRICT) -DCORVANE_SANITIZE=ON -DCORVANE_TEST_TIMEOUT=60
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) \
 	  ctest --output-on-failure -j $(JOBS)
