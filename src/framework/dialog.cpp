@@ -1,6 +1,10 @@
 #include "framework/dialog.h"
 
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <climits>
 
 #include "framework/message_box.h"
@@ -123,4 +127,25 @@ CDialog::ModalHandler CDialog::SetModalHandler(ModalHandler handler)
     ModalHandler previous = std::move(g_modalHandler);
     g_modalHandler = std::move(handler);
     return previous;
+}
+
+QLabel* CDialog::LayOutQuestion(QStyle::StandardPixmap icon, const QString& text,
+                                QDialogButtonBox* pButtons)
+{
+    auto* picture = new QLabel(this);
+    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    picture->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(side));
+    picture->setAlignment(Qt::AlignTop);
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+
+    auto* message = new QHBoxLayout;
+    message->addWidget(picture);
+    message->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    message->addWidget(label, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(message);
+    layout->addWidget(pButtons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return label;
 }

@@ -3,10 +3,13 @@
 // and checks them, and a value that fails its check keeps the dialog open.
 
 #include <QDialog>
+#include <QStyle>
 #include <functional>
 
 #include "platform/types.h"
 
+class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class CDialog;
 
@@ -59,6 +62,11 @@ public:
     static ModalHandler SetModalHandler(ModalHandler handler);
 
 protected:
+    // The layout of a question: the style's icon of that kind beside the plain text, the
+    // buttons below, the dialog as large as its contents. Returns the text's label.
+    QLabel* LayOutQuestion(QStyle::StandardPixmap icon, const QString& text,
+                           QDialogButtonBox* pButtons);
+
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 

@@ -84,13 +84,16 @@ MapLoadResult ReadMapHeader(CArchive& ar)
     return result;
 }
 
-MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
-                      CMapProgress* progress)
+namespace {
+
+// The header first, so that a refused file makes no scratch; then the store, then the cells.
+template <typename OpenStore>
+MapLoadResult ReadMapInto(CArchive& ar, CMapStore& store, CMapProgress* progress, OpenStore open)
 {
     MapLoadResult result = ReadMapHeader(ar);
     if (result.status != MapLoadResult::loaded)
         return result;
-    if (!store.Create(folder, result.width, result.height)) {
+    if (!open(result.width, result.height)) {
         result.status = MapLoadResult::scratchFailed;
         return result;
     }
@@ -98,18 +101,21 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& fold
     return result;
 }
 
+}  // namespace
+
+MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
+                      CMapProgress* progress)
+{
+    return ReadMapInto(ar, store, progress,
+                       [&](int width, int height) { return store.Create(folder, width, height); });
+}
+
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
                       CMapProgress* progress)
 {
-    MapLoadResult result = ReadMapHeader(ar);
-    if (result.status != MapLoadResult::loaded)
-        return result;
-    if (!store.Open(scratchName, result.width, result.height)) {
-        result.status = MapLoadResult::scratchFailed;
-        return result;
-    }
-    ReadMapCells(ar, store, result, progress);
-    return result;
+    return ReadMapInto(ar, store, progress, [&](int width, int height) {
+        return store.Open(scratchName, width, height);
+    });
 }
 
 void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)

@@ -3,29 +3,18 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent)
     : CDialog(pParent)
 {
     setWindowTitle("Recover Map");
     const bool canRecover = bCanRecover && !map.damaged;
-    auto* icon = new QLabel(this);
-    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    const auto kind = map.damaged ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxQuestion;
-    icon->setPixmap(style()->standardIcon(kind, nullptr, this).pixmap(side));
-    icon->setAlignment(Qt::AlignTop);
-    auto* text = new QLabel(Describe(map, bCanRecover), this);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
-
     auto* buttons = new QDialogButtonBox(this);
-    m_pRecover = canRecover ? buttons->addButton("&Recover", QDialogButtonBox::AcceptRole) : nullptr;
+    m_pRecover =
+        canRecover ? buttons->addButton("&Recover", QDialogButtonBox::AcceptRole) : nullptr;
     m_pDiscard = buttons->addButton("&Discard", QDialogButtonBox::DestructiveRole);
     m_pLater = buttons->addButton("&Later", QDialogButtonBox::RejectRole);
     // Nothing is lost by the default: Later when Recover is not on offer.
@@ -36,32 +25,31 @@ CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWi
     // Later, Escape and the close box all reject: the map waits for the next start.
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
 
-    auto* message = new QHBoxLayout;
-    message->addWidget(icon);
-    message->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-    message->addWidget(text, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(message);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const auto icon = map.damaged ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxQuestion;
+    QLabel* text = LayOutQuestion(icon, Describe(map, bCanRecover), buttons);
+    // A long file name wraps rather than widening the box past the screen.
+    text->setWordWrap(true);
+    text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     (m_pRecover ? m_pRecover : m_pLater)->setFocus();
 }
 
 QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
 {
-    const QString file = map.mapPath.empty()
-                             ? QString("Untitled")
-                             : QDir::toNativeSeparators(QString::fromLocal8Bit(map.mapPath.c_str()));
+    const QString file =
+        map.mapPath.empty() ? QString("Untitled")
+                            : QDir::toNativeSeparators(QString::fromLocal8Bit(map.mapPath.c_str()));
+    const QDateTime changed = QDateTime::fromSecsSinceEpoch(map.changed);
     QString text = QString("A map was not saved when its editor ended.\n\n"
                            "Map: %1\nSize: %2 x %3\nLast changed: %4")
                        .arg(file)
                        .arg(map.width)
                        .arg(map.height)
-                       .arg(QDateTime::fromSecsSinceEpoch(map.changed).toString("yyyy-MM-dd hh:mm:ss"));
+                       .arg(changed.toString("yyyy-MM-dd hh:mm:ss"));
     if (map.damaged)
-        text += QString("\n\nIt cannot be recovered: %1").arg(QString::fromLocal8Bit(map.problem.c_str()));
+        text += QString("\n\nIt cannot be recovered: %1")
+                    .arg(QString::fromLocal8Bit(map.problem.c_str()));
     else if (!bCanRecover)
-        text += "\n\nAnother map has been recovered already. Choose Later to recover this one at the "
-                "next start.";
+        text += "\n\nAnother map has been recovered already. Choose Later to recover this one "
+                "at the next start.";
     return text;
 }

@@ -1,11 +1,8 @@
 #include "shell/save_changes_dlg.h"
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include "framework/document.h"
 #include "framework/message_box.h"
@@ -13,14 +10,6 @@
 CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
 {
     setWindowTitle("Corvane");
-    auto* icon = new QLabel(this);
-    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    const QIcon question = style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this);
-    icon->setPixmap(question.pixmap(side));
-    icon->setAlignment(Qt::AlignTop);
-    auto* text = new QLabel("The map has been changed.\nWould you like to save the changes?", this);
-    text->setTextFormat(Qt::PlainText);
-
     auto* buttons = new QDialogButtonBox(this);
     m_pYes = buttons->addButton("&Yes", QDialogButtonBox::YesRole);
     m_pNo = buttons->addButton("&No", QDialogButtonBox::NoRole);
@@ -31,14 +20,8 @@ CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
     // Cancel, Escape and the close box all reject: IDCANCEL.
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
 
-    auto* message = new QHBoxLayout;
-    message->addWidget(icon);
-    message->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-    message->addWidget(text, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(message);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutQuestion(QStyle::SP_MessageBoxQuestion,
+                   "The map has been changed.\nWould you like to save the changes?", buttons);
     m_pYes->setFocus();
 }
 
