@@ -1,6 +1,5 @@
 #include "doc/corvane_doc.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,17 +32,11 @@ QString FilePlace(const MapLoadResult& result)
     return QString("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
 }
 
-QComboBox* ComboOfCurrentMessage()
-{
-    const CCommandMessage* message = GetCurrentMessage();
-    return message ? qobject_cast<QComboBox*>(message->pSender) : nullptr;
-}
-
 }  // namespace
 
 CCorvaneDoc::CCorvaneDoc()
 {
-    m_store.m_bDirty.m_onFlip = [this](bool bDirty) { ModifiedChanged(bDirty); };
+    m_store.SetDirtyListener([this](bool bDirty) { emit modifiedChanged(bDirty); });
 }
 
 CCorvaneDoc::~CCorvaneDoc() = default;
@@ -73,6 +66,7 @@ void CCorvaneDoc::TakeMap(CMapStore& fresh)
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
     ShowMapSize(m_nWidth, m_nHeight);
+    emit mapChanged();
 }
 
 bool CCorvaneDoc::RefuseScratch(const QString& path, const char* what) const
@@ -93,7 +87,7 @@ void CCorvaneDoc::ReportScratchFailure(const CMapStore& store, const char* what)
            kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-BOOL CCorvaneDoc::OnNewDocument()
+bool CCorvaneDoc::OnNewDocument()
 {
     if (m_nWidth == -1) {
         m_nWidth = 0;
@@ -102,12 +96,12 @@ BOOL CCorvaneDoc::OnNewDocument()
 
     CMapSizeDlg dlg(GetFrameWindow());
     if (dlg.DoModal() != IDOK)
-        return TRUE;
+        return true;
 
     CMapStore fresh;
     if (!fresh.Create(m_scratchFolder, dlg.m_nWidth, dlg.m_nHeight)) {
         ReportScratchFailure(fresh, "created");
-        return TRUE;
+        return true;
     }
     {
         CWaitCursor wait;
@@ -117,11 +111,11 @@ BOOL CCorvaneDoc::OnNewDocument()
         FillBlankMap(fresh, &progress);
     }
     if (!CDocument::OnNewDocument())
-        return FALSE;
+        return false;
     TakeMap(fresh);
-    m_brush = 0;
-    m_bElevationChanged = true;
-    return TRUE;
+    SetBrush(0);
+    ElevationChanged();
+    return true;
 }
 
 void CCorvaneDoc::Serialize(CArchive& ar)
@@ -167,20 +161,20 @@ void CCorvaneDoc::Serialize(CArchive& ar)
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-BOOL CCorvaneDoc::OnOpenDocument(const QString& path)
+bool CCorvaneDoc::OnOpenDocument(const QString& path)
 {
     if (RefuseScratch(path, "opened as a map") || !CDocument::OnOpenDocument(path))
-        return FALSE;
+        return false;
     m_store.SetMapPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
-    return TRUE;
+    return true;
 }
 
-BOOL CCorvaneDoc::OnSaveDocument(const QString& path)
+bool CCorvaneDoc::OnSaveDocument(const QString& path)
 {
     if (RefuseScratch(path, "saved over") || !CDocument::OnSaveDocument(path))
-        return FALSE;
+        return false;
     m_store.MarkSaved(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
-    return TRUE;
+    return true;
 }
 
 bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
@@ -209,65 +203,68 @@ void CCorvaneDoc::SyncScratch()
     }
 }
 
-BOOL CCorvaneDoc::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
+void CCorvaneDoc::OnMapZoom(int nSel)
 {
-    if (nID == ID_MAP_ZOOM) {
-        if (!pUpdate)
-            OnMapZoom();
-        return !pUpdate;
-    }
-    if (nID == ID_ELEVATION) {
-        if (pUpdate)
-            OnUpdateElevation(pUpdate);
-        else
-            OnElevation();
-        return TRUE;
-    }
-    return CDocument::OnCmdMsg(nID, pUpdate);
-}
-
-void CCorvaneDoc::OnMapZoom()
-{
-    QComboBox* combo = ComboOfCurrentMessage();
-    const int sel = combo ? combo->currentIndex() : -1;
-    const int size = (sel + 1) * 2480 / 100;
+    const int size = (nSel + 1) * 2480 / 100;
     if (CBigScrollView* view = View()) {
         view->SetZoomFont(size);
         view->InvalidateRect(nullptr, TRUE);
     }
 }
 
-void CCorvaneDoc::OnElevation()
+void CCorvaneDoc::OnElevation(int nSel)
 {
-    QComboBox* combo = ComboOfCurrentMessage();
-    if (!combo)
+    if (m_bElevationChanged) {
+        ComboFollowsBrush();
         return;
-    if (m_bElevationChanged)
-        ComboFollowsBrush(combo);
-    else
-        m_nElevationSel = combo->currentIndex();
+    }
+    m_nElevationSel = nSel;
+    SetBrush(ComposeCell(CellTerrain(m_brush), nSel));
 }
 
-void CCorvaneDoc::OnUpdateElevation(CCmdUI* pCmdUI)
+void CCorvaneDoc::SetBrush(MapCell brush)
 {
-    if (m_bElevationChanged)
-        ComboFollowsBrush(qobject_cast<QComboBox*>(pCmdUI->m_pOther));
-    else
-        m_brush = ComposeCell(CellTerrain(m_brush), m_nElevationSel);
+    if (brush == m_brush)
+        return;
+    m_brush = brush;
+    emit brushChanged(m_brush);
 }
 
-void CCorvaneDoc::ComboFollowsBrush(QComboBox* combo)
+void CCorvaneDoc::SetBrushTerrain(int nTerrain)
+{
+    SetBrush(ComposeCell(nTerrain, CellElevation(m_brush)));
+}
+
+void CCorvaneDoc::SetBrushElevation(int nLevel)
+{
+    SetBrush(ComposeCell(CellTerrain(m_brush), nLevel));
+    ElevationChanged();
+}
+
+void CCorvaneDoc::ElevationChanged()
+{
+    m_bElevationChanged = true;
+    // Queued behind whatever is already posted, so that a combo selection made before the
+    // level command still meets the flag and gives way to it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_bElevationChanged)
+                ComboFollowsBrush();
+        },
+        Qt::QueuedConnection);
+}
+
+void CCorvaneDoc::ComboFollowsBrush()
 {
     // A level command came first: the combo follows the brush, not the user's choice.
     m_nElevationSel = CellElevation(m_brush);
-    if (combo)
-        combo->setCurrentIndex(m_nElevationSel);
     m_bElevationChanged = false;
+    emit elevationSelChanged(m_nElevationSel);
 }
 
-BOOL CCorvaneDoc::CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
-                                       const char* lpszText, int nPane, int nGap, int nMaxWidth,
-                                       UINT nID)
+bool CCorvaneDoc::CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
+                                       const char* lpszText, int nPane, int nGap, int nMaxWidth)
 {
     QRect pane;
     pStatusBar->GetItemRect(nPane, &pane);
@@ -280,7 +277,7 @@ BOOL CCorvaneDoc::CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pSt
     if (nMaxWidth != -1)
         right = left + std::min(nMaxWidth, right - left);
     // One synchronous repaint shows the new text with the rest of the bar.
-    pStatusBar->SetPaneText(nPane, lpszText ? QString::fromUtf8(lpszText) : QString(), FALSE);
+    pStatusBar->SetPaneText(nPane, lpszText ? QString::fromUtf8(lpszText) : QString());
     pStatusBar->RedrawNow();
-    return pProgress->Create(QRect(left, pane.top(), right - left, pane.height()), pStatusBar, nID);
+    return pProgress->Create(QRect(left, pane.top(), right - left, pane.height()), pStatusBar);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The map document: the map store, the map's size, the brush that painting writes and the
 // elevation combo's state. It creates new maps through the "Map Size" dialog, reads and
-// writes map files, and answers the zoom and elevation combos.
+// writes map files, and answers the zoom and elevation combos. The frame, the toolbar, the
+// menus and the title follow its signals.
 
 #include "doc/doc_frame.h"
 #include "framework/document.h"
@@ -10,12 +11,12 @@
 #include "platform/scratch_folder.h"
 #include "view/view_document.h"
 
-class CCmdUI;
-class QComboBox;
 class CProgressCtrl;
 class CStatusBar;
 
 class CCorvaneDoc : public CDocument, public IViewDocument {
+    Q_OBJECT
+
 public:
     CCorvaneDoc();
     ~CCorvaneDoc() override;
@@ -28,44 +29,59 @@ public:
 
     // The first call (start-up) makes no map; later ones ask for a size and fill a new map.
     // Cancelling the size keeps the current map, its name and its changed state.
-    BOOL OnNewDocument() override;
+    bool OnNewDocument() override;
     void Serialize(CArchive& ar) override;
     // A new or loaded map is built in a fresh scratch and replaces the current one only once
     // it is whole; a failure leaves the current map as it was. A live scratch is refused.
-    BOOL OnOpenDocument(const QString& path) override;
+    bool OnOpenDocument(const QString& path) override;
     // A saved map counts as unchanged. A live scratch is refused as a target.
-    BOOL OnSaveDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
     // Makes a map left by an editor that ended without closing the current one, in place:
     // marked changed and named as it was. False, with the reason shown, when it cannot be.
     bool RecoverMap(const CRecoverableMap& map);
     // Puts the changing map's scratch on disk when it is due; for a timer, cheap otherwise.
     void SyncScratch();
     const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
-    // The store's changed flag; the document passes each flip on to m_onModifiedChanged.
-    bool IsModified() const override { return m_store.m_bDirty; }
+    // The store's changed flag; each flip is signalled as modifiedChanged.
+    bool IsModified() const override { return m_store.IsDirty(); }
     // Only a map can be saved: without one nothing is written.
     bool CanSave() const override { return m_store.HasMap(); }
-    BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate) override;
 
-    void OnMapZoom();
-    void OnElevation();
-    void OnUpdateElevation(CCmdUI* pCmdUI);
+    // The zoom combo's entry nSel (20% to 180%) as the view's font size.
+    void OnMapZoom(int nSel);
+    // The elevation combo's entry nSel, as a command posted after the selection: it becomes
+    // the brush's elevation, unless a level command came first, which the combo then follows.
+    void OnElevation(int nSel);
+
+    // The brush; a change is signalled as brushChanged.
+    void SetBrush(MapCell brush);
+    void SetBrushTerrain(int nTerrain);
+    // A level command: the brush's elevation, and the elevation combo follows it once the
+    // commands posted before this one have run.
+    void SetBrushElevation(int nLevel);
+    // The elevation combo's entry as the document knows it, and whether a level command is
+    // still to reach the combo.
+    int GetElevationSel() const { return m_nElevationSel; }
+    bool IsElevationChanged() const { return m_bElevationChanged; }
+
+    // -1 until the start-up call of OnNewDocument, then the map's size (0 x 0 without one).
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
 
     // Puts a progress bar into a status pane after the pane's text and nGap pixels, to the
     // pane's right edge or nMaxWidth pixels wide (-1: no limit); shows the text at once.
-    static BOOL CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
-                                     const char* lpszText, int nPane, int nGap, int nMaxWidth,
-                                     UINT nID);
+    static bool CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
+                                     const char* lpszText, int nPane, int nGap, int nMaxWidth);
 
     CMapStore& GetMapStore() override { return m_store; }
     MapCell GetBrush() const override { return m_brush; }
 
-    CMapStore m_store;
-    MapCell m_brush = 0;
-    bool m_bElevationChanged = false;
-    int m_nElevationSel = 0;
-    int m_nWidth = -1;  // -1 until the start-up call of OnNewDocument
-    int m_nHeight = 0;
+signals:
+    void brushChanged(MapCell brush);
+    // The map was replaced, in size or content: New, Open, recovery.
+    void mapChanged();
+    // The elevation combo is to show entry nSel.
+    void elevationSelChanged(int nSel);
 
 private:
     CBigScrollView* View() const;
@@ -77,8 +93,16 @@ private:
     // Whether `path` is a live scratch; if so says so, naming the file.
     bool RefuseScratch(const QString& path, const char* what) const;
     void ReportScratchFailure(const CMapStore& store, const char* what);
-    void ComboFollowsBrush(QComboBox* combo);
+    // The combo is to follow the brush's elevation once the commands already posted have run.
+    void ElevationChanged();
+    void ComboFollowsBrush();
 
+    CMapStore m_store;
+    MapCell m_brush = 0;
+    bool m_bElevationChanged = false;
+    int m_nElevationSel = 0;
+    int m_nWidth = -1;
+    int m_nHeight = 0;
     IDocFrame* m_pFrame = nullptr;
     CScratchFolder m_scratchFolder = CScratchFolder::FromEnvironment();
 };

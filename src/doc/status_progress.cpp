@@ -12,7 +12,7 @@ void CStatusProgress::Begin(const char* text, int low, int high)
     }
     // The range first, so that the new bar shows it on its first and only paint.
     m_ctrl.SetRange32(low, high);
-    CCorvaneDoc::CreateStatusProgress(&m_ctrl, m_pStatusBar, text, 3, 10, -1, 1);
+    CCorvaneDoc::CreateStatusProgress(&m_ctrl, m_pStatusBar, text, 3, 10, -1);
     m_nNextPos = low;
 }
 

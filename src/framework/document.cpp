@@ -8,7 +8,6 @@
 #include "framework/message_box.h"
 #include "framework/wait_cursor.h"
 #include "model/save_file.h"
-#include "res/resource.h"
 #include "res/string_table.h"
 
 namespace {
@@ -44,20 +43,14 @@ void CDocument::Report(const QString& text, const QString& caption, UINT nType) 
     MessageBox(m_pFrame, text, caption, nType);
 }
 
-void CDocument::ModifiedChanged(bool bModified) const
-{
-    if (m_onModifiedChanged)
-        m_onModifiedChanged(bModified);
-}
-
-BOOL CDocument::OnNewDocument()
+bool CDocument::OnNewDocument()
 {
     m_strPathName.clear();
     SetTitle(kUntitled);
-    return TRUE;
+    return true;
 }
 
-BOOL CDocument::OnOpenDocument(const QString& path)
+bool CDocument::OnOpenDocument(const QString& path)
 {
     CWaitCursor wait;
     try {
@@ -71,17 +64,17 @@ BOOL CDocument::OnOpenDocument(const QString& path)
         Report(QString("The map file \"%1\" could not be opened.\n\n%2")
                    .arg(Shown(path), CauseOf(e, path)),
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
+        return false;
     } catch (const CUserException&) {
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
 }
 
-BOOL CDocument::OnSaveDocument(const QString& path)
+bool CDocument::OnSaveDocument(const QString& path)
 {
     if (!CanSave())
-        return FALSE;
+        return false;
     CWaitCursor wait;
     try {
         CSaveFile save(LocalName(path));
@@ -94,58 +87,44 @@ BOOL CDocument::OnSaveDocument(const QString& path)
                        "changed.\n\n%2")
                    .arg(Shown(path), CauseOf(e, path)),
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
+        return false;
     } catch (const CUserException&) {
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
 }
 
-BOOL CDocument::DoFileSave()
+bool CDocument::DoFileSave()
 {
     return DoSave(m_strPathName);
 }
 
-BOOL CDocument::DoSave(const QString& path)
+bool CDocument::DoSave(const QString& path)
 {
     if (!CanSave())
-        return FALSE;
+        return false;
     QString target = path;
     if (target.isEmpty()) {
         const QString suggestion = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
         if (!PromptFileName(m_pFrame, false, suggestion, target))
-            return FALSE;
+            return false;
     }
     if (!OnSaveDocument(target))
-        return FALSE;
+        return false;
     SetPathName(target);
-    return TRUE;
-}
-
-BOOL CDocument::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
-{
-    if (nID != ID_FILE_SAVE && nID != ID_FILE_SAVE_AS)
-        return FALSE;
-    if (pUpdate)
-        pUpdate->Enable(CanSave());
-    else if (nID == ID_FILE_SAVE)
-        DoFileSave();
-    else
-        DoSave(QString());
-    return TRUE;
+    return true;
 }
 
 void CDocument::SetPathName(const QString& path, bool bAddToMRU)
 {
     m_strPathName = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
-    if (bAddToMRU && m_onAddToRecentFileList)
-        m_onAddToRecentFileList(m_strPathName);
+    if (bAddToMRU)
+        emit addToRecentFileList(m_strPathName);
 }
 
 void CDocument::SetTitle(const QString& title)
 {
     m_strTitle = title;
-    if (m_onTitleChanged)
-        m_onTitleChanged();
+    emit titleChanged(m_strTitle);
 }

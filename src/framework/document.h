@@ -1,13 +1,14 @@
 #pragma once
 // A document as the framework handles it: its file name and title, opening a file into it and
 // saving it, with every failure told to the user in words that name the file and the reason.
-// The document's own class supplies Serialize.
+// The document's own class supplies Serialize. Windows follow its title and changed state
+// through its signals.
 
+#include <QObject>
 #include <QString>
-#include <functional>
 
-#include "framework/cmd_target.h"
 #include "platform/archive.h"
+#include "platform/types.h"
 
 class QWidget;
 
@@ -15,7 +16,9 @@ class QWidget;
 // message.
 struct CUserException {};
 
-class CDocument : public CCmdTarget {
+class CDocument : public QObject {
+    Q_OBJECT
+
 public:
     CDocument();
     ~CDocument() override;
@@ -25,42 +28,41 @@ public:
     QWidget* GetFrameWindow() const { return m_pFrame; }
 
     // Forgets the file: the document is untitled.
-    virtual BOOL OnNewDocument();
-    // Reads the file through Serialize; FALSE when it could not be read.
-    virtual BOOL OnOpenDocument(const QString& path);
+    virtual bool OnNewDocument();
+    // Reads the file through Serialize; false when it could not be read.
+    virtual bool OnOpenDocument(const QString& path);
     // Writes the file through Serialize without ever leaving it half-written.
-    virtual BOOL OnSaveDocument(const QString& path);
+    virtual bool OnSaveDocument(const QString& path);
     virtual void Serialize(CArchive& ar) = 0;
 
-    // Whether the document holds changes not yet saved; the document class tells
-    // m_onModifiedChanged each time this flips.
+    // Whether the document holds changes not yet saved; the document class emits
+    // modifiedChanged each time this flips.
     virtual bool IsModified() const { return false; }
     // Whether there is anything to save; Save and Save As are greyed out and do nothing without.
     virtual bool CanSave() const { return true; }
 
-    // File > Save: into the document's file, or as a new file when it has none. FALSE when
+    // File > Save: into the document's file, or as a new file when it has none. False when
     // nothing was saved (a failure, the file prompt cancelled, nothing to save).
-    BOOL DoFileSave();
+    bool DoFileSave();
     // Saves into `path`, or into a file the user names when `path` is empty.
-    BOOL DoSave(const QString& path);
-
-    BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate) override;
+    bool DoSave(const QString& path);
+    // File > Save As.
+    bool DoFileSaveAs() { return DoSave(QString()); }
 
     const QString& GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& path, bool bAddToMRU = true);
     const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title);
 
-    // The application's recent-file list and the frame's caption follow the document.
-    std::function<void(const QString& path)> m_onAddToRecentFileList;
-    std::function<void()> m_onTitleChanged;
-    std::function<void(bool bModified)> m_onModifiedChanged;
+signals:
+    // A file was opened or saved under `path`: the recent-file list takes it.
+    void addToRecentFileList(const QString& path);
+    void titleChanged(const QString& title);
+    void modifiedChanged(bool bModified);
 
 protected:
     // Shows a message box owned by the frame window.
     void Report(const QString& text, const QString& caption, UINT nType) const;
-    // For the document class to call when IsModified() has flipped.
-    void ModifiedChanged(bool bModified) const;
 
 private:
     QWidget* m_pFrame = nullptr;

@@ -19,6 +19,7 @@ inline constexpr int IDNO = 7;
 // Shows a modal box with an OK button, never under the wait cursor; returns IDOK.
 int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
 
-using MessageBoxHandler = std::function<int(const QString& text, const QString& caption, UINT nType)>;
+using MessageBoxHandler =
+    std::function<int(const QString& text, const QString& caption, UINT nType)>;
 // Replaces how boxes are shown (null restores the real box); returns the previous handler.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

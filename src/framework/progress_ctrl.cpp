@@ -12,15 +12,15 @@ CProgressCtrl::~CProgressCtrl()
     DestroyWindow();
 }
 
-BOOL CProgressCtrl::Create(const QRect& rect, QWidget* pParentWnd, UINT nID)
+bool CProgressCtrl::Create(const QRect& rect, QWidget* pParentWnd)
 {
     m_pBar = std::make_unique<QProgressBar>(pParentWnd);
-    m_pBar->setObjectName(QStringLiteral("progress%1").arg(nID));
+    m_pBar->setObjectName(QStringLiteral("progress"));
     m_pBar->setTextVisible(false);
     m_pBar->setGeometry(rect);
     m_pBar->show();
     Show();
-    return TRUE;
+    return true;
 }
 
 void CProgressCtrl::DestroyWindow()

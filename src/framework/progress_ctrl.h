@@ -6,8 +6,6 @@
 #include <QRect>
 #include <memory>
 
-#include "platform/types.h"
-
 class QProgressBar;
 class QWidget;
 
@@ -18,7 +16,7 @@ public:
     CProgressCtrl(const CProgressCtrl&) = delete;
     CProgressCtrl& operator=(const CProgressCtrl&) = delete;
 
-    BOOL Create(const QRect& rect, QWidget* pParentWnd, UINT nID);
+    bool Create(const QRect& rect, QWidget* pParentWnd);
     void DestroyWindow();
     bool IsWindow() const { return m_pBar != nullptr; }
     QProgressBar* GetBar() const { return m_pBar.get(); }

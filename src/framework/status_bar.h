@@ -1,6 +1,6 @@
 #pragma once
-// A status bar of fixed-width text panes, laid out from the left. It shows no command prompts
-// or temporary messages: the panes are all there is.
+// A status bar of fixed-width text panes, from the left. It shows no command prompts or
+// temporary messages: the panes are all there is.
 
 #include <QStatusBar>
 #include <QString>
@@ -10,20 +10,18 @@
 
 class QLabel;
 
-inline constexpr UINT SBPS_NOBORDERS = 0x0100;
-
 class CStatusBar : public QStatusBar {
     Q_OBJECT
 
 public:
     explicit CStatusBar(QWidget* parent = nullptr);
 
-    // One pane per identifier, each showing its string-table text.
-    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
-    void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
-    // With bUpdate the pane's repaint is scheduled for the event loop. Never at once: the
-    // cursor's panes are set from inside the map's paint.
-    BOOL SetPaneText(int nIndex, const QString& text, BOOL bUpdate = TRUE);
+    // One pane per identifier, each showing its string-table text first.
+    void SetIndicators(const UINT* lpIDArray, int nIDCount);
+    void SetPaneWidth(int nIndex, int cxWidth);
+    // The label repaints later, from the event loop: the cursor's panes are set from inside
+    // the map's paint.
+    void SetPaneText(int nIndex, const QString& text);
     QString GetPaneText(int nIndex) const;
     // The pane's rectangle in the status bar's coordinates.
     void GetItemRect(int nIndex, QRect* lpRect) const;
@@ -32,16 +30,7 @@ public:
     // only later.
     void RedrawNow();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    struct Pane {
-        int cxWidth;
-        QLabel* pLabel;
-    };
-    void LayoutPanes();
-
-    std::vector<Pane> m_panes;
+    std::vector<QLabel*> m_panes;
+    QWidget* m_pFiller = nullptr;  // takes the room right of the panes
 };

@@ -21,9 +21,11 @@ public:
     }
     operator bool() const { return m_bSet; }
 
-    // Called with the new state each time it changes, never for a write of the same state.
-    std::function<void(bool bSet)> m_onFlip;
+    // `onFlip` is called with the new state each time it changes, never for a write of the
+    // same state.
+    void SetListener(std::function<void(bool bSet)> onFlip) { m_onFlip = std::move(onFlip); }
 
 private:
     bool m_bSet = false;
+    std::function<void(bool bSet)> m_onFlip;
 };

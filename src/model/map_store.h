@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,15 @@ public:
     // and kScratchSyncInterval has passed since then; cheap otherwise, so a timer may call it
     // often. Returns whether it synced; throws CFileException.
     bool SyncIfDue(std::chrono::system_clock::time_point now);
+
+    // Whether the map has changes not yet saved. Every write path sets it through NoteChange;
+    // opening, creating, adopting and saving set its state.
+    bool IsDirty() const { return m_bDirty; }
+    // Called each time the changed state flips, for a title or a signal to follow it.
+    void SetDirtyListener(std::function<void(bool bDirty)> onFlip)
+    {
+        m_bDirty.SetListener(std::move(onFlip));
+    }
 
     CChangeFlag m_bDirty;
     int m_nHeight = 0;

@@ -5,9 +5,18 @@
 
 using BYTE = std::uint8_t;
 using UINT = unsigned int;
+// The view's handlers and the map store keep their documented BOOL results and flags; code
+// that is ours alone uses bool.
 using BOOL = int;
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// C headers (glib, X11's helpers and others) define TRUE and FALSE as macros: ours are macros
+// with the same values, so that such a header, included before or after this one, neither
+// breaks a declaration nor changes what the names mean.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 // A colour as 0x00BBGGRR.
 using COLORREF = std::uint32_t;

@@ -1,5 +1,6 @@
 #include "shell/accelerators.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -31,8 +32,8 @@ UINT MatchAccelerator(const QKeyEvent& event)
     return 0;
 }
 
-CAcceleratorFilter::CAcceleratorFilter(QWidget* pWindow, std::function<void(UINT)> onCommand)
-    : QObject(pWindow), m_pWindow(pWindow), m_onCommand(std::move(onCommand))
+CAcceleratorFilter::CAcceleratorFilter(QWidget* pWindow, std::function<QAction*(UINT)> actionOf)
+    : QObject(pWindow), m_pWindow(pWindow), m_actionOf(std::move(actionOf))
 {
 }
 
@@ -50,6 +51,8 @@ bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
     const UINT id = MatchAccelerator(*static_cast<QKeyEvent*>(event));
     if (!id)
         return false;
-    m_onCommand(id);
+    // A greyed action ignores the trigger, as its menu item would.
+    if (QAction* action = m_actionOf(id))
+        action->trigger();
     return true;
 }

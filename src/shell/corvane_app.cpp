@@ -1,10 +1,12 @@
 #include "shell/corvane_app.h"
 
+#include <QAction>
 #include <QFileInfo>
 
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "platform/file_exception.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "shell/about_dlg.h"
@@ -15,7 +17,31 @@ namespace {
 constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 constexpr const char* kProfileName = "corvane";
 constexpr int kRecentFiles = 5;
+
+class CCorvaneApplication : public QApplication {
+public:
+    CCorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const CFileException& e) {
+            MessageBox(activeWindow(),
+                       QString("The map's scratch file could not be used.\n\n%1")
+                           .arg(QString::fromLocal8Bit(e.what())),
+                       AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+        }
+        return true;
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<QApplication> CCorvaneApp::CreateApplication(int& argc, char** argv)
+{
+    return std::make_unique<CCorvaneApplication>(argc, argv);
+}
 
 CCorvaneApp::CCorvaneApp() : m_recentFiles(kRegistryKey, kProfileName, kRecentFiles) {}
 
@@ -26,14 +52,21 @@ CCorvaneApp::~CCorvaneApp()
     m_pDoc.reset();
 }
 
-BOOL CCorvaneApp::InitInstance(const QStringList& files)
+bool CCorvaneApp::InitInstance(const QStringList& files)
 {
     m_recentFiles.ReadList();
     m_pDoc = std::make_unique<CCorvaneDoc>();
-    m_pDoc->m_onAddToRecentFileList = [this](const QString& path) { m_recentFiles.Add(path); };
-    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, *this);
+    connect(m_pDoc.get(), &CCorvaneDoc::addToRecentFileList, this,
+            [this](const QString& path) { m_recentFiles.Add(path); });
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     if (m_pFrame->OnCreate() == -1)
-        return FALSE;
+        return false;
+    connect(m_pFrame->Action(ID_FILE_NEW), &QAction::triggered, this, &CCorvaneApp::OnFileNew);
+    connect(m_pFrame->Action(ID_FILE_OPEN), &QAction::triggered, this, &CCorvaneApp::OnFileOpen);
+    connect(m_pFrame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CCorvaneApp::OnAppAbout);
+    connect(m_pFrame.get(), &CMainFrame::recentFilesShown, this,
+            &CCorvaneApp::OnUpdateRecentFileMenu);
+    connect(m_pFrame.get(), &CMainFrame::recentFileChosen, this, &CCorvaneApp::OnOpenRecentFile);
 
     // The editor starts without a map and is shown before the file named is read, so that an
     // error about it appears over the editor, which then stays without a map. Unsaved work
@@ -44,7 +77,7 @@ BOOL CCorvaneApp::InitInstance(const QStringList& files)
     const bool recovered = OfferRecovery();
     if (!files.isEmpty() && (!recovered || m_pFrame->SaveModified()))
         OpenDocumentFile(files.front());
-    return TRUE;
+    return true;
 }
 
 bool CCorvaneApp::OfferRecovery()
@@ -73,32 +106,17 @@ bool CCorvaneApp::OfferRecovery()
     return recovered;
 }
 
-BOOL CCorvaneApp::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
+void CCorvaneApp::OnUpdateRecentFileMenu()
 {
-    if (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_FILE5) {
-        if (!pUpdate) {
-            OnOpenRecentFile(nID);
-        } else if (nID == ID_FILE_MRU_FILE1) {
-            std::vector<QString> texts;
-            for (int i = 0; i < m_recentFiles.Entries().size(); ++i)
-                texts.push_back(m_recentFiles.MenuText(i));
-            m_pFrame->SetRecentFiles(texts);
-        }
-        return TRUE;
-    }
-    if (pUpdate)
-        return FALSE;
-    switch (nID) {
-    case ID_APP_ABOUT: OnAppAbout(); return TRUE;
-    case ID_FILE_NEW: OnFileNew(); return TRUE;
-    case ID_FILE_OPEN: OnFileOpen(); return TRUE;
-    default: return FALSE;
-    }
+    std::vector<QString> texts;
+    for (int i = 0; i < m_recentFiles.Entries().size(); ++i)
+        texts.push_back(m_recentFiles.MenuText(i));
+    m_pFrame->SetRecentFiles(texts);
 }
 
 void CCorvaneApp::OnAppAbout()
 {
-    CAboutDlg dlg;
+    CAboutDlg dlg(m_pFrame.get());
     dlg.DoModal();
 }
 
@@ -110,7 +128,8 @@ void CCorvaneApp::OnFileNew()
         m_pDoc->OnNewDocument();
     } catch (const CFileException& e) {
         MessageBox(m_pFrame.get(),
-                   QString("The new map could not be created.\n\n%1").arg(QString::fromLocal8Bit(e.what())),
+                   QString("The new map could not be created.\n\n%1")
+                       .arg(QString::fromLocal8Bit(e.what())),
                    AppTitle(), MB_OK | MB_ICONEXCLAMATION);
     }
 }
@@ -134,10 +153,10 @@ void CCorvaneApp::OnOpenRecentFile(UINT nID)
         m_recentFiles.Remove(path);
 }
 
-BOOL CCorvaneApp::OpenDocumentFile(const QString& path)
+bool CCorvaneApp::OpenDocumentFile(const QString& path)
 {
     if (!m_pDoc->OnOpenDocument(path))
-        return FALSE;
+        return false;
     m_pDoc->SetPathName(path);
-    return TRUE;
+    return true;
 }

@@ -1,35 +1,43 @@
 #pragma once
-// The application: start-up with no map or with the map named on the command line, the
-// recent-file list in the per-user settings, New, Open and About. Before New, Open or a recent
-// file replaces a changed map it asks the close prompt's question.
+// The application: the Qt application object, start-up with no map or with the map named on
+// the command line, the recent-file list in the per-user settings, New, Open and About. Before
+// New, Open or a recent file replaces a changed map it asks the close prompt's question.
 
+#include <QApplication>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
-#include "framework/cmd_target.h"
 #include "framework/recent_file_list.h"
+#include "platform/types.h"
 
 class CCorvaneDoc;
 class CMainFrame;
 
-class CCorvaneApp : public CCmdTarget {
+class CCorvaneApp : public QObject {
+    Q_OBJECT
+
 public:
     CCorvaneApp();
     ~CCorvaneApp() override;
 
-    // Makes the document, the main window and its view, and opens the one file named, if any;
-    // when that file cannot be opened the editor starts without a map. FALSE ends the program
-    // (the window cannot be made).
-    BOOL InitInstance(const QStringList& files);
+    // The program's Qt application object. A file error that escapes an event handler (the
+    // scratch file failing while the map is drawn or painted) is shown to the user instead of
+    // ending the program.
+    static std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
-    BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate) override;
+    // Makes the document, the main window and its view, and opens the one file named, if any;
+    // when that file cannot be opened the editor starts without a map. False ends the program
+    // (the window cannot be made).
+    bool InitInstance(const QStringList& files);
+
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
     // A recent file that cannot be opened because it is gone leaves the list.
     void OnOpenRecentFile(UINT nID);
-    // Opens a map file into the document; FALSE when it could not be loaded.
-    BOOL OpenDocumentFile(const QString& path);
+    // Opens a map file into the document; false when it could not be loaded.
+    bool OpenDocumentFile(const QString& path);
     // Offers each map left by an editor that ended without closing it, one after another;
     // true when one of them became the document.
     bool OfferRecovery();
@@ -38,6 +46,9 @@ public:
     CMainFrame* GetMainWnd() const { return m_pFrame.get(); }
 
 private:
+    // The File menu's recent files, as the list holds them now.
+    void OnUpdateRecentFileMenu();
+
     CRecentFileList m_recentFiles;
     std::unique_ptr<CCorvaneDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;

@@ -6,7 +6,6 @@
 #include "res/images.h"
 #include "res/string_table.h"
 #include "shell/corvane_app.h"
-#include "shell/corvane_application.h"
 
 int main(int argc, char** argv)
 {
@@ -14,7 +13,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion("1.1");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Editor for the hex-terrain maps of a multi-user text game server.");
+    parser.setApplicationDescription(
+        "Editor for the hex-terrain maps of a multi-user text game server.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("map", "The map file to open.", "[map]");
@@ -32,12 +32,12 @@ int main(int argc, char** argv)
         }
     }
 
-    CCorvaneApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = CCorvaneApp::CreateApplication(argc, argv);
     QApplication::setWindowIcon(AppIcon());
-    parser.process(application);
+    parser.process(*application);
 
     CCorvaneApp app;
     if (!app.InitInstance(parser.positionalArguments()))
         return 1;
-    return application.exec();
+    return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #include "shell/main_frame.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
@@ -28,14 +28,21 @@ const int kPaneWidths[] = {100, 100, 200, 200};
 bool IsTerrain(UINT nID) { return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE; }
 bool IsLevel(UINT nID) { return nID >= ID_LEVEL_0 && nID <= ID_LEVEL_9; }
 
+// Checks the action of the group that carries nID, and only that one.
+void CheckOnly(QActionGroup* group, UINT nID)
+{
+    for (QAction* action : group->actions())
+        action->setChecked(action->data().toUInt() == nID);
+}
+
 }  // namespace
 
-CMainFrame::CMainFrame(CCorvaneDoc& doc, CCmdTarget& application) : m_doc(doc), m_app(application)
+CMainFrame::CMainFrame(CCorvaneDoc& doc) : m_doc(doc)
 {
     BuildMenus();
-    qApp->installEventFilter(new CAcceleratorFilter(this, [this](UINT nID) { OnCommand(nID); }));
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::OnIdle);
+    ConnectCommands();
+    qApp->installEventFilter(
+        new CAcceleratorFilter(this, [this](UINT nID) { return Action(nID); }));
 }
 
 CMainFrame::~CMainFrame()
@@ -49,18 +56,18 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate()
 {
     m_wndToolBar = new CMapToolBar(this);
-    if (!m_wndToolBar->CreateEx(this, TBSTYLE_FLAT,
-                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
-                                    CBRS_FLYBY | CBRS_SIZE_DYNAMIC))
+    if (!m_wndToolBar->CreateEx(this, [this](UINT nID) { return Action(nID); }))
         return -1;
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
-    connect(m_wndToolBar, &CMapToolBar::command, this, [this](UINT nID) { OnCommand(nID); });
+    QAction* toolbar = Action(ID_VIEW_TOOLBAR);
+    connect(toolbar, &QAction::triggered, m_wndToolBar, &QToolBar::setVisible);
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, toolbar, &QAction::setChecked);
 
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName("statusbar");
     m_wndStatusBar->SetIndicators(kIndicators, 4);
     for (int i = 0; i < 4; ++i)
-        m_wndStatusBar->SetPaneInfo(i, kIndicators[i], SBPS_NOBORDERS, kPaneWidths[i]);
+        m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
     setStatusBar(m_wndStatusBar);
 
     m_pViewWidget = new CMapViewWidget(this);
@@ -69,19 +76,38 @@ int CMainFrame::OnCreate()
     setCentralWidget(m_pViewWidget);
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
+
+    // The combos hand their entry to the document. The elevation's is queued, as a posted
+    // command: a level command carried out in the meantime takes precedence over it.
+    QComboBox* zoom = m_wndToolBar->m_wndZoom;
+    QComboBox* elevation = m_wndToolBar->m_wndElevation;
+    connect(zoom, &QComboBox::activated, &m_doc, &CCorvaneDoc::OnMapZoom);
+    connect(elevation, &QComboBox::activated, &m_doc, &CCorvaneDoc::OnElevation,
+            Qt::QueuedConnection);
+    for (QComboBox* combo : {zoom, elevation})
+        connect(combo, &QComboBox::activated, this, &CMainFrame::FocusMap, Qt::QueuedConnection);
+    connect(&m_doc, &CCorvaneDoc::elevationSelChanged, elevation, &QComboBox::setCurrentIndex);
+
+    connect(&m_doc, &CCorvaneDoc::brushChanged, this, &CMainFrame::OnBrushChanged);
+    connect(&m_doc, &CCorvaneDoc::mapChanged, this, &CMainFrame::OnMapChanged);
+    connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMainFrame::UpdateTitle);
+    connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
+    OnBrushChanged(m_doc.GetBrush());
+    OnMapChanged();
+    UpdateTitle();
+
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
     // store decides when it is due, so the tick itself costs nothing.
     auto* sync = new QTimer(this);
-    connect(sync, &QTimer::timeout, this, [this] { m_doc.SyncScratch(); });
+    connect(sync, &QTimer::timeout, &m_doc, &CCorvaneDoc::SyncScratch);
     sync->start(1000);
-    m_doc.m_onTitleChanged = [this] { UpdateTitle(); };
-    m_doc.m_onModifiedChanged = [this](bool bModified) { setWindowModified(bModified); };
-    UpdateTitle();
     return 0;
 }
 
 void CMainFrame::BuildMenus()
 {
+    m_pTerrains = new QActionGroup(this);
+    m_pLevels = new QActionGroup(this);
     for (const MenuPopup& popup : MainMenu()) {
         QMenu* menu = menuBar()->addMenu(popup.title);
         m_menus.push_back(menu);
@@ -92,22 +118,42 @@ void CMainFrame::BuildMenus()
             }
             QAction* action = menu->addAction(item.text);
             action->setData(item.id);
-            const UINT id = item.id;
-            if (id == ID_FILE_MRU_FILE1) {
-                // Greyed while the recent-file list is empty, replaced by it otherwise.
-                m_pRecentPlaceholder = action;
-                action->setEnabled(false);
-                continue;
-            }
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            m_actions[item.id] = action;
+            if (IsTerrain(item.id))
+                m_pTerrains->addAction(action);
+            else if (IsLevel(item.id))
+                m_pLevels->addAction(action);
+            action->setCheckable(IsTerrain(item.id) || IsLevel(item.id) ||
+                                 item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES);
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
         // Back to the map when a menu closes without a command.
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            if (m_pViewWidget)
-                m_pViewWidget->setFocus();
-        });
+        connect(menu, &QMenu::aboutToHide, this, &CMainFrame::FocusMap);
     }
+    // Greyed while the recent-file list is empty, replaced by it otherwise.
+    m_pRecentPlaceholder = m_actions.at(ID_FILE_MRU_FILE1);
+    m_pRecentPlaceholder->setEnabled(false);
+    m_actions.erase(ID_FILE_MRU_FILE1);
+    connect(m_menus.front(), &QMenu::aboutToShow, this, &CMainFrame::recentFilesShown);
+    m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
+}
+
+void CMainFrame::ConnectCommands()
+{
+    connect(m_pTerrains, &QActionGroup::triggered, this,
+            [this](QAction* action) { OnTerrain(action->data().toUInt()); });
+    connect(m_pLevels, &QActionGroup::triggered, this,
+            [this](QAction* action) { OnLevel(action->data().toUInt()); });
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSave);
+    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSaveAs);
+    connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this,
+            &CMainFrame::OnViewCoordinates);
+    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
+}
+
+QAction* CMainFrame::Action(UINT nID) const
+{
+    const auto it = m_actions.find(nID);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
 void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
@@ -120,81 +166,29 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
         auto* action = new QAction(menuTexts[i], file);
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        connect(action, &QAction::triggered, this, [this, id] { emit recentFileChosen(id); });
         file->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.push_back(action);
     }
     m_pRecentPlaceholder->setVisible(menuTexts.empty());
 }
 
-void CMainFrame::OnCommand(UINT nID, QObject* pSender)
+void CMainFrame::OnBrushChanged(MapCell brush)
 {
-    const CCommandMessage message{nID, pSender};
-    CCurrentMessageScope current(message);
-    OnCmdMsg(nID, nullptr);
+    CheckOnly(m_pTerrains, ID_TERRAIN_CLEAR + static_cast<UINT>(CellTerrain(brush)));
+    CheckOnly(m_pLevels, ID_LEVEL_0 + static_cast<UINT>(CellElevation(brush)));
 }
 
-BOOL CMainFrame::OnCmdMsg(UINT nID, CCmdUI* pUpdate)
+void CMainFrame::OnMapChanged()
 {
-    if (m_doc.OnCmdMsg(nID, pUpdate))
-        return TRUE;
-
-    if (IsTerrain(nID)) {
-        pUpdate ? OnUpdateTerrain(pUpdate) : OnTerrain(nID);
-        return TRUE;
-    }
-    if (IsLevel(nID)) {
-        pUpdate ? OnUpdateLevel(pUpdate) : OnLevel(nID);
-        return TRUE;
-    }
-    switch (nID) {
-    case ID_VIEW_COORDINATES:
-        pUpdate ? OnUpdateViewCoordinates(pUpdate) : OnViewCoordinates();
-        return TRUE;
-    case ID_VIEW_TOOLBAR:
-        if (pUpdate)
-            pUpdate->SetCheck(m_wndToolBar && !m_wndToolBar->isHidden());
-        else if (m_wndToolBar)
-            m_wndToolBar->setVisible(m_wndToolBar->isHidden());
-        return TRUE;
-    case ID_APP_EXIT:
-        if (!pUpdate)
-            OnAppExit();
-        return TRUE;
-    default:
-        break;
-    }
-    return m_app.OnCmdMsg(nID, pUpdate);
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        Action(id)->setEnabled(m_doc.CanSave());
 }
 
-void CMainFrame::OnIdle()
+void CMainFrame::FocusMap()
 {
-    if (!m_wndToolBar)
-        return;
-    for (const CMapToolBar::Slot& slot : m_wndToolBar->Slots()) {
-        if (!slot.action || !slot.id)
-            continue;
-        CCmdUI ui;
-        ui.m_nID = slot.id;
-        if (slot.id == ID_MAP_ZOOM || slot.id == ID_ELEVATION)
-            ui.m_pOther = slot.id == ID_MAP_ZOOM ? m_wndToolBar->m_wndZoom : m_wndToolBar->m_wndElevation;
-        else
-            ui.m_pAction = slot.action;
-        OnCmdMsg(slot.id, &ui);
-    }
-}
-
-void CMainFrame::UpdateMenu(QMenu* pMenu)
-{
-    const QList<QAction*> actions = pMenu->actions();
-    for (QAction* action : actions) {
-        if (action->isSeparator() || m_recentActions.end() != std::find(m_recentActions.begin(), m_recentActions.end(), action))
-            continue;
-        CCmdUI ui;
-        ui.m_nID = action->data().toUInt();
-        ui.m_pAction = action;
-        OnCmdMsg(ui.m_nID, &ui);
-    }
+    if (m_pViewWidget)
+        m_pViewWidget->setFocus();
 }
 
 bool CMainFrame::SaveModified()
@@ -215,29 +209,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool CMainFrame::event(QEvent* event)
-{
-    if (event->type() == CCommandEvent::EventType()) {
-        auto* command = static_cast<CCommandEvent*>(event);
-        OnCommand(command->m_nID, command->m_pSender);
-        // Only the combos post commands; after one the keys go back to the map.
-        if (m_pViewWidget)
-            m_pViewWidget->setFocus();
-        return true;
-    }
-    return QMainWindow::event(event);
-}
-
 void CMainFrame::OnViewCoordinates()
 {
-    if (CBigScrollView* view = GetActiveView())
-        view->SetShowCoords(view->GetShowCoords() ? 0 : 1);
-}
-
-void CMainFrame::OnUpdateViewCoordinates(CCmdUI* pCmdUI)
-{
-    if (CBigScrollView* view = GetActiveView())
-        pCmdUI->SetCheck(view->GetShowCoords());
+    CBigScrollView* view = GetActiveView();
+    if (!view)
+        return;
+    view->SetShowCoords(view->GetShowCoords() ? 0 : 1);
+    // The check mark shows the view's state, whichever way the command came.
+    Action(ID_VIEW_COORDINATES)->setChecked(view->GetShowCoords() != 0);
 }
 
 void CMainFrame::OnAppExit()
@@ -247,23 +226,12 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::OnTerrain(UINT nID)
 {
-    m_doc.m_brush = ComposeCell(static_cast<int>(nID - ID_TERRAIN_CLEAR), CellElevation(m_doc.m_brush));
-}
-
-void CMainFrame::OnUpdateTerrain(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(pCmdUI->m_nID - ID_TERRAIN_CLEAR == static_cast<UINT>(CellTerrain(m_doc.m_brush)));
+    m_doc.SetBrushTerrain(static_cast<int>(nID - ID_TERRAIN_CLEAR));
 }
 
 void CMainFrame::OnLevel(UINT nID)
 {
-    m_doc.m_brush = ComposeCell(CellTerrain(m_doc.m_brush), static_cast<int>(nID - ID_LEVEL_0));
-    m_doc.m_bElevationChanged = true;
-}
-
-void CMainFrame::OnUpdateLevel(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(pCmdUI->m_nID - ID_LEVEL_0 == static_cast<UINT>(CellElevation(m_doc.m_brush)));
+    m_doc.SetBrushElevation(static_cast<int>(nID - ID_LEVEL_0));
 }
 
 void CMainFrame::ShowAtDefaultSize()
@@ -292,5 +260,5 @@ CBigScrollView* CMainFrame::GetActiveView()
 void CMainFrame::SetPaneText(int nPane, const std::string& text)
 {
     if (m_wndStatusBar)
-        m_wndStatusBar->SetPaneText(nPane, QString::fromStdString(text), TRUE);
+        m_wndStatusBar->SetPaneText(nPane, QString::fromStdString(text));
 }

@@ -1,43 +1,37 @@
 #pragma once
 // The program's main window: the menu, the accelerators, the toolbar with its two combos, the
-// map view and the four-pane status bar. It offers each command to the document, then to its
-// own handlers (the brush, the rulers, the toolbar, exit), then to the application, and keeps
-// check marks and the elevation combo up to date when the event queue goes idle and before a
-// menu opens.
+// map view and the four-pane status bar. Each command is a QAction, shared by its menu item,
+// its toolbar button and its accelerator; check marks, greying, the elevation combo and the
+// title follow the document's signals.
 
 #include <QMainWindow>
 #include <map>
 #include <vector>
 
 #include "doc/doc_frame.h"
-#include "framework/cmd_target.h"
+#include "model/terrain.h"
+#include "platform/types.h"
 #include "view/status_panes.h"
 
-class CCmdUI;
 class CCorvaneDoc;
 class CMapToolBar;
 class CMapViewWidget;
 class CStatusBar;
+class QActionGroup;
 class QMenu;
 
 class CMainFrame : public QMainWindow, public IDocFrame, public IStatusPanes {
     Q_OBJECT
 
 public:
-    // `application` gets the commands that neither the document nor the frame handles.
-    CMainFrame(CCorvaneDoc& doc, CCmdTarget& application);
+    explicit CMainFrame(CCorvaneDoc& doc);
     ~CMainFrame() override;
 
     // Builds the toolbar and the status bar; -1 when the toolbar cannot be made.
     int OnCreate();
 
-    // Carries out a command as a message from `pSender` (the lParam of a posted command).
-    void OnCommand(UINT nID, QObject* pSender = nullptr);
-    BOOL OnCmdMsg(UINT nID, CCmdUI* pUpdate);
-    // The idle-time update of the toolbar and its combos.
-    void OnIdle();
-    // Brings the items of a menu that is about to open up to date.
-    void UpdateMenu(QMenu* pMenu);
+    // The action of a command of the menu or the toolbar; null for any other number.
+    QAction* Action(UINT nID) const;
     // Before the map is closed or replaced: "The map has been changed" when it has, saving on
     // "Yes". False to stay with the map.
     bool SaveModified();
@@ -45,20 +39,19 @@ public:
     bool OnClose();
 
     void OnViewCoordinates();
-    void OnUpdateViewCoordinates(CCmdUI* pCmdUI);
     void OnAppExit();
     void OnTerrain(UINT nID);
-    void OnUpdateTerrain(CCmdUI* pCmdUI);
     void OnLevel(UINT nID);
-    void OnUpdateLevel(CCmdUI* pCmdUI);
 
     // Opens the window on three quarters of the screen, never narrower than the toolbar.
     void ShowAtDefaultSize();
     // The caption: the document's title, a dash, the application's title; an asterisk after
     // the document's title while the map has unsaved changes.
     void UpdateTitle();
-    // The recent files in the File menu, in place of "Recent File".
+    // The recent files in the File menu, in place of "Recent File"; the actions carry
+    // ID_FILE_MRU_FILE1 onwards.
     void SetRecentFiles(const std::vector<QString>& menuTexts);
+    const std::vector<QAction*>& RecentFileActions() const { return m_recentActions; }
 
     CBigScrollView* GetActiveView() override;
     CStatusBar* GetStatusBar() override { return m_wndStatusBar; }
@@ -71,17 +64,32 @@ public:
     CMapToolBar* m_wndToolBar = nullptr;
     CStatusBar* m_wndStatusBar = nullptr;
 
+signals:
+    // The File menu is about to open: the recent files are to be brought up to date.
+    void recentFilesShown();
+    // A recent file was chosen; nID is ID_FILE_MRU_FILE1 onwards.
+    void recentFileChosen(UINT nID);
+
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenus();
+    // Connects each command to its handler.
+    void ConnectCommands();
+    // Check marks follow the brush.
+    void OnBrushChanged(MapCell brush);
+    // Save and Save As are usable only with a map.
+    void OnMapChanged();
+    // After a combo's choice the keys go back to the map.
+    void FocusMap();
 
     CCorvaneDoc& m_doc;
-    CCmdTarget& m_app;
     CMapViewWidget* m_pViewWidget = nullptr;
     std::vector<QMenu*> m_menus;
+    std::map<UINT, QAction*> m_actions;
+    QActionGroup* m_pTerrains = nullptr;
+    QActionGroup* m_pLevels = nullptr;
     QAction* m_pRecentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;
 };

@@ -2,10 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 
-#include "framework/cmd_target.h"
 #include "res/images.h"
 #include "res/resource.h"
 #include "res/string_table.h"
@@ -18,19 +16,17 @@ constexpr int kElevationSlot = 20;
 
 CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent) {}
 
-BOOL CMapToolBar::CreateEx(QWidget* pParentWnd, UINT dwCtrlStyle, UINT dwStyle)
+bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
 {
     setParent(pParentWnd);
-    m_pOwner = pParentWnd;
     setObjectName("toolbar");
     setWindowTitle("Toolbar");
     setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
-    setMovable((dwStyle & CBRS_GRIPPER) != 0);
+    setMovable(true);
     setFloatable(true);
     setAllowedAreas(Qt::AllToolBarAreas);
-    (void)dwCtrlStyle;  // the buttons of a toolbar are flat here anyway
-    if (!LoadToolBar(IDR_MAINFRAME))
-        return FALSE;
+    if (!LoadToolBar(IDR_MAINFRAME, actionOf))
+        return false;
 
     // The drop-down lists are twelve lines high.
     const int lines = 12;
@@ -38,15 +34,13 @@ BOOL CMapToolBar::CreateEx(QWidget* pParentWnd, UINT dwCtrlStyle, UINT dwStyle)
     for (int percent = 20; percent <= 180; percent += 20)
         m_wndZoom->addItem(QString("%1%").arg(percent));
     m_wndZoom->setCurrentIndex(4);
-    connect(m_wndZoom, &QComboBox::activated, this, &CMapToolBar::OnSelChangeZoom);
 
     m_wndElevation = CreateCombo(kElevationSlot, ID_ELEVATION, lines);
     for (int level = 0; level <= 9; ++level)
         m_wndElevation->addItem(QString::number(level));
     m_wndElevation->setCurrentIndex(0);
-    connect(m_wndElevation, &QComboBox::activated, this, &CMapToolBar::OnSelChangeElevation);
     FitCombos();
-    return TRUE;
+    return true;
 }
 
 void CMapToolBar::FitCombos()
@@ -67,11 +61,11 @@ void CMapToolBar::changeEvent(QEvent* event)
         FitCombos();
 }
 
-BOOL CMapToolBar::LoadToolBar(UINT nIDResource)
+bool CMapToolBar::LoadToolBar(UINT nIDResource, const ActionOf& actionOf)
 {
     const std::vector<ToolbarSlot>& resource = ToolbarResource(nIDResource);
     if (resource.empty())
-        return FALSE;
+        return false;
     clear();
     m_slots.clear();
     for (const ToolbarSlot& slot : resource) {
@@ -80,24 +74,26 @@ BOOL CMapToolBar::LoadToolBar(UINT nIDResource)
             addSeparator();
             continue;
         }
-        QAction* action = addAction(ToolbarIcon(slot.image), QString());
-        // A command without a tooltip string (About) shows none.
-        action->setToolTip(QString::fromStdString(TooltipOf(slot.id)));
-        action->setData(slot.id);
-        const UINT id = slot.id;
-        connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
+        const std::string tip = TooltipOf(slot.id);
+        QAction* shared = actionOf ? actionOf(slot.id) : nullptr;
+        QAction* action = shared;
+        if (!shared || tip.empty()) {
+            // A placeholder, or a command without a tooltip string (About), which shows none:
+            // a button of its own, without text, that triggers the command's action.
+            action = new QAction(this);
+            action->setData(slot.id);
+            if (shared)
+                connect(action, &QAction::triggered, shared, &QAction::trigger);
+        } else {
+            action->setToolTip(QString::fromStdString(tip));
+            // The menus show the text alone, as before.
+            action->setIconVisibleInMenu(false);
+        }
+        action->setIcon(ToolbarIcon(slot.image));
+        addAction(action);
         m_slots.push_back({slot.id, action});
     }
-    return TRUE;
-}
-
-void CMapToolBar::SetButtonInfo(int nIndex, UINT nID, int nWidth)
-{
-    (void)nWidth;  // the slot takes the width of the control put into it
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_slots.size()) || !m_slots[nIndex].action)
-        return;
-    m_slots[nIndex].action->setVisible(false);
-    m_slots[nIndex].id = nID;
+    return true;
 }
 
 QRect CMapToolBar::GetItemRect(int nIndex) const
@@ -110,7 +106,7 @@ QRect CMapToolBar::GetItemRect(int nIndex) const
 
 QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
 {
-    SetButtonInfo(nSlot, nID, 0);
+    m_slots[nSlot].id = nID;
     auto* combo = new QComboBox(this);
     combo->setObjectName(nID == ID_MAP_ZOOM ? "zoom" : "elevation");
     // The size hint follows the entries and the font, also after a change of either.
@@ -125,14 +121,4 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
     delete placeholder;
     m_slots[nSlot].action = widgetAction;
     return combo;
-}
-
-void CMapToolBar::OnSelChangeZoom()
-{
-    QCoreApplication::postEvent(m_pOwner, new CCommandEvent(ID_MAP_ZOOM, m_wndZoom));
-}
-
-void CMapToolBar::OnSelChangeElevation()
-{
-    QCoreApplication::postEvent(m_pOwner, new CCommandEvent(ID_ELEVATION, m_wndElevation));
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,6 @@
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
 #include "doc_harness.h"
-#include "framework/cmd_target.h"
 #include "framework/message_box.h"
 #include "support/gui_fixture.h"
 #include "view/qt/view_font.h"
@@ -57,8 +57,8 @@ protected:
     }
     std::string scratch()
     {
-        doc.m_store.Flush();
-        return ReadFile(doc.m_store.GetScratchPath());
+        doc.GetMapStore().Flush();
+        return ReadFile(doc.GetMapStore().GetScratchPath());
     }
     // The names in the scratch folder.
     std::vector<std::string> scratchFiles() const { return Entries(scratchDir.path()); }
@@ -71,12 +71,12 @@ protected:
 
 TEST_F(DocTest, StartUpMakesNoMapAndAsksNothing)
 {
-    ASSERT_EQ(doc.m_nWidth, -1);
+    ASSERT_EQ(doc.GetWidth(), -1);
     EXPECT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(dialogsShown, 0);
-    EXPECT_EQ(doc.m_nWidth, 0);
-    EXPECT_EQ(doc.m_nHeight, 0);
-    EXPECT_FALSE(doc.m_store.HasMap());
+    EXPECT_EQ(doc.GetWidth(), 0);
+    EXPECT_EQ(doc.GetHeight(), 0);
+    EXPECT_FALSE(doc.GetMapStore().HasMap());
     EXPECT_EQ(view().m_nMaxX, -1);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
 }
@@ -84,16 +84,16 @@ TEST_F(DocTest, StartUpMakesNoMapAndAsksNothing)
 TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
 {
     doc.OnNewDocument();
-    doc.m_brush = 0x35;
+    doc.SetBrush(0x35);
     newMap(100, 50);
     EXPECT_EQ(shownWidth, "50");
     EXPECT_EQ(shownHeight, "50");
-    EXPECT_EQ(doc.m_nWidth, 100);
-    EXPECT_EQ(doc.m_nHeight, 50);
+    EXPECT_EQ(doc.GetWidth(), 100);
+    EXPECT_EQ(doc.GetHeight(), 50);
     EXPECT_EQ(scratch(), std::string(5000, '\0'));
-    EXPECT_TRUE(doc.m_store.m_bDirty);  // a new map counts as changed
-    EXPECT_EQ(doc.m_brush, 0);
-    EXPECT_TRUE(doc.m_bElevationChanged);
+    EXPECT_TRUE(doc.IsModified());  // a new map counts as changed
+    EXPECT_EQ(doc.GetBrush(), 0);
+    EXPECT_TRUE(doc.IsElevationChanged());
     EXPECT_EQ(view().m_nMaxX, 99);
     EXPECT_EQ(view().m_nMaxY, 49);
     // The bar is gone; its text stays until the view next writes the panes.
@@ -158,13 +158,13 @@ TEST_F(DocTest, CancelKeepsThePreviousMap)
     doc.OnNewDocument();
     newMap(3, 2);
     const BYTE water = 0x24;
-    doc.m_store.SetCell(1, 1, water);
+    doc.GetMapStore().SetCell(1, 1, water);
     answerDialog = [](CDialog& dlg) {
         dlg.OnCancel();
         return dlg.GetResult();
     };
     EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(doc.m_nWidth, 3);
+    EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_EQ(scratch(), std::string("\0\0\0\0\x24\0", 6));
     EXPECT_EQ(view().m_nMaxX, 2);
 
@@ -175,15 +175,13 @@ TEST_F(DocTest, CancelKeepsThePreviousMap)
         ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
         doc.SetPathName(path("map.txt"), false);
         if (paint)
-            doc.m_store.SetCell(1, 1, water);
-        int flips = 0;
-        doc.m_onModifiedChanged = [&flips](bool) { ++flips; };
+            doc.GetMapStore().SetCell(1, 1, water);
+        QSignalSpy flips(&doc, &CCorvaneDoc::modifiedChanged);
         EXPECT_TRUE(doc.OnNewDocument());
-        doc.m_onModifiedChanged = nullptr;
         EXPECT_EQ(doc.GetTitle(), "map.txt");
         EXPECT_EQ(doc.GetPathName(), path("map.txt"));
         EXPECT_EQ(doc.IsModified(), paint);
-        EXPECT_EQ(flips, 0);
+        EXPECT_EQ(flips.count(), 0);
         EXPECT_EQ(scratch(), paint ? std::string("\x00\x24\xA3\x31\x24\x0C", 6)
                                    : std::string("\x00\x24\xA3\x31\x18\x0C", 6));
     }
@@ -194,21 +192,21 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     dir.write("map.txt", kSample);
     ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
-    EXPECT_EQ(doc.m_nWidth, 3);
-    EXPECT_FALSE(doc.m_store.m_bDirty);
+    EXPECT_EQ(doc.GetWidth(), 3);
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(view().m_nMaxX, 2);
     EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Loading Map...");
 
     const BYTE fire = 0x0A;
-    doc.m_store.SetCell(0, 1, fire);
+    doc.GetMapStore().SetCell(0, 1, fire);
     ASSERT_TRUE(doc.OnSaveDocument(path("saved.txt")));
     EXPECT_EQ(dir.read("saved.txt"), "3 2\n.0~2^A\n&0+1-0\n-1\n-1 -1 -1 -1\n");
-    EXPECT_FALSE(doc.m_store.m_bDirty);
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Saving Map...");
 
-    doc.m_store.SetCell(0, 0, fire);
+    doc.GetMapStore().SetCell(0, 0, fire);
     EXPECT_FALSE(doc.OnSaveDocument(path("missing/saved.txt")));
-    EXPECT_TRUE(doc.m_store.m_bDirty);
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(boxes.size(), 1u);
     const std::string saved = "corvane: The map could not be saved to \"" +
                               dir.file("missing/saved.txt") +
@@ -246,20 +244,20 @@ TEST_F(DocTest, FailedLoads)
         ASSERT_TRUE(doc.OnOpenDocument(path("good.txt")));
         doc.SetPathName(path("good.txt"), false);
         dir.write("bad.txt", r.file);
-        EXPECT_EQ(doc.OnOpenDocument(path("bad.txt")), r.opened ? TRUE : FALSE);
+        EXPECT_EQ(doc.OnOpenDocument(path("bad.txt")), r.opened);
         EXPECT_EQ(boxes, std::vector<std::string>{
                              QString::fromStdString(r.box).arg(path("bad.txt")).toStdString()});
         if (r.keepsEarlierMap) {
             EXPECT_EQ(doc.GetTitle(), "good.txt");
-            EXPECT_EQ(doc.m_nWidth, 3);
+            EXPECT_EQ(doc.GetWidth(), 3);
             EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
             EXPECT_EQ(view().m_nMaxX, 2);
         } else {
             EXPECT_EQ(doc.GetTitle(), "Untitled");
             EXPECT_TRUE(doc.GetPathName().isEmpty());
-            EXPECT_EQ(doc.m_nWidth, 0);
-            EXPECT_FALSE(doc.m_store.HasMap());
-            EXPECT_FALSE(doc.m_store.m_bDirty);
+            EXPECT_EQ(doc.GetWidth(), 0);
+            EXPECT_FALSE(doc.GetMapStore().HasMap());
+            EXPECT_FALSE(doc.IsModified());
             EXPECT_EQ(view().m_nMaxX, -1);
         }
     }
@@ -336,15 +334,16 @@ TEST_F(DocTest, NoBoxShowsUnderTheWaitCursor)
 TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
 {
     std::vector<bool> flips;
-    doc.m_onModifiedChanged = [&flips](bool bModified) { flips.push_back(bModified); };
+    QObject::connect(&doc, &CCorvaneDoc::modifiedChanged,
+                     [&flips](bool bModified) { flips.push_back(bModified); });
     doc.OnNewDocument();
     newMap(2, 2);  // a new map counts as changed
     EXPECT_EQ(flips, std::vector<bool>{true});
     ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
     EXPECT_EQ(flips, (std::vector<bool>{true, false}));
     const BYTE water = 0x04;
-    doc.m_store.SetCell(0, 0, water);
-    doc.m_store.SetCell(1, 0, water);  // already changed: nothing more to tell
+    doc.GetMapStore().SetCell(0, 0, water);
+    doc.GetMapStore().SetCell(1, 0, water);  // already changed: nothing more to tell
     EXPECT_EQ(flips, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));  // the file as saved
@@ -358,9 +357,9 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
     ASSERT_TRUE(doc.OnOpenDocument(path("good.txt")));
     doc.SetPathName(path("good.txt"), false);
     const BYTE fire = 0x0A;
-    doc.m_store.SetCell(0, 0, fire);
+    doc.GetMapStore().SetCell(0, 0, fire);
     const std::string before = scratch();
-    const std::string scratchPath = doc.m_store.GetScratchPath();
+    const std::string scratchPath = doc.GetMapStore().GetScratchPath();
     ASSERT_EQ(scratchPath.rfind(scratchDir.path() + "/", 0), 0u);
 
     // Each failure leaves the map, its name and its changed state, and no second scratch.
@@ -369,7 +368,7 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
     for (const char* name : {"bad-cell.txt", "bad-header.txt", "nowhere.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(doc.OnOpenDocument(path(name)));
-        EXPECT_EQ(doc.m_store.GetScratchPath(), scratchPath);
+        EXPECT_EQ(doc.GetMapStore().GetScratchPath(), scratchPath);
         EXPECT_EQ(scratch(), before);
         EXPECT_EQ(doc.GetTitle(), "good.txt");
         EXPECT_TRUE(doc.IsModified());
@@ -380,11 +379,12 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
     // A map that loads replaces it, and the old scratch is gone.
     dir.write("other.txt", "1 1\n~3\n");
     ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
-    EXPECT_NE(doc.m_store.GetScratchPath(), scratchPath);
+    EXPECT_NE(doc.GetMapStore().GetScratchPath(), scratchPath);
     EXPECT_FALSE(std::filesystem::exists(scratchPath));
     EXPECT_EQ(scratch(), "\x34");
     EXPECT_EQ(scratchFiles(), std::vector<std::string>{
-                                  std::filesystem::path(doc.m_store.GetScratchPath()).filename()});
+                                  std::filesystem::path(doc.GetMapStore().GetScratchPath())
+                                      .filename()});
     // Nothing of the editor's is left in the folder it was started from.
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bad-cell.txt", "bad-header.txt",
                                                             "good.txt", "other.txt"}));
@@ -399,9 +399,9 @@ TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
     setenv("CORVANE_SCRATCH_DIR", dir.file("not-a-folder").c_str(), 1);
     CCorvaneDoc other;
     setenv("CORVANE_SCRATCH_DIR", scratchDir.path().c_str(), 1);
-    other.m_store.Swap(doc.m_store);  // the same map, in a document with the broken folder
-    other.m_nWidth = 3;
-    other.m_nHeight = 2;
+    other.OnNewDocument();  // start-up: no map yet, so the next New asks for a size
+    // The same map, in a document with the broken folder.
+    other.GetMapStore().Swap(doc.GetMapStore());
 
     EXPECT_FALSE(other.OnOpenDocument(path("map.txt")));
     typeSize("4", "4");
@@ -411,18 +411,18 @@ TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
                               dir.file("not-a-folder") + "\", so the map was not ";
     EXPECT_EQ(boxes[0].rfind(where + "loaded.", 0), 0u) << boxes[0];
     EXPECT_EQ(boxes[1].rfind(where + "created.", 0), 0u) << boxes[1];
-    EXPECT_TRUE(other.m_store.HasMap());
-    EXPECT_EQ(other.m_store.m_nWidth, 3);
-    doc.m_store.Swap(other.m_store);
+    EXPECT_TRUE(other.GetMapStore().HasMap());
+    EXPECT_EQ(other.GetMapStore().m_nWidth, 3);
+    doc.GetMapStore().Swap(other.GetMapStore());
 }
 
 TEST_F(DocTest, ALiveScratchIsNeitherOpenedNorSavedOver)
 {
     dir.write("map.txt", kSample);
     ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
-    const QString scratchPath = QString::fromStdString(doc.m_store.GetScratchPath());
+    const QString scratchPath = QString::fromStdString(doc.GetMapStore().GetScratchPath());
     const std::string before = scratch();
-    std::filesystem::create_symlink(doc.m_store.GetScratchPath(), dir.file("link"));
+    std::filesystem::create_symlink(doc.GetMapStore().GetScratchPath(), dir.file("link"));
 
     for (const QString& target : {scratchPath, path("link")}) {
         SCOPED_TRACE(target.toStdString());
@@ -434,7 +434,7 @@ TEST_F(DocTest, ALiveScratchIsNeitherOpenedNorSavedOver)
                   std::string::npos) << boxes[0];
         EXPECT_NE(boxes[1].find("it cannot be saved over"), std::string::npos) << boxes[1];
         EXPECT_EQ(scratch(), before);
-        EXPECT_EQ(doc.m_store.GetScratchPath(), scratchPath.toStdString());
+        EXPECT_EQ(doc.GetMapStore().GetScratchPath(), scratchPath.toStdString());
     }
 }
 
@@ -447,23 +447,24 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
         CCorvaneDoc crashed;
         ASSERT_TRUE(crashed.OnOpenDocument(path("map.txt")));
         const BYTE fire = 0x0A;
-        crashed.m_store.SetCell(2, 1, fire);
-        crashed.m_store.Flush();
-        const std::string scratchPath = crashed.m_store.GetScratchPath();
+        crashed.GetMapStore().SetCell(2, 1, fire);
+        crashed.GetMapStore().Flush();
+        const std::string scratchPath = crashed.GetMapStore().GetScratchPath();
         left = scratchDir.file("left.scratch");
         std::filesystem::copy_file(scratchPath, left);
-        std::filesystem::copy_file(ScratchDescriptionPath(scratchPath), ScratchDescriptionPath(left));
+        std::filesystem::copy_file(ScratchDescriptionPath(scratchPath),
+                                   ScratchDescriptionPath(left));
     }
     const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].mapPath, dir.file("map.txt"));
 
     ASSERT_TRUE(doc.RecoverMap(maps[0]));
-    EXPECT_EQ(doc.m_store.GetScratchPath(), left);  // no copy
+    EXPECT_EQ(doc.GetMapStore().GetScratchPath(), left);  // no copy
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0A", 6));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path("map.txt"));
-    EXPECT_EQ(doc.m_nWidth, 3);
+    EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_EQ(view().m_nMaxX, 2);
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
@@ -472,15 +473,9 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
 
 TEST_F(DocTest, ZoomComboGivesTheFontSize)
 {
-    QComboBox zoom;
-    for (int percent = 20; percent <= 180; percent += 20)
-        zoom.addItem(QString("%1%").arg(percent));
     const int sizes[] = {24, 49, 74, 99, 124, 148, 173, 198, 223};
     for (int sel = 0; sel < 9; ++sel) {
-        zoom.setCurrentIndex(sel);
-        const CCommandMessage message{ID_MAP_ZOOM, &zoom};
-        CCurrentMessageScope current(message);
-        doc.OnCmdMsg(ID_MAP_ZOOM, nullptr);
+        doc.OnMapZoom(sel);
         const auto* font = dynamic_cast<const CViewFont*>(view().m_pFont.get());
         ASSERT_NE(font, nullptr);
         // The font is made for the screen's device pixels.
@@ -491,41 +486,100 @@ TEST_F(DocTest, ZoomComboGivesTheFontSize)
 
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
 {
+    // The combo as the main window wires it: its choice posted to the document, and the
+    // document's selection shown.
     QComboBox elevation;
     for (int level = 0; level <= 9; ++level)
         elevation.addItem(QString::number(level));
-    CCmdUI ui;
-    ui.m_nID = ID_ELEVATION;
-    ui.m_pOther = &elevation;
+    QObject::connect(&elevation, &QComboBox::activated, &doc, &CCorvaneDoc::OnElevation,
+                     Qt::QueuedConnection);
+    QObject::connect(&doc, &CCorvaneDoc::elevationSelChanged, &elevation,
+                     &QComboBox::setCurrentIndex);
     const auto select = [&](int index) {
         elevation.setCurrentIndex(index);
-        const CCommandMessage message{ID_ELEVATION, &elevation};
-        CCurrentMessageScope current(message);
-        doc.OnCmdMsg(ID_ELEVATION, nullptr);
+        emit elevation.activated(index);
     };
 
-    // The user picks 2: it reaches the brush at the next update.
-    doc.m_brush = 0x04;
+    // The user picks 2: it reaches the brush once the posted choice is carried out.
+    doc.SetBrush(0x04);
     select(2);
-    EXPECT_EQ(doc.m_brush, 0x04);
-    doc.OnCmdMsg(ID_ELEVATION, &ui);
-    EXPECT_EQ(doc.m_brush, 0x24);
+    EXPECT_EQ(doc.GetBrush(), 0x04);
+    QApplication::processEvents();
+    EXPECT_EQ(doc.GetBrush(), 0x24);
 
-    // "Level 5" from the menu: the combo follows at the next update and the brush keeps 5.
-    doc.m_brush = 0x54;
-    doc.m_bElevationChanged = true;
-    doc.OnCmdMsg(ID_ELEVATION, &ui);
+    // "Level 5" from the menu: the combo follows once the posted commands have run, and the
+    // brush keeps 5.
+    doc.SetBrushElevation(5);
+    EXPECT_EQ(doc.GetBrush(), 0x54);
+    EXPECT_TRUE(doc.IsElevationChanged());
+    QApplication::processEvents();
     EXPECT_EQ(elevation.currentIndex(), 5);
-    EXPECT_FALSE(doc.m_bElevationChanged);
-    doc.OnCmdMsg(ID_ELEVATION, &ui);
-    EXPECT_EQ(doc.m_brush, 0x54);
+    EXPECT_FALSE(doc.IsElevationChanged());
+    QApplication::processEvents();
+    EXPECT_EQ(doc.GetBrush(), 0x54);
 
     // A level command before the combo's own command overrides the user's choice.
-    doc.m_brush = 0x74;
-    doc.m_bElevationChanged = true;
     select(1);
+    doc.SetBrushElevation(7);
+    QApplication::processEvents();
     EXPECT_EQ(elevation.currentIndex(), 7);
-    EXPECT_EQ(doc.m_nElevationSel, 7);
+    EXPECT_EQ(doc.GetElevationSel(), 7);
+    EXPECT_EQ(doc.GetBrush(), 0x74);
+}
+
+TEST_F(DocTest, WhatOthersWatchIsSignalled)
+{
+    QSignalSpy brushes(&doc, &CCorvaneDoc::brushChanged);
+    QSignalSpy maps(&doc, &CCorvaneDoc::mapChanged);
+    QSignalSpy titles(&doc, &CCorvaneDoc::titleChanged);
+    const auto brushesSeen = [&brushes] {
+        std::vector<int> seen;
+        for (const QList<QVariant>& args : brushes)
+            seen.push_back(args.at(0).toInt());
+        brushes.clear();
+        return seen;
+    };
+
+    doc.OnNewDocument();
+    EXPECT_EQ(maps.count(), 0);  // start-up makes no map
+    EXPECT_FALSE(doc.CanSave());
+
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        std::vector<int> brushes;
+    } rows[] = {
+        {"terrain", [this] { doc.SetBrushTerrain(4); }, {0x04}},
+        {"level", [this] { doc.SetBrushElevation(3); }, {0x34}},
+        {"the same terrain again", [this] { doc.SetBrushTerrain(4); }, {}},
+        {"a whole brush", [this] { doc.SetBrush(0x7A); }, {0x7A}},
+        {"the combo's choice", [this] { doc.OnElevation(2); }, {0x2A}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QApplication::processEvents();  // any level command has reached the combo
+        r.action();
+        EXPECT_EQ(brushesSeen(), r.brushes);
+    }
+
+    // New, Open and recovery replace the map: signalled once each, after the map is in place.
+    bool hadMapWhenTold = false;
+    QObject::connect(&doc, &CCorvaneDoc::mapChanged,
+                     [&] { hadMapWhenTold = doc.GetMapStore().HasMap() && doc.CanSave(); });
+    newMap(2, 2);
+    EXPECT_EQ(maps.count(), 1);
+    EXPECT_TRUE(hadMapWhenTold);
+    EXPECT_EQ(brushesSeen(), std::vector<int>{0});  // a new map starts with a clear brush
+    dir.write("map.txt", kSample);
+    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    EXPECT_EQ(maps.count(), 2);
+    dir.write("bad.txt", "0 0\n");
+    EXPECT_FALSE(doc.OnOpenDocument(path("bad.txt")));
+    EXPECT_EQ(maps.count(), 2);  // a failed load replaces nothing
+    titles.clear();
+    doc.SetPathName(path("map.txt"));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles.front().at(0).toString(), "map.txt");
 }
 
 TEST_F(DocTest, StatusProgressGeometry)
@@ -548,7 +602,7 @@ TEST_F(DocTest, StatusProgressGeometry)
     for (const auto& r : rows) {
         CProgressCtrl bar;
         EXPECT_TRUE(CCorvaneDoc::CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10,
-                                                       r.maxWidth, 1));
+                                                       r.maxWidth));
         ASSERT_TRUE(bar.IsWindow());
         EXPECT_EQ(bar.GetBar()->geometry(), QRect(r.left, pane.top(), r.width, pane.height()));
         EXPECT_TRUE(bar.GetBar()->isVisible());

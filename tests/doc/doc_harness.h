@@ -22,10 +22,11 @@ public:
         m_pStatus->SetIndicators(ids, 4);
         const int widths[] = {100, 100, 200, 200};
         for (int i = 0; i < 4; ++i)
-            m_pStatus->SetPaneInfo(i, ids[i], SBPS_NOBORDERS, widths[i]);
+            m_pStatus->SetPaneWidth(i, widths[i]);
         layout->addWidget(m_pView, 1);
         layout->addWidget(m_pStatus);
-        resize(640, 480);
+        // Wide enough for the panes and the status bar's spacing from the start.
+        resize(700, 480);
         m_pView->SetDocument(&doc);
         m_pView->SetStatusPanes(this);
         doc.SetFrame(this);

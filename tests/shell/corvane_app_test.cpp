@@ -24,12 +24,12 @@ protected:
     void paintOneHex()
     {
         const BYTE fire = 0x0A;
-        doc->m_store.SetCell(0, 0, fire);
+        doc->GetMapStore().SetCell(0, 0, fire);
     }
     QStringList recentMenu()
     {
         QMenu* file = frame->Menus()[0];
-        frame->UpdateMenu(file);
+        emit file->aboutToShow();
         QStringList items;
         for (QAction* a : file->actions())
             if (a->isVisible() && !a->isSeparator())
@@ -97,9 +97,9 @@ TEST_F(AppTest, ClosePromptOutcomes)
                   r.savedAs);
         EXPECT_EQ(boxes.size(), r.boxes);
         if (!r.closes) {
-            EXPECT_TRUE(doc->m_store.HasMap());
+            EXPECT_TRUE(doc->GetMapStore().HasMap());
             BYTE cell = 0;
-            doc->m_store.GetCell(0, 0, cell);
+            doc->GetMapStore().GetCell(0, 0, cell);
             EXPECT_EQ(cell, 0x0A);  // the painted hex is still there
         }
     }
@@ -162,17 +162,17 @@ TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
             const bool goesOn = reply == Reply::yes;
             switch (w.way) {
             case closing: EXPECT_EQ(frame->close(), goesOn); break;
-            case exiting: frame->OnCommand(ID_APP_EXIT); break;
+            case exiting: command(ID_APP_EXIT); break;
             case newMap_:
                 if (goesOn)
                     thenMapSize(4, 4);
-                frame->OnCommand(ID_FILE_NEW);
+                command(ID_FILE_NEW);
                 break;
             case opening:
                 fileAnswers = {path("other.txt")};
-                frame->OnCommand(ID_FILE_OPEN);
+                command(ID_FILE_OPEN);
                 break;
-            case recent: frame->OnCommand(ID_FILE_MRU_FILE1 + 1); break;
+            case recent: openRecent(ID_FILE_MRU_FILE1 + 1); break;
             }
             EXPECT_EQ(dialogs.front(), "Corvane");
             EXPECT_EQ(dir.read("map.txt"), goesOn ? painted : kSample);
@@ -185,7 +185,7 @@ TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
                 EXPECT_FALSE(frame->isVisible());
             } else {
                 EXPECT_EQ(doc->IsModified(), w.way == newMap_);
-                EXPECT_EQ(doc->m_nWidth, w.way == newMap_ ? 4 : 1);
+                EXPECT_EQ(doc->GetWidth(), w.way == newMap_ ? 4 : 1);
             }
             answers.clear();
         }
@@ -197,7 +197,7 @@ TEST_F(AppTest, ExitIsClosingAndANewMapCountsAsChanged)
     start();
     newMap(10, 10);
     thenYes();
-    frame->OnCommand(ID_APP_EXIT);  // Yes, then Cancel in Save As
+    command(ID_APP_EXIT);  // Yes, then Cancel in Save As
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Map Size", "Corvane"}));
 }
@@ -207,7 +207,7 @@ TEST_F(AppTest, SavingClearsTheChangeSoClosingAsksNothing)
     start();
     newMap(2, 1);
     fileAnswers << path("saved.txt");
-    frame->OnCommand(ID_FILE_SAVE);
+    command(ID_FILE_SAVE);
     EXPECT_EQ(dir.read("saved.txt"), "2 1\n.0.0\n-1\n-1 -1 -1 -1\n");
     EXPECT_EQ(frame->windowTitle(), "saved.txt[*] - corvane");
     EXPECT_TRUE(frame->close());
@@ -233,14 +233,14 @@ TEST_F(AppTest, TheTitleShowsUnsavedChanges)
     EXPECT_TRUE(frame->isWindowModified());
     EXPECT_EQ(shownTitle(), "map.txt* - corvane");
 
-    frame->OnCommand(ID_FILE_SAVE);
+    command(ID_FILE_SAVE);
     EXPECT_EQ(shownTitle(), "map.txt - corvane");
 
     paintOneHex();
     EXPECT_EQ(shownTitle(), "map.txt* - corvane");
     thenNo();
     fileAnswers << path("map.txt");
-    frame->OnCommand(ID_FILE_OPEN);  // loading the file again drops the change
+    command(ID_FILE_OPEN);  // loading the file again drops the change
     EXPECT_EQ(shownTitle(), "map.txt - corvane");
 
     newMap(2, 2);
@@ -264,15 +264,15 @@ TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
             dlg.OnCancel();
             return dlg.GetResult();
         });
-        frame->OnCommand(ID_FILE_NEW);
+        command(ID_FILE_NEW);
         EXPECT_EQ(dialogs.back(), "Map Size");
         EXPECT_EQ(doc->GetTitle(), "map.txt");
         EXPECT_EQ(doc->GetPathName(), path("map.txt"));
         EXPECT_EQ(doc->IsModified(), paint);
         EXPECT_EQ(shownTitle(), paint ? "map.txt* - corvane" : "map.txt - corvane");
-        EXPECT_EQ(doc->m_nWidth, 3);
+        EXPECT_EQ(doc->GetWidth(), 3);
         BYTE cell = 0;
-        doc->m_store.GetCell(0, 0, cell);
+        doc->GetMapStore().GetCell(0, 0, cell);
         EXPECT_EQ(cell, paint ? 0x0A : 0x00);
     }
 }
@@ -282,8 +282,6 @@ TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
     start();
     QMenu* file = frame->Menus()[0];
     const auto enabled = [&] {
-        frame->UpdateMenu(file);
-        frame->OnIdle();
         QStringList on;
         for (QAction* a : file->actions())
             if (a->data().toUInt() == ID_FILE_SAVE || a->data().toUInt() == ID_FILE_SAVE_AS)
@@ -296,11 +294,11 @@ TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
     EXPECT_EQ(enabled(), "off off off");
     // The commands come also by key (Ctrl+S) without a menu: they write nothing.
     fileAnswers << path("empty.txt") << path("empty.txt");
-    frame->OnCommand(ID_FILE_SAVE);
-    frame->OnCommand(ID_FILE_SAVE_AS);
+    command(ID_FILE_SAVE);
+    command(ID_FILE_SAVE_AS);
     EXPECT_EQ(fileAnswers.size(), 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.txt")));
-    EXPECT_TRUE(doc->DoSave(path("empty.txt")) == FALSE);
+    EXPECT_FALSE(doc->DoSave(path("empty.txt")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.txt")));
 
     newMap(1, 1);
@@ -316,23 +314,23 @@ TEST_F(AppTest, NewAndOpenAskFirstWhenTheMapHasChanged)
 
     thenNo();
     thenMapSize(5, 4);
-    frame->OnCommand(ID_FILE_NEW);
-    EXPECT_EQ(doc->m_nWidth, 5);
+    command(ID_FILE_NEW);
+    EXPECT_EQ(doc->GetWidth(), 5);
     EXPECT_EQ(doc->GetTitle(), "Untitled");
     EXPECT_EQ(dir.read("map.txt"), kSample);
 
     thenNo();
     fileAnswers << path("map.txt");
-    frame->OnCommand(ID_FILE_OPEN);
+    command(ID_FILE_OPEN);
     EXPECT_TRUE(fileAnswers.isEmpty());
-    EXPECT_EQ(doc->m_nWidth, 3);
+    EXPECT_EQ(doc->GetWidth(), 3);
     EXPECT_EQ(frame->windowTitle(), "map.txt[*] - corvane");
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Corvane", "Map Size", "Corvane"}));
 
     // An unchanged map is replaced without a question.
     dialogs.clear();
     thenMapSize(2, 2);
-    frame->OnCommand(ID_FILE_NEW);
+    command(ID_FILE_NEW);
     EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
 }
 
@@ -361,7 +359,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     EXPECT_EQ(later.Entries().size(), 5);
     EXPECT_EQ(later.Entries().front(), path("map6.txt"));
 
-    frame->OnCommand(ID_FILE_MRU_FILE1 + 3);
+    openRecent(ID_FILE_MRU_FILE1 + 3);
     EXPECT_EQ(doc->GetTitle(), "map3.txt");
     EXPECT_EQ(recentMenu().mid(4, 1), QStringList{"&1 " + path("map3.txt")});
 }
@@ -404,11 +402,11 @@ TEST_F(AppTest, AMapThatCannotBeOpenedAtStartLeavesTheEditorWithoutAMap)
         const QString box = QString::fromStdString(r.box).arg(path("bad.txt"));
         EXPECT_EQ(boxes, std::vector<std::string>{box.toStdString()});
         EXPECT_TRUE(frame->isVisible());
-        EXPECT_FALSE(doc->m_store.HasMap());
+        EXPECT_FALSE(doc->GetMapStore().HasMap());
         EXPECT_EQ(shownTitle(), "Untitled - corvane");
         // The editor works on: File > New makes a map.
         newMap(2, 2);
-        EXPECT_EQ(doc->m_nWidth, 2);
+        EXPECT_EQ(doc->GetWidth(), 2);
         answers.clear();
     }
 }
@@ -429,11 +427,11 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     };
     ASSERT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt"), path("gone.txt")}));
 
-    frame->OnCommand(ID_FILE_MRU_FILE1 + 1);
+    openRecent(ID_FILE_MRU_FILE1 + 1);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(listed().size(), 3);
 
-    frame->OnCommand(ID_FILE_MRU_FILE1 + 2);
+    openRecent(ID_FILE_MRU_FILE1 + 2);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt")}));
     EXPECT_EQ(recentMenu().mid(4),
@@ -448,15 +446,15 @@ std::string LeaveBehind(const TempDir& scratchDir, const std::string& name, cons
 {
     CCorvaneDoc crashed;
     if (mapFile.isEmpty()) {
-        EXPECT_TRUE(crashed.m_store.Create(crashed.ScratchFolder(), width, height));
+        EXPECT_TRUE(crashed.GetMapStore().Create(crashed.ScratchFolder(), width, height));
         std::vector<BYTE> cells(static_cast<std::size_t>(width) * height, 0);
-        crashed.m_store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+        crashed.GetMapStore().AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
     } else {
         EXPECT_TRUE(crashed.OnOpenDocument(mapFile));
     }
-    crashed.m_store.SetCell(0, 0, firstCell);
-    crashed.m_store.Flush();
-    const std::string live = crashed.m_store.GetScratchPath();
+    crashed.GetMapStore().SetCell(0, 0, firstCell);
+    crashed.GetMapStore().Flush();
+    const std::string live = crashed.GetMapStore().GetScratchPath();
     const std::string left = scratchDir.file(name + ".scratch");
     std::filesystem::copy_file(live, left);
     std::filesystem::copy_file(ScratchDescriptionPath(live), ScratchDescriptionPath(left));
@@ -510,11 +508,11 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
     EXPECT_EQ(offered, (std::vector<bool>{true, false, false}));
 
     // The first is the editor's map, in place, changed and under its name.
-    EXPECT_EQ(doc->m_store.GetScratchPath(), named);
+    EXPECT_EQ(doc->GetMapStore().GetScratchPath(), named);
     EXPECT_EQ(shownTitle(), "map.txt* - corvane");
     EXPECT_EQ(view().m_nMaxX, 2);
     BYTE cell = 0;
-    doc->m_store.GetCell(0, 0, cell);
+    doc->GetMapStore().GetCell(0, 0, cell);
     EXPECT_EQ(cell, fire);
     // Later keeps the second for the next start; Discard removed the damaged one.
     EXPECT_TRUE(std::filesystem::exists(untitled));
@@ -531,7 +529,7 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
     app = std::make_unique<CCorvaneApp>();
     start();
     EXPECT_EQ(dialogs, std::vector<std::string>{"Recover Map"});
-    EXPECT_FALSE(doc->m_store.HasMap());
+    EXPECT_FALSE(doc->GetMapStore().HasMap());
 }
 
 TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
@@ -564,7 +562,8 @@ TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
 TEST_F(AppTest, AboutBox)
 {
     start();
-    answers.push_back([](CDialog& dlg) {
+    answers.push_back([this](CDialog& dlg) {
+        EXPECT_EQ(dlg.parentWidget(), frame);
         QStringList texts;
         for (auto* label : dlg.findChildren<QLabel*>())
             texts << label->text();
@@ -572,7 +571,7 @@ TEST_F(AppTest, AboutBox)
         dlg.OnOK();
         return dlg.GetResult();
     });
-    frame->OnCommand(ID_APP_ABOUT);
+    command(ID_APP_ABOUT);
     EXPECT_EQ(dialogs, std::vector<std::string>{"About corvane"});
 }
 

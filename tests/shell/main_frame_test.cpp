@@ -1,9 +1,11 @@
 #include "shell/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -27,9 +29,9 @@ protected:
     QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
     QComboBox* elevation() { return frame->m_wndToolBar->m_wndElevation; }
     QMenu* menu(int index) { return frame->Menus()[index]; }
+    // The checked items of a menu, as it is now: nothing brings them up to date first.
     std::vector<std::string> checkedItems(QMenu* m)
     {
-        frame->UpdateMenu(m);
         std::vector<std::string> checked;
         for (QAction* a : m->actions())
             if (a->isChecked())
@@ -43,7 +45,7 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
     EXPECT_EQ(frame->windowTitle(), "Untitled[*] - corvane");
     EXPECT_EQ(shownTitle(), "Untitled - corvane");
     EXPECT_EQ(dialogsShown, 0);
-    EXPECT_FALSE(doc->m_store.HasMap());
+    EXPECT_FALSE(doc->GetMapStore().HasMap());
     const char* texts[] = {"X Pos: 0000", "Y Pos: 0000", "Terrain: Level 2 Water",
                            "Map Size: 1000 x 1000"};
     const int widths[] = {100, 100, 200, 200};
@@ -58,6 +60,48 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(i), "");
     EXPECT_EQ(frame->focusWidget(), frame->ViewWidget());
+}
+
+TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
+{
+    CStatusBar* bar = frame->m_wndStatusBar;
+    const int widths[] = {100, 100, 200, 200};
+    const auto panes = [&] {
+        std::vector<QRect> rects;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            QRect pane;
+            bar->GetItemRect(i, &pane);
+            rects.push_back(pane);
+        }
+        return rects;
+    };
+    ASSERT_EQ(bar->GetCount(), 4);
+    RunUntilIdle();  // the window takes the panes' width
+    const std::vector<QRect> first = panes();
+    EXPECT_LT(first[0].left(), 10);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        QLabel* label = nullptr;
+        for (QLabel* l : bar->findChildren<QLabel*>())
+            if (l->geometry() == first[i])
+                label = l;
+        ASSERT_NE(label, nullptr);
+        // Fixed in width, so that the bar's own layout never widens or narrows a pane.
+        EXPECT_EQ(label->minimumWidth(), widths[i]);
+        EXPECT_EQ(label->maximumWidth(), widths[i]);
+        if (i > 0) {
+            EXPECT_GT(first[i].left(), first[i - 1].right());
+        }
+    }
+
+    // Neither a wider window nor a passing message moves or hides a pane.
+    frame->resize(frame->width() + 300, frame->height());
+    bar->showMessage("a status tip");
+    QApplication::processEvents();
+    EXPECT_EQ(panes(), first);
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        EXPECT_TRUE(label->isVisible());
+    bar->clearMessage();
 }
 
 TEST_F(MainFrameTest, MenusReadAsTheirTable)
@@ -87,7 +131,8 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
 {
     std::vector<std::string> tips;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
-        QWidget* control = slot.action ? frame->m_wndToolBar->widgetForAction(slot.action) : nullptr;
+        QWidget* control =
+            slot.action ? frame->m_wndToolBar->widgetForAction(slot.action) : nullptr;
         if (!slot.action)
             tips.push_back("|");
         else if (auto* combo = qobject_cast<QComboBox*>(control))
@@ -115,7 +160,7 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
     EXPECT_EQ(zoom()->currentText(), "100%");
     EXPECT_EQ(levels.join(" "), "0 1 2 3 4 5 6 7 8 9");
     EXPECT_EQ(elevation()->currentText(), "0");
-    EXPECT_FALSE(frame->m_wndToolBar->LoadToolBar(999));
+    EXPECT_FALSE(frame->m_wndToolBar->LoadToolBar(999, nullptr));
 }
 
 TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
@@ -146,26 +191,26 @@ TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
         {"Ctrl+C is taken", Qt::Key_C, Qt::ControlModifier, "\x03", 0x31},
     };
     for (const auto& r : rows) {
-        doc->m_brush = 0x31;
+        doc->SetBrush(0x31);
         press(r.key, r.mods, r.text);
-        EXPECT_EQ(doc->m_brush, r.brush) << r.name;
+        EXPECT_EQ(doc->GetBrush(), r.brush) << r.name;
     }
 
     // Walked with the keyboard (Alt, then Escape out of a menu), the menu bar keeps its letters.
-    doc->m_brush = 0x31;
+    doc->SetBrush(0x31);
     QMenuBar* bar = frame->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     bar->setFocus(Qt::MenuBarFocusReason);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w");
     QApplication::sendEvent(bar, &down);
-    EXPECT_EQ(doc->m_brush, 0x31);
+    EXPECT_EQ(doc->GetBrush(), 0x31);
     frame->ViewWidget()->setFocus();
 }
 
 TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
 {
     newMap(4, 4);
-    doc->m_brush = 0x24;
+    doc->SetBrush(0x24);
     for (Qt::KeyboardModifiers mods : {Qt::ControlModifier, Qt::ShiftModifier}) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, mods);
         QApplication::sendEvent(frame->ViewWidget(), &down);
@@ -174,44 +219,51 @@ TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
         QApplication::sendEvent(frame->ViewWidget(), &up);
     }
     BYTE cell = 0xFF;
-    doc->m_store.GetCell(0, 0, cell);
+    doc->GetMapStore().GetCell(0, 0, cell);
     EXPECT_EQ(cell, 0);
 
     press(Qt::Key_Insert);  // Insert alone paints the cursor hex
-    doc->m_store.GetCell(0, 0, cell);
+    doc->GetMapStore().GetCell(0, 0, cell);
     EXPECT_EQ(cell, 0x24);
 }
 
-TEST_F(MainFrameTest, LevelCommandMovesTheComboAtTheNextIdleAndTheComboReachesTheBrush)
+TEST_F(MainFrameTest, LevelCommandMovesTheComboOncePostedCommandsRanAndTheComboReachesTheBrush)
 {
     elevation()->setCurrentIndex(2);
-    frame->OnCommand(ID_LEVEL_0 + 5);
+    command(ID_LEVEL_0 + 5);
     EXPECT_EQ(elevation()->currentIndex(), 2);
     RunUntilIdle();  // the real event loop going idle
     EXPECT_EQ(elevation()->currentIndex(), 5);
-    EXPECT_EQ(doc->m_brush >> 4, 5);
+    EXPECT_EQ(doc->GetBrush() >> 4, 5);
 
-    // The user picks "3": a command posted with the combo, then the brush at the next idle.
+    // The user picks "3": a command posted with the combo, which sets the brush.
     elevation()->setCurrentIndex(3);
     emit elevation()->activated(3);
-    EXPECT_EQ(doc->m_nElevationSel, 5);
+    EXPECT_EQ(doc->GetElevationSel(), 5);
     QApplication::processEvents();
-    EXPECT_EQ(doc->m_nElevationSel, 3);
-    frame->OnIdle();
-    EXPECT_EQ(doc->m_brush >> 4, 3);
+    EXPECT_EQ(doc->GetElevationSel(), 3);
+    EXPECT_EQ(doc->GetBrush() >> 4, 3);
+
+    // The user picks "8" and presses 1 before the choice is carried out: the key wins, and
+    // the combo shows it.
+    elevation()->setCurrentIndex(8);
+    emit elevation()->activated(8);
+    press(Qt::Key_1, Qt::NoModifier, "1");
+    QApplication::processEvents();
+    EXPECT_EQ(doc->GetBrush() >> 4, 1);
+    EXPECT_EQ(elevation()->currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
 }
 
 TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
 {
-    frame->OnCommand(ID_TERRAIN_WATER);
-    frame->OnCommand(ID_LEVEL_0 + 2);
-    EXPECT_EQ(doc->m_brush, 0x24);
-    frame->OnCommand(ID_LEVEL_0 + 7);
-    frame->OnCommand(ID_TERRAIN_FIRE);
-    EXPECT_EQ(doc->m_brush, 0x7A);
+    command(ID_TERRAIN_WATER);
+    command(ID_LEVEL_0 + 2);
+    EXPECT_EQ(doc->GetBrush(), 0x24);
+    command(ID_LEVEL_0 + 7);
+    command(ID_TERRAIN_FIRE);
+    EXPECT_EQ(doc->GetBrush(), 0x7A);
     EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
-    frame->OnIdle();
     int pressed = 0;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
         if (slot.action && slot.action->isChecked()) {
@@ -219,6 +271,65 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
             EXPECT_EQ(slot.id, ID_TERRAIN_FIRE);
         }
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
+{
+    // Each button is its menu item's action, so that a check mark or greying shows on both;
+    // About's button, which has no tooltip, triggers the menu's action.
+    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
+        if (!slot.action || slot.id == ID_MAP_ZOOM || slot.id == ID_ELEVATION)
+            continue;
+        SCOPED_TRACE(slot.id);
+        EXPECT_EQ(slot.action->data().toUInt(), slot.id);
+        if (slot.id == ID_APP_ABOUT) {
+            EXPECT_NE(slot.action, frame->Action(slot.id));
+            continue;
+        }
+        EXPECT_EQ(slot.action, frame->Action(slot.id));
+        // The menus show their texts alone, as before the buttons shared their actions.
+        EXPECT_FALSE(slot.action->isIconVisibleInMenu());
+    }
+
+    // The terrains and the levels are two radio groups whose actions carry their commands.
+    const struct {
+        UINT first, last;
+    } groups[] = {{ID_TERRAIN_CLEAR, ID_TERRAIN_ICE}, {ID_LEVEL_0, ID_LEVEL_9}};
+    for (const auto& g : groups) {
+        QActionGroup* group = frame->Action(g.first)->actionGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+        EXPECT_EQ(group->actions().size(), static_cast<int>(g.last - g.first + 1));
+        for (UINT id = g.first; id <= g.last; ++id) {
+            EXPECT_EQ(frame->Action(id)->actionGroup(), group);
+            EXPECT_EQ(frame->Action(id)->data().toUInt(), id);
+        }
+    }
+
+    // A key moves the check marks of the menu and the button at once, with no update asked.
+    const struct {
+        int key;
+        const char* text;
+        UINT terrain, level;
+    } keys[] = {
+        {Qt::Key_W, "w", ID_TERRAIN_WATER, ID_LEVEL_0},
+        {Qt::Key_4, "4", ID_TERRAIN_WATER, ID_LEVEL_0 + 4},
+        {Qt::Key_Ampersand, "&", ID_TERRAIN_FIRE, ID_LEVEL_0 + 4},
+        {Qt::Key_Space, " ", ID_TERRAIN_CLEAR, ID_LEVEL_0 + 4},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.text);
+        press(k.key, k.key == Qt::Key_Ampersand ? Qt::ShiftModifier : Qt::NoModifier, k.text);
+        EXPECT_EQ(frame->Action(k.terrain)->actionGroup()->checkedAction(),
+                  frame->Action(k.terrain));
+        EXPECT_EQ(frame->Action(k.level)->actionGroup()->checkedAction(), frame->Action(k.level));
+    }
+
+    // The clipboard and pane keys take their keys without a command behind them.
+    EXPECT_EQ(frame->Action(ID_EDIT_COPY), nullptr);
+    const MapCell before = doc->GetBrush();
+    press(Qt::Key_C, Qt::ControlModifier, "\x03");
+    EXPECT_EQ(doc->GetBrush(), before);
 }
 
 TEST_F(MainFrameTest, ZoomComboChangesTheFont)
@@ -239,18 +350,18 @@ TEST_F(MainFrameTest, ZoomComboChangesTheFont)
 TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
 {
     EXPECT_TRUE(checkedItems(menu(1)) == std::vector<std::string>{"&Toolbar"});
-    frame->OnCommand(ID_VIEW_COORDINATES);
+    command(ID_VIEW_COORDINATES);
     EXPECT_EQ(view().GetShowCoords(), 1);
     EXPECT_EQ(checkedItems(menu(1)), (std::vector<std::string>{"&Toolbar", "Coordinates"}));
-    frame->OnCommand(ID_VIEW_COORDINATES);
+    command(ID_VIEW_COORDINATES);
     EXPECT_EQ(view().GetShowCoords(), 0);
 
     ASSERT_TRUE(zoom()->isVisible());
-    frame->OnCommand(ID_VIEW_TOOLBAR);
+    command(ID_VIEW_TOOLBAR);
     EXPECT_FALSE(zoom()->isVisible());
     EXPECT_FALSE(elevation()->isVisible());
     EXPECT_TRUE(checkedItems(menu(1)).empty());
-    frame->OnCommand(ID_VIEW_TOOLBAR);
+    command(ID_VIEW_TOOLBAR);
     QApplication::processEvents();  // the bar lays its controls out again
     EXPECT_TRUE(elevation()->isVisible());
 }

@@ -120,8 +120,8 @@ public:
         statusBar = new CStatusBar;
         const UINT ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_MAPSIZE};
         statusBar->SetIndicators(ids, 2);
-        statusBar->SetPaneInfo(0, ids[0], SBPS_NOBORDERS, 100);
-        statusBar->SetPaneInfo(1, ids[1], SBPS_NOBORDERS, 200);
+        statusBar->SetPaneWidth(0, 100);
+        statusBar->SetPaneWidth(1, 200);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(probe, 1);
         layout->addWidget(statusBar);
@@ -147,7 +147,7 @@ TEST_F(ScaledScreenTest, NothingReachedFromAPaintRepaintsAnotherWidgetAtOnce)
         {"pane text", [](PaintingWindow& w) { w.statusBar->SetPaneText(0, "X Pos: 0042"); }, false},
         {"whole bar",
          [](PaintingWindow& w) {
-             w.statusBar->SetPaneText(0, "X Pos: 0042", FALSE);
+             w.statusBar->SetPaneText(0, "X Pos: 0042");
              w.statusBar->RedrawNow();
          },
          false},
@@ -156,8 +156,7 @@ TEST_F(ScaledScreenTest, NothingReachedFromAPaintRepaintsAnotherWidgetAtOnce)
         {"progress start",
          [](PaintingWindow& w) {
              w.progress.DestroyWindow();
-             CCorvaneDoc::CreateStatusProgress(&w.progress, w.statusBar, "X Pos: 0042", 0, 10, -1,
-                                               1);
+             CCorvaneDoc::CreateStatusProgress(&w.progress, w.statusBar, "X Pos: 0042", 0, 10, -1);
          },
          true},
     };
@@ -165,7 +164,7 @@ TEST_F(ScaledScreenTest, NothingReachedFromAPaintRepaintsAnotherWidgetAtOnce)
         SCOPED_TRACE(c.name);
         PaintingWindow window;
         window.progress.SetRange32(0, 100);
-        window.progress.Create(QRect(120, 2, 150, 16), window.statusBar, 1);
+        window.progress.Create(QRect(120, 2, 150, 16), window.statusBar);
         window.show();
         RunUntilIdle();
 
@@ -192,7 +191,7 @@ TEST_F(ScaledScreenTest, OutsideAPaintTheProgressAndTheBarShowAtOnce)
     // Loading, saving and New's fill hold the UI thread: the bar has to move without the loop.
     PaintingWindow window;
     window.progress.SetRange32(0, 100);
-    window.progress.Create(QRect(120, 2, 150, 16), window.statusBar, 1);
+    window.progress.Create(QRect(120, 2, 150, 16), window.statusBar);
     window.show();
     RunUntilIdle();
 
@@ -205,7 +204,7 @@ TEST_F(ScaledScreenTest, OutsideAPaintTheProgressAndTheBarShowAtOnce)
         EXPECT_TRUE(ShownAsDrawn(window.progress.GetBar()));
     }
     PaintRecorder recorder;
-    window.statusBar->SetPaneText(0, "Loading...", FALSE);
+    window.statusBar->SetPaneText(0, "Loading...");
     window.statusBar->RedrawNow();
     EXPECT_TRUE(recorder.wasPainted(window.pane(0)));
     EXPECT_TRUE(ShownAsDrawn(window.pane(0)));

@@ -1,7 +1,9 @@
 #include "shell_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -63,4 +65,19 @@ void ShellTest::thenYes()
 void ShellTest::thenNo()
 {
     thenPrompt(Reply::no);
+}
+
+void ShellTest::command(UINT nID)
+{
+    QAction* action = frame->Action(nID);
+    ASSERT_NE(action, nullptr) << "no action for command " << nID;
+    action->trigger();
+}
+
+void ShellTest::openRecent(UINT nID)
+{
+    emit frame->Menus().front()->aboutToShow();
+    const std::size_t index = nID - ID_FILE_MRU_FILE1;
+    ASSERT_LT(index, frame->RecentFileActions().size());
+    frame->RecentFileActions()[index]->trigger();
 }

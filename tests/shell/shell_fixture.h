@@ -50,10 +50,14 @@ protected:
     void thenNo();
     // What the window's title bar shows: the caption with Qt's "[*]" resolved.
     QString shownTitle() const { return frame->windowHandle()->title(); }
+    // Carries out a command as its menu item, button or key does: its action is triggered.
+    void command(UINT nID);
+    // Opens the File menu and chooses recent file nID (ID_FILE_MRU_FILE1 onwards) in it.
+    void openRecent(UINT nID);
     void newMap(int width, int height)
     {
         thenMapSize(width, height);
-        frame->OnCommand(ID_FILE_NEW);
+        command(ID_FILE_NEW);
     }
     CBigScrollView& view() { return frame->ViewWidget()->view(); }
 

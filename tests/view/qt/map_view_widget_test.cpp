@@ -27,7 +27,7 @@
 
 namespace {
 
-class CDocument : public IViewDocument {
+class CWidgetTestDocument : public IViewDocument {
 public:
     CMapStore& GetMapStore() override { return store; }
     MapCell GetBrush() const override { return brush; }
@@ -145,7 +145,7 @@ struct WidgetRig {
         return cell;
     }
 
-    CDocument doc;
+    CWidgetTestDocument doc;
     CPanes panes;
     CMapViewWidget widget;
 };
