@@ -43,8 +43,8 @@ TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
     const struct {
         const char* width;
         const char* height;
-        const char* box;         // null: accepted
-        bool heightRefused;      // which field is focused and selected after the box
+        const char* box;     // null: accepted
+        bool heightRefused;  // which field is focused and selected after the box
         int acceptedWidth, acceptedHeight;
     } rows[] = {
         {"45000", "1", nullptr, false, 45000, 1},
@@ -104,8 +104,8 @@ TEST_F(MapSizeDlgTest, UpDownArrowsStepFasterTheLongerTheyAreHeldAndStopAt9800)
         qint64 heldMs;
         int from, to;
     } rows[] = {
-        {0, 50, 51},      {1999, 50, 51},     {2000, 50, 52},     {3000, 50, 60},
-        {4000, 50, 150},  {5000, 50, 1050},   {60000, 9500, 9800}, {0, 45000, 9800},
+        {0, 50, 51},     {1999, 50, 51},   {2000, 50, 52},      {3000, 50, 60},
+        {4000, 50, 150}, {5000, 50, 1050}, {60000, 9500, 9800}, {0, 45000, 9800},
     };
     for (const auto& r : rows) {
         type(dlg.m_spinWidth, QString::number(r.from));

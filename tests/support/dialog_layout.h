@@ -70,11 +70,13 @@ inline std::vector<std::string> LayoutFaults(QDialog& dlg)
     else if (box.top() <= rest.bottom())
         fault("the buttons are not below the rest");
     else if (box.top() - rest.bottom() > line)
-        fault(QString("an empty band of %1 pixels above the buttons").arg(box.top() - rest.bottom()));
+        fault(
+            QString("an empty band of %1 pixels above the buttons").arg(box.top() - rest.bottom()));
     if (rest.top() > line)
         fault(QString("an empty band of %1 pixels at the top").arg(rest.top()));
     if (dlg.height() - box.bottom() > line)
-        fault(QString("an empty band of %1 pixels below the buttons").arg(dlg.height() - box.bottom()));
+        fault(QString("an empty band of %1 pixels below the buttons")
+                  .arg(dlg.height() - box.bottom()));
     dlg.hide();
     return faults;
 }
