@@ -1,79 +1,83 @@
 #include "doc/map_size_dlg.h"
 
-#include <QLabel>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
+#include "framework/message_box.h"
 #include "model/map_format.h"
-#include "res/resource.h"
 
 namespace {
 
-QLineEdit* NumberEdit(QWidget* parent, UINT id)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-    return edit;
-}
+// The largest side the arrows reach, and how their step grows while one is held.
+constexpr int kMaxSteppedSide = 9800;
+const std::vector<CNumberSpinBox::Acceleration> kAcceleration = {
+    {0, 1}, {2, 2}, {3, 10}, {4, 100}, {5, 1000}};
 
 }  // namespace
 
 CMapSizeDlg::CMapSizeDlg(QWidget* pParent) : CDialog(pParent)
 {
     setWindowTitle("Map Size");
-    SetTemplateSize(186, 95);
-    m_pOK = new QPushButton("OK", this);
-    m_pOK->setDefault(true);
-    m_pCancel = new QPushButton("Cancel", this);
-    auto* widthLabel = new QLabel("Width (X)", this);
-    m_pWidthEdit = NumberEdit(this, IDC_MAP_WIDTH);
-    m_spinWidth = new CSpinButtonCtrl(this);
-    auto* heightLabel = new QLabel("Height (Y)", this);
-    m_pHeightEdit = NumberEdit(this, IDC_MAP_HEIGHT);
-    m_spinHeight = new CSpinButtonCtrl(this);
-
-    Place(m_pOK, 129, 7, 50, 14);
-    Place(m_pCancel, 129, 24, 50, 14);
-    Place(widthLabel, 15, 10, 30, 8);
-    Place(m_pWidthEdit, 15, 20, 70, 15);
-    Place(m_spinWidth, 85, 20, 15, 15);
-    Place(heightLabel, 15, 40, 32, 8);
-    Place(m_pHeightEdit, 15, 50, 70, 15);
-    Place(m_spinHeight, 85, 50, 10, 15);
-    // The labels are measured in the template's units, which may be narrow for this font.
-    for (QLabel* label : {widthLabel, heightLabel})
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
-
-    m_spinWidth->SetBuddy(m_pWidthEdit);
-    m_spinHeight->SetBuddy(m_pHeightEdit);
-    connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    setTabOrder(m_pWidthEdit, m_pHeightEdit);
-    setTabOrder(m_pHeightEdit, m_pOK);
-    setTabOrder(m_pOK, m_pCancel);
-}
-
-BOOL CMapSizeDlg::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    const std::vector<UDACCEL> accel = {{0, 1}, {2, 2}, {3, 10}, {4, 100}, {5, 1000}};
-    for (CSpinButtonCtrl* spin : {m_spinWidth, m_spinHeight}) {
-        spin->SetRange32(1, 9800);
-        spin->SetPos32(50);
-        spin->SetAccel(accel);
+    m_spinWidth = new CNumberSpinBox(this);
+    m_spinHeight = new CNumberSpinBox(this);
+    // Wide enough for the largest side, and growing with the font.
+    const int fieldWidth = MapDialogRect(0, 0, 85, 0).width();
+    for (CNumberSpinBox* box : {m_spinWidth, m_spinHeight}) {
+        box->SetStepRange(1, kMaxSteppedSide);
+        box->SetAcceleration(kAcceleration);
+        box->SetNumber(50);
+        box->setMinimumWidth(fieldWidth);
     }
-    m_pWidthEdit->setFocus();
-    m_pWidthEdit->selectAll();
-    return TRUE;
+    m_pWidthEdit = m_spinWidth->lineEdit();
+    m_pHeightEdit = m_spinHeight->lineEdit();
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_pOK = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    m_pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    m_pOK->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CMapSizeDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CMapSizeDlg::reject);
+
+    // Each label above its field.
+    auto* fields = new QFormLayout;
+    fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    fields->addRow("Width (X)", m_spinWidth);
+    fields->addRow("Height (Y)", m_spinHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(m_spinWidth, m_spinHeight);
+    setTabOrder(m_spinHeight, m_pOK);
+    setTabOrder(m_pOK, m_pCancel);
+    m_spinWidth->setFocus();
+    m_spinWidth->selectAll();
 }
 
-void CMapSizeDlg::DoDataExchange(CDataExchange* pDX)
+void CMapSizeDlg::accept()
 {
     // The height is checked first.
-    DDX_Text(pDX, m_pHeightEdit, m_nHeight);
-    DDV_MinMaxInt(pDX, m_nHeight, 1, kMaxMapSide);
-    DDX_Text(pDX, m_pWidthEdit, m_nWidth);
-    DDV_MinMaxInt(pDX, m_nWidth, 1, kMaxMapSide);
+    if (TakeSide(m_spinHeight, m_nHeight) && TakeSide(m_spinWidth, m_nWidth))
+        CDialog::accept();
+}
+
+bool CMapSizeDlg::TakeSide(CNumberSpinBox* pBox, int& nSide)
+{
+    bool ok = false;
+    const long long number = pBox->text().trimmed().toLongLong(&ok);
+    if (ok && number >= 1 && number <= kMaxMapSide) {
+        nSide = static_cast<int>(number);
+        return true;
+    }
+    MessageBox(this,
+               ok ? QString("Enter a whole number from %1 to %2.").arg(1).arg(kMaxMapSide)
+                  : QString("Enter a whole number."),
+               windowTitle(), MB_OK | MB_ICONEXCLAMATION);
+    pBox->setFocus();
+    pBox->selectAll();
+    return false;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The "Map Size" dialog: the width and height of a new map, 1 to 45000 each when typed; the
-// arrows step from 1 to 9800, faster the longer they are held.
+// The "Map Size" dialog: the width and height of a new map. It opens showing 50 and 50; OK
+// takes 1 to 45000 each as typed, checking the height first; the arrows step from 1 to 9800,
+// faster the longer they are held.
 
 #include "framework/dialog.h"
-#include "framework/spin_button_ctrl.h"
+#include "framework/number_spin_box.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,16 +15,21 @@ class CMapSizeDlg : public CDialog {
 public:
     explicit CMapSizeDlg(QWidget* pParent = nullptr);
 
-    BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    // Takes the two numbers, or names the first one out of range and stays open on it.
+    void accept() override;
 
-    CSpinButtonCtrl* m_spinHeight;
-    CSpinButtonCtrl* m_spinWidth;
+    CNumberSpinBox* m_spinHeight;
+    CNumberSpinBox* m_spinWidth;
+    // What OK took.
     int m_nHeight = 0;
     int m_nWidth = 0;
 
+    // The fields' texts.
     QLineEdit* m_pWidthEdit;
     QLineEdit* m_pHeightEdit;
     QPushButton* m_pOK;
     QPushButton* m_pCancel;
+
+private:
+    bool TakeSide(CNumberSpinBox* pBox, int& nSide);
 };

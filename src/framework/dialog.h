@@ -1,36 +1,15 @@
 #pragma once
-// Modal dialogs with data exchange: OK moves the controls' values into the dialog's members
-// and checks them, and a value that fails its check keeps the dialog open.
+// The editor's modal dialogs. DoModal runs one, or hands it to the handler a test has set, so
+// that no dialog blocks an automated run. A dialog ends with IDOK, IDCANCEL or a code of its
+// own (done(IDYES)); a dialog that checks what was entered does so in accept().
 
 #include <QDialog>
 #include <QStyle>
 #include <functional>
 
-#include "platform/types.h"
-
 class QDialogButtonBox;
 class QLabel;
-class QLineEdit;
-class CDialog;
-
-// One exchange between a dialog's controls and its members. Fail() ends a saving exchange.
-class CDataExchange {
-public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
-        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
-    {
-    }
-    [[noreturn]] void Fail();
-
-    BOOL m_bSaveAndValidate;
-    CDialog* m_pDlgWnd;
-    QWidget* m_pLastControl = nullptr;
-};
-
-// An int in a text edit: written as a decimal number; read back, anything else is refused.
-void DDX_Text(CDataExchange* pDX, QLineEdit* pEdit, int& value);
-// Refuses a value outside nMin .. nMax, naming the range.
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax);
+class QLayout;
 
 class CDialog : public QDialog {
     Q_OBJECT
@@ -38,38 +17,35 @@ class CDialog : public QDialog {
 public:
     explicit CDialog(QWidget* pParent = nullptr);
 
-    // Dialog templates are laid out in dialog units: a quarter of the dialog font's average
-    // character width across, an eighth of its height down.
+    // Dialog units: a quarter of the dialog font's average character width across, an eighth
+    // of its height down; lengths given in them grow with the font.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
-    void SetTemplateSize(int cx, int cy);
-    void Place(QWidget* pControl, int x, int y, int cx, int cy) const;
 
-    // Runs OnInitDialog, then the dialog; IDOK or IDCANCEL.
+    // Runs the dialog modally; what it ended with (IDCANCEL when closed by its close box).
     int DoModal();
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
-    void EndDialog(int nResult);
-    // What the dialog ended with so far (IDCANCEL until it ends otherwise).
-    int GetResult() const { return m_nResult; }
+    // What the dialog ended with so far: IDCANCEL until it ends otherwise.
+    int GetResult() const { return result(); }
 
-    virtual BOOL OnInitDialog();
-    virtual void DoDataExchange(CDataExchange* pDX);
-    virtual void OnOK();
-    virtual void OnCancel();
+    // OK and Cancel, as a test presses them.
+    void OnOK() { accept(); }
+    void OnCancel() { reject(); }
+
+    void accept() override;
+    void reject() override;
 
     // Tests run dialogs through a handler of their own instead of a modal loop: it gets the
-    // initialised dialog and returns what DoModal returns.
+    // dialog and returns what DoModal returns.
     using ModalHandler = std::function<int(CDialog&)>;
     static ModalHandler SetModalHandler(ModalHandler handler);
 
 protected:
-    // The layout of a question: the style's icon of that kind beside the plain text, the
-    // buttons below, the dialog as large as its contents. Returns the text's label.
+    // A picture for LayOutBeside, aligned to the top.
+    QLabel* NewPicture(const QPixmap& picture);
+    // A picture beside the content, the buttons below, the dialog as large as its contents at
+    // whatever font.
+    void LayOutBeside(QLabel* pPicture, QLayout* pContent, QDialogButtonBox* pButtons);
+    // The layout of a question: the style's icon of that kind beside the plain text, laid out
+    // as LayOutBeside does. Returns the text's label.
     QLabel* LayOutQuestion(QStyle::StandardPixmap icon, const QString& text,
                            QDialogButtonBox* pButtons);
-
-    void accept() override { OnOK(); }
-    void reject() override { OnCancel(); }
-
-private:
-    int m_nResult = 0;
 };

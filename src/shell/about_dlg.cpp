@@ -1,29 +1,40 @@
 #include "shell/about_dlg.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "res/images.h"
+
+namespace {
+
+const char* const kLines[] = {
+    "corvane Version 1.1",
+    "Written by the corvane developers.",
+    "Questions and comments are welcome on the project's issue tracker.",
+};
+
+}  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(pParent)
 {
     setWindowTitle("About corvane");
-    SetTemplateSize(235, 55);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(QPixmap::fromImage(AppIconImage(32)));
-    Place(icon, 5, 15, 21, 20);
-    auto* version = new QLabel("corvane Version 1.1", this);
-    version->setTextFormat(Qt::PlainText);
-    Place(version, 40, 10, 119, 8);
-    auto* author = new QLabel("Written by the corvane developers.", this);
-    Place(author, 40, 25, 155, 8);
-    auto* contact = new QLabel("Questions and comments are welcome on the project's issue tracker.", this);
-    Place(contact, 40, 40, 190, 8);
-    for (QLabel* label : {version, author, contact})
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
-    auto* ok = new QPushButton("OK", this);
+    // The icon is drawn for the screen's ratio rather than blown up from 32 pixels.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(AppIconImage(qRound(32 * ratio)));
+    picture.setDevicePixelRatio(ratio);
+    QLabel* icon = NewPicture(picture);
+
+    auto* texts = new QVBoxLayout;
+    for (const char* line : kLines) {
+        auto* label = new QLabel(line, this);
+        label->setTextFormat(Qt::PlainText);
+        texts->addWidget(label);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    Place(ok, 178, 7, 50, 14);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    setFixedWidth(std::max(width(), contact->geometry().right() + 12));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+    LayOutBeside(icon, texts, buttons);
 }

@@ -20,10 +20,10 @@ CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWi
     // Nothing is lost by the default: Later when Recover is not on offer.
     (m_pRecover ? m_pRecover : m_pLater)->setDefault(true);
     if (m_pRecover)
-        connect(m_pRecover, &QPushButton::clicked, this, [this] { EndDialog(recover); });
-    connect(m_pDiscard, &QPushButton::clicked, this, [this] { EndDialog(discard); });
+        connect(m_pRecover, &QPushButton::clicked, this, [this] { done(recover); });
+    connect(m_pDiscard, &QPushButton::clicked, this, [this] { done(discard); });
     // Later, Escape and the close box all reject: the map waits for the next start.
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &CRecoverMapDlg::reject);
 
     const auto icon = map.damaged ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxQuestion;
     QLabel* text = LayOutQuestion(icon, Describe(map, bCanRecover), buttons);

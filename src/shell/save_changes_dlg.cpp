@@ -15,10 +15,10 @@ CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
     m_pNo = buttons->addButton("&No", QDialogButtonBox::NoRole);
     m_pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
     m_pYes->setDefault(true);
-    connect(m_pYes, &QPushButton::clicked, this, [this] { EndDialog(IDYES); });
-    connect(m_pNo, &QPushButton::clicked, this, [this] { EndDialog(IDNO); });
+    connect(m_pYes, &QPushButton::clicked, this, [this] { done(IDYES); });
+    connect(m_pNo, &QPushButton::clicked, this, [this] { done(IDNO); });
     // Cancel, Escape and the close box all reject: IDCANCEL.
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &CSaveChangesDlg::reject);
 
     LayOutQuestion(QStyle::SP_MessageBoxQuestion,
                    "The map has been changed.\nWould you like to save the changes?", buttons);

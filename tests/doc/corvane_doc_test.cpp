@@ -101,58 +101,6 @@ TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
     EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
 }
 
-TEST_F(DocTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
-{
-    const struct {
-        const char* width;
-        const char* height;
-        bool accepted;
-        const char* box;
-    } rows[] = {
-        {"45000", "1", true, nullptr},
-        {"1", "45000", true, nullptr},
-        {"0", "5", false, "Map Size: Enter a whole number from 1 to 45000."},
-        {"5", "45001", false, "Map Size: Enter a whole number from 1 to 45000."},
-        {"99999999999", "5", false, "Map Size: Enter a whole number from 1 to 45000."},
-        {"5", "", false, "Map Size: Enter a whole number."},
-        {"", "0", false, "Map Size: Enter a whole number from 1 to 45000."},
-    };
-    for (const auto& r : rows) {
-        boxes.clear();
-        CMapSizeDlg dlg;
-        dlg.OnInitDialog();
-        dlg.m_pWidthEdit->setText(r.width);
-        dlg.m_pHeightEdit->setText(r.height);
-        dlg.OnOK();
-        EXPECT_EQ(dlg.GetResult() == IDOK, r.accepted) << r.width << " x " << r.height;
-        if (r.box)
-            EXPECT_EQ(boxes, std::vector<std::string>{r.box}) << r.width << " x " << r.height;
-        else
-            EXPECT_TRUE(boxes.empty());
-    }
-}
-
-TEST_F(DocTest, UpDownArrowsStepFasterTheLongerTheyAreHeldAndStopAt9800)
-{
-    CMapSizeDlg dlg;
-    dlg.OnInitDialog();
-    const struct {
-        qint64 heldMs;
-        int from, to;
-    } rows[] = {
-        {0, 50, 51}, {1999, 50, 51}, {2000, 50, 52}, {3000, 50, 60}, {4000, 50, 150},
-        {5000, 50, 1050}, {60000, 9500, 9800}, {0, 45000, 9800},
-    };
-    for (const auto& r : rows) {
-        dlg.m_pWidthEdit->setText(QString::number(r.from));
-        dlg.m_spinWidth->Step(+1, r.heldMs);
-        EXPECT_EQ(dlg.m_pWidthEdit->text(), QString::number(r.to)) << r.from << " held " << r.heldMs;
-    }
-    dlg.m_pHeightEdit->setText("1");
-    dlg.m_spinHeight->Step(-1, 5000);
-    EXPECT_EQ(dlg.m_pHeightEdit->text(), "1");
-}
-
 TEST_F(DocTest, CancelKeepsThePreviousMap)
 {
     doc.OnNewDocument();

@@ -1,0 +1,151 @@
+#include "doc/map_size_dlg.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+#include "framework/message_box.h"
+#include "support/dialog_layout.h"
+#include "support/gui_fixture.h"
+
+namespace {
+
+class MapSizeDlgTest : public GuiTest {
+protected:
+    // Replaces what the field holds by typing `text` into it.
+    static void type(CNumberSpinBox* box, const QString& text)
+    {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+};
+
+TEST_F(MapSizeDlgTest, OpensShowing50And50WithTheWidthSelected)
+{
+    CMapSizeDlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Map Size");
+    EXPECT_EQ(dlg.m_spinWidth->text(), "50");
+    EXPECT_EQ(dlg.m_spinHeight->text(), "50");
+    EXPECT_EQ(dlg.focusWidget(), dlg.m_spinWidth);
+    EXPECT_EQ(dlg.m_pWidthEdit->selectedText(), "50");
+    EXPECT_TRUE(dlg.m_pOK->isDefault());
+    EXPECT_EQ(dlg.m_pOK->text(), "OK");
+    EXPECT_EQ(dlg.m_pCancel->text(), "Cancel");
+}
+
+TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
+{
+    const char* range = "Map Size: Enter a whole number from 1 to 45000.";
+    const struct {
+        const char* width;
+        const char* height;
+        const char* box;     // null: accepted
+        bool heightRefused;  // which field is focused and selected after the box
+        int acceptedWidth, acceptedHeight;
+    } rows[] = {
+        {"45000", "1", nullptr, false, 45000, 1},
+        {"1", "45000", nullptr, false, 1, 45000},
+        {"4 5x", "1e3", nullptr, false, 45, 13},  // only digits can be typed
+        {"0", "5", range, false, 0, 0},
+        {"5", "45001", range, true, 0, 0},
+        {"99999999999", "5", range, false, 0, 0},
+        {"99999999999999999999", "5", "Map Size: Enter a whole number.", false, 0, 0},
+        {"5", "", "Map Size: Enter a whole number.", true, 0, 0},
+        {"", "0", range, true, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.width) + " x " + r.height);
+        boxes.clear();
+        CMapSizeDlg dlg;
+        dlg.show();
+        type(dlg.m_spinWidth, r.width);
+        type(dlg.m_spinHeight, r.height);
+        // Neither leaving a field nor Enter puts another number in place of what was typed.
+        for (CNumberSpinBox* box : {dlg.m_spinWidth, dlg.m_spinHeight}) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+        }
+        QTest::keyClick(dlg.m_spinHeight, Qt::Key_Return);
+        EXPECT_EQ(dlg.GetResult() == IDOK, r.box == nullptr);
+        if (!r.box) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(dlg.m_nWidth, r.acceptedWidth);
+            EXPECT_EQ(dlg.m_nHeight, r.acceptedHeight);
+            continue;
+        }
+        EXPECT_EQ(boxes, std::vector<std::string>{r.box});
+        CNumberSpinBox* refused = r.heightRefused ? dlg.m_spinHeight : dlg.m_spinWidth;
+        EXPECT_EQ(dlg.focusWidget(), refused);
+        EXPECT_EQ(refused->lineEdit()->selectedText(), refused->text());
+        // What was typed stays for the user to mend.
+        EXPECT_EQ(dlg.m_spinWidth->text(), QString(r.width).remove(QRegularExpression("\\D")));
+    }
+}
+
+// Where the up or down arrow of a field is.
+QPoint ArrowAt(CNumberSpinBox* box, QStyle::SubControl arrow)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = true;
+    return box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box).center();
+}
+
+TEST_F(MapSizeDlgTest, UpDownArrowsStepFasterTheLongerTheyAreHeldAndStopAt9800)
+{
+    CMapSizeDlg dlg;
+    const struct {
+        qint64 heldMs;
+        int from, to;
+    } rows[] = {
+        {0, 50, 51},     {1999, 50, 51},   {2000, 50, 52},      {3000, 50, 60},
+        {4000, 50, 150}, {5000, 50, 1050}, {60000, 9500, 9800}, {0, 45000, 9800},
+    };
+    for (const auto& r : rows) {
+        type(dlg.m_spinWidth, QString::number(r.from));
+        dlg.m_spinWidth->Step(+1, r.heldMs);
+        EXPECT_EQ(dlg.m_spinWidth->text(), QString::number(r.to)) << r.from << " held " << r.heldMs;
+    }
+    type(dlg.m_spinHeight, "1");
+    dlg.m_spinHeight->Step(-1, 5000);
+    EXPECT_EQ(dlg.m_spinHeight->text(), "1");
+
+    // The arrow keys, the arrow buttons and the wheel step as a freshly pressed arrow does.
+    dlg.show();
+    type(dlg.m_spinWidth, "9799");
+    QTest::keyClick(dlg.m_spinWidth, Qt::Key_Up);
+    EXPECT_EQ(dlg.m_spinWidth->text(), "9800");
+    QTest::keyClick(dlg.m_spinWidth, Qt::Key_Up);
+    EXPECT_EQ(dlg.m_spinWidth->text(), "9800");
+    QTest::keyClick(dlg.m_spinWidth, Qt::Key_Down);
+    EXPECT_EQ(dlg.m_spinWidth->text(), "9799");
+    type(dlg.m_spinHeight, "");
+    QTest::mouseClick(dlg.m_spinHeight, Qt::LeftButton, {},
+                      ArrowAt(dlg.m_spinHeight, QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(dlg.m_spinHeight->text(), "2");  // an empty field steps from 1
+    QTest::mouseClick(dlg.m_spinHeight, Qt::LeftButton, {},
+                      ArrowAt(dlg.m_spinHeight, QStyle::SC_SpinBoxDown));
+    EXPECT_EQ(dlg.m_spinHeight->text(), "1");
+}
+
+TEST_F(MapSizeDlgTest, TheButtonsSitRightBelowTheFieldsAtAnyFont)
+{
+    for (const int points : {8, 20}) {
+        SCOPED_TRACE(points);
+        ScopedAppFont font(points);
+        CMapSizeDlg dlg;
+        EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>());
+        // The fields grow with the font: wide enough for the largest side.
+        type(dlg.m_spinWidth, "45000");
+        EXPECT_GE(dlg.m_pWidthEdit->width(),
+                  dlg.m_pWidthEdit->fontMetrics().horizontalAdvance("45000"));
+    }
+}
+
+}  // namespace
