@@ -156,7 +156,8 @@ void BM_Write(benchmark::State& state)
     CBarProgress progress;
     for (auto _ : state) {
         CFile file;
-        file.Open(PathOf("written.txt"), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
+        file.Open(PathOf("written.txt"),
+                  CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
         CArchive ar(file, CArchive::store);
         WriteMap(ar, store, kSide, kSide, &progress);
         ar.Close();

@@ -156,7 +156,8 @@ void Flames(QPainter& p)
 {
     p.setPen(kMaroon);
     p.setBrush(kRed);
-    p.drawPolygon(QPolygon({{2, 14}, {1, 8}, {4, 10}, {5, 3}, {8, 8}, {10, 1}, {12, 9}, {14, 6}, {14, 14}}));
+    p.drawPolygon(
+        QPolygon({{2, 14}, {1, 8}, {4, 10}, {5, 3}, {8, 8}, {10, 1}, {12, 9}, {14, 6}, {14, 14}}));
     p.setPen(kYellow);
     p.setBrush(kYellow);
     p.drawPolygon(QPolygon({{5, 14}, {5, 11}, {7, 12}, {9, 8}, {10, 12}, {11, 11}, {11, 14}}));

@@ -22,7 +22,8 @@ constexpr const char* kHelp =
     "corvane-map: map files of the hex-terrain game server, read and written as the corvane\n"
     "editor reads and writes them.\n"
     "\n"
-    "  corvane-map new W H OUT      write a blank W x H map (clear, elevation 0); 1 <= W, H <= 45000\n"
+    "  corvane-map new W H OUT      write a blank W x H map (clear, elevation 0); 1 <= W, H <= "
+    "45000\n"
     "  corvane-map check FILE       load FILE; print its size, or what is wrong and where\n"
     "  corvane-map normalize IN OUT load IN and save it as OUT in the editor's own form\n"
     "  corvane-map info FILE        size and the number of hexes of each terrain and elevation\n"
@@ -81,7 +82,8 @@ Loaded Load(const std::string& path, CMapStore& store, const std::string& scratc
         loaded.problem = "Invalid terrain character at " + Position(r) + ".";
         break;
     case MapLoadResult::scratchFailed:
-        loaded.problem = std::string("Cannot open the scratch file: ") + store.GetOpenError().what();
+        loaded.problem =
+            std::string("Cannot open the scratch file: ") + store.GetOpenError().what();
         break;
     case MapLoadResult::loaded:
         loaded.ok = true;

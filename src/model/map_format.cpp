@@ -145,7 +145,8 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
                 store.Flush();
                 return;
             }
-            cells[x] = ComposeCell(terrain, t.elevation[static_cast<unsigned char>(text[2 * x + 1])]);
+            cells[x] =
+                ComposeCell(terrain, t.elevation[static_cast<unsigned char>(text[2 * x + 1])]);
         }
         if (whole > 0) {
             last[0] = text[2 * whole - 2];

@@ -27,7 +27,8 @@ void CScratchDescription::Write(const std::string& path) const
         text += "path " + mapPath + "\n";
 
     const std::string temp = path + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw CFileException::FromErrno(errno, temp);
     CFile file;

@@ -21,7 +21,8 @@ constexpr const char* kDescriptionSuffix = ".about";
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
-    return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() > tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string HomeFolder()
@@ -47,7 +48,8 @@ void CheckFolder(const std::string& path)
     if (S_ISLNK(st.st_mode))
         throw Refusal(path, "The scratch folder is a symbolic link; it is not used.");
     if (!S_ISDIR(st.st_mode))
-        throw Refusal(path, "The scratch folder's name is taken by something that is not a folder.");
+        throw Refusal(path,
+                      "The scratch folder's name is taken by something that is not a folder.");
     if (st.st_uid != ::geteuid())
         throw Refusal(path, "The scratch folder belongs to another user; it is not used.");
 }

@@ -43,7 +43,8 @@ TEST(FillBlankMap, BlocksHalveDownToTheLastByte)
         EXPECT_TRUE(log.ended);
         EXPECT_TRUE(store.m_bDirty);
         store.Flush();
-        EXPECT_EQ(dir.read("dswap.$$$"), std::string(static_cast<std::size_t>(r.width) * r.height, '\0'));
+        EXPECT_EQ(dir.read("dswap.$$$"),
+                  std::string(static_cast<std::size_t>(r.width) * r.height, '\0'));
     }
 }
 

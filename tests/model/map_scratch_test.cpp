@@ -112,7 +112,8 @@ TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
 {
     dir.write("map.txt", "3 1\n.0.0.0\n");
     CMapStore store;
-    ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status, MapLoadResult::loaded);
+    ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
+              MapLoadResult::loaded);
     const std::string about = ScratchDescriptionPath(store.GetScratchPath());
     const BYTE clear = 0;
     store.SetCell(0, 0, clear);  // the value held: no change
@@ -147,7 +148,8 @@ TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
 {
     CMapStore store;
     dir.write("map.txt", "2 2\n.0.0\n.0.0\n");
-    ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status, MapLoadResult::loaded);
+    ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
+              MapLoadResult::loaded);
     const Clock::time_point t0 = Clock::now() + std::chrono::hours(1);
     EXPECT_FALSE(store.SyncIfDue(t0));  // nothing changed
 
@@ -224,7 +226,8 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     EXPECT_FALSE(byPath[untitled].damaged);
     EXPECT_EQ(byPath[untitled].mapPath, "");
     EXPECT_TRUE(byPath[shortFile].damaged);
-    EXPECT_NE(byPath[shortFile].problem.find("3 x 3"), std::string::npos) << byPath[shortFile].problem;
+    EXPECT_NE(byPath[shortFile].problem.find("3 x 3"), std::string::npos)
+        << byPath[shortFile].problem;
     EXPECT_TRUE(byPath[garbled].damaged);
     EXPECT_FALSE(byPath[garbled].problem.empty());
 

@@ -320,7 +320,8 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
 // mount one (exit 77 when it has not).
 [[noreturn]] void ReserveOnASmallDisk(const std::string& folder)
 {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
         std::_Exit(77);
     CMapStore store;
@@ -329,8 +330,10 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
     try {
         store.Reserve();
     } catch (const CFileException& e) {
-        const bool says = std::string(e.what()).find("not enough free disk space") != std::string::npos;
-        std::_Exit(e.m_cause == CFileException::diskFull && says && store.m_file.GetLength() == 0 ? 0 : 4);
+        const bool says =
+            std::string(e.what()).find("not enough free disk space") != std::string::npos;
+        std::_Exit(
+            e.m_cause == CFileException::diskFull && says && store.m_file.GetLength() == 0 ? 0 : 4);
     }
     std::_Exit(5);
 }

@@ -116,7 +116,8 @@ TEST(SaveFile, RefusesAReadOnlyTargetEvenForRoot)
             ADD_FAILURE() << "mode " << std::oct << mode << " was replaced";
         } catch (const CFileException& e) {
             EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-            EXPECT_NE(std::string(e.what()).find("The file map.txt is read-only."), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("The file map.txt is read-only."),
+                      std::string::npos)
                 << e.what();
         }
         ::chmod(dir.file("map.txt").c_str(), 0600);

@@ -196,7 +196,8 @@ TEST(File, ReadingAnythingButARegularFileFailsAtOnce)
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     fs::create_directory(dir.file("folder"));
     // A FIFO with no writer would block a plain open for ever; the test's timeout catches that.
-    for (const std::string& name : {dir.file("fifo"), dir.file("folder"), std::string("/dev/null")}) {
+    for (const std::string& name :
+         {dir.file("fifo"), dir.file("folder"), std::string("/dev/null")}) {
         CFile file;
         CFileException error(CFileException::none, 0, "", "");
         EXPECT_FALSE(file.Open(name, CFile::modeRead, &error)) << name;

@@ -103,7 +103,8 @@ TEST_F(CorvaneMapTest, CheckSaysWhatIsWrongAndWhere)
         std::string out;
     } rows[] = {
         {"3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n"},
-        {"0 5\n", 1, "m.txt: The dimensions of the map is either too small or this is not a valid map file.\n"},
+        {"0 5\n", 1,
+         "m.txt: The dimensions of the map is either too small or this is not a valid map file.\n"},
         {"4294967296 10\n", 1, "m.txt: The dimensions of the map is far too large.\n"},
         {"3 2\n.0~2^A\n'3X1-0\n", 1, "m.txt: Invalid terrain character at line 3, cell 2.\n"},
         {"2 1\nZ0\n", 1, "m.txt: Invalid terrain character at line 2, cell 1.\n"},
