@@ -291,3 +291,25 @@ void CMapStore::GetRow(int x, int y, int count, BYTE* cells)
         got = m_file.ReadAt(offset, inside, std::min<std::uint64_t>(n, m_nLength - offset));
     std::memset(inside + got, 0, n - got);  // past the end of the file
 }
+
+void CMapStore::SetRow(int x, int y, int count, const BYTE* cells)
+{
+    if (!m_file.IsOpen() || y < 0 || y >= m_nHeight || count <= 0)
+        return;
+    const int first = std::max(x, 0);
+    const int last = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(x) + count, m_nWidth));  // one past
+    if (first >= last)
+        return;
+    const BYTE* inside = cells + (first - x);
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    // Only a real change marks the map: compare with what the row holds first.
+    std::vector<BYTE> present(n);
+    GetRow(first, y, static_cast<int>(n), present.data());
+    if (std::memcmp(present.data(), inside, n) == 0)
+        return;
+    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + first;
+    m_file.WriteAt(offset, inside, n);
+    m_nLength = std::max(m_nLength, offset + n);
+    NoteChange();
+}

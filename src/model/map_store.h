@@ -63,6 +63,10 @@ public:
     BOOL SetCell(int x, int y, const BYTE& cell);
     // Reads `count` cells of row y from column x on, by the same rules as GetCell, in one go.
     void GetRow(int x, int y, int count, BYTE* cells);
+    // Writes `count` cells of row y from column x on in one go; the part outside the map is
+    // left out. The map counts as changed only when a cell really changes. Throws
+    // CFileException.
+    void SetRow(int x, int y, int count, const BYTE* cells);
 
     bool HasMap() const { return m_file.IsOpen(); }
     // Whether (x, y) is a hex of the open map.

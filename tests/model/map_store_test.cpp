@@ -359,3 +359,38 @@ TEST_F(MapStoreTest, ReserveRefusesAMapTheDiskCannotHold)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
+{
+    const struct {
+        const char* name;
+        int x, y, count;
+        std::string row1;  // row 1 of the 4 x 2 map afterwards
+        bool changed;
+    } rows[] = {
+        {"inside", 1, 1, 2, std::string("\0\x24\x24\0", 4), true},
+        {"clipped on both sides", -1, 1, 6, std::string("\x24\x24\x24\x24", 4), true},
+        {"left of the map", -3, 1, 3, std::string(4, '\0'), false},
+        {"below the map", 0, 2, 4, std::string(4, '\0'), false},
+        {"the values the row holds", 0, 1, 4, std::string(4, '\0'), false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CMapStore store;
+        openBlank(store, 4, 2);
+        store.m_bDirty = false;
+        std::vector<BYTE> cells(static_cast<std::size_t>(r.count),
+                                std::string(r.name) == "the values the row holds" ? 0 : 0x24);
+        store.SetRow(r.x, r.y, r.count, cells.data());
+        EXPECT_EQ(static_cast<bool>(store.m_bDirty), r.changed);
+        std::vector<BYTE> row(4);
+        store.GetRow(0, 1, 4, row.data());
+        EXPECT_EQ(std::string(row.begin(), row.end()), r.row1);
+        store.GetRow(0, 0, 4, row.data());
+        EXPECT_EQ(std::string(row.begin(), row.end()), std::string(4, '\0'));  // row 0 untouched
+    }
+}
+
+}  // namespace
