@@ -39,7 +39,14 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_LEVEL_0 + 6, "Level 6\t6"},
           {ID_LEVEL_0 + 7, "Level 7\t7"},
           {ID_LEVEL_0 + 8, "Level 8\t8"},
-          {ID_LEVEL_0 + 9, "Level 9\t9"}}},
+          {ID_LEVEL_0 + 9, "Level 9\t9"},
+          // Map files hold elevations up to 15; these have no keys.
+          {ID_LEVEL_10 + 0, "Level 10"},
+          {ID_LEVEL_10 + 1, "Level 11"},
+          {ID_LEVEL_10 + 2, "Level 12"},
+          {ID_LEVEL_10 + 3, "Level 13"},
+          {ID_LEVEL_10 + 4, "Level 14"},
+          {ID_LEVEL_10 + 5, "Level 15"}}},
         {"&Help", {{ID_APP_ABOUT, "&About corvane..."}}},
     };
     return menu;

@@ -31,6 +31,25 @@ inline constexpr UINT ID_TERRAIN_ICE = 0x8013;
 inline constexpr UINT ID_LEVEL_0 = 0x8016;
 inline constexpr UINT ID_LEVEL_9 = 0x801F;
 inline constexpr UINT ID_VIEW_COORDINATES = 0x8020;
+// Levels 10 to 15, which map files hold; after the commands above, so those keep their numbers.
+inline constexpr UINT ID_LEVEL_10 = 0x8021;
+inline constexpr UINT ID_LEVEL_15 = 0x8026;
+
+// The level commands and the elevations 0 to 15 they choose.
+constexpr bool IsLevelCommand(UINT nID)
+{
+    return (nID >= ID_LEVEL_0 && nID <= ID_LEVEL_9) || (nID >= ID_LEVEL_10 && nID <= ID_LEVEL_15);
+}
+constexpr int LevelOfCommand(UINT nID)
+{
+    return nID >= ID_LEVEL_10 ? static_cast<int>(nID - ID_LEVEL_10) + 10
+                              : static_cast<int>(nID - ID_LEVEL_0);
+}
+constexpr UINT LevelCommand(int nLevel)
+{
+    return nLevel >= 10 ? ID_LEVEL_10 + static_cast<UINT>(nLevel - 10)
+                        : ID_LEVEL_0 + static_cast<UINT>(nLevel);
+}
 
 inline constexpr UINT ID_INDICATOR_XPOS = 0xEF14;
 inline constexpr UINT ID_INDICATOR_YPOS = 0xEF15;

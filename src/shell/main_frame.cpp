@@ -26,7 +26,6 @@ const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_T
 const int kPaneWidths[] = {100, 100, 200, 200};
 
 bool IsTerrain(UINT nID) { return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE; }
-bool IsLevel(UINT nID) { return nID >= ID_LEVEL_0 && nID <= ID_LEVEL_9; }
 
 // Checks the action of the group that carries nID, and only that one.
 void CheckOnly(QActionGroup* group, UINT nID)
@@ -121,9 +120,9 @@ void CMainFrame::BuildMenus()
             m_actions[item.id] = action;
             if (IsTerrain(item.id))
                 m_pTerrains->addAction(action);
-            else if (IsLevel(item.id))
+            else if (IsLevelCommand(item.id))
                 m_pLevels->addAction(action);
-            action->setCheckable(IsTerrain(item.id) || IsLevel(item.id) ||
+            action->setCheckable(IsTerrain(item.id) || IsLevelCommand(item.id) ||
                                  item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES);
         }
         // Back to the map when a menu closes without a command.
@@ -176,7 +175,7 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
 void CMainFrame::OnBrushChanged(MapCell brush)
 {
     CheckOnly(m_pTerrains, ID_TERRAIN_CLEAR + static_cast<UINT>(CellTerrain(brush)));
-    CheckOnly(m_pLevels, ID_LEVEL_0 + static_cast<UINT>(CellElevation(brush)));
+    CheckOnly(m_pLevels, LevelCommand(CellElevation(brush)));
 }
 
 void CMainFrame::OnMapChanged()
@@ -231,7 +230,7 @@ void CMainFrame::OnTerrain(UINT nID)
 
 void CMainFrame::OnLevel(UINT nID)
 {
-    m_doc.SetBrushElevation(static_cast<int>(nID - ID_LEVEL_0));
+    m_doc.SetBrushElevation(LevelOfCommand(nID));
 }
 
 void CMainFrame::ShowAtDefaultSize()

@@ -36,7 +36,7 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
     m_wndZoom->setCurrentIndex(4);
 
     m_wndElevation = CreateCombo(kElevationSlot, ID_ELEVATION, lines);
-    for (int level = 0; level <= 9; ++level)
+    for (int level = 0; level <= 15; ++level)
         m_wndElevation->addItem(QString::number(level));
     m_wndElevation->setCurrentIndex(0);
     FitCombos();

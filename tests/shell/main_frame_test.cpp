@@ -121,7 +121,8 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "  Road\tO or #", "  Bridge\tD or +", "  Wall\tA or =", "  Fire\tF or &&",
         "  Smoke\tS or :", "  Ice\tI or -", "-", "  Level 0\t0", "  Level 1\t1", "  Level 2\t2",
         "  Level 3\t3", "  Level 4\t4", "  Level 5\t5", "  Level 6\t6", "  Level 7\t7",
-        "  Level 8\t8", "  Level 9\t9",
+        "  Level 8\t8", "  Level 9\t9", "  Level 10", "  Level 11", "  Level 12",
+        "  Level 13", "  Level 14", "  Level 15",
         "&Help", "  &About corvane...",
     };
     EXPECT_EQ(items, expected);
@@ -158,7 +159,7 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
         levels << elevation()->itemText(i);
     EXPECT_EQ(zooms.join(" "), "20% 40% 60% 80% 100% 120% 140% 160% 180%");
     EXPECT_EQ(zoom()->currentText(), "100%");
-    EXPECT_EQ(levels.join(" "), "0 1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(levels.join(" "), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
     EXPECT_EQ(elevation()->currentText(), "0");
     EXPECT_FALSE(frame->m_wndToolBar->LoadToolBar(999, nullptr));
 }
@@ -255,6 +256,30 @@ TEST_F(MainFrameTest, LevelCommandMovesTheComboOncePostedCommandsRanAndTheComboR
     EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
 }
 
+TEST_F(MainFrameTest, LevelsTenToFifteenReachTheBrushTheComboAndTheMap)
+{
+    newMap(2, 1);
+    command(ID_TERRAIN_WATER);
+    command(ID_LEVEL_10 + 2);
+    RunUntilIdle();
+    EXPECT_EQ(doc->GetBrush(), ComposeCell(4, 12));
+    EXPECT_EQ(elevation()->currentText(), "12");
+    EXPECT_EQ(frame->Action(ID_LEVEL_10 + 2)->actionGroup()->checkedAction(),
+              frame->Action(ID_LEVEL_10 + 2));
+
+    // The combo's last entry is level 15, and a painted hex carries it.
+    elevation()->setCurrentIndex(15);
+    emit elevation()->activated(15);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->GetBrush(), ComposeCell(4, 15));
+    EXPECT_TRUE(frame->Action(ID_LEVEL_15)->isChecked());
+    press(Qt::Key_Insert, Qt::NoModifier, "");
+    BYTE cell = 0;
+    doc->GetMapStore().GetCell(0, 0, cell);
+    EXPECT_EQ(cell, ComposeCell(4, 15));
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(2), "Level 15 Water");
+}
+
 TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
 {
     command(ID_TERRAIN_WATER);
@@ -294,12 +319,14 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
     // The terrains and the levels are two radio groups whose actions carry their commands.
     const struct {
         UINT first, last;
-    } groups[] = {{ID_TERRAIN_CLEAR, ID_TERRAIN_ICE}, {ID_LEVEL_0, ID_LEVEL_9}};
+    } groups[] = {{ID_TERRAIN_CLEAR, ID_TERRAIN_ICE}, {ID_LEVEL_0, ID_LEVEL_9},
+                  {ID_LEVEL_10, ID_LEVEL_15}};
     for (const auto& g : groups) {
         QActionGroup* group = frame->Action(g.first)->actionGroup();
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-        EXPECT_EQ(group->actions().size(), static_cast<int>(g.last - g.first + 1));
+        // All sixteen levels are one group.
+        EXPECT_EQ(group->actions().size(), g.first == ID_TERRAIN_CLEAR ? 13 : 16);
         for (UINT id = g.first; id <= g.last; ++id) {
             EXPECT_EQ(frame->Action(id)->actionGroup(), group);
             EXPECT_EQ(frame->Action(id)->data().toUInt(), id);
