@@ -2,6 +2,8 @@
 // runs through the journal, its undo and redo against it, and the journal bytes such a step
 // costs.
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -110,6 +112,10 @@ int main(int argc, char** argv)
     for (const char* name : {"whole_map_step", "undo_whole_map", "redo_whole_map"})
         if (ms.count(name))
             std::printf("BENCH %s %.1f ms\n", name, ms[name]);
+    // The whole program's peak: the map's cells and the steps' are on disk, never in memory.
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("BENCH journal_peak_memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     if (ms.count("undo_whole_map") && ms.count("whole_map_step"))
         std::printf("RATIO undo_whole_map %.2f\n", ms["undo_whole_map"] / ms["whole_map_step"]);
     return 0;

@@ -27,8 +27,8 @@
 // and CancelStep set the store's changed mark to follow it (unchanged exactly at the save
 // point); after a save the document calls MarkSavePoint.
 //
-// Memory: fixed buffers of a few hundred KiB, the row buffers (a row's width) and a small entry
-// a step for at most kDefaultMaxSteps steps; never a W x H bitmap or a step's cells.
+// Memory: a 256 KiB write buffer, a 1 MiB read window, two rows' cells and a small entry a step
+// for at most kDefaultMaxSteps steps (a few MiB); never a W x H bitmap or a step's cells.
 
 #include <cstddef>
 #include <cstdint>
