@@ -1,0 +1,122 @@
+// The undo journal on a uniform 10000 x 10000 map: a step that rewrites every hex in whole-row
+// runs through the journal, its undo and redo against it, and the journal bytes such a step
+// costs.
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/map_fill.h"
+#include "model/undo_journal.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kSide = 10000;
+
+// The map and its history, made once for all the benchmarks.
+struct CBenchMap {
+    CMapStore store;
+    CUndoJournal journal{store};
+    BYTE value = 0;  // what the map holds throughout
+
+    // Rewrites every hex with another value, row by row, as one step.
+    void WholeMapStep()
+    {
+        value = value == 0x21 ? 0x32 : 0x21;
+        const std::vector<BYTE> row(kSide, value);
+        journal.BeginStep("Fill");
+        for (int y = 0; y < kSide; ++y)
+            journal.WriteRun(0, y, kSide, row.data());
+        journal.EndStep();
+    }
+};
+CBenchMap* g_map = nullptr;
+
+void BM_WholeMapStep(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_map->WholeMapStep();
+}
+
+void BM_UndoWholeMap(benchmark::State& state)
+{
+    g_map->WholeMapStep();
+    for (auto _ : state) {
+        if (!g_map->journal.Undo())
+            state.SkipWithError("nothing to undo");
+        state.PauseTiming();
+        g_map->journal.Redo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RedoWholeMap(benchmark::State& state)
+{
+    g_map->WholeMapStep();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_map->journal.Undo();
+        state.ResumeTiming();
+        if (!g_map->journal.Redo())
+            state.SkipWithError("nothing to redo");
+    }
+}
+
+// Collects each benchmark's mean wall time in milliseconds.
+class CCollectingReporter : public benchmark::ConsoleReporter {
+public:
+    CCollectingReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            m_ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> m_ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const TempDir dir("corvane-bench");
+    CBenchMap map;
+    g_map = &map;
+    const std::string scratch = dir.file("journal.scratch");
+    if (!map.store.Open(scratch, kSide, kSide))
+        return 1;
+    FillBlankMap(map.store, nullptr);
+
+    // The bytes of one such step in a fresh journal.
+    map.journal.Open(UndoJournalPath(scratch));
+    map.WholeMapStep();
+    const double stepBytes = static_cast<double>(map.journal.GetHistoryBytes());
+
+    for (auto* b : {benchmark::RegisterBenchmark("whole_map_step", BM_WholeMapStep),
+                    benchmark::RegisterBenchmark("undo_whole_map", BM_UndoWholeMap),
+                    benchmark::RegisterBenchmark("redo_whole_map", BM_RedoWholeMap)})
+        b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+    benchmark::Initialize(&argc, argv);
+    CCollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("BENCH journal_bytes_fill %.0f bytes\n", stepBytes);
+    auto& ms = reporter.m_ms;
+    for (const char* name : {"whole_map_step", "undo_whole_map", "redo_whole_map"})
+        if (ms.count(name))
+            std::printf("BENCH %s %.1f ms\n", name, ms[name]);
+    // The whole program's peak: the map's cells and the steps' are on disk, never in memory.
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("BENCH journal_peak_memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    if (ms.count("undo_whole_map") && ms.count("whole_map_step"))
+        std::printf("RATIO undo_whole_map %.2f\n", ms["undo_whole_map"] / ms["whole_map_step"]);
+    return 0;
+}

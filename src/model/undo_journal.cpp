@@ -1,0 +1,515 @@
+#include "model/undo_journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <stdexcept>
+
+#include "model/cell_runs.h"
+
+// A record is [length][row][column][count][old cells][new cells][length]: the numbers as in
+// cell_runs.h, the length (of the whole record) in four bytes, low first, at both ends so
+// that a step can be read back from either end.
+
+namespace {
+constexpr std::size_t kFlushAt = 256 * 1024;
+constexpr std::uint64_t kWindow = 1024 * 1024;
+constexpr std::uint64_t kLengthBytes = 4;
+// Two lengths, three one-byte numbers and two codings of at least one piece each.
+constexpr std::uint64_t kSmallestRecord = 2 * kLengthBytes + 3 + 2 * 2;
+constexpr int kProgressEnd = 1000;
+
+void PutLength(BYTE* p, std::uint32_t length)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<BYTE>(length >> (8 * i));
+}
+
+std::uint32_t GetLength(const BYTE* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+int OpenFresh(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+}  // namespace
+
+std::string UndoJournalPath(const std::string& scratchPath)
+{
+    return scratchPath + ".journal";
+}
+
+CUndoJournal::CUndoJournal(CMapStore& store) : m_store(store) {}
+
+CUndoJournal::~CUndoJournal()
+{
+    Close();
+}
+
+void CUndoJournal::Open(const std::string& path, std::uint64_t capBytes, std::size_t maxSteps)
+{
+    Close();
+    int fd = OpenFresh(path);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by an editor that ended without closing (or a link planted there, which is
+        // removed, never followed): no history of it belongs to the map opened now.
+        if (::unlink(path.c_str()) != 0)
+            throw CFileException::FromErrno(errno, path);
+        fd = OpenFresh(path);
+    }
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, path);
+    m_file.Attach(fd, path);
+    // Nameless from now on: the file goes with the descriptor, however the editor ends.
+    if (::unlink(path.c_str()) != 0) {
+        const int err = errno;
+        m_file.Close();
+        throw CFileException::FromErrno(err, path);
+    }
+    m_nCap = std::max<std::uint64_t>(capBytes, 1);
+    m_nMaxSteps = std::max<std::size_t>(maxSteps, 1);
+    m_nFileLength = 0;
+    ResetHistory();
+    m_nSavePoint = m_store.IsDirty() ? -1 : 0;
+}
+
+void CUndoJournal::Close()
+{
+    m_file.Close();
+    m_nFileLength = 0;
+    ResetHistory();
+    m_nSavePoint = -1;
+}
+
+void CUndoJournal::ResetHistory()
+{
+    m_steps.clear();
+    m_nCurrent = 0;
+    m_nFirstSerial = 0;
+    m_nBegin = m_nEnd = m_nBufferStart = m_nOpenBegin = 0;
+    m_buffer.clear();
+    m_window.clear();
+    m_bStepOpen = false;
+    m_bUnrecorded = false;
+}
+
+std::uint64_t CUndoJournal::GetFileLength() const
+{
+    return IsOpen() ? m_file.GetLength() : 0;
+}
+
+std::string CUndoJournal::UndoName() const
+{
+    return CanUndo() ? m_steps[m_nCurrent - 1].name : std::string();
+}
+
+std::string CUndoJournal::RedoName() const
+{
+    return CanRedo() ? m_steps[m_nCurrent].name : std::string();
+}
+
+void CUndoJournal::DropOldestStep()
+{
+    m_nBegin = m_steps.front().end;
+    m_steps.pop_front();
+    ++m_nFirstSerial;
+    if (m_nCurrent > 0)
+        --m_nCurrent;
+    if (m_nSavePoint >= 0 && m_nSavePoint < m_nFirstSerial)
+        m_nSavePoint = -1;
+}
+
+void CUndoJournal::DropRedoFuture()
+{
+    if (m_nCurrent == m_steps.size())
+        return;
+    if (m_nSavePoint > Position())
+        m_nSavePoint = -1;
+    m_steps.resize(m_nCurrent);
+    m_nEnd = m_nBufferStart = m_steps.empty() ? m_nBegin : m_steps.back().end;
+}
+
+void CUndoJournal::TruncateFile()
+{
+    if (m_nFileLength == 0)
+        return;
+    try {
+        m_file.SetLength(0);
+        m_nFileLength = 0;
+    } catch (const CFileException&) {
+        // The room is written over again from the start all the same.
+    }
+}
+
+void CUndoJournal::BeginStep(std::string name)
+{
+    if (!IsOpen())
+        throw std::logic_error("the undo journal is not open");
+    if (m_bStepOpen)
+        throw std::logic_error("an undo step is already open");
+    DropRedoFuture();
+    if (m_steps.empty()) {
+        // Nothing to keep: the file starts over, and gives its disk space back.
+        m_nBegin = m_nEnd = m_nBufferStart = 0;
+        TruncateFile();
+    }
+    m_bStepOpen = true;
+    m_bUnrecorded = false;
+    m_openName = std::move(name);
+    m_nOpenBegin = m_nEnd;
+}
+
+void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
+{
+    if (!m_bStepOpen)
+        throw std::logic_error("no undo step is open");
+    if (!m_store.HasMap() || y < 0 || y >= m_store.m_nHeight || count <= 0)
+        return;
+    const int first = std::max(x, 0);
+    const int last = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(x) + count, m_store.m_nWidth));
+    if (first >= last)
+        return;
+    const BYTE* inside = cells + (first - x);
+    const int n = last - first;
+    try {
+        if (m_bUnrecorded) {
+            m_store.SetRow(first, y, n, inside);
+            return;
+        }
+        m_old.resize(static_cast<std::size_t>(n));
+        m_store.GetRow(first, y, n, m_old.data());
+        // Only the changed part is kept: a brush laid over what is there costs nothing.
+        int a = 0;
+        while (a < n && m_old[a] == inside[a])
+            ++a;
+        if (a == n)
+            return;
+        int b = n;
+        while (m_old[b - 1] == inside[b - 1])
+            --b;
+        AppendRecord(first + a, y, b - a, m_old.data() + a, inside + a);
+        m_store.SetRow(first + a, y, b - a, inside + a);
+    } catch (const CFileException&) {
+        RollBackOpenStep(nullptr);
+        throw;
+    }
+}
+
+bool CUndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells)
+{
+    const std::size_t start = m_buffer.size();
+    m_buffer.resize(start + kLengthBytes);
+    AppendCount(static_cast<std::uint64_t>(y), m_buffer);
+    AppendCount(static_cast<std::uint64_t>(x), m_buffer);
+    AppendCount(static_cast<std::uint64_t>(count), m_buffer);
+    AppendCellRuns(oldCells, static_cast<std::size_t>(count), m_buffer);
+    AppendCellRuns(newCells, static_cast<std::size_t>(count), m_buffer);
+    const std::uint64_t size = m_buffer.size() - start + kLengthBytes;
+
+    while (m_nEnd + size - m_nBegin > m_nCap && !m_steps.empty())
+        DropOldestStep();
+    if (m_nEnd + size - m_nBegin > m_nCap || size > UINT32_MAX) {
+        m_buffer.resize(start);
+        GoUnrecorded();
+        return false;
+    }
+    m_buffer.resize(start + size);
+    PutLength(m_buffer.data() + start, static_cast<std::uint32_t>(size));
+    PutLength(m_buffer.data() + start + size - kLengthBytes, static_cast<std::uint32_t>(size));
+    m_nEnd += size;
+    if (m_buffer.size() >= kFlushAt)
+        FlushBuffer();
+    return true;
+}
+
+void CUndoJournal::GoUnrecorded()
+{
+    // The step can no longer be taken back, and neither can any before it: its cells lie
+    // over theirs.
+    const std::int64_t position = Position();
+    m_steps.clear();
+    m_nCurrent = 0;
+    m_nFirstSerial = position + 1;
+    m_nSavePoint = -1;
+    m_buffer.clear();
+    m_nBegin = m_nEnd = m_nBufferStart = m_nOpenBegin = 0;
+    TruncateFile();
+    m_bUnrecorded = true;
+}
+
+void CUndoJournal::FlushBuffer()
+{
+    if (m_buffer.empty())
+        return;
+    // Kept until written: a rollback after a failure reads the records from here.
+    WriteRing(m_nBufferStart, m_buffer.data(), m_buffer.size());
+    m_nBufferStart += m_buffer.size();
+    m_buffer.clear();
+}
+
+void CUndoJournal::WriteRing(std::uint64_t pos, const BYTE* data, std::size_t count)
+{
+    while (count > 0) {
+        const std::uint64_t at = pos % m_nCap;
+        const std::size_t part =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, m_nCap - at));
+        m_file.WriteAt(at, data, part);
+        m_nFileLength = std::max(m_nFileLength, at + part);
+        pos += part;
+        data += part;
+        count -= part;
+    }
+}
+
+void CUndoJournal::ReadJournal(std::uint64_t pos, BYTE* data, std::size_t count)
+{
+    while (count > 0 && pos < m_nBufferStart) {
+        const std::uint64_t at = pos % m_nCap;
+        const std::size_t part = static_cast<std::size_t>(
+            std::min<std::uint64_t>({count, m_nCap - at, m_nBufferStart - pos}));
+        if (m_file.ReadAt(at, data, part) != part)
+            Damaged();
+        pos += part;
+        data += part;
+        count -= part;
+    }
+    if (count == 0)
+        return;
+    if (pos - m_nBufferStart + count > m_buffer.size())
+        Damaged();
+    std::copy_n(m_buffer.data() + (pos - m_nBufferStart), count, data);
+}
+
+const BYTE* CUndoJournal::Window(std::uint64_t first, std::uint64_t last, std::uint64_t loadFirst,
+                                 std::uint64_t loadLast)
+{
+    if (first < m_nWindowStart || last > m_nWindowStart + m_window.size()) {
+        m_window.resize(static_cast<std::size_t>(loadLast - loadFirst));
+        ReadJournal(loadFirst, m_window.data(), m_window.size());
+        m_nWindowStart = loadFirst;
+    }
+    return m_window.data() + (first - m_nWindowStart);
+}
+
+void CUndoJournal::Damaged() const
+{
+    throw CFileException(CFileException::invalidFile, 0, m_file.GetFilePath(),
+                         "the undo journal is damaged");
+}
+
+void CUndoJournal::ApplyRecords(std::uint64_t from, std::uint64_t to, Direction direction,
+                                const CancelCheck& cancelled, CProgressScope* scope)
+{
+    const bool backward = direction == Direction::backward;
+    m_window.clear();  // the journal may have changed since the last replay
+    m_nWindowStart = 0;
+    std::uint64_t pos = backward ? to : from;
+    m_nReached = pos;
+    while (backward ? pos > from : pos < to) {
+        if (cancelled && cancelled())
+            return;
+        const std::uint64_t room = backward ? pos - from : to - pos;
+        if (room < kSmallestRecord)
+            Damaged();
+        std::uint64_t length = 0;
+        const BYTE* record = nullptr;
+        if (backward) {
+            length = GetLength(Window(pos - kLengthBytes, pos, pos - std::min(room, kWindow), pos));
+            if (length < kSmallestRecord || length > room)
+                Damaged();
+            record =
+                Window(pos - length, pos, pos - std::min(room, std::max(length, kWindow)), pos);
+        } else {
+            length = GetLength(Window(pos, pos + kLengthBytes, pos, pos + std::min(room, kWindow)));
+            if (length < kSmallestRecord || length > room)
+                Damaged();
+            record =
+                Window(pos, pos + length, pos, pos + std::min(room, std::max(length, kWindow)));
+        }
+        if (GetLength(record) != length || GetLength(record + length - kLengthBytes) != length)
+            Damaged();
+        ApplyRecord(record + kLengthBytes, record + length - kLengthBytes, backward);
+        pos = backward ? pos - length : pos + length;
+        m_nReached = pos;
+        if (scope)
+            scope->SetPos(
+                static_cast<int>((backward ? to - pos : pos - from) * kProgressEnd / (to - from)));
+    }
+}
+
+void CUndoJournal::ApplyRecord(const BYTE* p, const BYTE* end, bool oldCells)
+{
+    std::uint64_t y = 0, x = 0, count = 0;
+    p = ReadCount(p, end, y);
+    p = p ? ReadCount(p, end, x) : nullptr;
+    p = p ? ReadCount(p, end, count) : nullptr;
+    const auto width = static_cast<std::uint64_t>(std::max(m_store.m_nWidth, 0));
+    if (!p || y >= static_cast<std::uint64_t>(std::max(m_store.m_nHeight, 0)) || x >= width ||
+        count == 0 || count > width - x)
+        Damaged();
+    const auto n = static_cast<std::size_t>(count);
+    m_old.resize(n);
+    p = ReadCellRuns(p, end, m_old.data(), n);
+    const BYTE* cells = m_old.data();
+    if (p && !oldCells) {
+        m_new.resize(n);
+        p = ReadCellRuns(p, end, m_new.data(), n);
+        cells = m_new.data();
+    }
+    if (!p)
+        Damaged();
+    m_store.SetRow(static_cast<int>(x), static_cast<int>(y), static_cast<int>(n), cells);
+}
+
+void CUndoJournal::EndStep()
+{
+    if (!m_bStepOpen)
+        throw std::logic_error("no undo step is open");
+    if (!m_bUnrecorded && m_nEnd > m_nOpenBegin) {
+        try {
+            FlushBuffer();
+        } catch (const CFileException&) {
+            RollBackOpenStep(nullptr);
+            throw;
+        }
+        m_steps.push_back({m_nOpenBegin, m_nEnd, std::move(m_openName)});
+        ++m_nCurrent;
+        while (m_steps.size() > m_nMaxSteps)
+            DropOldestStep();
+    }
+    m_bStepOpen = false;
+    m_bUnrecorded = false;
+}
+
+bool CUndoJournal::CancelStep(CMapProgress* progress)
+{
+    if (!m_bStepOpen)
+        return true;
+    const bool recorded = !m_bUnrecorded;
+    RollBackOpenStep(progress);
+    return recorded;
+}
+
+void CUndoJournal::RollBackOpenStep(CMapProgress* progress)
+{
+    const bool recorded = !m_bUnrecorded;
+    m_bStepOpen = false;
+    m_bUnrecorded = false;
+    const std::uint64_t from = m_nOpenBegin;
+    bool restored = true;
+    if (recorded && m_nEnd > from) {
+        try {
+            const std::string text = "Undo " + m_openName;
+            CProgressScope scope(progress, text.c_str(), 0, kProgressEnd);
+            ApplyRecords(from, m_nEnd, Direction::backward, {}, &scope);
+        } catch (const CFileException&) {
+            restored = false;
+        }
+    }
+    m_buffer.clear();
+    m_nEnd = m_nBufferStart = from;
+    if (!restored) {
+        // The map now matches no state of the history.
+        ResetHistory();
+        m_nSavePoint = -1;
+    }
+    FollowSavePoint();
+}
+
+bool CUndoJournal::Replay(const CStep& step, Direction direction, CMapProgress* progress,
+                          const CancelCheck& cancelled)
+{
+    const bool backward = direction == Direction::backward;
+    const std::string text = (backward ? "Undo " : "Redo ") + step.name;
+    CProgressScope scope(progress, text.c_str(), 0, kProgressEnd);
+    std::exception_ptr failure;
+    try {
+        ApplyRecords(step.begin, step.end, direction, cancelled, &scope);
+    } catch (const CFileException&) {
+        failure = std::current_exception();
+    }
+    const std::uint64_t reached = m_nReached;
+    if (!failure && reached == (backward ? step.begin : step.end))
+        return true;
+    // Back to the state before the call: the runs done are taken back the other way.
+    try {
+        if (backward)
+            ApplyRecords(reached, step.end, Direction::forward, {}, nullptr);
+        else
+            ApplyRecords(step.begin, reached, Direction::backward, {}, nullptr);
+    } catch (const CFileException&) {
+        ResetHistory();
+        m_nSavePoint = -1;
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure) {
+        FollowSavePoint();
+        std::rethrow_exception(failure);
+    }
+    return false;
+}
+
+bool CUndoJournal::Undo(CMapProgress* progress, const CancelCheck& cancelled)
+{
+    if (!CanUndo())
+        return false;
+    const CStep step = m_steps[m_nCurrent - 1];
+    const bool done = Replay(step, Direction::backward, progress, cancelled);
+    if (done)
+        --m_nCurrent;
+    FollowSavePoint();
+    return done;
+}
+
+bool CUndoJournal::Redo(CMapProgress* progress, const CancelCheck& cancelled)
+{
+    if (!CanRedo())
+        return false;
+    const CStep step = m_steps[m_nCurrent];
+    const bool done = Replay(step, Direction::forward, progress, cancelled);
+    if (done)
+        ++m_nCurrent;
+    FollowSavePoint();
+    return done;
+}
+
+void CUndoJournal::MarkSavePoint()
+{
+    const bool changing = m_bStepOpen && (m_bUnrecorded || m_nEnd > m_nOpenBegin);
+    // Saved in the middle of a step, the state saved is no state the history can return to.
+    m_nSavePoint = changing ? -1 : Position();
+}
+
+bool CUndoJournal::IsAtSavePoint() const
+{
+    if (m_bStepOpen && (m_bUnrecorded || m_nEnd > m_nOpenBegin))
+        return false;
+    return m_nSavePoint >= 0 && m_nSavePoint == Position();
+}
+
+void CUndoJournal::FollowSavePoint()
+{
+    if (!m_store.HasMap())
+        return;
+    if (IsAtSavePoint()) {
+        // MarkSaved also tells the description, so that a crash now offers nothing back.
+        if (m_store.IsDirty())
+            m_store.MarkSaved(m_store.GetMapPath());
+    } else {
+        m_store.m_bDirty = true;
+    }
+}
+
+CJournalStep::~CJournalStep()
+{
+    if (!m_bEnded)
+        m_journal.CancelStep();
+}
