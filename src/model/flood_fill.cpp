@@ -1,79 +1,208 @@
 #include "model/flood_fill.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <array>
 #include <climits>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
 
-// Whole rows of the map, each in the slot its row number picks (y modulo the slot count). At
-// least three slots, so that a row and the rows above and below it are held at once. A row
-// keeps the range of columns changed in it and goes to the writer as one run when its slot is
-// taken by another row, or at the end.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Which hexes are in the region and what the brush makes of them, as masks of the cell's bits:
+// in the region when its bits under the region mask are the start hex's, painted by taking the
+// brush's bits under the brush mask. The masks are read off SameRegion and ApplyBrush, which
+// compare and lay whole nibbles. With them a row is searched eight hexes at a time.
+class CRegion {
+public:
+    CRegion(MapCell start, MapCell brush, PaintMode mode)
+    {
+        for (int bit = 0; bit < 8; ++bit) {
+            const auto b = static_cast<MapCell>(1 << bit);
+            if (!SameRegion(0, b, mode))
+                m_nMask |= b;
+            if (ApplyBrush(0, b, mode) & b)
+                m_nBrushMask |= b;
+        }
+        m_nKey = start & m_nMask;
+        m_nBrush = brush & m_nBrushMask;
+        m_nMasks = m_nMask * kOnes;
+        m_nKeys = m_nKey * kOnes;
+    }
+
+    bool In(BYTE cell) const { return (cell & m_nMask) == m_nKey; }
+    BYTE Painted(BYTE cell) const
+    {
+        return static_cast<BYTE>((cell & ~m_nBrushMask) | m_nBrush);
+    }
+
+    // The first column of from .. to whose hex is out of the region (to + 1: none).
+    int FirstOut(const BYTE* row, int from, int to) const
+    {
+        while (from + 8 <= to + 1 && Misses(row + from) == 0)
+            from += 8;
+        while (from <= to && In(row[from]))
+            ++from;
+        return from;
+    }
+    // The last column of to .. from, going left from `from`, out of the region (to - 1: none).
+    int LastOut(const BYTE* row, int from, int to) const
+    {
+        while (from - 7 >= to && Misses(row + from - 7) == 0)
+            from -= 8;
+        while (from >= to && In(row[from]))
+            --from;
+        return from;
+    }
+    // The first column of from .. to whose hex is in the region (to + 1: none).
+    int FirstIn(const BYTE* row, int from, int to) const
+    {
+        while (from + 8 <= to + 1 && !HasZeroByte(Misses(row + from)))
+            from += 8;
+        while (from <= to && !In(row[from]))
+            ++from;
+        return from;
+    }
+    // The last column of to .. from, going left from `from`, in the region (to - 1: none).
+    int LastIn(const BYTE* row, int from, int to) const
+    {
+        while (from - 7 >= to && !HasZeroByte(Misses(row + from - 7)))
+            from -= 8;
+        while (from >= to && !In(row[from]))
+            --from;
+        return from;
+    }
+
+    void Paint(BYTE* row, int first, int last) const
+    {
+        for (int x = first; x <= last; ++x)
+            row[x] = Painted(row[x]);
+    }
+
+private:
+    // Eight hexes at once: a byte of the result is zero where that hex is in the region.
+    std::uint64_t Misses(const BYTE* cells) const
+    {
+        std::uint64_t word;
+        std::memcpy(&word, cells, sizeof word);
+        return (word ^ m_nKeys) & m_nMasks;
+    }
+    static bool HasZeroByte(std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; }
+
+    BYTE m_nMask = 0;
+    BYTE m_nKey = 0;
+    BYTE m_nBrushMask = 0;
+    BYTE m_nBrush = 0;
+    std::uint64_t m_nMasks = 0;
+    std::uint64_t m_nKeys = 0;
+};
+
+// Memory for the row cache straight from the system: pages come as rows first touch them, so
+// a small fill holds little, and large pages are asked for, because a fill that winds down a
+// maze touches a new row, a page apart from the last, at every step.
+class CCacheMemory {
+public:
+    explicit CCacheMemory(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
+    {
+        void* p = ::mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                         -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(p, m_nBytes, MADV_HUGEPAGE);  // a hint: without it, plain pages
+        m_pData = static_cast<BYTE*>(p);
+    }
+    ~CCacheMemory() { ::munmap(m_pData, m_nBytes); }
+    CCacheMemory(const CCacheMemory&) = delete;
+    CCacheMemory& operator=(const CCacheMemory&) = delete;
+
+    BYTE* Data() const { return m_pData; }
+
+private:
+    std::size_t m_nBytes;
+    BYTE* m_pData = nullptr;
+};
+
+// Whole rows of the map, each in the slot its row number picks (y modulo the slot count, a
+// power of two). At least four slots, so that a row and the rows above and below it are held
+// at once. A row keeps the range of columns changed in it and goes to the writer as one run
+// when its slot is taken by another row, or at the end.
 class CRowCache {
 public:
+    struct CRow {
+        int y = -1;
+        int left = INT_MAX;  // the changed columns; none while left > right
+        int right = -1;
+        BYTE* cells = nullptr;
+    };
+
     CRowCache(CMapStore& store, ICellRunWriter& writer, std::size_t bytes)
-        : m_store(store), m_writer(writer), m_nWidth(store.m_nWidth)
+        : m_store(store),
+          m_writer(writer),
+          m_nWidth(store.m_nWidth),
+          m_slots(SlotsFor(store, bytes)),
+          m_memory(m_slots.size() * static_cast<std::size_t>(m_nWidth))
     {
-        const std::size_t rows = std::max<std::size_t>(3, bytes / static_cast<std::size_t>(m_nWidth));
-        m_slots.resize(std::min<std::size_t>(rows, static_cast<std::size_t>(store.m_nHeight)));
+        for (std::size_t i = 0; i < m_slots.size(); ++i)
+            m_slots[i].cells = m_memory.Data() + i * static_cast<std::size_t>(m_nWidth);
     }
 
-    // Row y's cells, read from the store the first time; valid until another row takes the
-    // slot, so never while the rows next to it are fetched.
-    BYTE* Row(int y)
+    // Row y, read from the store the first time; valid until another row takes the slot, so
+    // never while the rows next to it are fetched.
+    CRow& Row(int y)
     {
-        CSlot& slot = m_slots[static_cast<std::size_t>(y) % m_slots.size()];
-        if (slot.y != y) {
-            Write(slot);
-            // Allocated on first use: a small fill on a wide map holds a few rows only.
-            slot.cells.resize(static_cast<std::size_t>(m_nWidth));
-            slot.y = -1;
-            m_store.GetRow(0, y, m_nWidth, slot.cells.data());
-            slot.y = y;
+        CRow& row = m_slots[static_cast<std::size_t>(y) & (m_slots.size() - 1)];
+        if (row.y != y) {
+            Write(row);
+            row.y = -1;
+            m_store.GetRow(0, y, m_nWidth, row.cells);
+            row.y = y;
         }
-        return slot.cells.data();
+        return row;
     }
 
-    // Row y, already fetched, changed in columns left .. right.
-    void Changed(int y, int left, int right)
+    static void Changed(CRow& row, int left, int right)
     {
-        CSlot& slot = m_slots[static_cast<std::size_t>(y) % m_slots.size()];
-        slot.left = std::min(slot.left, left);
-        slot.right = std::max(slot.right, right);
+        row.left = std::min(row.left, left);
+        row.right = std::max(row.right, right);
     }
 
     void WriteAll()
     {
-        for (CSlot& slot : m_slots)
-            Write(slot);
+        for (CRow& row : m_slots)
+            Write(row);
     }
 
 private:
-    struct CSlot {
-        int y = -1;
-        int left = INT_MAX;  // the changed columns; none while left > right
-        int right = -1;
-        std::vector<BYTE> cells;
-    };
-
-    void Write(CSlot& slot)
+    static std::vector<CRow> SlotsFor(const CMapStore& store, std::size_t bytes)
     {
-        if (slot.left > slot.right)
+        const std::size_t fit = bytes / static_cast<std::size_t>(store.m_nWidth);
+        std::size_t slots = 4;
+        while (slots * 2 <= fit && slots < static_cast<std::size_t>(store.m_nHeight))
+            slots *= 2;
+        return std::vector<CRow>(slots);
+    }
+
+    void Write(CRow& row)
+    {
+        if (row.left > row.right)
             return;
-        const int left = slot.left;
-        const int right = slot.right;
+        const int left = row.left;
+        const int right = row.right;
         // Cleared first: a writer that throws does not get the same run again at the end.
-        slot.left = INT_MAX;
-        slot.right = -1;
-        m_writer.WriteRun(left, slot.y, right - left + 1, slot.cells.data() + left);
+        row.left = INT_MAX;
+        row.right = -1;
+        m_writer.WriteRun(left, row.y, right - left + 1, row.cells + left);
     }
 
     CMapStore& m_store;
     ICellRunWriter& m_writer;
     int m_nWidth;
-    std::vector<CSlot> m_slots;
+    std::vector<CRow> m_slots;
+    CCacheMemory m_memory;
 };
 
 class CFloodFiller {
@@ -84,15 +213,9 @@ public:
           m_nHeight(store.m_nHeight),
           m_rows(store, writer, options.rowCacheBytes),
           m_stack(options.spillFolder, options.stackMemorySpans),
-          m_options(options)
+          m_options(options),
+          m_region(startCell, brush, mode)
     {
-        // Two lookups a hex instead of the mode's switch: this loop sees every hex of the fill
-        // three times.
-        for (int cell = 0; cell < 256; ++cell) {
-            const auto c = static_cast<MapCell>(cell);
-            m_inRegion[c] = SameRegion(c, startCell, mode);
-            m_painted[c] = ApplyBrush(c, brush, mode);
-        }
     }
 
     CFillResult Run(CPoint start)
@@ -122,33 +245,26 @@ private:
     // as the region goes, and pushes the hexes next to each run in the rows above and below.
     void Scan(const CHexSpan& span)
     {
-        BYTE* row = m_rows.Row(span.y);
-        int x = span.left;
+        CRowCache::CRow& cached = m_rows.Row(span.y);
+        BYTE* row = cached.cells;
+        int x = m_region.FirstIn(row, span.left, span.right);
         while (x <= span.right) {
-            if (!m_inRegion[row[x]]) {
-                ++x;
-                continue;
-            }
-            int first = x;
-            while (first > 0 && m_inRegion[row[first - 1]])
-                --first;
-            int last = x;
-            while (last + 1 < m_nWidth && m_inRegion[row[last + 1]])
-                ++last;
-            Paint(row, span.y, first, last);
+            const int first = m_region.LastOut(row, x, 0) + 1;
+            const int last = m_region.FirstOut(row, x, m_nWidth - 1) - 1;
+            Paint(cached, first, last);
             const int oddFirst = first & 1;
             const int oddLast = last & 1;
             PushNext(span.y - 1, first - oddFirst, last + oddLast);
             PushNext(span.y + 1, first - (1 - oddFirst), last + (1 - oddLast));
-            x = last + 2;  // last + 1 is out of the region
+            x = m_region.FirstIn(row, last + 2, span.right);  // last + 1 is out of it
         }
     }
 
-    void Paint(BYTE* row, int y, int first, int last)
+    void Paint(CRowCache::CRow& row, int first, int last)
     {
-        for (int x = first; x <= last; ++x)
-            row[x] = m_painted[row[x]];
-        m_rows.Changed(y, first, last);
+        const int y = row.y;
+        m_region.Paint(row.cells, first, last);
+        CRowCache::Changed(row, first, last);
         m_result.nChanged += static_cast<std::uint64_t>(last - first + 1);
         m_left = std::min(m_left, first);
         m_right = std::max(m_right, last);
@@ -167,11 +283,11 @@ private:
             return;
         left = std::max(left, 0);
         right = std::min(right, m_nWidth - 1);
-        const BYTE* row = m_rows.Row(y);
-        while (left <= right && !m_inRegion[row[left]])
-            ++left;
-        while (right >= left && !m_inRegion[row[right]])
-            --right;
+        const BYTE* row = m_rows.Row(y).cells;
+        left = m_region.FirstIn(row, left, right);
+        if (left > right)
+            return;
+        right = m_region.LastIn(row, right, left);
         if (left <= right)
             m_stack.Push({y, left, right});
     }
@@ -181,8 +297,7 @@ private:
     CRowCache m_rows;
     CSpanStack m_stack;
     const CFillOptions& m_options;
-    std::array<bool, 256> m_inRegion{};
-    std::array<MapCell, 256> m_painted{};
+    CRegion m_region;
     CFillResult m_result;
     int m_left = INT_MAX;
     int m_top = INT_MAX;

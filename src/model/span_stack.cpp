@@ -34,42 +34,35 @@ void CSpanStack::OpenSpillFile()
     m_file.Attach(fd, name);
 }
 
-void CSpanStack::Push(const CHexSpan& span)
+void CSpanStack::Spill()
 {
-    if (m_spans.size() >= m_nMemorySpans) {
-        // The older half goes below what the file holds; the newer half, the next to be
-        // popped, stays.
-        if (!m_file.IsOpen())
-            OpenSpillFile();
-        const std::size_t half = m_spans.size() / 2;
-        m_file.WriteAt(m_nSpilled * sizeof(CHexSpan), m_spans.data(), half * sizeof(CHexSpan));
-        m_nSpilled += half;
-        m_nPeakSpilled = std::max(m_nPeakSpilled, m_nSpilled);
-        m_spans.erase(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(half));
-    }
-    m_spans.push_back(span);
+    // The older half goes below what the file holds; the newer half, the next to be popped,
+    // stays.
+    if (!m_file.IsOpen())
+        OpenSpillFile();
+    const std::size_t half = m_spans.size() / 2;
+    m_file.WriteAt(m_nSpilled * sizeof(CHexSpan), m_spans.data(), half * sizeof(CHexSpan));
+    m_nSpilled += half;
+    m_nPeakSpilled = std::max(m_nPeakSpilled, m_nSpilled);
+    m_spans.erase(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(half));
 }
 
-bool CSpanStack::Pop(CHexSpan& span)
+bool CSpanStack::Refill()
 {
-    if (m_spans.empty()) {
-        if (m_nSpilled == 0)
-            return false;
-        // Half a memory's worth back from the top of the file, so that a push right after
-        // does not spill it again at once.
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(m_nSpilled, m_nMemorySpans / 2));
-        m_spans.resize(count);
-        const std::uint64_t from = (m_nSpilled - count) * sizeof(CHexSpan);
-        const std::size_t bytes = count * sizeof(CHexSpan);
-        if (m_file.ReadAt(from, m_spans.data(), bytes) != bytes) {
-            m_spans.clear();
-            throw CFileException(CFileException::hardIO, 0, m_file.GetFilePath(),
-                                 "the spill file is shorter than what was written to it");
-        }
-        m_nSpilled -= count;
+    if (m_nSpilled == 0)
+        return false;
+    // Half a memory's worth back from the top of the file, so that a push right after does
+    // not spill it again at once.
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(m_nSpilled, m_nMemorySpans / 2));
+    m_spans.resize(count);
+    const std::uint64_t from = (m_nSpilled - count) * sizeof(CHexSpan);
+    const std::size_t bytes = count * sizeof(CHexSpan);
+    if (m_file.ReadAt(from, m_spans.data(), bytes) != bytes) {
+        m_spans.clear();
+        throw CFileException(CFileException::hardIO, 0, m_file.GetFilePath(),
+                             "the spill file is shorter than what was written to it");
     }
-    span = m_spans.back();
-    m_spans.pop_back();
+    m_nSpilled -= count;
     return true;
 }

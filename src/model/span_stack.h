@@ -33,10 +33,23 @@ public:
     CSpanStack(const CSpanStack&) = delete;
     CSpanStack& operator=(const CSpanStack&) = delete;
 
-    // Both throw CFileException when the spill file cannot be made, written or read.
-    void Push(const CHexSpan& span);
+    // Both throw CFileException when the spill file cannot be made, written or read. Inline
+    // while the file is not involved: a fill pushes and pops a span for every run it fills.
+    void Push(const CHexSpan& span)
+    {
+        if (m_spans.size() >= m_nMemorySpans)
+            Spill();
+        m_spans.push_back(span);
+    }
     // The span pushed last of those still there; false when there is none.
-    bool Pop(CHexSpan& span);
+    bool Pop(CHexSpan& span)
+    {
+        if (m_spans.empty() && !Refill())
+            return false;
+        span = m_spans.back();
+        m_spans.pop_back();
+        return true;
+    }
 
     bool IsEmpty() const { return m_spans.empty() && m_nSpilled == 0; }
     std::uint64_t GetSize() const { return m_spans.size() + m_nSpilled; }
@@ -47,6 +60,10 @@ public:
 
 private:
     void OpenSpillFile();
+    // Moves the older half of the spans in memory to the file.
+    void Spill();
+    // Brings spans back from the file into an empty memory; false when the file has none.
+    bool Refill();
 
     std::string m_folder;
     std::size_t m_nMemorySpans;
