@@ -10,6 +10,9 @@
 
 namespace {
 
+// How many spans the fill takes between two looks at the cancel check and the progress.
+constexpr unsigned kSpansPerCheck = 64;
+
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 
@@ -225,14 +228,19 @@ public:
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
         m_stack.Push({start.y, start.x, start.x});
         CHexSpan span;
-        while (m_stack.Pop(span)) {
-            if (m_options.isCancelled && m_options.isCancelled()) {
-                m_result.bCancelled = true;
-                break;
+        for (unsigned spans = 0; m_stack.Pop(span); ++spans) {
+            // A maze's spans are a hex or two each: asking about each would cost more than
+            // the work it stops.
+            if (spans % kSpansPerCheck == 0) {
+                if (m_options.isCancelled && m_options.isCancelled()) {
+                    m_result.bCancelled = true;
+                    break;
+                }
+                bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
             }
             Scan(span);
-            bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         }
+        bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         m_rows.WriteAll();
         m_result.nSpilledSpans = m_stack.GetPeakSpilled();
         if (m_result.nChanged > 0)

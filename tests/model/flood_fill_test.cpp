@@ -341,41 +341,6 @@ TEST_F(FloodFillTest, EachChangedRowGoesToTheWriterOnceAndTheProgressCountsHexes
                               "--------"}));
 }
 
-TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
-{
-    // A serpentine: every run of it is a span of its own.
-    Load({"~~~~~~~~~",
-          "^^^^^^^^~",
-          "~~~~~~~~~",
-          "~^^^^^^^^",
-          "~~~~~~~~~",
-          "^^^^^^^^~",
-          "~~~~~~~~~"});
-    const Art before = Terrain();
-    int asked = 0;
-    options.isCancelled = [&asked] { return ++asked > 3; };
-    const CFillResult result = Fill({0, 0}, Cell('-'));
-    EXPECT_TRUE(result.bCancelled);
-    EXPECT_GT(result.nChanged, 0u);
-    EXPECT_LT(result.nChanged, 9u * 4 + 3);
-    // What the map shows is what the result counts, all of it from the region, in the rectangle.
-    std::uint64_t changed = 0;
-    const Art after = Terrain();
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x)
-            if (after[y][x] != before[y][x]) {
-                ++changed;
-                EXPECT_EQ(before[y][x], '~');
-                EXPECT_EQ(after[y][x], '-');
-                EXPECT_TRUE(PtInRect(result.changed, {x, y})) << x << "," << y;
-            }
-    EXPECT_EQ(changed, result.nChanged);
-    // A fill started again from the same hex finds the rest.
-    options.isCancelled = nullptr;
-    const CFillResult rest = Fill({0, 6}, Cell('-'));
-    EXPECT_EQ(result.nChanged + rest.nChanged, 9u * 4 + 3);
-}
-
 // A maze of one-hex corridors, each cell of a grid of cells two hexes apart opening either up
 // or left at random: thousands of dead ends, each a span left waiting on the stack.
 Art Maze(int cells, unsigned seed)
@@ -393,6 +358,48 @@ Art Maze(int cells, unsigned seed)
                 art[2 * cy][2 * cx - 1] = '~';
         }
     return art;
+}
+
+TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
+{
+    const Art maze = Maze(40, 3);
+    const std::uint64_t water = 40 * 40 + 40 * 40 - 1;
+    const struct {
+        int asksBeforeStop;
+        bool partial;
+    } rows[] = {{1, false}, {4, true}, {10, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.asksBeforeStop);
+        store.Close();
+        Load(maze);
+        int asked = 0;
+        options.isCancelled = [&asked, &r] { return ++asked >= r.asksBeforeStop; };
+        const CFillResult result = Fill({0, 0}, Cell('-'));
+        EXPECT_TRUE(result.bCancelled);
+        EXPECT_EQ(result.nChanged > 0, r.partial);
+        EXPECT_LT(result.nChanged, water);
+        // What the map shows is what the result counts, all of it from the region, within the
+        // rectangle.
+        std::uint64_t changed = 0;
+        const Art after = Terrain();
+        for (int y = 0; y < store.m_nHeight; ++y)
+            for (int x = 0; x < store.m_nWidth; ++x)
+                if (after[y][x] != maze[y][x]) {
+                    ++changed;
+                    EXPECT_EQ(maze[y][x], '~');
+                    EXPECT_EQ(after[y][x], '-');
+                    EXPECT_TRUE(PtInRect(result.changed, {x, y})) << x << "," << y;
+                }
+        EXPECT_EQ(changed, result.nChanged);
+        // Fills from whatever water is left find exactly the rest.
+        options.isCancelled = nullptr;
+        std::uint64_t rest = 0;
+        for (int y = 0; y < store.m_nHeight; ++y)
+            for (int x = 0; x < store.m_nWidth; ++x)
+                if (At(x, y) == Cell('~'))
+                    rest += Fill({x, y}, Cell('-')).nChanged;
+        EXPECT_EQ(result.nChanged + rest, water);
+    }
 }
 
 TEST_F(FloodFillTest, AMazeSpillsTheSpanStackToTheFolderAndRemovesIt)
