@@ -111,8 +111,8 @@ class CCacheMemory {
 public:
     explicit CCacheMemory(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
     {
-        void* p = ::mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+        void* p =
+            ::mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
         ::madvise(p, m_nBytes, MADV_HUGEPAGE);  // a hint: without it, plain pages

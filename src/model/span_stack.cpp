@@ -27,6 +27,9 @@ CSpanStack::~CSpanStack()
 
 void CSpanStack::OpenSpillFile()
 {
+    // Never the current folder by default: the editor writes nothing where it was started.
+    if (m_folder.empty())
+        throw CFileException(CFileException::badPath, 0, "", "no folder for the fill's spill file");
     std::string name = m_folder + "/fill-XXXXXX.spans";
     const int fd = ::mkostemps(name.data(), 6, O_CLOEXEC);
     if (fd < 0)

@@ -547,10 +547,12 @@ TEST(SpanStack, NoFileWhileItFitsAndAnErrorWhenTheFolderIsGone)
         EXPECT_TRUE(stack.GetSpillPath().empty());
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     }
-    CSpanStack stack(folder.path() + "/missing", 4);
-    for (int i = 0; i < 4; ++i)
-        stack.Push({i, i, i});
-    EXPECT_THROW(stack.Push({9, 9, 9}), CFileException);
+    for (const std::string& bad : {folder.path() + "/missing", std::string()}) {
+        CSpanStack stack(bad, 4);
+        for (int i = 0; i < 4; ++i)
+            stack.Push({i, i, i});
+        EXPECT_THROW(stack.Push({9, 9, 9}), CFileException) << bad;
+    }
 }
 
 }  // namespace
