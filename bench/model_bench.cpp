@@ -1,5 +1,7 @@
 // Creating, loading and saving a 10000 x 10000 map through the model, each timed against
-// plain I/O of the same bytes in 1 MiB blocks, and the tool's peak memory on such a map.
+// plain I/O of the same bytes in 1 MiB blocks, and the tool's peak memory on such a map. Then
+// flood fills, each against New of a map of its size: a whole uniform 10000 x 10000 map, and
+// a 4000 x 4000 maze of one-hex corridors with the fill's peak memory.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,10 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "model/flood_fill.h"
 #include "model/map_file.h"
 #include "model/map_fill.h"
 #include "support/temp_dir.h"
@@ -23,6 +28,7 @@ extern char** environ;
 namespace {
 
 constexpr int kSide = 10000;
+constexpr int kMazeSide = 4000;
 constexpr std::size_t kBlock = 1 << 20;
 const TempDir* g_dir = nullptr;
 
@@ -173,6 +179,163 @@ void BM_WriteBaseline(benchmark::State& state)
     }
 }
 
+void BM_Fill(benchmark::State& state)
+{
+    CMapStore store;
+    store.Open(PathOf("dswap.$$$"), kSide, kSide);
+    FillBlankMap(store, nullptr);
+    CStoreRunWriter writer(store);
+    CBarProgress progress;
+    CFillOptions options;
+    options.spillFolder = g_dir->path();
+    options.progress = &progress;
+    // Water and back, so that every round fills the whole map.
+    MapCell brush = ComposeCell(TERRAIN_WATER, 0);
+    for (auto _ : state) {
+        FloodFill(store, writer, {kSide / 2, kSide / 2}, brush, PaintMode::terrainAndElevation,
+                  options);
+        brush = brush ? 0 : ComposeCell(TERRAIN_WATER, 0);
+    }
+}
+
+void BM_NewOfSide(benchmark::State& state, int side)
+{
+    CBarProgress progress;
+    for (auto _ : state) {
+        CMapStore store;
+        store.Open(PathOf("dswap.$$$"), side, side);
+        FillBlankMap(store, &progress);
+    }
+}
+
+// A maze of one-hex water corridors in mountains: the cells of a grid two hexes apart, each
+// opening up or left (a binary tree, so every cell is reached), picked by a hash of the cell so
+// that the map is written a row at a time without holding the maze.
+bool OpensUp(int cx, int cy)
+{
+    if (cy == 0)
+        return false;
+    if (cx == 0)
+        return true;
+    std::uint32_t h = static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^
+                      static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return (h & 1) != 0;
+}
+
+void WriteMaze(CMapStore& store, int side)
+{
+    const MapCell water = ComposeCell(TERRAIN_WATER, 0);
+    const MapCell rock = ComposeCell(TERRAIN_MOUNTAIN, 0);
+    const int cells = side / 2;
+    std::vector<BYTE> row(static_cast<std::size_t>(side));
+    for (int y = 0; y < side; ++y) {
+        std::fill(row.begin(), row.end(), rock);
+        const int cy = (y + 1) / 2;
+        if (cy < cells) {
+            for (int cx = 0; cx < cells; ++cx) {
+                if (y % 2 == 0) {
+                    row[2 * cx] = water;
+                    if (cx > 0 && !OpensUp(cx, cy))
+                        row[2 * cx - 1] = water;
+                } else if (OpensUp(cx, cy)) {
+                    row[2 * cx] = water;
+                }
+            }
+        }
+        store.AppendBlock(row.data(), static_cast<UINT>(side));
+    }
+    store.Flush();
+}
+
+std::uint64_t g_mazeSpilled = 0;
+
+void BM_FillMaze(benchmark::State& state)
+{
+    CMapStore store;
+    store.Open(PathOf("maze.$$$"), kMazeSide, kMazeSide);
+    WriteMaze(store, kMazeSide);
+    CStoreRunWriter writer(store);
+    CBarProgress progress;
+    CFillOptions options;
+    options.spillFolder = g_dir->path();
+    options.progress = &progress;
+    MapCell brush = 0;
+    for (auto _ : state) {
+        const CFillResult result = FloodFill(store, writer, {0, 0}, brush,
+                                             PaintMode::terrainAndElevation, options);
+        g_mazeSpilled = std::max(g_mazeSpilled, result.nSpilledSpans);
+        brush = brush ? 0 : ComposeCell(TERRAIN_WATER, 0);
+    }
+}
+
+// One line of /proc/self/status in KiB, such as "VmHWM".
+long StatusKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key + ":") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+    }
+    return -1;
+}
+
+// How far the resident memory rose above where it stood after `setup` while `work` ran, in MiB,
+// measured in a child of its own (-1 when that failed).
+double PeakGrowthMiB(const std::function<void()>& setup, const std::function<void()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        setup();
+        const long before = StatusKiB("VmRSS");
+        // The peak from here on (Linux: 5 resets the high-water mark to the present size).
+        if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", clear);
+            std::fclose(clear);
+        }
+        work();
+        const double growth = (StatusKiB("VmHWM") - before) / 1024.0;
+        if (::write(fds[1], &growth, sizeof growth) != sizeof growth)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double growth = -1;
+    if (pid < 0 || ::read(fds[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return growth;
+}
+
+double MazeFillPeakMiB()
+{
+    CMapStore store;
+    return PeakGrowthMiB(
+        [&store] {
+            store.Open(PathOf("maze-peak.$$$"), kMazeSide, kMazeSide);
+            WriteMaze(store, kMazeSide);
+        },
+        [&store] {
+            CStoreRunWriter writer(store);
+            CFillOptions options;
+            options.spillFolder = g_dir->path();
+            FloodFill(store, writer, {0, 0}, 0, PaintMode::terrainAndElevation, options);
+        });
+}
+
 // Collects each benchmark's mean wall time in milliseconds.
 class CCollectingReporter : public benchmark::ConsoleReporter {
 public:
@@ -223,7 +386,11 @@ int main(int argc, char** argv)
                     benchmark::RegisterBenchmark("save", BM_Save),
                     benchmark::RegisterBenchmark("save_baseline", BM_SaveBaseline),
                     benchmark::RegisterBenchmark("write", BM_Write),
-                    benchmark::RegisterBenchmark("write_baseline", BM_WriteBaseline)})
+                    benchmark::RegisterBenchmark("write_baseline", BM_WriteBaseline),
+                    benchmark::RegisterBenchmark("fill", BM_Fill),
+                    benchmark::RegisterBenchmark("fill_baseline", BM_NewOfSide, kSide),
+                    benchmark::RegisterBenchmark("fill_maze", BM_FillMaze),
+                    benchmark::RegisterBenchmark("fill_maze_baseline", BM_NewOfSide, kMazeSide)})
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
@@ -232,9 +399,10 @@ int main(int argc, char** argv)
 
     const double bigPeak = ToolPeakMiB({"normalize", PathOf("map.txt"), PathOf("tool.txt")});
     const double smallPeak = ToolPeakMiB({"normalize", PathOf("small.txt"), PathOf("tool.txt")});
+    const double mazePeak = MazeFillPeakMiB();
 
     auto& ms = reporter.m_ms;
-    for (const char* name : {"new", "load", "save", "write"}) {
+    for (const char* name : {"new", "load", "save", "write", "fill", "fill_maze"}) {
         if (!ms.count(name))
             continue;
         const std::string base = std::string(name) + "_baseline";
@@ -244,5 +412,8 @@ int main(int argc, char** argv)
     }
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide, kSide, bigPeak);
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide / 10, kSide / 10, smallPeak);
+    std::printf("BENCH fill_maze_peak_memory %.1f MiB\n", mazePeak);
+    std::printf("BENCH fill_maze_spilled_spans %llu spans\n",
+                static_cast<unsigned long long>(g_mazeSpilled));
     return 0;
 }

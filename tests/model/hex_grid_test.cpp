@@ -36,7 +36,8 @@ TEST(HexGrid, NeighboursOfBothColumnParities)
 {
     const struct {
         CPoint hex;
-        std::array<CPoint, 6> around;  // above, upper right, lower right, below, lower left, upper left
+        // above, upper right, lower right, below, lower left, upper left
+        std::array<CPoint, 6> around;
     } rows[] = {
         {{2, 2}, {{{2, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}}}},
         {{3, 2}, {{{3, 1}, {4, 1}, {4, 2}, {3, 3}, {2, 2}, {2, 1}}}},

@@ -1,0 +1,55 @@
+#pragma once
+// Flood fill: lays the brush on every hex of the region around a start hex, the region being
+// the hexes connected to it through the six neighbours of each hex (hex_grid.h) that are in
+// the same region as it in the paint mode (SameRegion). It works a row run at a time: rows
+// are read whole from the store into a bounded cache, each changed row is written once through
+// the caller's writer, as one run from its first to its last changed hex, and the runs still
+// to be looked at wait on a span stack that spills to a file when it grows. Its memory stays
+// within the two limits below whatever the map's size and the region's shape; nothing the size
+// of the whole map is held.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/cell_run_writer.h"
+#include "model/map_progress.h"
+#include "model/map_store.h"
+#include "model/paint_mode.h"
+#include "model/span_stack.h"
+#include "platform/geometry.h"
+
+// The rows the fill keeps in memory at once, in bytes (at least three rows are kept).
+inline constexpr std::size_t kFillRowCacheBytes = std::size_t{24} << 20;
+
+struct CFillOptions {
+    // Where the span stack's spill file goes if it is needed: beside the scratch.
+    std::string spillFolder;
+    // "Filling..." over the hexes changed so far, of W x H at most; may be null.
+    CMapProgress* progress = nullptr;
+    // Asked before each run of hexes; true stops the fill there. May be empty.
+    std::function<bool()> isCancelled;
+    std::size_t rowCacheBytes = kFillRowCacheBytes;
+    std::size_t stackMemorySpans = kSpanStackMemorySpans;
+};
+
+struct CFillResult {
+    // Hexes given a new value. Each hex filled really changes: its new value is out of the
+    // region, which is also what keeps a hex from being filled twice.
+    std::uint64_t nChanged = 0;
+    // The hexes changed lie in columns left .. right - 1 and rows top .. bottom - 1: what the
+    // view repaints. Empty when nothing changed.
+    CRect changed;
+    // Stopped by isCancelled: the hexes changed until then have all gone through the writer
+    // (and are counted above), so that the caller can take them back through the journal.
+    bool bCancelled = false;
+    // The most spans that waited in the spill file at once (0: it was never needed).
+    std::uint64_t nSpilledSpans = 0;
+};
+
+// Fills from `start` with `brush` in `mode`. Returns at once, changing nothing, when the start
+// is off the map or when the brush would leave its hexes in the region (a water hex painted
+// water). Errors of the store, the writer or the spill file are thrown as CFileException; the
+// changes written through the writer by then stay written.
+CFillResult FloodFill(CMapStore& store, ICellRunWriter& writer, CPoint start, MapCell brush,
+                      PaintMode mode, const CFillOptions& options);

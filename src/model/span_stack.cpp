@@ -1,0 +1,71 @@
+#include "model/span_stack.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<CHexSpan> && sizeof(CHexSpan) == 12,
+              "spans go to the spill file byte for byte");
+
+CSpanStack::CSpanStack(std::string spillFolder, std::size_t memorySpans)
+    : m_folder(std::move(spillFolder)), m_nMemorySpans(std::max<std::size_t>(memorySpans, 2))
+{
+}
+
+CSpanStack::~CSpanStack()
+{
+    if (m_file.IsOpen()) {
+        const std::string path = m_file.GetFilePath();
+        m_file.Close();
+        ::unlink(path.c_str());
+    }
+}
+
+void CSpanStack::OpenSpillFile()
+{
+    // Never the current folder by default: the editor writes nothing where it was started.
+    if (m_folder.empty())
+        throw CFileException(CFileException::badPath, 0, "", "no folder for the fill's spill file");
+    std::string name = m_folder + "/fill-XXXXXX.spans";
+    const int fd = ::mkostemps(name.data(), 6, O_CLOEXEC);
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, m_folder + "/fill-*.spans");
+    m_file.Attach(fd, name);
+}
+
+void CSpanStack::Spill()
+{
+    // The older half goes below what the file holds; the newer half, the next to be popped,
+    // stays.
+    if (!m_file.IsOpen())
+        OpenSpillFile();
+    const std::size_t half = m_spans.size() / 2;
+    m_file.WriteAt(m_nSpilled * sizeof(CHexSpan), m_spans.data(), half * sizeof(CHexSpan));
+    m_nSpilled += half;
+    m_nPeakSpilled = std::max(m_nPeakSpilled, m_nSpilled);
+    m_spans.erase(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(half));
+}
+
+bool CSpanStack::Refill()
+{
+    if (m_nSpilled == 0)
+        return false;
+    // Half a memory's worth back from the top of the file, so that a push right after does
+    // not spill it again at once.
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(m_nSpilled, m_nMemorySpans / 2));
+    m_spans.resize(count);
+    const std::uint64_t from = (m_nSpilled - count) * sizeof(CHexSpan);
+    const std::size_t bytes = count * sizeof(CHexSpan);
+    if (m_file.ReadAt(from, m_spans.data(), bytes) != bytes) {
+        m_spans.clear();
+        throw CFileException(CFileException::hardIO, 0, m_file.GetFilePath(),
+                             "the spill file is shorter than what was written to it");
+    }
+    m_nSpilled -= count;
+    return true;
+}

@@ -1,0 +1,558 @@
+#include "model/flood_fill.h"
+
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <gtest/gtest.h>
+
+#include "model/hex_grid.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Art = std::vector<std::string>;
+
+// Goes to the store and keeps what it was given: the runs, and whether a spill file was in
+// the folder when it was called.
+class CRecordingWriter : public ICellRunWriter {
+public:
+    CRecordingWriter(CMapStore& store, std::string folder)
+        : m_store(store), m_folder(std::move(folder))
+    {
+    }
+    void WriteRun(int x, int y, int count, const BYTE* cells) override
+    {
+        runs.push_back({y, x, count});
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            if (entry.path().extension() == ".spans")
+                bSawSpillFile = true;
+        m_store.SetRow(x, y, count, cells);
+    }
+    std::vector<CHexRun> runs;
+    bool bSawSpillFile = false;
+
+private:
+    CMapStore& m_store;
+    std::string m_folder;
+};
+
+class CProgressLog : public CMapProgress {
+public:
+    void Begin(const char* text, int low, int high) override
+    {
+        begun = std::string(text) + " " + std::to_string(low) + ".." + std::to_string(high);
+        m_nNextPos = low;
+    }
+    void End() override { bEnded = true; }
+    std::string begun;
+    bool bEnded = false;
+    int last = -1;
+
+protected:
+    void Report(int pos) override
+    {
+        last = pos;
+        m_nNextPos = pos + 1;
+    }
+};
+
+MapCell Cell(char terrain, int elevation = 0)
+{
+    return ComposeCell(TerrainFromChar(terrain), elevation);
+}
+
+// A map as text art: a line a row, a column a character, in the map file's terrain characters
+// (odd columns are drawn half a hex higher than even ones, which the art does not show).
+// Elevations, where given, are a second art of hex digits.
+class FloodFillTest : public ::testing::Test {
+protected:
+    void SetUp() override { options.spillFolder = spill.path(); }
+
+    void Load(const Art& terrain, const Art& levels = {})
+    {
+        const int h = static_cast<int>(terrain.size());
+        const int w = static_cast<int>(terrain[0].size());
+        ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), w, h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int level = levels.empty() ? 0 : std::stoi(levels[y].substr(x, 1), 0, 16);
+                store.AppendCell(static_cast<BYTE>(TerrainFromChar(terrain[y][x])),
+                                 static_cast<BYTE>(level));
+            }
+        store.Flush();
+    }
+
+    Art Terrain()
+    {
+        Art art(store.m_nHeight, std::string(store.m_nWidth, ' '));
+        for (int y = 0; y < store.m_nHeight; ++y)
+            for (int x = 0; x < store.m_nWidth; ++x)
+                art[y][x] = static_cast<char>(TerrainToChar(CellTerrain(At(x, y))));
+        return art;
+    }
+    Art Levels()
+    {
+        Art art(store.m_nHeight, std::string(store.m_nWidth, ' '));
+        for (int y = 0; y < store.m_nHeight; ++y)
+            for (int x = 0; x < store.m_nWidth; ++x)
+                art[y][x] = "0123456789ABCDEF"[CellElevation(At(x, y))];
+        return art;
+    }
+    MapCell At(int x, int y)
+    {
+        BYTE cell = 0;
+        store.GetCell(x, y, cell);
+        return cell;
+    }
+
+    CFillResult Fill(CPoint start, MapCell brush, PaintMode mode = PaintMode::terrainAndElevation)
+    {
+        return FloodFill(store, writer, start, brush, mode, options);
+    }
+
+    TempDir dir;
+    TempDir spill{"corvane-spill"};
+    CMapStore store;
+    CRecordingWriter writer{store, spill.path()};
+    CFillOptions options;
+};
+
+TEST_F(FloodFillTest, GoldenArt)
+{
+    const struct {
+        const char* name;
+        Art before;
+        CPoint start;
+        Art after;
+        CRect changed;
+    } rows[] = {
+        {"the sea around an island, out to every edge",
+         {"~~~~~~",
+          "~~^^~~",
+          "~^^^~~",
+          "~~^~~~",
+          "~~~~~~"},
+         {0, 0},
+         {"------",
+          "--^^--",
+          "-^^^--",
+          "--^---",
+          "------"},
+         {0, 0, 6, 5}},
+        {"a lake in the land, and not the sea beyond the shore",
+         {"......~",
+          ".~~~..~",
+          ".~.~..~",
+          ".~~...~",
+          "......~"},
+         {2, 1},
+         {"......~",
+          ".---..~",
+          ".-.-..~",
+          ".--...~",
+          "......~"},
+         {1, 1, 4, 4}},
+        {"two lakes through a one-hex neck",
+         {"~~~.~~~",
+          "~~~~~~~",
+          "~~~.~~~"},
+         {0, 2},
+         {"---.---",
+          "-------",
+          "---.---"},
+         {0, 0, 7, 3}},
+        {"the neck closed: the far lake stays",
+         {"~~~.~~~",
+          "~~~.~~~",
+          "~~~.~~~"},
+         {0, 2},
+         {"---.~~~",
+          "---.~~~",
+          "---.~~~"},
+         {0, 0, 3, 3}},
+        // An even column touches the rows y and y + 1 of the columns beside it.
+        {"down to the right from an even column: joined",
+         {"~.",
+          ".~"},
+         {0, 0},
+         {"-.",
+          ".-"},
+         {0, 0, 2, 2}},
+        {"up to the right from an even column: apart",
+         {".~",
+          "~."},
+         {0, 1},
+         {".~",
+          "-."},
+         {0, 1, 1, 2}},
+        // An odd column touches the rows y - 1 and y.
+        {"up to the right from an odd column: joined",
+         {"..~",
+          ".~."},
+         {1, 1},
+         {"..-",
+          ".-."},
+         {1, 0, 3, 2}},
+        {"down to the right from an odd column: apart",
+         {".~.",
+          "..~"},
+         {1, 0},
+         {".-.",
+          "..~"},
+         {1, 0, 2, 1}},
+        {"a zigzag row, even columns a row above the odd ones, needs no straight neighbours",
+         {"~.~.~.",
+          ".~.~.~"},
+         {5, 1},
+         {"-.-.-.",
+          ".-.-.-"},
+         {0, 0, 6, 2}},
+        {"a one-hex map",
+         {"~"},
+         {0, 0},
+         {"-"},
+         {0, 0, 1, 1}},
+        {"the last column and row",
+         {"^^^~",
+          "^^^~",
+          "~~~~"},
+         {3, 0},
+         {"^^^-",
+          "^^^-",
+          "----"},
+         {0, 0, 4, 3}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        store.Close();
+        Load(r.before);
+        const CFillResult result = Fill(r.start, Cell('-'));
+        EXPECT_EQ(Terrain(), r.after);
+        EXPECT_EQ(result.changed, r.changed);
+        std::uint64_t changed = 0;
+        for (std::size_t y = 0; y < r.before.size(); ++y)
+            for (std::size_t x = 0; x < r.before[y].size(); ++x)
+                changed += r.before[y][x] != r.after[y][x];
+        EXPECT_EQ(result.nChanged, changed);
+        EXPECT_FALSE(result.bCancelled);
+    }
+}
+
+TEST_F(FloodFillTest, TheModeChoosesTheRegionAndWhatTheBrushLays)
+{
+    const Art terrain = {"~~~~.",
+                         "~..~.",
+                         "~~~~."};
+    const Art levels = {"11221",
+                        "11122",
+                        "11211"};
+    const struct {
+        PaintMode mode;
+        CPoint start;
+        Art terrain, levels;
+    } rows[] = {
+        // Water at level 1 only: the water at 1 bottom right is cut off by water at 2.
+        {PaintMode::terrainAndElevation,
+         {0, 0},
+         {"&&~~.", "&..~.", "&&~~."},
+         {"55221", "51122", "55211"}},
+        // All the water, whatever its level; each hex keeps its elevation.
+        {PaintMode::terrainOnly,
+         {0, 0},
+         {"&&&&.", "&..&.", "&&&&."},
+         {"11221", "11122", "11211"}},
+        // Every hex at level 1 that joins it, water or clear (not the one top right); each
+        // keeps its terrain.
+        {PaintMode::elevationOnly,
+         {0, 0},
+         {"~~~~.", "~..~.", "~~~~."},
+         {"55221", "55522", "55255"}},
+        {PaintMode::elevationOnly,
+         {2, 0},
+         {"~~~~.", "~..~.", "~~~~."},
+         {"11551", "11155", "11211"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.mode));
+        store.Close();
+        Load(terrain, levels);
+        Fill(r.start, Cell('&', 5), r.mode);
+        EXPECT_EQ(Terrain(), r.terrain);
+        EXPECT_EQ(Levels(), r.levels);
+    }
+}
+
+TEST_F(FloodFillTest, ABrushThatStaysInTheRegionChangesNothingAndReturnsAtOnce)
+{
+    const Art terrain = {"~~~", "~~~"};
+    const Art levels = {"123", "321"};
+    const struct {
+        PaintMode mode;
+        MapCell brush;
+    } rows[] = {
+        {PaintMode::terrainAndElevation, Cell('~', 1)},
+        {PaintMode::terrainOnly, Cell('~', 9)},  // water stays water
+        {PaintMode::elevationOnly, Cell('&', 1)},  // level 1 stays level 1
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.mode));
+        store.Close();
+        Load(terrain, levels);
+        CProgressLog log;
+        options.progress = &log;
+        const CFillResult result = Fill({0, 0}, r.brush, r.mode);
+        EXPECT_EQ(result.nChanged, 0u);
+        EXPECT_TRUE(result.changed.IsRectEmpty());
+        EXPECT_TRUE(writer.runs.empty());
+        EXPECT_EQ(log.begun, "");
+        EXPECT_EQ(Terrain(), terrain);
+        EXPECT_EQ(Levels(), levels);
+    }
+    // Off the map there is nothing to fill.
+    EXPECT_EQ(Fill({3, 0}, Cell('-')).nChanged, 0u);
+    EXPECT_EQ(Fill({0, -1}, Cell('-')).nChanged, 0u);
+    EXPECT_TRUE(writer.runs.empty());
+}
+
+TEST_F(FloodFillTest, EachChangedRowGoesToTheWriterOnceAndTheProgressCountsHexes)
+{
+    Load({"~~~~~~~~",
+          "~~^^^^~~",
+          "~~^~~^~~",
+          "~~^^^^~~",
+          "~~~~~~~~"});
+    CProgressLog log;
+    options.progress = &log;
+    const CFillResult result = Fill({0, 0}, Cell('-'));
+    EXPECT_EQ(result.nChanged, 28u);
+    EXPECT_EQ(log.begun, "Filling... 0..40");
+    EXPECT_EQ(log.last, 28);
+    EXPECT_TRUE(log.bEnded);
+    // One run a row, from its first to its last changed hex.
+    std::vector<CHexRun> runs = writer.runs;
+    std::sort(runs.begin(), runs.end(),
+              [](const CHexRun& a, const CHexRun& b) { return a.y < b.y; });
+    EXPECT_EQ(runs, (std::vector<CHexRun>{{0, 0, 8}, {1, 0, 8}, {2, 0, 8}, {3, 0, 8}, {4, 0, 8}}));
+    EXPECT_EQ(Terrain(), (Art{"--------",
+                              "--^^^^--",
+                              "--^~~^--",
+                              "--^^^^--",
+                              "--------"}));
+}
+
+// A maze of one-hex corridors, each cell of a grid of cells two hexes apart opening either up
+// or left at random: thousands of dead ends, each a span left waiting on the stack.
+Art Maze(int cells, unsigned seed)
+{
+    const int side = 2 * cells - 1;
+    Art art(side, std::string(side, '^'));
+    std::mt19937 random(seed);
+    for (int cy = 0; cy < cells; ++cy)
+        for (int cx = 0; cx < cells; ++cx) {
+            art[2 * cy][2 * cx] = '~';
+            const bool up = cy > 0 && (cx == 0 || random() % 2 == 0);
+            if (up)
+                art[2 * cy - 1][2 * cx] = '~';
+            else if (cx > 0)
+                art[2 * cy][2 * cx - 1] = '~';
+        }
+    return art;
+}
+
+TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
+{
+    const Art maze = Maze(40, 3);
+    const std::uint64_t water = 40 * 40 + 40 * 40 - 1;
+    const struct {
+        int asksBeforeStop;
+        bool partial;
+    } rows[] = {{1, false}, {4, true}, {10, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.asksBeforeStop);
+        store.Close();
+        Load(maze);
+        int asked = 0;
+        options.isCancelled = [&asked, &r] { return ++asked >= r.asksBeforeStop; };
+        const CFillResult result = Fill({0, 0}, Cell('-'));
+        EXPECT_TRUE(result.bCancelled);
+        EXPECT_EQ(result.nChanged > 0, r.partial);
+        EXPECT_LT(result.nChanged, water);
+        // What the map shows is what the result counts, all of it from the region, within the
+        // rectangle.
+        std::uint64_t changed = 0;
+        const Art after = Terrain();
+        for (int y = 0; y < store.m_nHeight; ++y)
+            for (int x = 0; x < store.m_nWidth; ++x)
+                if (after[y][x] != maze[y][x]) {
+                    ++changed;
+                    EXPECT_EQ(maze[y][x], '~');
+                    EXPECT_EQ(after[y][x], '-');
+                    EXPECT_TRUE(PtInRect(result.changed, {x, y})) << x << "," << y;
+                }
+        EXPECT_EQ(changed, result.nChanged);
+        // Fills from whatever water is left find exactly the rest.
+        options.isCancelled = nullptr;
+        std::uint64_t rest = 0;
+        for (int y = 0; y < store.m_nHeight; ++y)
+            for (int x = 0; x < store.m_nWidth; ++x)
+                if (At(x, y) == Cell('~'))
+                    rest += Fill({x, y}, Cell('-')).nChanged;
+        EXPECT_EQ(result.nChanged + rest, water);
+    }
+}
+
+TEST_F(FloodFillTest, AMazeSpillsTheSpanStackToTheFolderAndRemovesIt)
+{
+    const Art maze = Maze(40, 7);
+    Load(maze);
+    options.stackMemorySpans = 4;
+    options.rowCacheBytes = 1;  // three rows: rows are written back all through the fill
+    const CFillResult result = Fill({78, 78}, Cell('-'));
+    EXPECT_GT(result.nSpilledSpans, 0u);
+    EXPECT_TRUE(writer.bSawSpillFile);
+    EXPECT_TRUE(std::filesystem::is_empty(spill.path()));
+    Art expected = maze;
+    for (std::string& row : expected)
+        std::replace(row.begin(), row.end(), '~', '-');
+    EXPECT_EQ(Terrain(), expected);
+    EXPECT_EQ(result.nChanged, 40u * 40 + 40 * 40 - 1);  // the cells and the tree's passages
+}
+
+// The fill's answer worked out the slow way: breadth first over the six neighbours.
+std::vector<MapCell> BruteFill(std::vector<MapCell> cells, int w, int h, CPoint start,
+                               MapCell brush, PaintMode mode)
+{
+    const MapCell seed = cells[start.y * w + start.x];
+    if (SameRegion(ApplyBrush(seed, brush, mode), seed, mode))
+        return cells;
+    std::vector<bool> seen(cells.size());
+    std::deque<CPoint> queue{start};
+    seen[start.y * w + start.x] = true;
+    while (!queue.empty()) {
+        const CPoint hex = queue.front();
+        queue.pop_front();
+        MapCell& cell = cells[hex.y * w + hex.x];
+        cell = ApplyBrush(cell, brush, mode);
+        for (const CPoint& next : HexNeighbours(hex)) {
+            if (next.x < 0 || next.x >= w || next.y < 0 || next.y >= h)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(next.y) * w + next.x;
+            if (!seen[i] && SameRegion(cells[i], seed, mode)) {
+                seen[i] = true;
+                queue.push_back(next);
+            }
+        }
+    }
+    return cells;
+}
+
+TEST_F(FloodFillTest, RandomMapsFillAsABreadthFirstWalkOverTheNeighbours)
+{
+    std::mt19937 random(2024);
+    const PaintMode modes[] = {PaintMode::terrainAndElevation, PaintMode::terrainOnly,
+                               PaintMode::elevationOnly};
+    const MapCell palette[] = {Cell('~', 0), Cell('~', 1), Cell('.', 0), Cell('.', 1)};
+    for (int round = 0; round < 400; ++round) {
+        const int w = 1 + static_cast<int>(random() % 14);
+        const int h = 1 + static_cast<int>(random() % 14);
+        std::vector<MapCell> cells(static_cast<std::size_t>(w) * h);
+        // Mostly one cell, so that regions wind about.
+        for (MapCell& cell : cells)
+            cell = palette[random() % 3 == 0 ? random() % 4 : 0];
+        const CPoint start{static_cast<int>(random() % w), static_cast<int>(random() % h)};
+        const PaintMode mode = modes[random() % 3];
+        const MapCell brush = ComposeCell(static_cast<int>(random() % 3) * 4 % 12,
+                                          static_cast<int>(random() % 3));
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        store.Close();
+        ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), w, h));
+        store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+        store.Flush();
+        // Small limits half the time, so that the row cache and the spill file take part.
+        options.rowCacheBytes = round % 2 ? 1 : kFillRowCacheBytes;
+        options.stackMemorySpans = round % 2 ? 2 : kSpanStackMemorySpans;
+        const CFillResult result = Fill(start, brush, mode);
+
+        const std::vector<MapCell> expected = BruteFill(cells, w, h, start, brush, mode);
+        std::vector<MapCell> got(cells.size());
+        for (int y = 0; y < h; ++y)
+            store.GetRow(0, y, w, got.data() + static_cast<std::size_t>(y) * w);
+        ASSERT_EQ(got, expected);
+        std::uint64_t changed = 0;
+        CRect box(w, h, -1, -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (expected[y * w + x] != cells[y * w + x]) {
+                    ++changed;
+                    box = CRect(std::min(box.left, x), std::min(box.top, y),
+                                std::max(box.right, x + 1), std::max(box.bottom, y + 1));
+                }
+        ASSERT_EQ(result.nChanged, changed);
+        if (changed > 0) {
+            ASSERT_EQ(result.changed, box);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(spill.path()));
+}
+
+TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
+{
+    TempDir folder("corvane-spill");
+    std::vector<CHexSpan> model;
+    std::string spillPath;
+    {
+        CSpanStack stack(folder.path(), 8);
+        std::mt19937 random(5);
+        for (int step = 0; step < 5000; ++step) {
+            // Pushes win on the whole, so that the file grows, shrinks and grows again.
+            if (random() % 5 < 3 || model.empty()) {
+                const CHexSpan span{step, -step, static_cast<int>(random())};
+                stack.Push(span);
+                model.push_back(span);
+            } else {
+                CHexSpan span;
+                ASSERT_TRUE(stack.Pop(span));
+                ASSERT_EQ(span, model.back()) << step;
+                model.pop_back();
+            }
+            ASSERT_EQ(stack.GetSize(), model.size());
+        }
+        EXPECT_GT(stack.GetPeakSpilled(), 8u);
+        spillPath = stack.GetSpillPath();
+        EXPECT_EQ(std::filesystem::path(spillPath).parent_path(), folder.path());
+        EXPECT_TRUE(std::filesystem::exists(spillPath));
+        while (!model.empty()) {
+            CHexSpan span;
+            ASSERT_TRUE(stack.Pop(span));
+            ASSERT_EQ(span, model.back());
+            model.pop_back();
+        }
+        CHexSpan span;
+        EXPECT_FALSE(stack.Pop(span));
+        EXPECT_TRUE(stack.IsEmpty());
+    }
+    EXPECT_FALSE(spillPath.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(SpanStack, NoFileWhileItFitsAndAnErrorWhenTheFolderIsGone)
+{
+    TempDir folder("corvane-spill");
+    {
+        CSpanStack stack(folder.path(), 4);
+        for (int i = 0; i < 4; ++i)
+            stack.Push({i, i, i});
+        EXPECT_TRUE(stack.GetSpillPath().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+    for (const std::string& bad : {folder.path() + "/missing", std::string()}) {
+        CSpanStack stack(bad, 4);
+        for (int i = 0; i < 4; ++i)
+            stack.Push({i, i, i});
+        EXPECT_THROW(stack.Push({9, 9, 9}), CFileException) << bad;
+    }
+}
+
+}  // namespace
