@@ -1,6 +1,5 @@
-// The undo journal on a uniform 10000 x 10000 map: a step that rewrites every hex in whole-row
-// runs through the journal, its undo and redo against it, and the journal bytes such a step
-// costs.
+// The undo journal on a uniform 10000 x 10000 map: a flood fill of the whole map as one step
+// through the journal, its undo and redo against it, and the journal bytes such a step costs.
 
 #include <sys/resource.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/undo_journal.h"
 #include "support/temp_dir.h"
@@ -24,26 +24,29 @@ struct CBenchMap {
     CUndoJournal journal{store};
     BYTE value = 0;  // what the map holds throughout
 
-    // Rewrites every hex with another value, row by row, as one step.
+    std::string spillFolder;
+
+    // Fills the whole map with another value, as one step.
     void WholeMapStep()
     {
         value = value == 0x21 ? 0x32 : 0x21;
-        const std::vector<BYTE> row(kSide, value);
-        journal.BeginStep("Fill");
-        for (int y = 0; y < kSide; ++y)
-            journal.WriteRun(0, y, kSide, row.data());
-        journal.EndStep();
+        CFillOptions options;
+        options.spillFolder = spillFolder;
+        CJournalStep step(journal, "Fill");
+        FloodFill(store, step.Writer(), CPoint{kSide / 2, kSide / 2}, value,
+                  PaintMode::terrainAndElevation, options);
+        step.End();
     }
 };
 CBenchMap* g_map = nullptr;
 
-void BM_WholeMapStep(benchmark::State& state)
+void BM_FillStep(benchmark::State& state)
 {
     for (auto _ : state)
         g_map->WholeMapStep();
 }
 
-void BM_UndoWholeMap(benchmark::State& state)
+void BM_UndoFill(benchmark::State& state)
 {
     g_map->WholeMapStep();
     for (auto _ : state) {
@@ -55,7 +58,7 @@ void BM_UndoWholeMap(benchmark::State& state)
     }
 }
 
-void BM_RedoWholeMap(benchmark::State& state)
+void BM_RedoFill(benchmark::State& state)
 {
     g_map->WholeMapStep();
     for (auto _ : state) {
@@ -87,6 +90,7 @@ int main(int argc, char** argv)
 {
     const TempDir dir("corvane-bench");
     CBenchMap map;
+    map.spillFolder = dir.path();
     g_map = &map;
     const std::string scratch = dir.file("journal.scratch");
     if (!map.store.Open(scratch, kSide, kSide))
@@ -98,9 +102,9 @@ int main(int argc, char** argv)
     map.WholeMapStep();
     const double stepBytes = static_cast<double>(map.journal.GetHistoryBytes());
 
-    for (auto* b : {benchmark::RegisterBenchmark("whole_map_step", BM_WholeMapStep),
-                    benchmark::RegisterBenchmark("undo_whole_map", BM_UndoWholeMap),
-                    benchmark::RegisterBenchmark("redo_whole_map", BM_RedoWholeMap)})
+    for (auto* b : {benchmark::RegisterBenchmark("fill_journaled", BM_FillStep),
+                    benchmark::RegisterBenchmark("undo_fill", BM_UndoFill),
+                    benchmark::RegisterBenchmark("redo_fill", BM_RedoFill)})
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
@@ -109,14 +113,14 @@ int main(int argc, char** argv)
 
     std::printf("BENCH journal_bytes_fill %.0f bytes\n", stepBytes);
     auto& ms = reporter.m_ms;
-    for (const char* name : {"whole_map_step", "undo_whole_map", "redo_whole_map"})
+    for (const char* name : {"fill_journaled", "undo_fill", "redo_fill"})
         if (ms.count(name))
             std::printf("BENCH %s %.1f ms\n", name, ms[name]);
     // The whole program's peak: the map's cells and the steps' are on disk, never in memory.
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("BENCH journal_peak_memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
-    if (ms.count("undo_whole_map") && ms.count("whole_map_step"))
-        std::printf("RATIO undo_whole_map %.2f\n", ms["undo_whole_map"] / ms["whole_map_step"]);
+    if (ms.count("undo_fill") && ms.count("fill_journaled"))
+        std::printf("RATIO undo_fill %.2f\n", ms["undo_fill"] / ms["fill_journaled"]);
     return 0;
 }

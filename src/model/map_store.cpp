@@ -294,6 +294,16 @@ void CMapStore::GetRow(int x, int y, int count, BYTE* cells)
 
 void CMapStore::SetRow(int x, int y, int count, const BYTE* cells)
 {
+    WriteRowPart(x, y, count, cells, true);
+}
+
+void CMapStore::WriteRow(int x, int y, int count, const BYTE* cells)
+{
+    WriteRowPart(x, y, count, cells, false);
+}
+
+void CMapStore::WriteRowPart(int x, int y, int count, const BYTE* cells, bool bCompare)
+{
     if (!m_file.IsOpen() || y < 0 || y >= m_nHeight || count <= 0)
         return;
     const int first = std::max(x, 0);
@@ -303,11 +313,15 @@ void CMapStore::SetRow(int x, int y, int count, const BYTE* cells)
         return;
     const BYTE* inside = cells + (first - x);
     const std::size_t n = static_cast<std::size_t>(last - first);
-    // Only a real change marks the map: compare with what the row holds first.
-    std::vector<BYTE> present(n);
-    GetRow(first, y, static_cast<int>(n), present.data());
-    if (std::memcmp(present.data(), inside, n) == 0)
-        return;
+    if (bCompare) {
+        // Only a real change marks the map: compare with what the row holds first.
+        std::vector<BYTE> present(n);
+        GetRow(first, y, static_cast<int>(n), present.data());
+        if (std::memcmp(present.data(), inside, n) == 0)
+            return;
+    } else {
+        Flush();  // appended bytes before the run must reach the file first
+    }
     const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + first;
     m_file.WriteAt(offset, inside, n);
     m_nLength = std::max(m_nLength, offset + n);

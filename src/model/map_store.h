@@ -67,6 +67,9 @@ public:
     // left out. The map counts as changed only when a cell really changes. Throws
     // CFileException.
     void SetRow(int x, int y, int count, const BYTE* cells);
+    // As SetRow, for a caller that has compared already and knows the run changes the map: it
+    // writes without reading the row first.
+    void WriteRow(int x, int y, int count, const BYTE* cells);
 
     bool HasMap() const { return m_file.IsOpen(); }
     // Whether (x, y) is a hex of the open map.
@@ -107,6 +110,7 @@ private:
     void DropFile();
     // Every write path ends here: the map has changed.
     void NoteChange();
+    void WriteRowPart(int x, int y, int count, const BYTE* cells, bool bCompare);
     // Writes the description for the scratch of its own, if it has one.
     void Describe(std::chrono::system_clock::time_point when);
 

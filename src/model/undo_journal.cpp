@@ -195,7 +195,7 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
         while (m_old[b - 1] == inside[b - 1])
             --b;
         AppendRecord(first + a, y, b - a, m_old.data() + a, inside + a);
-        m_store.SetRow(first + a, y, b - a, inside + a);
+        m_store.WriteRow(first + a, y, b - a, inside + a);  // compared just above
     } catch (const CFileException&) {
         RollBackOpenStep(nullptr);
         throw;

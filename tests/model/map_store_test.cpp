@@ -391,6 +391,17 @@ TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
         store.GetRow(0, 0, 4, row.data());
         EXPECT_EQ(std::string(row.begin(), row.end()), std::string(4, '\0'));  // row 0 untouched
     }
+
+    // WriteRow trusts its caller's comparison: it writes the clipped run without reading.
+    CMapStore store;
+    openBlank(store, 4, 2);
+    store.m_bDirty = false;
+    const BYTE fire[3] = {0x0A, 0x0A, 0x0A};
+    store.WriteRow(2, 0, 3, fire);
+    EXPECT_TRUE(store.m_bDirty);
+    std::vector<BYTE> row(4);
+    store.GetRow(0, 0, 4, row.data());
+    EXPECT_EQ(std::string(row.begin(), row.end()), std::string("\0\0\x0A\x0A", 4));
 }
 
 }  // namespace
