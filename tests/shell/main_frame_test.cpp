@@ -65,7 +65,7 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
 TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
 {
     CStatusBar* bar = frame->m_wndStatusBar;
-    const int widths[] = {100, 100, 200, 200};
+    const int widths[] = {100, 100, 200, 200, 160};
     const auto panes = [&] {
         std::vector<QRect> rects;
         for (int i = 0; i < bar->GetCount(); ++i) {
@@ -75,11 +75,11 @@ TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
         }
         return rects;
     };
-    ASSERT_EQ(bar->GetCount(), 4);
+    ASSERT_EQ(bar->GetCount(), 5);
     RunUntilIdle();  // the window takes the panes' width
     const std::vector<QRect> first = panes();
     EXPECT_LT(first[0].left(), 10);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         QLabel* label = nullptr;
         for (QLabel* l : bar->findChildren<QLabel*>())
@@ -123,6 +123,10 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "  Level 3\t3", "  Level 4\t4", "  Level 5\t5", "  Level 6\t6", "  Level 7\t7",
         "  Level 8\t8", "  Level 9\t9", "  Level 10", "  Level 11", "  Level 12",
         "  Level 13", "  Level 14", "  Level 15",
+        "T&ools", "  &Pencil\tP", "  &Line\tN", "  &Rectangle\tT", "  &Fill\tK", "-",
+        "  P&ick\tE", "  &Smaller Brush\t[", "  Lar&ger Brush\t]", "-",
+        "  Paint Terrain and Elevation\tCtrl+1", "  Paint Terrain Only\tCtrl+2",
+        "  Paint Elevation Only\tCtrl+3",
         "&Help", "  &About corvane...",
     };
     EXPECT_EQ(items, expected);
@@ -144,7 +148,8 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
     const std::vector<std::string> expected = {
         "New", "Open", "Save", "|", "[Zoom]", "|", "Clear", "Light Forest", "Heavy Forest",
         "Mountain", "Water", "Rough/Rubble", "Building", "Pavement", "Bridge", "Wall", "Fire",
-        "Smoke", "Ice", "|", "[Elevation]", "|", ""};
+        "Smoke", "Ice", "|", "[Elevation]", "|", "Pencil", "Line", "Rectangle", "Fill", "|",
+        ""};
     EXPECT_EQ(tips, expected);
 
     // Both combos as wide as the zoom entries need (ScaledScreenTest checks the fit).
@@ -291,7 +296,7 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
     EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
     int pressed = 0;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
-        if (slot.action && slot.action->isChecked()) {
+        if (slot.action && slot.action->isChecked() && !IsToolCommand(slot.id)) {
             ++pressed;
             EXPECT_EQ(slot.id, ID_TERRAIN_FIRE);
         }

@@ -31,9 +31,22 @@ class CWidgetTestDocument : public IViewDocument {
 public:
     CMapStore& GetMapStore() override { return store; }
     MapCell GetBrush() const override { return brush; }
+    EditTool GetTool() const override { return tool; }
+    int GetBrushRadius() const override { return radius; }
+    PaintMode GetPaintMode() const override { return mode; }
+    void BeginStep(const char* name) override { steps.emplace_back(name); }
+    ICellRunWriter& StepWriter() override { return writer; }
+    void EndStep() override { steps.emplace_back("end"); }
+    bool FillAt(int, int) override { return false; }
+    void PickBrush(MapCell cell) override { brush = cell; }
     TempDir dir;
     CMapStore store;
     MapCell brush = 0;
+    EditTool tool = EditTool::pencil;
+    int radius = 0;
+    PaintMode mode = PaintMode::terrainAndElevation;
+    std::vector<std::string> steps;
+    CStoreRunWriter writer{store};
 };
 
 class CPanes : public IStatusPanes {
