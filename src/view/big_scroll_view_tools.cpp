@@ -148,11 +148,10 @@ bool CBigScrollView::InPreview(int x, int y) const
     if (m_stroke.tool == EditTool::rectangle)
         return PtInRect(BoxBetween(m_stroke.anchor, m_stroke.last), CPoint{x, y});
     // The last run that starts at or before (x, y) in its row.
-    const auto after = std::upper_bound(
-        m_previewRuns.begin(), m_previewRuns.end(), CPoint{x, y},
-        [](CPoint hex, const CHexRun& run) {
-            return hex.y != run.y ? hex.y < run.y : hex.x < run.x;
-        });
+    const auto after = std::upper_bound(m_previewRuns.begin(), m_previewRuns.end(), CPoint{x, y},
+                                        [](CPoint hex, const CHexRun& run) {
+                                            return hex.y != run.y ? hex.y < run.y : hex.x < run.x;
+                                        });
     if (after == m_previewRuns.begin())
         return false;
     const CHexRun& run = *(after - 1);
