@@ -35,6 +35,18 @@ std::vector<Accelerator> Build()
     for (UINT d = 0; d <= 9; ++d)
         table.push_back(Key(Qt::Key_0 + static_cast<int>(d), ID_LEVEL_0 + d));
 
+    // The tools, picking and the brush size: letters no terrain has, and the brackets.
+    table.push_back(Key(Qt::Key_P, ID_TOOL_PENCIL));
+    table.push_back(Key(Qt::Key_N, ID_TOOL_LINE));
+    table.push_back(Key(Qt::Key_T, ID_TOOL_RECTANGLE));
+    table.push_back(Key(Qt::Key_K, ID_TOOL_FILL));
+    table.push_back(Key(Qt::Key_E, ID_TOOL_PICK));
+    table.push_back(Char('[', ID_BRUSH_SMALLER));
+    table.push_back(Char(']', ID_BRUSH_LARGER));
+    for (UINT i = 0; i < 3; ++i)
+        table.push_back(Key(Qt::Key_1 + static_cast<int>(i), ID_PAINT_TERRAIN_ELEVATION + i,
+                            Qt::ControlModifier));
+
     table.push_back(Key(Qt::Key_N, ID_FILE_NEW, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_O, ID_FILE_OPEN, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_S, ID_FILE_SAVE, Qt::ControlModifier));

@@ -195,6 +195,48 @@ void Question(QPainter& p)
     p.drawRect(6, 12, 3, 2);
 }
 
+// The tools: a pencil, a line between two hexes' dots, a rectangle, a tipped paint pot.
+void Pencil(QPainter& p)
+{
+    p.setPen(kOlive);
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygon({{4, 13}, {2, 11}, {11, 2}, {13, 4}}));
+    p.setPen(kBlack);
+    p.setBrush(kSilver);
+    p.drawPolygon(QPolygon({{4, 13}, {2, 11}, {1, 14}}));
+    p.fillRect(12, 1, 2, 2, kRed);
+}
+
+void Line(QPainter& p)
+{
+    p.setPen(QPen(kBlack, 2));
+    p.drawLine(3, 12, 12, 3);
+    p.setPen(kBlack);
+    p.setBrush(kRed);
+    p.drawRect(1, 10, 3, 3);
+    p.drawRect(11, 1, 3, 3);
+}
+
+void Rectangle(QPainter& p)
+{
+    p.setPen(kBlack);
+    p.setBrush(kAqua);
+    p.drawRect(1, 3, 13, 9);
+    p.fillRect(0, 2, 3, 3, kRed);
+    p.fillRect(13, 11, 3, 3, kRed);
+}
+
+void Bucket(QPainter& p)
+{
+    p.setPen(kBlack);
+    p.setBrush(kSilver);
+    p.drawPolygon(QPolygon({{2, 6}, {8, 1}, {14, 7}, {8, 13}}));
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygon({{2, 6}, {8, 9}, {14, 7}, {8, 13}}));
+    p.fillRect(1, 7, 2, 5, kBlue);
+    p.fillRect(1, 12, 3, 2, kBlue);
+}
+
 }  // namespace
 
 QImage ToolbarImage(int index, qreal ratio)
@@ -230,6 +272,10 @@ QImage ToolbarImage(int index, qreal ratio)
     case 15: Cloud(p); break;
     case 16: Snowflake(p); break;
     case 18: Question(p); break;
+    case 19: Pencil(p); break;
+    case 20: Line(p); break;
+    case 21: Rectangle(p); break;
+    case 22: Bucket(p); break;
     default: break;  // 17: the elevation combo's slot, never shown
     }
     return image;

@@ -34,6 +34,24 @@ inline constexpr UINT ID_VIEW_COORDINATES = 0x8020;
 // Levels 10 to 15, which map files hold; after the commands above, so those keep their numbers.
 inline constexpr UINT ID_LEVEL_10 = 0x8021;
 inline constexpr UINT ID_LEVEL_15 = 0x8026;
+// The editing tools, in the order of EditTool, and the paint modes, in the order of PaintMode:
+// the handlers take the offset from the first as the tool or the mode.
+inline constexpr UINT ID_TOOL_PENCIL = 0x8027;
+inline constexpr UINT ID_TOOL_LINE = 0x8028;
+inline constexpr UINT ID_TOOL_RECTANGLE = 0x8029;
+inline constexpr UINT ID_TOOL_FILL = 0x802A;
+inline constexpr UINT ID_PAINT_TERRAIN_ELEVATION = 0x802B;
+inline constexpr UINT ID_PAINT_TERRAIN_ONLY = 0x802C;
+inline constexpr UINT ID_PAINT_ELEVATION_ONLY = 0x802D;
+inline constexpr UINT ID_TOOL_PICK = 0x802E;
+inline constexpr UINT ID_BRUSH_SMALLER = 0x802F;
+inline constexpr UINT ID_BRUSH_LARGER = 0x8030;
+
+constexpr bool IsToolCommand(UINT nID) { return nID >= ID_TOOL_PENCIL && nID <= ID_TOOL_FILL; }
+constexpr bool IsPaintModeCommand(UINT nID)
+{
+    return nID >= ID_PAINT_TERRAIN_ELEVATION && nID <= ID_PAINT_ELEVATION_ONLY;
+}
 
 // The level commands and the elevations 0 to 15 they choose.
 constexpr bool IsLevelCommand(UINT nID)
@@ -57,6 +75,7 @@ inline constexpr UINT ID_INDICATOR_TERRAIN = 0xEF16;
 inline constexpr UINT ID_INDICATOR_MAPSIZE = 0xEF17;
 inline constexpr UINT ID_MAP_ZOOM = 0xEF18;
 inline constexpr UINT ID_ELEVATION = 0xEF19;
+inline constexpr UINT ID_INDICATOR_TOOL = 0xEF1A;
 
 // The framework's standard commands.
 inline constexpr UINT ID_FILE_NEW = 0xE100;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
 #include "framework/message_box.h"
@@ -239,6 +241,46 @@ void CCorvaneDoc::SetBrushElevation(int nLevel)
 {
     SetBrush(ComposeCell(CellTerrain(m_brush), nLevel));
     ElevationChanged();
+}
+
+void CCorvaneDoc::PickBrush(MapCell cell)
+{
+    SetBrush(cell);
+    ElevationChanged();
+}
+
+void CCorvaneDoc::SetTool(EditTool tool)
+{
+    if (tool == m_tool)
+        return;
+    m_tool = tool;
+    emit toolChanged();
+}
+
+void CCorvaneDoc::SetBrushRadius(int nRadius)
+{
+    nRadius = std::clamp(nRadius, 0, kMaxBrushRadius);
+    if (nRadius == m_nBrushRadius)
+        return;
+    m_nBrushRadius = nRadius;
+    emit toolChanged();
+}
+
+void CCorvaneDoc::SetPaintMode(PaintMode mode)
+{
+    if (mode == m_paintMode)
+        return;
+    m_paintMode = mode;
+    emit toolChanged();
+}
+
+void CCorvaneDoc::BeginStep(const char* /*name*/) {}
+
+void CCorvaneDoc::EndStep() {}
+
+bool CCorvaneDoc::FillAt(int /*x*/, int /*y*/)
+{
+    return false;
 }
 
 void CCorvaneDoc::ElevationChanged()

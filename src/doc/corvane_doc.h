@@ -6,8 +6,10 @@
 
 #include "doc/doc_frame.h"
 #include "framework/document.h"
+#include "model/cell_run_writer.h"
 #include "model/map_recovery.h"
 #include "model/map_store.h"
+#include "model/paint_mode.h"
 #include "platform/scratch_folder.h"
 #include "view/view_document.h"
 
@@ -76,12 +78,35 @@ public:
     CMapStore& GetMapStore() override { return m_store; }
     MapCell GetBrush() const override { return m_brush; }
 
+    // The pen's tool, the brush's radius (kept within 0 to kMaxBrushRadius) and the paint
+    // mode; each change is signalled as toolChanged.
+    EditTool GetTool() const override { return m_tool; }
+    int GetBrushRadius() const override { return m_nBrushRadius; }
+    PaintMode GetPaintMode() const override { return m_paintMode; }
+    void SetTool(EditTool tool);
+    void SetBrushRadius(int nRadius);
+    void SetPaintMode(PaintMode mode);
+    // A picked hex: the brush takes its terrain and elevation, and the combo follows as after
+    // a level command.
+    void PickBrush(MapCell cell) override;
+
+    // The editing steps. Every tool writes through the one writer, between BeginStep and
+    // EndStep; for now the writer goes straight to the store and a step marks nothing more,
+    // so that the undo history can stand behind these three without the view changing.
+    void BeginStep(const char* name) override;
+    ICellRunWriter& StepWriter() override { return m_storeWriter; }
+    void EndStep() override;
+    // The fill tool's seam: fills nothing yet and says so.
+    bool FillAt(int x, int y) override;
+
 signals:
     void brushChanged(MapCell brush);
     // The map was replaced, in size or content: New, Open, recovery.
     void mapChanged();
     // The elevation combo is to show entry nSel.
     void elevationSelChanged(int nSel);
+    // The tool, the brush's radius or the paint mode changed.
+    void toolChanged();
 
 private:
     CBigScrollView* View() const;
@@ -98,7 +123,11 @@ private:
     void ComboFollowsBrush();
 
     CMapStore m_store;
+    CStoreRunWriter m_storeWriter{m_store};
     MapCell m_brush = 0;
+    EditTool m_tool = EditTool::pencil;
+    int m_nBrushRadius = 0;
+    PaintMode m_paintMode = PaintMode::terrainAndElevation;
     bool m_bElevationChanged = false;
     int m_nElevationSel = 0;
     int m_nWidth = -1;

@@ -22,8 +22,10 @@
 namespace {
 
 const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
-                            ID_INDICATOR_MAPSIZE};
-const int kPaneWidths[] = {100, 100, 200, 200};
+                            ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
+const int kPaneWidths[] = {100, 100, 200, 200, 160};
+constexpr int kPaneCount = 5;
+constexpr int kToolPane = 4;
 
 bool IsTerrain(UINT nID) { return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE; }
 
@@ -64,8 +66,8 @@ int CMainFrame::OnCreate()
 
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName("statusbar");
-    m_wndStatusBar->SetIndicators(kIndicators, 4);
-    for (int i = 0; i < 4; ++i)
+    m_wndStatusBar->SetIndicators(kIndicators, kPaneCount);
+    for (int i = 0; i < kPaneCount; ++i)
         m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
     setStatusBar(m_wndStatusBar);
 
@@ -89,10 +91,12 @@ int CMainFrame::OnCreate()
 
     connect(&m_doc, &CCorvaneDoc::brushChanged, this, &CMainFrame::OnBrushChanged);
     connect(&m_doc, &CCorvaneDoc::mapChanged, this, &CMainFrame::OnMapChanged);
+    connect(&m_doc, &CCorvaneDoc::toolChanged, this, &CMainFrame::OnToolChanged);
     connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMainFrame::UpdateTitle);
     connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
     OnBrushChanged(m_doc.GetBrush());
     OnMapChanged();
+    OnToolChanged();
     UpdateTitle();
 
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
@@ -107,6 +111,8 @@ void CMainFrame::BuildMenus()
 {
     m_pTerrains = new QActionGroup(this);
     m_pLevels = new QActionGroup(this);
+    m_pTools = new QActionGroup(this);
+    m_pPaintModes = new QActionGroup(this);
     for (const MenuPopup& popup : MainMenu()) {
         QMenu* menu = menuBar()->addMenu(popup.title);
         m_menus.push_back(menu);
@@ -122,7 +128,12 @@ void CMainFrame::BuildMenus()
                 m_pTerrains->addAction(action);
             else if (IsLevelCommand(item.id))
                 m_pLevels->addAction(action);
+            else if (IsToolCommand(item.id))
+                m_pTools->addAction(action);
+            else if (IsPaintModeCommand(item.id))
+                m_pPaintModes->addAction(action);
             action->setCheckable(IsTerrain(item.id) || IsLevelCommand(item.id) ||
+                                 IsToolCommand(item.id) || IsPaintModeCommand(item.id) ||
                                  item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES);
         }
         // Back to the map when a menu closes without a command.
@@ -142,6 +153,22 @@ void CMainFrame::ConnectCommands()
             [this](QAction* action) { OnTerrain(action->data().toUInt()); });
     connect(m_pLevels, &QActionGroup::triggered, this,
             [this](QAction* action) { OnLevel(action->data().toUInt()); });
+    // The commands count in the order of the tools and of the paint modes.
+    connect(m_pTools, &QActionGroup::triggered, this, [this](QAction* action) {
+        m_doc.SetTool(static_cast<EditTool>(action->data().toUInt() - ID_TOOL_PENCIL));
+    });
+    connect(m_pPaintModes, &QActionGroup::triggered, this, [this](QAction* action) {
+        m_doc.SetPaintMode(
+            static_cast<PaintMode>(action->data().toUInt() - ID_PAINT_TERRAIN_ELEVATION));
+    });
+    connect(Action(ID_TOOL_PICK), &QAction::triggered, this, [this] {
+        if (CBigScrollView* view = GetActiveView())
+            view->PickAtCursor();
+    });
+    connect(Action(ID_BRUSH_SMALLER), &QAction::triggered, this,
+            [this] { m_doc.SetBrushRadius(m_doc.GetBrushRadius() - 1); });
+    connect(Action(ID_BRUSH_LARGER), &QAction::triggered, this,
+            [this] { m_doc.SetBrushRadius(m_doc.GetBrushRadius() + 1); });
     connect(Action(ID_FILE_SAVE), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSave);
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSaveAs);
     connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this,
@@ -176,6 +203,14 @@ void CMainFrame::OnBrushChanged(MapCell brush)
 {
     CheckOnly(m_pTerrains, ID_TERRAIN_CLEAR + static_cast<UINT>(CellTerrain(brush)));
     CheckOnly(m_pLevels, LevelCommand(CellElevation(brush)));
+}
+
+void CMainFrame::OnToolChanged()
+{
+    CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<UINT>(m_doc.GetTool()));
+    CheckOnly(m_pPaintModes,
+              ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
+    SetPaneText(kToolPane, ToolStatusText(m_doc.GetTool(), m_doc.GetBrushRadius()));
 }
 
 void CMainFrame::OnMapChanged()

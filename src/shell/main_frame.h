@@ -1,6 +1,6 @@
 #pragma once
 // The program's main window: the menu, the accelerators, the toolbar with its two combos, the
-// map view and the four-pane status bar. Each command is a QAction, shared by its menu item,
+// map view and the five-pane status bar. Each command is a QAction, shared by its menu item,
 // its toolbar button and its accelerator; check marks, greying, the elevation combo and the
 // title follow the document's signals.
 
@@ -79,6 +79,8 @@ private:
     void ConnectCommands();
     // Check marks follow the brush.
     void OnBrushChanged(MapCell brush);
+    // The tool's and the paint mode's check marks and the tool pane follow the document.
+    void OnToolChanged();
     // Save and Save As are usable only with a map.
     void OnMapChanged();
     // After a combo's choice the keys go back to the map.
@@ -90,6 +92,8 @@ private:
     std::map<UINT, QAction*> m_actions;
     QActionGroup* m_pTerrains = nullptr;
     QActionGroup* m_pLevels = nullptr;
+    QActionGroup* m_pTools = nullptr;
+    QActionGroup* m_pPaintModes = nullptr;
     QAction* m_pRecentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;
 };

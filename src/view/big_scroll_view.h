@@ -8,11 +8,13 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/font.h"
 #include "platform/geometry.h"
 #include "platform/scroll_bar_state.h"
 #include "platform/text_surface.h"
+#include "model/hex_grid.h"
 #include "platform/types.h"
 #include "view/cell_row_cache.h"
 #include "view/status_panes.h"
@@ -65,6 +67,24 @@ public:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    // The cursor goes to the hex under the pointer and that hex becomes the brush.
+    void OnRButtonDown(UINT nFlags, CPoint point);
+
+    // The pen and its tools (big_scroll_view_tools.cpp). Pen down at the cursor starts what
+    // the document's tool does: a pencil stroke, a line or rectangle dragged from the cursor,
+    // a fill. While it is down each move of the cursor extends the stroke along the hex line
+    // from where it was, or drags the line's or rectangle's end, shown as a preview over the
+    // map; pen up writes the line or rectangle. A second pen down while it is down (a held
+    // key's repeat) lays the pencil's brush again where it is.
+    void PenDown();
+    void PenUp();
+    // Escape: a line or rectangle being dragged is dropped, nothing written; true if one was.
+    bool CancelDrag();
+    // The hex under the cursor becomes the brush.
+    void PickAtCursor();
+    // Whether a line or rectangle is being dragged, and the hexes its preview covers.
+    bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
+    bool InPreview(int x, int y) const;
 
     // The metrics and ruler sizes are set by RecalcLayout; the ruler sizes only while the
     // rulers are shown.
@@ -112,6 +132,33 @@ private:
     void SetPaneText(int nPane, const std::string& text);
     // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
     void Scroll(int nBar, UINT nSBCode);
+
+    // The cursor moved: the stroke follows it to there, or the dragged end moves there.
+    void FollowCursor();
+    // Lays the brush on every hex within the radius of each hex from `first` on, through the
+    // step's writer; the cursor hex alone is drawn at once, more is marked for repainting.
+    void LayBrush(const std::vector<CPoint>& hexes, std::size_t first);
+    // Writes the brush over the runs, as far as they lie on the map.
+    void WriteRuns(const std::vector<CHexRun>& runs);
+    // The runs of the dragged line with its brush, or the rows of the dragged rectangle.
+    std::vector<CHexRun> DragRuns() const;
+    // Marks for repainting the hexes in the box, in hex units (right and bottom outside it),
+    // as far as they can be seen.
+    void InvalidateHexes(const CRect& box);
+    void InvalidatePreview();
+    // The runs' box in hex units.
+    static CRect BoxOf(const std::vector<CHexRun>& runs);
+
+    // What the pen is doing since it went down; a cancelled drag leaves it inactive.
+    struct CStroke {
+        bool active = false;
+        EditTool tool = EditTool::pencil;
+        CPoint anchor;  // where the pen went down
+        CPoint last;    // where the stroke or the dragged end has got to
+    };
+    CStroke m_stroke;
+    // The dragged line's runs, sorted by row and column, while a line is dragged.
+    std::vector<CHexRun> m_previewRuns;
 
     IViewWindow& m_window;
     IViewDocument* m_pDocument = nullptr;

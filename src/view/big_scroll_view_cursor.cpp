@@ -40,16 +40,9 @@ void CBigScrollView::UpdateCursor()
 
 void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
 {
-    const bool drawn = HasMapSize();
-
-    if (m_bPenDown && m_pDocument != nullptr) {
-        // Outside the map the store writes nothing.
-        m_pDocument->GetMapStore().SetCell(m_nCursorX, m_nCursorY, m_pDocument->GetBrush());
-        if (drawn)
-            DrawHex(dc, units, m_nCursorX, m_nCursorY);
-    }
-
-    if (!drawn) {
+    // The pen writes at its events (big_scroll_view_tools.cpp), never from here: this also
+    // runs inside a repaint.
+    if (!HasMapSize()) {
         for (int pane = 0; pane < 4; ++pane)
             SetPaneText(pane, "");
         return;
@@ -138,6 +131,7 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     else if (m_nCursorY > m_nMaxY)
         m_nCursorY = m_nMaxY;
 
+    FollowCursor();
     UpdateCursor();
 }
 
@@ -173,10 +167,10 @@ void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
 
 void CBigScrollView::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
 {
-    OnKeyDown(VK_INSERT, 0, 0);
+    PenDown();
 }
 
 void CBigScrollView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/)
 {
-    OnKeyUp(VK_INSERT, 0, 0);
+    PenUp();
 }

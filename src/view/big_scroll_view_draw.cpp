@@ -135,6 +135,9 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
 
     BYTE cell = 0;
     const bool inside = ReadCell(x, y, cell);
+    // A line or rectangle being dragged shows over the map what pen up will write.
+    if (inside && InPreview(x, y))
+        cell = ApplyBrush(cell, m_pDocument->GetBrush(), m_pDocument->GetPaintMode());
     COLORREF terrainColor = 0;  // GetTerrainGlyph always sets it
     const char glyph = GetTerrainGlyph(cell, terrainColor);
 

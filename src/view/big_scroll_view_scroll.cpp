@@ -108,12 +108,13 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
 
     if (m_nCursorX != oldCursorX || m_nCursorY != oldCursorY) {
         // The old outline where the pixels have taken it, and the new cursor, which the
-        // repaint draws (and paints, while the pen is down).
+        // repaint draws. A stroke follows the jump along the hex line, a drag's end moves.
         const CRect visible = GetVisibleUnits();
         for (const CRect& side : GetCursorSides(visible, oldCursorX, oldCursorY))
             InvalidateRect(&side, TRUE);
         const CRect reach = GetCursorReach(visible);
         InvalidateRect(&reach, TRUE);
+        FollowCursor();
     }
 }
 
@@ -146,8 +147,10 @@ void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
             MoveCursor(0, 1);
         break;
     case VK_INSERT:
-        m_bPenDown = TRUE;
-        UpdateCursor();
+        PenDown();
+        break;
+    case VK_ESCAPE:
+        CancelDrag();
         break;
     default:
         break;
@@ -156,8 +159,6 @@ void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 
 void CBigScrollView::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 {
-    if (nChar == VK_INSERT) {
-        m_bPenDown = FALSE;
-        UpdateCursor();
-    }
+    if (nChar == VK_INSERT)
+        PenUp();
 }

@@ -1,13 +1,33 @@
 #pragma once
-// What the map view needs of its document: the map store it draws and paints, and the brush it
-// paints with. The view reads the brush at each paint and keeps no copy.
+// What the map view needs of its document: the map store it draws, the brush it paints with,
+// the tool, brush radius and paint mode its pen works with, and the writer that every tool's
+// changes go through, one named step at a time. The view reads these at each event and keeps
+// no copy.
 
+#include "model/cell_run_writer.h"
 #include "model/map_store.h"
+#include "model/paint_mode.h"
 #include "model/terrain.h"
+#include "view/edit_tool.h"
 
 class IViewDocument {
 public:
     virtual ~IViewDocument() = default;
     virtual CMapStore& GetMapStore() = 0;
     virtual MapCell GetBrush() const = 0;
+    virtual EditTool GetTool() const = 0;
+    // 0 (one hex) to kMaxBrushRadius.
+    virtual int GetBrushRadius() const = 0;
+    virtual PaintMode GetPaintMode() const = 0;
+
+    // A tool's changes: BeginStep with the step's name ("Paint", "Line", "Rectangle"), writes
+    // through StepWriter, then EndStep. Steps do not nest.
+    virtual void BeginStep(const char* name) = 0;
+    virtual ICellRunWriter& StepWriter() = 0;
+    virtual void EndStep() = 0;
+    // The fill tool's pen down at hex (x, y): whether any hex changed, so that the view is
+    // to be drawn again.
+    virtual bool FillAt(int x, int y) = 0;
+    // The hex's terrain and elevation become the brush's.
+    virtual void PickBrush(MapCell cell) = 0;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include "framework/status_bar.h"
 #include "shell_fixture.h"
@@ -65,7 +66,7 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
 TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
 {
     CStatusBar* bar = frame->m_wndStatusBar;
-    const int widths[] = {100, 100, 200, 200};
+    const int widths[] = {100, 100, 200, 200, 160};
     const auto panes = [&] {
         std::vector<QRect> rects;
         for (int i = 0; i < bar->GetCount(); ++i) {
@@ -75,11 +76,11 @@ TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
         }
         return rects;
     };
-    ASSERT_EQ(bar->GetCount(), 4);
+    ASSERT_EQ(bar->GetCount(), 5);
     RunUntilIdle();  // the window takes the panes' width
     const std::vector<QRect> first = panes();
     EXPECT_LT(first[0].left(), 10);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         QLabel* label = nullptr;
         for (QLabel* l : bar->findChildren<QLabel*>())
@@ -123,6 +124,10 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "  Level 3\t3", "  Level 4\t4", "  Level 5\t5", "  Level 6\t6", "  Level 7\t7",
         "  Level 8\t8", "  Level 9\t9", "  Level 10", "  Level 11", "  Level 12",
         "  Level 13", "  Level 14", "  Level 15",
+        "T&ools", "  &Pencil\tP", "  &Line\tN", "  &Rectangle\tT", "  &Fill\tK", "-",
+        "  P&ick\tE", "  &Smaller Brush\t[", "  Lar&ger Brush\t]", "-",
+        "  Paint Terrain and Elevation\tCtrl+1", "  Paint Terrain Only\tCtrl+2",
+        "  Paint Elevation Only\tCtrl+3",
         "&Help", "  &About corvane...",
     };
     EXPECT_EQ(items, expected);
@@ -144,7 +149,8 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
     const std::vector<std::string> expected = {
         "New", "Open", "Save", "|", "[Zoom]", "|", "Clear", "Light Forest", "Heavy Forest",
         "Mountain", "Water", "Rough/Rubble", "Building", "Pavement", "Bridge", "Wall", "Fire",
-        "Smoke", "Ice", "|", "[Elevation]", "|", ""};
+        "Smoke", "Ice", "|", "[Elevation]", "|", "Pencil", "Line", "Rectangle", "Fill", "|",
+        ""};
     EXPECT_EQ(tips, expected);
 
     // Both combos as wide as the zoom entries need (ScaledScreenTest checks the fit).
@@ -291,7 +297,7 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
     EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
     int pressed = 0;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
-        if (slot.action && slot.action->isChecked()) {
+        if (slot.action && slot.action->isChecked() && !IsToolCommand(slot.id)) {
             ++pressed;
             EXPECT_EQ(slot.id, ID_TERRAIN_FIRE);
         }
@@ -391,6 +397,149 @@ TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
     command(ID_VIEW_TOOLBAR);
     QApplication::processEvents();  // the bar lays its controls out again
     EXPECT_TRUE(elevation()->isVisible());
+}
+
+TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
+{
+    const auto checkedIn = [](QActionGroup* group) {
+        QAction* checked = group->checkedAction();
+        return checked ? checked->data().toUInt() : 0u;
+    };
+    QActionGroup* tools = frame->Action(ID_TOOL_PENCIL)->actionGroup();
+    QActionGroup* modes = frame->Action(ID_PAINT_TERRAIN_ELEVATION)->actionGroup();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(tools->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_EQ(modes->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_EQ(tools->actions().size(), 4);
+    EXPECT_EQ(modes->actions().size(), 3);
+    // The defaults: the pencil, both terrain and elevation, radius 0.
+    EXPECT_EQ(checkedIn(tools), ID_TOOL_PENCIL);
+    EXPECT_EQ(checkedIn(modes), ID_PAINT_TERRAIN_ELEVATION);
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), "Pencil, radius 0");
+
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        EditTool tool;
+        PaintMode mode;
+        UINT toolId, modeId;
+        const char* pane;
+    } rows[] = {
+        {"N", Qt::Key_N, Qt::NoModifier, "n", EditTool::line, PaintMode::terrainAndElevation,
+         ID_TOOL_LINE, ID_PAINT_TERRAIN_ELEVATION, "Line, radius 0"},
+        {"T", Qt::Key_T, Qt::NoModifier, "t", EditTool::rectangle,
+         PaintMode::terrainAndElevation, ID_TOOL_RECTANGLE, ID_PAINT_TERRAIN_ELEVATION,
+         "Rectangle, radius 0"},
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, "2", EditTool::rectangle,
+         PaintMode::terrainOnly, ID_TOOL_RECTANGLE, ID_PAINT_TERRAIN_ONLY,
+         "Rectangle, radius 0"},
+        {"K", Qt::Key_K, Qt::NoModifier, "k", EditTool::fill, PaintMode::terrainOnly,
+         ID_TOOL_FILL, ID_PAINT_TERRAIN_ONLY, "Fill, radius 0"},
+        {"Ctrl+3", Qt::Key_3, Qt::ControlModifier, "3", EditTool::fill, PaintMode::elevationOnly,
+         ID_TOOL_FILL, ID_PAINT_ELEVATION_ONLY, "Fill, radius 0"},
+        {"]", Qt::Key_BracketRight, Qt::NoModifier, "]", EditTool::fill,
+         PaintMode::elevationOnly, ID_TOOL_FILL, ID_PAINT_ELEVATION_ONLY, "Fill, radius 1"},
+        {"P", Qt::Key_P, Qt::NoModifier, "p", EditTool::pencil, PaintMode::elevationOnly,
+         ID_TOOL_PENCIL, ID_PAINT_ELEVATION_ONLY, "Pencil, radius 1"},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, "1", EditTool::pencil,
+         PaintMode::terrainAndElevation, ID_TOOL_PENCIL, ID_PAINT_TERRAIN_ELEVATION,
+         "Pencil, radius 1"},
+        {"[", Qt::Key_BracketLeft, Qt::NoModifier, "[", EditTool::pencil,
+         PaintMode::terrainAndElevation, ID_TOOL_PENCIL, ID_PAINT_TERRAIN_ELEVATION,
+         "Pencil, radius 0"},
+        // Not below 0.
+        {"[ at 0", Qt::Key_BracketLeft, Qt::NoModifier, "[", EditTool::pencil,
+         PaintMode::terrainAndElevation, ID_TOOL_PENCIL, ID_PAINT_TERRAIN_ELEVATION,
+         "Pencil, radius 0"},
+    };
+    const MapCell brush = doc->GetBrush();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        press(r.key, r.mods, r.text);
+        EXPECT_EQ(doc->GetTool(), r.tool);
+        EXPECT_EQ(doc->GetPaintMode(), r.mode);
+        EXPECT_EQ(checkedIn(tools), r.toolId);
+        EXPECT_EQ(checkedIn(modes), r.modeId);
+        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), r.pane);
+        int pressed = 0;
+        for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+            if (slot.action && IsToolCommand(slot.id) && slot.action->isChecked()) {
+                ++pressed;
+                EXPECT_EQ(slot.id, r.toolId);
+            }
+        EXPECT_EQ(pressed, 1);
+    }
+    // No tool or mode key touches the brush, and the level keys stay the levels.
+    EXPECT_EQ(doc->GetBrush(), brush);
+    press(Qt::Key_2, Qt::NoModifier, "2");
+    EXPECT_EQ(CellElevation(doc->GetBrush()), 2);
+    EXPECT_EQ(doc->GetPaintMode(), PaintMode::terrainAndElevation);
+
+    // The radius stops at 10; the menu items reach the same.
+    for (int i = 0; i < 12; ++i)
+        command(ID_BRUSH_LARGER);
+    EXPECT_EQ(doc->GetBrushRadius(), 10);
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), "Pencil, radius 10");
+    command(ID_TOOL_LINE);
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), "Line, radius 10");
+}
+
+TEST_F(MainFrameTest, EPicksTheHexUnderTheCursorIntoTheBrushMenusAndCombo)
+{
+    newMap(6, 4);
+    doc->GetMapStore().SetCell(2, 1, ComposeCell(TERRAIN_MOUNTAIN, 13));
+    command(ID_TOOL_RECTANGLE);
+    view().MoveCursor(2, 1);
+    press(Qt::Key_E, Qt::NoModifier, "e");
+    RunUntilIdle();
+    EXPECT_EQ(doc->GetBrush(), ComposeCell(TERRAIN_MOUNTAIN, 13));
+    EXPECT_EQ(doc->GetTool(), EditTool::rectangle);
+    EXPECT_TRUE(frame->Action(ID_TERRAIN_MOUNTAIN)->isChecked());
+    EXPECT_TRUE(frame->Action(LevelCommand(13))->isChecked());
+    EXPECT_EQ(elevation()->currentText(), "13");
+
+    // A right click on the map picks the hex under the pointer.
+    doc->GetMapStore().SetCell(4, 2, ComposeCell(TERRAIN_WATER, 1));
+    CBigScrollView& v = view();
+    const int P = v.m_nHexPitch;
+    const int L = v.m_nLineHeight;
+    const qreal ratio = frame->ViewWidget()->mapArea()->devicePixelRatioF();
+    const QPoint at((QPointF(P * 4 + P / 2, 2 * L * 2 + L + L / 2) / ratio).toPoint());
+    QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::RightButton, {}, at);
+    RunUntilIdle();
+    EXPECT_EQ(doc->GetBrush(), ComposeCell(TERRAIN_WATER, 1));
+    EXPECT_TRUE(frame->Action(ID_TERRAIN_WATER)->isChecked());
+    EXPECT_EQ(elevation()->currentText(), "1");
+}
+
+TEST_F(MainFrameTest, ToolsDrawThroughTheWholeEditorAndNewMapsKeepTheTool)
+{
+    newMap(8, 6);
+    command(ID_TERRAIN_WATER);
+    command(ID_TOOL_RECTANGLE);
+    view().MoveCursor(1, 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(frame->ViewWidget(), &down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(frame->ViewWidget(), &up);
+    int water = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            BYTE cell = 0;
+            doc->GetMapStore().GetCell(x, y, cell);
+            const bool inside = x >= 1 && x <= 3 && y >= 1 && y <= 2;
+            EXPECT_EQ(cell, inside ? ComposeCell(TERRAIN_WATER, 0) : 0) << x << ", " << y;
+            water += cell != 0;
+        }
+    EXPECT_EQ(water, 6);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->FillAt(0, 0));  // the fill is still to come
 }
 
 }  // namespace

@@ -238,7 +238,8 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
     start();
     const QSize logical(kToolbarImageWidth, kToolbarImageHeight);
     // Pictures with slanted or round edges, which a blown-up 1x picture shows as steps.
-    const QStringList round = {"Open", "Clear", "Light Forest", "Rough/Rubble", "Bridge", ""};
+    const QStringList round = {"Open",   "Clear", "Light Forest", "Rough/Rubble", "Bridge",
+                               "Pencil", "Line",  ""};
     int buttons = 0;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
         if (!slot.action || slot.action->icon().isNull())
@@ -261,7 +262,7 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
             EXPECT_NE(two, blownUp);
         }
     }
-    EXPECT_EQ(buttons, 17);
+    EXPECT_EQ(buttons, 21);
 }
 
 TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)

@@ -125,7 +125,7 @@ TEST(ViewCursor, MovingWithinOneHexDoesNothing)
     EXPECT_FALSE(rig.doc.store.m_bDirty);
 }
 
-TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsOnlyWhereItLands)
+TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsTheHexesBetween)
 {
     CursorRig rig;
     rig.doc.brush = ComposeCell(TERRAIN_ROUGH, 1);
@@ -134,8 +134,25 @@ TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsOnlyWhereItLands)
     rig.view.OnMouseMove(0, HexCenter(9, 2));
     rig.view.OnLButtonUp(0, HexCenter(9, 2));
     rig.view.OnMouseMove(0, HexCenter(10, 2));
-    for (int x = 0; x < 12; ++x)
-        EXPECT_EQ(rig.Cell(x, 2), (x == 2 || x == 9) ? 0x15 : 0) << "column " << x;
+    // No holes: one hex in each column from 2 to 9, each beside the one before, ends included.
+    CPoint previous{2, 2};
+    for (int x = 0; x < 12; ++x) {
+        std::vector<int> rows;
+        for (int y = 0; y < 10; ++y)
+            if (rig.Cell(x, y) == 0x15)
+                rows.push_back(y);
+        const bool stroke = x >= 2 && x <= 9;
+        ASSERT_EQ(rows.size(), stroke ? 1u : 0u) << "column " << x;
+        if (!stroke)
+            continue;
+        const CPoint hex{x, rows.front()};
+        if (x > 2) {
+            EXPECT_EQ(HexDistance(previous, hex), 1) << "column " << x;
+        }
+        previous = hex;
+    }
+    EXPECT_EQ(rig.Cell(9, 2), 0x15);
+    EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
 }
 
 TEST(ViewCursor, EitherSourceGoingUpLiftsThePen)

@@ -11,6 +11,32 @@ void CTestDocument::NewMap(int width, int height)
     store.m_bDirty = false;
 }
 
+void CTestDocument::BeginStep(const char* name)
+{
+    EXPECT_FALSE(inStep) << "steps do not nest";
+    inStep = true;
+    steps.emplace_back(name);
+}
+
+ICellRunWriter& CTestDocument::StepWriter()
+{
+    EXPECT_TRUE(inStep) << "a write outside a step";
+    return writer;
+}
+
+void CTestDocument::EndStep()
+{
+    EXPECT_TRUE(inStep);
+    inStep = false;
+    steps.emplace_back("end");
+}
+
+bool CTestDocument::FillAt(int x, int y)
+{
+    fills.push_back({x, y});
+    return false;
+}
+
 ViewRig::ViewRig(int clientWidth, int clientHeight, int barThickness, int cellWidth,
                  int lineHeight)
     : window(clientWidth, clientHeight, barThickness, cellWidth, lineHeight), view(window)

@@ -1,5 +1,6 @@
 #include "view/qt/map_view_widget.h"
 
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -73,6 +74,8 @@ protected:
         m_owner->AreaMouseButton(event, false);
     }
     void wheelEvent(QWheelEvent* event) override { m_owner->Wheel(event); }
+    // A right click picks the hex under it; there is no menu to show.
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
     bool event(QEvent* event) override
     {
         // A window moved to a screen of another ratio.
@@ -346,6 +349,11 @@ void CMapViewWidget::AreaMouseMove(QMouseEvent* event)
 
 void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
 {
+    if (event->button() == Qt::RightButton && down) {
+        CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+        m_view.OnRButtonDown(0, ToDevice(event->position()));
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;

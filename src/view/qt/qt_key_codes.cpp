@@ -17,6 +17,8 @@ UINT VirtualKeyFromQt(int qtKey)
         return VK_INSERT;
     case Qt::Key_Control:
         return VK_CONTROL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
     default:
         return 0;
     }

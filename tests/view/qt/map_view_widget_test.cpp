@@ -31,9 +31,22 @@ class CWidgetTestDocument : public IViewDocument {
 public:
     CMapStore& GetMapStore() override { return store; }
     MapCell GetBrush() const override { return brush; }
+    EditTool GetTool() const override { return tool; }
+    int GetBrushRadius() const override { return radius; }
+    PaintMode GetPaintMode() const override { return mode; }
+    void BeginStep(const char* name) override { steps.emplace_back(name); }
+    ICellRunWriter& StepWriter() override { return writer; }
+    void EndStep() override { steps.emplace_back("end"); }
+    bool FillAt(int, int) override { return false; }
+    void PickBrush(MapCell cell) override { brush = cell; }
     TempDir dir;
     CMapStore store;
     MapCell brush = 0;
+    EditTool tool = EditTool::pencil;
+    int radius = 0;
+    PaintMode mode = PaintMode::terrainAndElevation;
+    std::vector<std::string> steps;
+    CStoreRunWriter writer{store};
 };
 
 class CPanes : public IStatusPanes {
@@ -701,6 +714,148 @@ TEST(MapViewWidget, DraggedThumbsGoPastSixteenBits)
     // Page clicks come to the view as page codes.
     vert->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(rig.view().GetVisibleUnits().top, 37 + vert->pageStep());
+}
+
+// The tools with real events: what the screen shows while and after a tool works is what a
+// full repaint shows.
+TEST(MapViewWidgetTools, AFastDragPaintsEveryHexOnTheWayAndTheScreenKeepsUp)
+{
+    for (const int radius : {0, 2}) {
+        SCOPED_TRACE(radius);
+        WidgetRig rig(40, 20);
+        rig.doc.brush = ComposeCell(TERRAIN_WATER, 3);
+        rig.doc.radius = radius;
+        rig.Settle();
+        const QPoint from = rig.HexCenter(3, 4);
+        const QPoint to = rig.HexCenter(14, 9);
+        SendMouse(rig.area(), QEvent::MouseMove, from, Qt::NoButton);
+        SendMouse(rig.area(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        SendMouse(rig.area(), QEvent::MouseMove, to, Qt::LeftButton);
+        EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+        SendMouse(rig.area(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        // Each column between has its hexes: 1 on the line, 2r + 1 at least around it.
+        for (int x = 3; x <= 14; ++x) {
+            int painted = 0;
+            for (int y = 0; y < 20; ++y)
+                painted += rig.Cell(x, y) == rig.doc.brush;
+            EXPECT_GE(painted, 2 * radius + 1) << "column " << x;
+        }
+        EXPECT_EQ(rig.Cell(3 - radius - 1, 4), 0);
+        EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+        EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+    }
+}
+
+TEST(MapViewWidgetTools, LinesAndRectanglesPreviewWhatTheyWriteByMouseAndByKeys)
+{
+    const struct {
+        const char* name;
+        EditTool tool;
+        int radius;
+        bool keys;
+        bool rulers;
+    } rows[] = {
+        {"line by mouse", EditTool::line, 0, false, false},
+        {"thick line by keys", EditTool::line, 2, true, false},
+        {"rectangle by mouse", EditTool::rectangle, 0, false, false},
+        {"rectangle by keys, rulers", EditTool::rectangle, 0, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WidgetRig rig(30, 20);
+        rig.Patterned(30, 20);
+        rig.view().SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.doc.tool = row.tool;
+        rig.doc.radius = row.radius;
+        rig.doc.brush = ComposeCell(TERRAIN_FIRE, 9);
+        rig.widget.setFocus();
+        rig.view().InvalidateRect();
+        rig.Settle();
+        const QImage before = rig.Screen();
+        if (row.keys) {
+            rig.view().MoveCursor(2, 3);
+            QTest::keyPress(&rig.widget, Qt::Key_Insert);
+            for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right,
+                                    Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+                QTest::keyClick(&rig.widget, k);
+                ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+            }
+        } else {
+            const QPoint from = rig.HexCenter(2, 3);
+            SendMouse(rig.area(), QEvent::MouseMove, from, Qt::NoButton);
+            SendMouse(rig.area(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+            for (const CPoint hex : {CPoint{9, 8}, CPoint{4, 6}, CPoint{6, 5}}) {
+                SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(hex.x, hex.y),
+                          Qt::LeftButton);
+                ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+            }
+        }
+        ASSERT_EQ(rig.view().m_nCursorX, 6);
+        ASSERT_EQ(rig.view().m_nCursorY, 5);
+        EXPECT_TRUE(rig.doc.steps.empty());
+        EXPECT_NE(rig.Screen(), before);
+        const QImage preview = rig.Screen();
+        // What the preview covers is what pen up writes, and nothing else changes.
+        std::vector<MapCell> expected;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                expected.push_back(rig.view().InPreview(x, y) ? rig.doc.brush : rig.Cell(x, y));
+        if (row.keys)
+            QTest::keyRelease(&rig.widget, Qt::Key_Insert);
+        else
+            SendMouse(rig.area(), QEvent::MouseButtonRelease, rig.HexCenter(6, 5), Qt::NoButton);
+        std::vector<MapCell> written;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                written.push_back(rig.Cell(x, y));
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(rig.Cell(2, 3), rig.doc.brush);
+        EXPECT_EQ(rig.Cell(6, 5), rig.doc.brush);
+        EXPECT_EQ(rig.doc.steps,
+                  (std::vector<std::string>{ToolName(row.tool), "end"}));
+        EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+        EXPECT_EQ(rig.Screen(), preview);
+    }
+}
+
+TEST(MapViewWidgetTools, EscapeTakesTheDraggedLineAwayAndWritesNothing)
+{
+    WidgetRig rig(30, 20);
+    rig.Patterned(30, 20);
+    rig.doc.tool = EditTool::line;
+    rig.doc.radius = 1;
+    rig.doc.brush = ComposeCell(TERRAIN_ICE, 4);
+    rig.doc.store.m_bDirty = false;
+    rig.view().InvalidateRect();
+    rig.Settle();
+    const QPoint from = rig.HexCenter(2, 2);
+    const QPoint to = rig.HexCenter(10, 7);
+    SendMouse(rig.area(), QEvent::MouseMove, from, Qt::NoButton);
+    SendMouse(rig.area(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(rig.area(), QEvent::MouseMove, to, Qt::LeftButton);
+    const QImage dragged = rig.Screen();
+    QTest::keyClick(&rig.widget, Qt::Key_Escape);
+    EXPECT_FALSE(rig.view().IsDragging());
+    EXPECT_NE(rig.Screen(), dragged);
+    EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+    SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(12, 7), Qt::LeftButton);
+    SendMouse(rig.area(), QEvent::MouseButtonRelease, rig.HexCenter(12, 7), Qt::NoButton);
+    EXPECT_FALSE(rig.doc.store.IsDirty());
+    EXPECT_TRUE(rig.doc.steps.empty());
+    EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+}
+
+TEST(MapViewWidgetTools, ARightClickPicksTheHexUnderThePointer)
+{
+    WidgetRig rig;
+    rig.doc.store.SetCell(5, 3, ComposeCell(TERRAIN_BRIDGE, 11));
+    rig.doc.tool = EditTool::rectangle;
+    QTest::mouseClick(rig.area(), Qt::RightButton, {}, rig.HexCenter(5, 3));
+    EXPECT_EQ(rig.doc.brush, ComposeCell(TERRAIN_BRIDGE, 11));
+    EXPECT_EQ(rig.view().m_nCursorX, 5);
+    EXPECT_EQ(rig.view().m_nCursorY, 3);
+    EXPECT_FALSE(rig.view().m_bPenDown);
+    EXPECT_TRUE(rig.doc.steps.empty());
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "view/edit_tool.h"
+
+const char* ToolName(EditTool tool)
+{
+    switch (tool) {
+    case EditTool::line: return "Line";
+    case EditTool::rectangle: return "Rectangle";
+    case EditTool::fill: return "Fill";
+    case EditTool::pencil: break;
+    }
+    return "Pencil";
+}
+
+std::string ToolStatusText(EditTool tool, int radius)
+{
+    return std::string(ToolName(tool)) + ", radius " + std::to_string(radius);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The editing tools the map view's pen works with, and how the status bar names the tool and
+// the brush's size.
+
+#include <string>
+
+// In the order of the tool commands, which count from the pencil's.
+enum class EditTool { pencil, line, rectangle, fill };
+
+// The largest brush radius: a brush of radius r covers the hexes within r steps.
+inline constexpr int kMaxBrushRadius = 10;
+
+// "Pencil", "Line", "Rectangle" or "Fill".
+const char* ToolName(EditTool tool);
+// The status pane's text, such as "Pencil, radius 0".
+std::string ToolStatusText(EditTool tool, int radius);
