@@ -51,7 +51,7 @@ std::vector<Accelerator> Build()
     table.push_back(Key(Qt::Key_O, ID_FILE_OPEN, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_S, ID_FILE_SAVE, Qt::ControlModifier));
     // Taken for the clipboard and pane commands, which nothing handles: they do nothing, and
-    // Ctrl+Insert and Shift+Insert never reach the view as Insert.
+    // Ctrl+Insert and Shift+Insert never reach the view as Insert. Undo and redo follow.
     table.push_back(Key(Qt::Key_C, ID_EDIT_COPY, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_Insert, ID_EDIT_COPY, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_X, ID_EDIT_CUT, Qt::ControlModifier));
@@ -60,6 +60,8 @@ std::vector<Accelerator> Build()
     table.push_back(Key(Qt::Key_Insert, ID_EDIT_PASTE, Qt::ShiftModifier));
     table.push_back(Key(Qt::Key_Z, ID_EDIT_UNDO, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_Backspace, ID_EDIT_UNDO, Qt::AltModifier));
+    table.push_back(Key(Qt::Key_Y, ID_EDIT_REDO, Qt::ControlModifier));
+    table.push_back(Key(Qt::Key_Z, ID_EDIT_REDO, Qt::ControlModifier | Qt::ShiftModifier));
     table.push_back(Key(Qt::Key_F6, ID_NEXT_PANE));
     table.push_back(Key(Qt::Key_F6, ID_PREV_PANE, Qt::ShiftModifier));
     return table;

@@ -14,6 +14,8 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_FILE_MRU_FILE1, "Recent File"},
           {0, nullptr},
           {ID_APP_EXIT, "E&xit"}}},
+        // The texts name the step once there is one ("&Undo Paint\tCtrl+Z").
+        {"&Edit", {{ID_EDIT_UNDO, "&Undo\tCtrl+Z"}, {ID_EDIT_REDO, "&Redo\tCtrl+Y"}}},
         {"&View", {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_COORDINATES, "Coordinates"}}},
         {"&Terrain",
          {{ID_TERRAIN_CLEAR, "Clear\tC or Space"},

@@ -88,6 +88,7 @@ inline constexpr UINT ID_EDIT_COPY = 0xE122;
 inline constexpr UINT ID_EDIT_CUT = 0xE123;
 inline constexpr UINT ID_EDIT_PASTE = 0xE125;
 inline constexpr UINT ID_EDIT_UNDO = 0xE12B;
+inline constexpr UINT ID_EDIT_REDO = 0xE12C;
 inline constexpr UINT ID_NEXT_PANE = 0xE150;
 inline constexpr UINT ID_PREV_PANE = 0xE151;
 inline constexpr UINT ID_APP_ABOUT = 0xE140;

@@ -11,6 +11,7 @@
 #include "framework/message_box.h"
 #include "framework/status_bar.h"
 #include "framework/wait_cursor.h"
+#include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
 #include "res/resource.h"
@@ -67,6 +68,7 @@ void CCorvaneDoc::TakeMap(CMapStore& fresh)
     fresh.Close();  // the map given up, and its scratch
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
+    StartHistory();  // New, Open and a recovered map each start with an empty history
     ShowMapSize(m_nWidth, m_nHeight);
     emit mapChanged();
 }
@@ -176,6 +178,7 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path)
     if (RefuseScratch(path, "saved over") || !CDocument::OnSaveDocument(path))
         return false;
     m_store.MarkSaved(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    m_journal.MarkSavePoint();
     return true;
 }
 
@@ -274,13 +277,115 @@ void CCorvaneDoc::SetPaintMode(PaintMode mode)
     emit toolChanged();
 }
 
-void CCorvaneDoc::BeginStep(const char* /*name*/) {}
-
-void CCorvaneDoc::EndStep() {}
-
-bool CCorvaneDoc::FillAt(int /*x*/, int /*y*/)
+void CCorvaneDoc::StartHistory()
 {
-    return false;
+    m_journal.Close();
+    if (m_store.GetScratchPath().empty())
+        return;
+    try {
+        m_journal.Open(UndoJournalPath(m_store.GetScratchPath()), m_nJournalCap);
+    } catch (const CFileException& e) {
+        Report(QString("Undo is not available for this map: its journal could not be made.\n\n%1")
+                   .arg(QString::fromLocal8Bit(e.what())),
+               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    emit historyChanged();
+}
+
+void CCorvaneDoc::BeginStep(const char* name)
+{
+    m_bStepRefused = false;
+    if (m_journal.IsOpen())
+        m_journal.BeginStep(name);
+}
+
+void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
+{
+    if (m_bStepRefused)
+        return;
+    if (!m_journal.IsStepOpen()) {
+        m_store.SetRow(x, y, count, cells);  // no history for this map
+        return;
+    }
+    try {
+        m_journal.WriteRun(x, y, count, cells);
+    } catch (const CFileException&) {
+        // The journal has put the map back as it was before the step.
+        m_bStepRefused = true;
+        MapContentChanged();
+        throw;
+    }
+}
+
+void CCorvaneDoc::EndStep()
+{
+    if (m_journal.IsStepOpen()) {
+        try {
+            m_journal.EndStep();
+        } catch (const CFileException&) {
+            m_bStepRefused = true;
+            MapContentChanged();
+            throw;
+        }
+    }
+    emit historyChanged();
+}
+
+bool CCorvaneDoc::FillAt(int x, int y)
+{
+    if (!m_store.HasMap())
+        return false;
+    CFillOptions options;
+    options.spillFolder = m_scratchFolder.Path();
+    CFillResult result;
+    BeginStep("Fill");
+    {
+        CWaitCursor wait;
+        CStatusProgress progress(StatusBar());
+        options.progress = &progress;
+        try {
+            result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, m_brush, m_paintMode, options);
+        } catch (const CFileException&) {
+            // A failure of the store or the spill file: what the fill wrote is taken back.
+            m_journal.CancelStep();
+            MapContentChanged();
+            throw;
+        }
+    }
+    EndStep();
+    return result.nChanged > 0;
+}
+
+void CCorvaneDoc::OnEditUndo()
+{
+    if (!m_journal.CanUndo())
+        return;
+    {
+        CWaitCursor wait;
+        CStatusProgress progress(StatusBar());
+        m_journal.Undo(&progress);
+    }
+    MapContentChanged();
+    emit historyChanged();
+}
+
+void CCorvaneDoc::OnEditRedo()
+{
+    if (!m_journal.CanRedo())
+        return;
+    {
+        CWaitCursor wait;
+        CStatusProgress progress(StatusBar());
+        m_journal.Redo(&progress);
+    }
+    MapContentChanged();
+    emit historyChanged();
+}
+
+void CCorvaneDoc::MapContentChanged()
+{
+    if (CBigScrollView* view = View())
+        view->InvalidateRect(nullptr, TRUE);
 }
 
 void CCorvaneDoc::ElevationChanged()

@@ -10,6 +10,7 @@
 #include "model/map_recovery.h"
 #include "model/map_store.h"
 #include "model/paint_mode.h"
+#include "model/undo_journal.h"
 #include "platform/scratch_folder.h"
 #include "view/view_document.h"
 
@@ -91,13 +92,28 @@ public:
     void PickBrush(MapCell cell) override;
 
     // The editing steps. Every tool writes through the one writer, between BeginStep and
-    // EndStep; for now the writer goes straight to the store and a step marks nothing more,
-    // so that the undo history can stand behind these three without the view changing.
+    // EndStep, and each step goes into the undo journal beside the scratch. A step the
+    // journal refuses (a full disk) is rolled back and thrown as CFileException; the rest of
+    // that stroke is dropped. Without a journal (it could not be made) the writes go straight
+    // to the map.
     void BeginStep(const char* name) override;
-    ICellRunWriter& StepWriter() override { return m_storeWriter; }
+    ICellRunWriter& StepWriter() override { return m_stepWriter; }
     void EndStep() override;
-    // The fill tool's seam: fills nothing yet and says so.
+    // The fill tool: fills the region around (x, y) with the brush in the paint mode as one
+    // step, behind the status-bar progress; true when a hex changed.
     bool FillAt(int x, int y) override;
+
+    // Undo and redo of the last step, behind the status-bar progress. The changed mark
+    // follows the save point: back at the state last saved or opened the map is unchanged.
+    bool CanUndo() const { return m_journal.CanUndo(); }
+    bool CanRedo() const { return m_journal.CanRedo(); }
+    QString UndoName() const { return QString::fromStdString(m_journal.UndoName()); }
+    QString RedoName() const { return QString::fromStdString(m_journal.RedoName()); }
+    void OnEditUndo();
+    void OnEditRedo();
+    // The journal's size before its oldest steps go (default 1 GiB); for the next map.
+    void SetJournalCap(std::uint64_t capBytes) { m_nJournalCap = capBytes; }
+    const CUndoJournal& Journal() const { return m_journal; }
 
 signals:
     void brushChanged(MapCell brush);
@@ -107,6 +123,8 @@ signals:
     void elevationSelChanged(int nSel);
     // The tool, the brush's radius or the paint mode changed.
     void toolChanged();
+    // What Undo and Redo would do changed.
+    void historyChanged();
 
 private:
     CBigScrollView* View() const;
@@ -121,9 +139,31 @@ private:
     // The combo is to follow the brush's elevation once the commands already posted have run.
     void ElevationChanged();
     void ComboFollowsBrush();
+    // A fresh, empty history for the map the store has now.
+    void StartHistory();
+    // Writes one run of the open step (see BeginStep).
+    void WriteStepRun(int x, int y, int count, const BYTE* cells);
+    // After a step was taken back or done again, or refused: the whole view is redrawn.
+    void MapContentChanged();
+
+    // The step writer the view is given: every run goes through WriteStepRun.
+    class CStepWriter : public ICellRunWriter {
+    public:
+        explicit CStepWriter(CCorvaneDoc& doc) : m_doc(doc) {}
+        void WriteRun(int x, int y, int count, const BYTE* cells) override
+        {
+            m_doc.WriteStepRun(x, y, count, cells);
+        }
+
+    private:
+        CCorvaneDoc& m_doc;
+    };
 
     CMapStore m_store;
-    CStoreRunWriter m_storeWriter{m_store};
+    CUndoJournal m_journal{m_store};
+    CStepWriter m_stepWriter{*this};
+    std::uint64_t m_nJournalCap = CUndoJournal::kDefaultCap;
+    bool m_bStepRefused = false;
     MapCell m_brush = 0;
     EditTool m_tool = EditTool::pencil;
     int m_nBrushRadius = 0;

@@ -95,8 +95,10 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMainFrame::UpdateTitle);
     connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
     OnBrushChanged(m_doc.GetBrush());
+    connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
     OnMapChanged();
     OnToolChanged();
+    OnHistoryChanged();
     UpdateTitle();
 
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
@@ -174,6 +176,8 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this,
             &CMainFrame::OnViewCoordinates);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
+    connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditUndo);
+    connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditRedo);
 }
 
 QAction* CMainFrame::Action(UINT nID) const
@@ -217,6 +221,20 @@ void CMainFrame::OnMapChanged()
 {
     for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
         Action(id)->setEnabled(m_doc.CanSave());
+}
+
+void CMainFrame::OnHistoryChanged()
+{
+    // "&Undo Paint\tCtrl+Z", greyed as "&Undo\tCtrl+Z" when there is nothing to take back.
+    const auto name = [](const char* verb, const QString& step, const char* key) {
+        return QString("&%1%2\t%3").arg(verb, step.isEmpty() ? QString() : " " + step, key);
+    };
+    QAction* undo = Action(ID_EDIT_UNDO);
+    QAction* redo = Action(ID_EDIT_REDO);
+    undo->setText(name("Undo", m_doc.CanUndo() ? m_doc.UndoName() : QString(), "Ctrl+Z"));
+    redo->setText(name("Redo", m_doc.CanRedo() ? m_doc.RedoName() : QString(), "Ctrl+Y"));
+    undo->setEnabled(m_doc.CanUndo());
+    redo->setEnabled(m_doc.CanRedo());
 }
 
 void CMainFrame::FocusMap()

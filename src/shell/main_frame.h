@@ -83,6 +83,8 @@ private:
     void OnToolChanged();
     // Save and Save As are usable only with a map.
     void OnMapChanged();
+    // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
+    void OnHistoryChanged();
     // After a combo's choice the keys go back to the map.
     void FocusMap();
 

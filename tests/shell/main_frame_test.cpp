@@ -1,3 +1,4 @@
+#include "model/map_format.h"
 #include "shell/main_frame.h"
 
 #include <QAction>
@@ -116,6 +117,7 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
     const std::vector<std::string> expected = {
         "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "-",
         "  Recent File", "-", "  E&xit",
+        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y",
         "&View", "  &Toolbar", "  Coordinates",
         "&Terrain", "  Clear\tC or Space", "  Light Woods\tL or '", "  Heavy Woods\tH or \"",
         "  Mountain\tM or ^", "  Water\tW or ~", "  Rough\tR or %", "  Building\tB or @",
@@ -294,7 +296,7 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
     command(ID_LEVEL_0 + 7);
     command(ID_TERRAIN_FIRE);
     EXPECT_EQ(doc->GetBrush(), 0x7A);
-    EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
+    EXPECT_EQ(checkedItems(menu(3)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
     int pressed = 0;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
         if (slot.action && slot.action->isChecked() && !IsToolCommand(slot.id)) {
@@ -382,10 +384,10 @@ TEST_F(MainFrameTest, ZoomComboChangesTheFont)
 
 TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
 {
-    EXPECT_TRUE(checkedItems(menu(1)) == std::vector<std::string>{"&Toolbar"});
+    EXPECT_TRUE(checkedItems(menu(2)) == std::vector<std::string>{"&Toolbar"});
     command(ID_VIEW_COORDINATES);
     EXPECT_EQ(view().GetShowCoords(), 1);
-    EXPECT_EQ(checkedItems(menu(1)), (std::vector<std::string>{"&Toolbar", "Coordinates"}));
+    EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"&Toolbar", "Coordinates"}));
     command(ID_VIEW_COORDINATES);
     EXPECT_EQ(view().GetShowCoords(), 0);
 
@@ -393,7 +395,7 @@ TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
     command(ID_VIEW_TOOLBAR);
     EXPECT_FALSE(zoom()->isVisible());
     EXPECT_FALSE(elevation()->isVisible());
-    EXPECT_TRUE(checkedItems(menu(1)).empty());
+    EXPECT_TRUE(checkedItems(menu(2)).empty());
     command(ID_VIEW_TOOLBAR);
     QApplication::processEvents();  // the bar lays its controls out again
     EXPECT_TRUE(elevation()->isVisible());
@@ -539,7 +541,101 @@ TEST_F(MainFrameTest, ToolsDrawThroughTheWholeEditorAndNewMapsKeepTheTool)
         }
     EXPECT_EQ(water, 6);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_FALSE(doc->FillAt(0, 0));  // the fill is still to come
+    // The fill tool's seam fills the clear sea around the rectangle, which stays as it is.
+    EXPECT_TRUE(doc->FillAt(0, 0));
+    BYTE corner = 0;
+    doc->GetMapStore().GetCell(7, 5, corner);
+    EXPECT_EQ(corner, ComposeCell(TERRAIN_WATER, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The map's cells, row by row, as the file writes them.
+std::string Cells(CCorvaneDoc& doc)
+{
+    std::string text;
+    for (int y = 0; y < doc.GetHeight(); ++y)
+        for (int x = 0; x < doc.GetWidth(); ++x)
+            text += FormatCell(doc.GetMapStore(), x, y);
+    return text;
+}
+
+TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
+{
+    dir.write("sea.txt", "4 2\n.0.0.0.0\n.0.0^3.0\n-1\n-1 -1 -1 -1\n");
+    ASSERT_TRUE(app->OpenDocumentFile(path("sea.txt")));
+    const std::string opened = Cells(*doc);
+    QAction* undo = frame->Action(ID_EDIT_UNDO);
+    QAction* redo = frame->Action(ID_EDIT_REDO);
+    EXPECT_EQ(undo->text(), "&Undo\tCtrl+Z");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    // One stroke of three hexes is one step.
+    command(ID_TERRAIN_FIRE);
+    view().MoveCursor(0, 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(frame->ViewWidget(), &down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(frame->ViewWidget(), &up);
+    const std::string painted = Cells(*doc);
+    EXPECT_EQ(painted.substr(0, 8), "&0&0&0.0");
+    EXPECT_EQ(undo->text(), "&Undo Paint\tCtrl+Z");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(doc->IsModified());
+
+    // A fill is the next step: from the last column the fire and the mountain fence off the
+    // clear hexes of the second row, which stay as they are.
+    command(ID_TERRAIN_WATER);
+    command(ID_TOOL_FILL);
+    EXPECT_TRUE(doc->FillAt(3, 0));
+    EXPECT_EQ(Cells(*doc), "&0&0&0~0.0.0^3~0");
+    EXPECT_EQ(undo->text(), "&Undo Fill\tCtrl+Z");
+
+    // Each of the keys takes a step back or does it again; the save point is the file opened.
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::string cells;
+        bool changed;
+        const char* undoText;
+        const char* redoText;
+    } steps[] = {
+        {Qt::Key_Z, Qt::ControlModifier, painted, true, "&Undo Paint\tCtrl+Z",
+         "&Redo Fill\tCtrl+Y"},
+        {Qt::Key_Backspace, Qt::AltModifier, opened, false, "&Undo\tCtrl+Z",
+         "&Redo Paint\tCtrl+Y"},
+        {Qt::Key_Y, Qt::ControlModifier, painted, true, "&Undo Paint\tCtrl+Z",
+         "&Redo Fill\tCtrl+Y"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "&0&0&0~0.0.0^3~0", true,
+         "&Undo Fill\tCtrl+Z", "&Redo\tCtrl+Y"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.undoText);
+        press(s.key, s.mods);
+        EXPECT_EQ(Cells(*doc), s.cells);
+        EXPECT_EQ(doc->IsModified(), s.changed);
+        EXPECT_EQ(shownTitle(), s.changed ? "sea.txt* - corvane" : "sea.txt - corvane");
+        EXPECT_EQ(undo->text(), s.undoText);
+        EXPECT_EQ(redo->text(), s.redoText);
+    }
+
+    // Saving moves the save point; undoing from there is a change again.
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_FALSE(doc->IsModified());
+    command(ID_EDIT_UNDO);
+    EXPECT_TRUE(doc->IsModified());
+    command(ID_EDIT_REDO);
+    EXPECT_FALSE(doc->IsModified());
+
+    // A map opened again starts an empty history.
+    ASSERT_TRUE(app->OpenDocumentFile(path("sea.txt")));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
 }
 
 }  // namespace
