@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QSettings>
 
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
@@ -56,6 +57,12 @@ bool CCorvaneApp::InitInstance(const QStringList& files)
 {
     m_recentFiles.ReadList();
     m_pDoc = std::make_unique<CCorvaneDoc>();
+    // The undo journal's size, in bytes, before its oldest steps go.
+    const QSettings settings(kRegistryKey, kProfileName);
+    const qulonglong cap = settings.value("Undo/JournalCap", qulonglong{CUndoJournal::kDefaultCap})
+                               .toULongLong();
+    if (cap > 0)
+        m_pDoc->SetJournalCap(cap);
     connect(m_pDoc.get(), &CCorvaneDoc::addToRecentFileList, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);

@@ -576,3 +576,34 @@ TEST_F(AppTest, AboutBox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheJournalCapIsASetting)
+{
+    // A cap too small for any step: the map is painted, and there is nothing to undo.
+    QSettings("Local AppWizard-Generated Applications", "corvane").setValue("Undo/JournalCap", 1);
+    start();
+    newMap(3, 1);
+    doc->BeginStep("Paint");
+    const BYTE fire[3] = {0x0A, 0x0A, 0x0A};
+    doc->StepWriter().WriteRun(0, 0, 3, fire);
+    doc->EndStep();
+    BYTE cell = 0;
+    doc->GetMapStore().GetCell(2, 0, cell);
+    EXPECT_EQ(cell, 0x0A);
+    EXPECT_FALSE(doc->CanUndo());
+
+    // The default holds a step.
+    QSettings("Local AppWizard-Generated Applications", "corvane").remove("Undo/JournalCap");
+    app = std::make_unique<CCorvaneApp>();
+    start();
+    newMap(3, 1);
+    doc->BeginStep("Paint");
+    doc->StepWriter().WriteRun(0, 0, 3, fire);
+    doc->EndStep();
+    EXPECT_TRUE(doc->CanUndo());
+    EXPECT_EQ(doc->Journal().GetStepCount(), 1u);
+}
+
+}  // namespace
