@@ -20,8 +20,10 @@ all: build
 setup:
 	@scripts/setup
 
+# The benchmark programs are built with the tests (not run), so that a change cannot leave them
+# broken until the next make bench.
 build: setup
-	cmake -S . -B $(BUILD) -G Ninja $(STRICT)
+	cmake -S . -B $(BUILD) -G Ninja $(STRICT) -DCORVANE_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "collecting_reporter.h"
 #include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/undo_journal.h"
@@ -70,19 +71,6 @@ void BM_RedoFill(benchmark::State& state)
     }
 }
 
-// Collects each benchmark's mean wall time in milliseconds.
-class CCollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CCollectingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> m_ms;
-};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "collecting_reporter.h"
 #include "model/flood_fill.h"
 #include "model/map_file.h"
 #include "model/map_fill.h"
@@ -336,19 +337,6 @@ double MazeFillPeakMiB()
         });
 }
 
-// Collects each benchmark's mean wall time in milliseconds.
-class CCollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CCollectingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> m_ms;
-};
 
 // Peak resident memory of corvane-map, in MiB, or -1 when it did not run to success.
 double ToolPeakMiB(const std::vector<std::string>& args)

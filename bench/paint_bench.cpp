@@ -51,7 +51,17 @@ public:
     }
     CMapStore& GetMapStore() override { return store; }
     MapCell GetBrush() const override { return 0; }
+    // The benchmark only draws and steps the cursor with the pen up: nothing is written.
+    EditTool GetTool() const override { return EditTool::pencil; }
+    int GetBrushRadius() const override { return 0; }
+    PaintMode GetPaintMode() const override { return PaintMode::terrainAndElevation; }
+    void BeginStep(const char*) override {}
+    ICellRunWriter& StepWriter() override { return writer; }
+    void EndStep() override {}
+    bool FillAt(int, int) override { return false; }
+    void PickBrush(MapCell) override {}
     CMapStore store;
+    CStoreRunWriter writer{store};
 };
 
 // The straightforward drawing: every piece through QPainter::drawText, clipped to its

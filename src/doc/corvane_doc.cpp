@@ -358,25 +358,24 @@ bool CCorvaneDoc::FillAt(int x, int y)
 
 void CCorvaneDoc::OnEditUndo()
 {
-    if (!m_journal.CanUndo())
-        return;
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        m_journal.Undo(&progress);
-    }
-    MapContentChanged();
-    emit historyChanged();
+    Replay(&CUndoJournal::CanUndo, &CUndoJournal::Undo);
 }
 
 void CCorvaneDoc::OnEditRedo()
 {
-    if (!m_journal.CanRedo())
+    Replay(&CUndoJournal::CanRedo, &CUndoJournal::Redo);
+}
+
+void CCorvaneDoc::Replay(bool (CUndoJournal::*can)() const,
+                         bool (CUndoJournal::*replay)(CMapProgress*,
+                                                      const CUndoJournal::CancelCheck&))
+{
+    if (!(m_journal.*can)())
         return;
     {
         CWaitCursor wait;
         CStatusProgress progress(StatusBar());
-        m_journal.Redo(&progress);
+        (m_journal.*replay)(&progress, {});
     }
     MapContentChanged();
     emit historyChanged();

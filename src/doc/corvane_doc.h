@@ -143,6 +143,9 @@ private:
     void StartHistory();
     // Writes one run of the open step (see BeginStep).
     void WriteStepRun(int x, int y, int count, const BYTE* cells);
+    // Undo or redo, when the journal can, behind the progress.
+    void Replay(bool (CUndoJournal::*can)() const,
+                bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
     // After a step was taken back or done again, or refused: the whole view is redrawn.
     void MapContentChanged();
 
