@@ -366,6 +366,10 @@ int main(int argc, char** argv)
 
     WriteVariedMap(PathOf("map.txt"), kSide);
     WriteVariedMap(PathOf("small.txt"), kSide / 10);
+    // Before the benchmarks grow this process: a spawned child's peak counts the parent's
+    // resident memory at the spawn, so the tool is measured while ours is still small.
+    const double bigPeak = ToolPeakMiB({"normalize", PathOf("map.txt"), PathOf("tool.txt")});
+    const double smallPeak = ToolPeakMiB({"normalize", PathOf("small.txt"), PathOf("tool.txt")});
 
     for (auto* b : {benchmark::RegisterBenchmark("new", BM_New),
                     benchmark::RegisterBenchmark("new_baseline", BM_NewBaseline),
@@ -385,8 +389,6 @@ int main(int argc, char** argv)
     CCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double bigPeak = ToolPeakMiB({"normalize", PathOf("map.txt"), PathOf("tool.txt")});
-    const double smallPeak = ToolPeakMiB({"normalize", PathOf("small.txt"), PathOf("tool.txt")});
     const double mazePeak = MazeFillPeakMiB();
 
     auto& ms = reporter.m_ms;
