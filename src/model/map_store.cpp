@@ -315,9 +315,9 @@ void CMapStore::WriteRowPart(int x, int y, int count, const BYTE* cells, bool bC
     const std::size_t n = static_cast<std::size_t>(last - first);
     if (bCompare) {
         // Only a real change marks the map: compare with what the row holds first.
-        std::vector<BYTE> present(n);
-        GetRow(first, y, static_cast<int>(n), present.data());
-        if (std::memcmp(present.data(), inside, n) == 0)
+        m_present.resize(n);
+        GetRow(first, y, static_cast<int>(n), m_present.data());
+        if (std::memcmp(m_present.data(), inside, n) == 0)
             return;
     } else {
         Flush();  // appended bytes before the run must reach the file first

@@ -116,6 +116,7 @@ private:
 
     std::uint64_t m_nLength = 0;  // the file's length, bytes still in m_pending included
     std::vector<BYTE> m_pending;
+    std::vector<BYTE> m_present;  // what SetRow compares with, kept between calls
     CFileException m_openError{CFileException::none, 0, "", ""};
     std::string m_scratchPath;
     std::string m_mapPath;

@@ -397,11 +397,7 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
         const BYTE fire = 0x0A;
         crashed.GetMapStore().SetCell(2, 1, fire);
         crashed.GetMapStore().Flush();
-        const std::string scratchPath = crashed.GetMapStore().GetScratchPath();
-        left = scratchDir.file("left.scratch");
-        std::filesystem::copy_file(scratchPath, left);
-        std::filesystem::copy_file(ScratchDescriptionPath(scratchPath),
-                                   ScratchDescriptionPath(left));
+        left = LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
     }
     const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
     ASSERT_EQ(maps.size(), 1u);

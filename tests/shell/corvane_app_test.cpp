@@ -441,8 +441,8 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
 
 // Leaves in the scratch folder what an editor that ended without closing leaves: the scratch
 // of a changed map and its description, with no lock held. Returns the scratch's path.
-std::string LeaveBehind(const TempDir& scratchDir, const std::string& name, const QString& mapFile,
-                        int width, int height, BYTE firstCell)
+std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
+                            const QString& mapFile, int width, int height, BYTE firstCell)
 {
     CCorvaneDoc crashed;
     if (mapFile.isEmpty()) {
@@ -454,11 +454,7 @@ std::string LeaveBehind(const TempDir& scratchDir, const std::string& name, cons
     }
     crashed.GetMapStore().SetCell(0, 0, firstCell);
     crashed.GetMapStore().Flush();
-    const std::string live = crashed.GetMapStore().GetScratchPath();
-    const std::string left = scratchDir.file(name + ".scratch");
-    std::filesystem::copy_file(live, left);
-    std::filesystem::copy_file(ScratchDescriptionPath(live), ScratchDescriptionPath(left));
-    return left;
+    return LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file(name + ".scratch"));
 }
 
 TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
@@ -466,9 +462,9 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
     dir.write("map.txt", kSample);
     dir.write("other.txt", kSample);
     const BYTE fire = 0x0A;
-    const std::string named = LeaveBehind(scratchDir, "a", path("map.txt"), 3, 2, fire);
-    const std::string untitled = LeaveBehind(scratchDir, "b", QString(), 4, 1, fire);
-    const std::string damaged = LeaveBehind(scratchDir, "c", QString(), 2, 2, fire);
+    const std::string named = LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
+    const std::string untitled = LeaveChangedMap(scratchDir, "b", QString(), 4, 1, fire);
+    const std::string damaged = LeaveChangedMap(scratchDir, "c", QString(), 2, 2, fire);
     std::filesystem::resize_file(damaged, 3);
 
     std::vector<QString> texts;

@@ -10,6 +10,7 @@
 
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "platform/scratch_folder.h"
 
 GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
 {
@@ -62,4 +63,11 @@ void RunUntilIdle()
     loop.exec();
     QObject::disconnect(connection);
     QCoreApplication::processEvents();
+}
+
+std::string LeaveBehind(const std::string& liveScratch, const std::string& left)
+{
+    std::filesystem::copy_file(liveScratch, left);
+    std::filesystem::copy_file(ScratchDescriptionPath(liveScratch), ScratchDescriptionPath(left));
+    return left;
 }

@@ -36,5 +36,9 @@ private:
     std::string m_oldCwd;
 };
 
+// What an editor that ended without closing leaves of a live scratch: a copy named `left`, with
+// its description beside it, whose lock no one holds. Returns `left`.
+std::string LeaveBehind(const std::string& liveScratch, const std::string& left);
+
 // Runs the event loop until it has been idle once.
 void RunUntilIdle();
