@@ -3,6 +3,14 @@
 // work starts, the amount done as it advances, the end by any path.
 
 #include <climits>
+#include <exception>
+
+// Thrown by a progress's Report to stop the work it reports on. The work unwinds as it does on
+// a failed read or write: a store built aside is dropped, a save's temporary file removed.
+class CWorkCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
 
 class CMapProgress {
 public:
@@ -31,6 +39,7 @@ public:
     }
 
 protected:
+    // May throw CWorkCancelled.
     virtual void Report(int pos) = 0;
 
     int m_nNextPos = INT_MIN;
