@@ -1,5 +1,7 @@
 #include "res/images.h"
 
+#include "res/app_icon.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -287,22 +289,21 @@ QImage AppIconImage(int size)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, size > 16);
-    p.scale(size / 32.0, size / 32.0);
-    // A hex of the map: grass and water under a mountain, in its light grey frame.
-    const QPolygon hex({{8, 2}, {24, 2}, {31, 16}, {24, 30}, {8, 30}, {1, 16}});
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBlack);
-    p.drawPolygon(hex);
-    p.setClipRegion(QRegion(hex));
-    p.fillRect(0, 20, 32, 12, kBlue);
-    p.setBrush(kGreen);
-    p.drawPolygon(QPolygon({{0, 21}, {10, 14}, {20, 21}}));
-    p.setBrush(kYellow);
-    p.drawPolygon(QPolygon({{8, 20}, {18, 6}, {28, 20}}));
-    p.setClipping(false);
-    p.setPen(QPen(kSilver, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolygon(hex);
+    p.scale(size / qreal(kAppIconGrid), size / qreal(kAppIconGrid));
+    const std::vector<IconShape>& shapes = AppIconShapes();
+    QPainterPath inside;
+    inside.addPolygon(shapes.front().outline);
+    inside.closeSubpath();
+    for (const IconShape& shape : shapes) {
+        p.setClipPath(inside);
+        p.setClipping(shape.clipped);
+        p.setPen(shape.stroke.isValid()
+                     ? QPen(shape.stroke, shape.strokeWidth, Qt::SolidLine, Qt::FlatCap,
+                            Qt::RoundJoin)
+                     : QPen(Qt::NoPen));
+        p.setBrush(shape.fill.isValid() ? QBrush(shape.fill) : QBrush(Qt::NoBrush));
+        p.drawPolygon(shape.outline);
+    }
     return image;
 }
 
@@ -323,8 +324,9 @@ QIcon ToolbarIcon(int index)
 
 QIcon AppIcon()
 {
+    // The sizes the desktop has as files, so that the window shows what the menu shows.
     QIcon icon;
-    for (int size : {64, 32, 16})
+    for (int size : kAppIconSizes)
         icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }

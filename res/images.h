@@ -13,6 +13,7 @@ inline constexpr int kToolbarImageHeight = 15;
 QImage ToolbarImage(int index, qreal ratio = 1);
 // The button's icon, with pictures drawn at the device pixel ratios of the screens.
 QIcon ToolbarIcon(int index);
-// The application icon, in 32 x 32 and 16 x 16; the document icon shows the same picture.
+// The application icon (res/app_icon.h), at each size the desktop has it in; the document
+// icon shows the same picture.
 QIcon AppIcon();
 QImage AppIconImage(int size);

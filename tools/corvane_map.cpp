@@ -194,6 +194,10 @@ int main(int argc, char** argv)
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+        std::puts("corvane-map " CORVANE_VERSION);
+        return 0;
+    }
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];

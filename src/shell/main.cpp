@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(AppTitle());
-    QCoreApplication::setApplicationVersion("1.1");
+    QCoreApplication::setApplicationVersion(CORVANE_VERSION);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
