@@ -2,6 +2,8 @@
 BUILD    ?= build
 SANITIZE ?= build-sanitize
 RELEASE  ?= build-release
+PACKAGE  ?= build-package
+PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 
 # Warnings fail these builds; a developer's own configure chooses for itself.
@@ -13,7 +15,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup build test test-sanitize run bench clean
+.PHONY: all setup build test test-sanitize run bench install package clean
 
 all: build
 
@@ -46,5 +48,17 @@ bench: setup
 	cmake --build $(RELEASE) -j $(JOBS)
 	cmake --build $(RELEASE) --target run-bench
 
+# The programs, desktop entry, metainfo, icons and manual pages under PREFIX (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same files, from a release build of its own without the tests.
+package: setup
+	cmake -S . -B $(PACKAGE) -G Ninja $(STRICT) -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack -G DEB
+	@ls $(PACKAGE)/corvane_*.deb
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(RELEASE)
+	rm -rf $(BUILD) $(SANITIZE) $(RELEASE) $(PACKAGE)
