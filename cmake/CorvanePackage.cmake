@@ -6,10 +6,11 @@ set(CPACK_PACKAGE_VENDOR "The corvane developers")
 set(CPACK_PACKAGE_CONTACT "The corvane developers <corvane@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the hex-terrain maps of a text game server")
 set(CPACK_PACKAGE_DESCRIPTION
-    "corvane creates, opens, edits and saves the plain-text hex maps of a multi-user text game
-server, up to 45000 by 45000 hexes, painted with the mouse or the keyboard. The map lives
-in a scratch file on disk and comes back after a crash. corvane-map checks, normalizes,
-describes and renders maps from the command line.")
+    "corvane creates, opens, edits and saves the plain-text hex maps of a
+multi-user text game server, up to 45000 by 45000 hexes, painted with the
+mouse or the keyboard. The map lives in a scratch file on disk and comes
+back after a crash. corvane-map checks, normalizes, describes and renders
+maps from the command line.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
