@@ -34,16 +34,25 @@ const std::vector<IconShape>& AppIconShapes()
     // A hex of the map seen from the side: shallow and deep water under a wooded hill and a
     // snow-capped mountain, in the colours the map draws them in, inside a light frame.
     static const std::vector<IconShape> shapes = {
-        {Points({{8, 2}, {24, 2}, {31, 16}, {24, 30}, {8, 30}, {1, 16}}), QColor(0, 0, 0), {}, 0,
+        {Points({{8, 2}, {24, 2}, {31, 16}, {24, 30}, {8, 30}, {1, 16}}),
+         QColor(0, 0, 0),
+         {},
+         0,
          false},
         {Points({{0, 20}, {32, 20}, {32, 32}, {0, 32}}), QColor(0, 255, 255), {}, 0, true},
         {Points({{0, 24}, {32, 24}, {32, 32}, {0, 32}}), QColor(0, 0, 200), {}, 0, true},
         {Points({{0, 21}, {10, 13}, {20, 21}}), QColor(0, 150, 0), {}, 0, true},
         {Points({{9, 21}, {18, 6}, {28, 21}}), QColor(150, 150, 0), {}, 0, true},
         {Points({{15, 11}, {18, 6}, {21, 11}, {19.5, 10}, {18, 11.5}, {16.5, 10}}),
-         QColor(255, 255, 255), {}, 0, true},
-        {Points({{8, 2}, {24, 2}, {31, 16}, {24, 30}, {8, 30}, {1, 16}}), {}, QColor(192, 192, 192),
-         2, false},
+         QColor(255, 255, 255),
+         {},
+         0,
+         true},
+        {Points({{8, 2}, {24, 2}, {31, 16}, {24, 30}, {8, 30}, {1, 16}}),
+         {},
+         QColor(192, 192, 192),
+         2,
+         false},
     };
     return shapes;
 }
@@ -54,8 +63,9 @@ QString AppIconSvg(int size)
     QString svg;
     QTextStream out(&svg);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
-                   "viewBox=\"0 0 %2 %2\">\n")
+        << QString(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+               "viewBox=\"0 0 %2 %2\">\n")
                .arg(size)
                .arg(kAppIconGrid)
         << "  <defs>\n    <clipPath id=\"inside\">\n"

@@ -16,10 +16,10 @@ inline constexpr int kAppIconSizes[] = {256, 128, 64, 48, 32, 16};
 
 struct IconShape {
     QPolygonF outline;
-    QColor fill;          // invalid: not filled
-    QColor stroke;        // invalid: no outline
+    QColor fill;    // invalid: not filled
+    QColor stroke;  // invalid: no outline
     qreal strokeWidth;
-    bool clipped;         // drawn only inside the first shape
+    bool clipped;  // drawn only inside the first shape
 };
 
 const std::vector<IconShape>& AppIconShapes();

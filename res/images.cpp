@@ -2,14 +2,12 @@
 
 #include "res/app_icon.h"
 
-#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygon>
-#include <QScreen>
 #include <QtMath>
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -66,125 +64,134 @@ void Magnifier(QPainter& p)
     p.drawLine(9, 9, 14, 13);
 }
 
-void Hexagon(QPainter& p)
+// The terrain pictures: each in `ink`, the colour the map draws its terrain in, on the map's
+// own black, so that the button shows what painting with it looks like and no light colour
+// fades into a light toolbar.
+void Ground(QPainter& p)
 {
-    p.setPen(kBlack);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlack);
+    p.drawRoundedRect(QRectF(0, 0, kToolbarImageWidth, kToolbarImageHeight), 2, 2);
+}
+
+void Hexagon(QPainter& p, const QColor& ink)
+{
+    p.setPen(ink);
     p.setBrush(Qt::NoBrush);
-    p.drawPolygon(QPolygon({{4, 1}, {11, 1}, {15, 7}, {11, 13}, {4, 13}, {0, 7}}));
+    p.drawPolygon(QPolygon({{5, 2}, {10, 2}, {13, 7}, {10, 12}, {5, 12}, {2, 7}}));
 }
 
-void Tree(QPainter& p, int x, int y, int h)
+void Tree(QPainter& p, const QColor& ink, int x, int y, int h)
 {
-    p.setPen(kGreen);
-    p.setBrush(kLime);
-    p.drawPolygon(QPolygon({{x, y}, {x + h / 2, y + h}, {x - h / 2, y + h}}));
-    p.fillRect(x, y + h + 1, 1, 2, kMaroon);
+    // A black edge keeps trees that overlap apart.
+    p.setPen(kBlack);
+    p.setBrush(ink);
+    p.drawPolygon(QPolygon({{x, y}, {x + h / 2 + 1, y + h}, {x - h / 2 - 1, y + h}}));
+    p.fillRect(x, y + h, 1, 2, ink);
 }
 
-void Mountain(QPainter& p)
+void Mountain(QPainter& p, const QColor& ink)
 {
-    p.setPen(kOlive);
-    p.setBrush(kYellow);
-    p.drawPolygon(QPolygon({{0, 13}, {6, 2}, {9, 7}, {11, 5}, {15, 13}}));
+    p.setPen(ink);
+    p.setBrush(ink);
+    p.drawPolygon(QPolygon({{1, 13}, {6, 2}, {9, 7}, {11, 5}, {15, 13}}));
+    p.setPen(kBlack);
+    p.drawLine(9, 7, 7, 11);
     Pixels(p, kWhite, {{6, 3}, {5, 4}, {6, 4}, {7, 4}});
 }
 
-void Water(QPainter& p)
+void Water(QPainter& p, const QColor& ink)
 {
-    p.fillRect(0, 1, 16, 13, kBlue);
-    p.setPen(kAqua);
-    for (int y : {3, 7, 11})
-        for (int x = 0; x < 16; x += 4) {
+    p.fillRect(1, 2, 14, 11, ink);
+    p.setPen(kBlack);
+    for (int y : {5, 9})
+        for (int x = 1; x < 15; x += 4) {
             p.drawPoint(x + 1, y);
             p.drawPoint(x + 2, y - 1);
             p.drawPoint(x + 3, y);
         }
 }
 
-void Rubble(QPainter& p)
-{
-    p.setPen(kOlive);
-    p.setBrush(kYellow);
-    p.drawEllipse(1, 9, 5, 4);
-    p.drawEllipse(6, 8, 5, 5);
-    p.drawEllipse(10, 10, 5, 3);
-    p.drawEllipse(4, 5, 5, 4);
-    p.drawEllipse(8, 3, 4, 4);
-}
-
-void Building(QPainter& p)
+void Rubble(QPainter& p, const QColor& ink)
 {
     p.setPen(kBlack);
-    p.setBrush(kWhite);
-    p.drawRect(2, 1, 11, 13);
+    p.setBrush(ink);
+    p.drawEllipse(1, 8, 6, 5);
+    p.drawEllipse(6, 7, 6, 6);
+    p.drawEllipse(10, 9, 5, 4);
+    p.drawEllipse(3, 3, 6, 5);
+    p.drawEllipse(8, 2, 5, 5);
+}
+
+void Building(QPainter& p, const QColor& ink)
+{
+    p.fillRect(3, 1, 10, 13, ink);
     for (int y = 3; y < 12; y += 3)
-        for (int x = 4; x < 12; x += 3)
-            p.fillRect(x, y, 2, 2, kNavy);
+        for (int x = 5; x < 12; x += 3)
+            p.fillRect(x, y, 2, 2, kBlack);
 }
 
-void Road(QPainter& p)
+void Road(QPainter& p, const QColor& ink)
 {
-    p.fillRect(0, 3, 16, 9, kBlack);
-    for (int x = 1; x < 16; x += 4)
-        p.fillRect(x, 7, 2, 1, kWhite);
+    p.fillRect(0, 3, 16, 9, ink);
+    for (int x = 1; x < 16; x += 5)
+        p.fillRect(x, 7, 3, 1, kBlack);
 }
 
-void Bridge(QPainter& p)
+void Bridge(QPainter& p, const QColor& ink)
 {
-    p.fillRect(0, 3, 16, 2, kBlack);
+    p.fillRect(1, 3, 14, 2, ink);
     QPainterPath arch;
-    arch.moveTo(1, 14);
-    arch.quadTo(8, 2, 15, 14);
-    p.setPen(QPen(kBlack, 2));
+    arch.moveTo(1, 13);
+    arch.quadTo(8, 1, 15, 13);
+    p.setPen(QPen(ink, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(arch);
-    p.setPen(kBlack);
+    p.setPen(ink);
     for (int x : {4, 8, 12})
         p.drawLine(x, 5, x, 8);
 }
 
-void Wall(QPainter& p)
+void Wall(QPainter& p, const QColor& ink)
 {
-    p.fillRect(0, 2, 16, 11, kRed);
-    p.setPen(kMaroon);
-    for (int y = 2; y <= 12; y += 3)
-        p.drawLine(0, y, 15, y);
+    p.fillRect(1, 2, 14, 11, ink);
+    p.setPen(kBlack);
+    for (int y = 5; y <= 11; y += 3)
+        p.drawLine(1, y, 14, y);
     for (int row = 0; row < 4; ++row)
-        for (int x = (row % 2) * 3; x < 16; x += 6)
-            p.drawLine(x, 2 + row * 3, x, 2 + row * 3 + 3);
+        for (int x = 4 + (row % 2) * 3; x < 15; x += 6)
+            p.drawLine(x, 2 + row * 3, x, 2 + row * 3 + 2);
 }
 
-void Flames(QPainter& p)
+void Flames(QPainter& p, const QColor& ink)
 {
-    p.setPen(kMaroon);
-    p.setBrush(kRed);
+    p.setPen(ink);
+    p.setBrush(ink);
     p.drawPolygon(
-        QPolygon({{2, 14}, {1, 8}, {4, 10}, {5, 3}, {8, 8}, {10, 1}, {12, 9}, {14, 6}, {14, 14}}));
-    p.setPen(kYellow);
-    p.setBrush(kYellow);
-    p.drawPolygon(QPolygon({{5, 14}, {5, 11}, {7, 12}, {9, 8}, {10, 12}, {11, 11}, {11, 14}}));
+        QPolygon({{2, 13}, {1, 8}, {4, 10}, {5, 3}, {8, 8}, {10, 1}, {12, 9}, {14, 6}, {14, 13}}));
+    p.setPen(kBlack);
+    p.setBrush(kBlack);
+    p.drawPolygon(QPolygon({{6, 13}, {6, 11}, {8, 12}, {9, 9}, {10, 12}, {10, 13}}));
 }
 
-void Cloud(QPainter& p)
+void Cloud(QPainter& p, const QColor& ink)
 {
-    p.setPen(kGrey);
-    p.setBrush(kSilver);
-    p.drawEllipse(1, 6, 6, 6);
-    p.drawEllipse(4, 3, 7, 7);
-    p.drawEllipse(9, 5, 6, 6);
     p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(1, 6, 6, 6);
+    p.drawEllipse(4, 2, 7, 8);
+    p.drawEllipse(9, 4, 6, 7);
     p.drawRect(3, 8, 10, 4);
-    p.setPen(kGrey);
-    p.drawLine(3, 12, 12, 12);
 }
 
-void Snowflake(QPainter& p)
+void Snowflake(QPainter& p, const QColor& ink)
 {
-    p.setPen(kGrey);
-    for (const QLine& l : {QLine(8, 0, 8, 14), QLine(2, 3, 14, 11), QLine(2, 11, 14, 3)})
-        p.drawLine(l.translated(1, 1));
-    p.setPen(kWhite);
-    for (const QLine& l : {QLine(8, 0, 8, 14), QLine(2, 3, 14, 11), QLine(2, 11, 14, 3)})
+    p.setPen(ink);
+    for (const QLine& l : {QLine(8, 1, 8, 13), QLine(3, 4, 13, 10), QLine(3, 10, 13, 4)})
+        p.drawLine(l);
+    // The tips of each arm, which make a star a snowflake.
+    for (const QLine& l : {QLine(6, 2, 10, 2), QLine(6, 12, 10, 12), QLine(2, 6, 4, 3),
+                           QLine(12, 3, 14, 6), QLine(2, 8, 4, 11), QLine(12, 11, 14, 8)})
         p.drawLine(l);
 }
 
@@ -239,40 +246,44 @@ void Bucket(QPainter& p)
     p.fillRect(1, 12, 3, 2, kBlue);
 }
 
-}  // namespace
-
-QImage ToolbarImage(int index, qreal ratio)
+// The picture drawn into an image of `size` device pixels, `ratio` of them a point.
+QImage DrawToolbarImage(int index, const QSize& size, qreal ratio, const QColor& ink)
 {
-    const QSize size(qCeil(kToolbarImageWidth * ratio), qCeil(kToolbarImageHeight * ratio));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     // The painter works in the picture's own 16 x 15 grid whatever the ratio. At one device
     // pixel per point the pictures are pixel art; above it their edges are smoothed.
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, ratio > 1);
+    p.setRenderHint(QPainter::Antialiasing, ratio != 1);
+    // Fills the whole image when the ratio does not give whole pixels.
+    p.scale(size.width() / (kToolbarImageWidth * ratio),
+            size.height() / (kToolbarImageHeight * ratio));
+    if (IsTerrainImage(index))
+        Ground(p);
+    const QColor colour = ink.isValid() ? ink : kWhite;
     switch (index) {
     case 0: Page(p); break;
     case 1: Folder(p); break;
     case 2: Floppy(p); break;
     case 3: Magnifier(p); break;
-    case 4: Hexagon(p); break;
-    case 5: Tree(p, 7, 1, 9); break;
+    case 4: Hexagon(p, colour); break;
+    case 5: Tree(p, colour, 8, 1, 10); break;
     case 6:
-        Tree(p, 3, 4, 7);
-        Tree(p, 12, 4, 7);
-        Tree(p, 8, 1, 9);
+        Tree(p, colour, 3, 5, 6);
+        Tree(p, colour, 12, 5, 6);
+        Tree(p, colour, 8, 1, 9);
         break;
-    case 7: Mountain(p); break;
-    case 8: Water(p); break;
-    case 9: Rubble(p); break;
-    case 10: Building(p); break;
-    case 11: Road(p); break;
-    case 12: Bridge(p); break;
-    case 13: Wall(p); break;
-    case 14: Flames(p); break;
-    case 15: Cloud(p); break;
-    case 16: Snowflake(p); break;
+    case 7: Mountain(p, colour); break;
+    case 8: Water(p, colour); break;
+    case 9: Rubble(p, colour); break;
+    case 10: Building(p, colour); break;
+    case 11: Road(p, colour); break;
+    case 12: Bridge(p, colour); break;
+    case 13: Wall(p, colour); break;
+    case 14: Flames(p, colour); break;
+    case 15: Cloud(p, colour); break;
+    case 16: Snowflake(p, colour); break;
     case 18: Question(p); break;
     case 19: Pencil(p); break;
     case 20: Line(p); break;
@@ -281,6 +292,91 @@ QImage ToolbarImage(int index, qreal ratio)
     default: break;  // 17: the elevation combo's slot, never shown
     }
     return image;
+}
+
+// Each button's icon draws its picture at whatever size and scale it is asked for, so that it
+// is sharp on every screen, also one at a ratio of its own plugged in later.
+class CToolbarIconEngine : public QIconEngine {
+public:
+    CToolbarIconEngine(int index, const QColor& ink) : m_nIndex(index), m_ink(ink) {}
+
+    QIconEngine* clone() const override { return new CToolbarIconEngine(m_nIndex, m_ink); }
+
+    // The size asked, when it is the picture's own shape but for rounding (QIcon rounds the
+    // size times the ratio); else the largest of the picture's shape that fits.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const QSize fit =
+            QSize(kToolbarImageWidth, kToolbarImageHeight).scaled(size, Qt::KeepAspectRatio);
+        const QSize slack = size - fit;
+        return slack.width() <= 1 && slack.height() <= 1 ? size : fit;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(kToolbarImageWidth, kToolbarImageHeight)};
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        QRect target(QPoint(), picture.deviceIndependentSize().toSize());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, picture);
+    }
+
+    // `size` in device pixels: QIcon asks for the logical size times the screen's ratio, and
+    // gives the picture that ratio itself.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize shown = actualSize(size, mode, state);
+        const QString key = QString("corvane-toolbar-%1-%2-%3x%4-%5")
+                                .arg(m_nIndex)
+                                .arg(m_ink.rgba())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(mode == QIcon::Disabled);
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        QImage image =
+            DrawToolbarImage(m_nIndex, shown, qreal(shown.width()) / kToolbarImageWidth, m_ink);
+        if (mode == QIcon::Disabled)
+            image = Greyed(image);
+        image.setDevicePixelRatio(1);
+        pixmap = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+
+private:
+    // The disabled look: the picture in pale greys, its shapes still told apart.
+    static QImage Greyed(const QImage& picture)
+    {
+        QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = 128 + qGray(line[x]) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 3);
+            }
+        }
+        return image;
+    }
+
+    int m_nIndex;
+    QColor m_ink;
+};
+
+}  // namespace
+
+QImage ToolbarImage(int index, qreal ratio, const QColor& ink)
+{
+    return DrawToolbarImage(
+        index, QSize(qRound(kToolbarImageWidth * ratio), qRound(kToolbarImageHeight * ratio)),
+        ratio, ink);
 }
 
 QImage AppIconImage(int size)
@@ -307,19 +403,9 @@ QImage AppIconImage(int size)
     return image;
 }
 
-QIcon ToolbarIcon(int index)
+QIcon ToolbarIcon(int index, const QColor& ink)
 {
-    // Pictures for the usual ratios and for every screen there is, so that the icon need not
-    // blow up a smaller one; Qt picks the one that fits and makes the disabled look from it.
-    std::vector<qreal> ratios = {1, 2, 3};
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (std::none_of(ratios.begin(), ratios.end(),
-                         [&](qreal r) { return qFuzzyCompare(r, screen->devicePixelRatio()); }))
-            ratios.push_back(screen->devicePixelRatio());
-    QIcon icon;
-    for (qreal ratio : ratios)
-        icon.addPixmap(QPixmap::fromImage(ToolbarImage(index, ratio)));
-    return icon;
+    return QIcon(new CToolbarIconEngine(index, ink));
 }
 
 QIcon AppIcon()

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QEvent>
 
+#include "model/terrain.h"
 #include "res/images.h"
+#include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/toolbar_table.h"
@@ -12,6 +14,51 @@
 namespace {
 constexpr int kZoomSlot = 4;
 constexpr int kElevationSlot = 20;
+
+// A menu item's text as a tooltip shows it: the mnemonic marks and a trailing "..." gone.
+QString PlainName(const QString& text)
+{
+    QString name;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;  // "&&" stands for "&"; a single "&" marks the next letter
+        name += text[i];
+    }
+    if (name.endsWith("..."))
+        name.chop(3);
+    return name;
+}
+
+// A button's tooltip: the command's name as the menu has it, with the first of the item's keys
+// ("Water (W)"), so that both never disagree. The tooltip string when no menu item has it.
+QString ButtonTip(UINT nID, const std::string& tip)
+{
+    for (const MenuPopup& popup : MainMenu())
+        for (const MenuItem& item : popup.items) {
+            if (item.id != nID || !item.text)
+                continue;
+            const QString text = QString::fromUtf8(item.text);
+            const qsizetype tab = text.indexOf('\t');
+            const QString name = PlainName(text.left(tab));
+            if (tab < 0)
+                return name;
+            const QString key = PlainName(text.mid(tab + 1).section(" or ", 0, 0));
+            return QString("%1 (%2)").arg(name, key);
+        }
+    return QString::fromStdString(tip);
+}
+
+// The colour the map draws a terrain command's terrain in (at elevation 0); none for other
+// commands.
+QColor TerrainInk(UINT nID)
+{
+    if (nID < ID_TERRAIN_CLEAR || nID >= ID_TERRAIN_CLEAR + TERRAIN_COUNT)
+        return {};
+    COLORREF colour = 0;
+    GetTerrainGlyph(ComposeCell(static_cast<int>(nID - ID_TERRAIN_CLEAR), 0), colour);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
 }  // namespace
 
 CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent) {}
@@ -85,11 +132,11 @@ bool CMapToolBar::LoadToolBar(UINT nIDResource, const ActionOf& actionOf)
             if (shared)
                 connect(action, &QAction::triggered, shared, &QAction::trigger);
         } else {
-            action->setToolTip(QString::fromStdString(tip));
+            action->setToolTip(ButtonTip(slot.id, tip));
             // The menus show the text alone, as before.
             action->setIconVisibleInMenu(false);
         }
-        action->setIcon(ToolbarIcon(slot.image));
+        action->setIcon(ToolbarIcon(slot.image, TerrainInk(slot.id)));
         addAction(action);
         m_slots.push_back({slot.id, action});
     }

@@ -148,11 +148,12 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
         else
             tips.push_back(slot.action->toolTip().toStdString());
     }
+    // The buttons are named as their menu items, with the first key.
     const std::vector<std::string> expected = {
-        "New", "Open", "Save", "|", "[Zoom]", "|", "Clear", "Light Forest", "Heavy Forest",
-        "Mountain", "Water", "Rough/Rubble", "Building", "Pavement", "Bridge", "Wall", "Fire",
-        "Smoke", "Ice", "|", "[Elevation]", "|", "Pencil", "Line", "Rectangle", "Fill", "|",
-        ""};
+        "New (Ctrl+N)", "Open (Ctrl+O)", "Save (Ctrl+S)", "|", "[Zoom]", "|", "Clear (C)",
+        "Light Woods (L)", "Heavy Woods (H)", "Mountain (M)", "Water (W)", "Rough (R)",
+        "Building (B)", "Road (O)", "Bridge (D)", "Wall (A)", "Fire (F)", "Smoke (S)", "Ice (I)",
+        "|", "[Elevation]", "|", "Pencil (P)", "Line (N)", "Rectangle (T)", "Fill (K)", "|", ""};
     EXPECT_EQ(tips, expected);
 
     // Both combos as wide as the zoom entries need (ScaledScreenTest checks the fit).

@@ -238,8 +238,8 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
     start();
     const QSize logical(kToolbarImageWidth, kToolbarImageHeight);
     // Pictures with slanted or round edges, which a blown-up 1x picture shows as steps.
-    const QStringList round = {"Open",   "Clear", "Light Forest", "Rough/Rubble", "Bridge",
-                               "Pencil", "Line",  ""};
+    const QStringList round = {"Open (Ctrl+O)", "Clear (C)",  "Light Woods (L)", "Rough (R)",
+                               "Bridge (D)",    "Pencil (P)", "Line (N)",        ""};
     int buttons = 0;
     for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
         if (!slot.action || slot.action->icon().isNull())
