@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "res/app_icon.h"
 #include "res/images.h"
 #include "res/string_table.h"
 #include "shell/corvane_app.h"
@@ -33,7 +34,9 @@ int main(int argc, char** argv)
     }
 
     const std::unique_ptr<QApplication> application = CCorvaneApp::CreateApplication(argc, argv);
+    // The picture and the name the desktop's menu shows, so that the window is matched to them.
     QApplication::setWindowIcon(AppIcon());
+    QGuiApplication::setDesktopFileName(kAppId);
     parser.process(*application);
 
     CCorvaneApp app;
