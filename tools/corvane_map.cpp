@@ -201,15 +201,14 @@ int Check(const char* path, CMapStore& store, const std::string& scratch, CMapPr
         std::printf("%s: %s\n", path, loaded.problem.c_str());
         return 1;
     }
-    if (loaded.map.endedEarly) {
+    if (loaded.map.endedEarly)
         std::printf("%s: %d x %d. %s\n", path, loaded.map.width, loaded.map.height,
                     EarlyEnd(loaded.map).c_str());
-        return 1;
-    }
-    std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
+    else
+        std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
     if (const std::string bad = BadDigits(loaded.map); !bad.empty())
         std::printf("%s: Warning: %s\n", path, bad.c_str());
-    return 0;
+    return loaded.map.endedEarly ? 1 : 0;
 }
 
 // Loads a map to work on, as the editor opens one: an early end is only a warning.

@@ -264,6 +264,15 @@ TEST_F(CorvaneMapTest, CheckWarnsOfElevationsThatAreNotUpperCaseHex)
         EXPECT_EQ(r.status, 0) << row.cells;
         EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warning);
     }
+    // Also when the file ends early, after what that says.
+    dir.write("m.txt", "3 2\n.0~x^A\n");
+    const ToolRun early = run({"check", "m.txt"});
+    EXPECT_EQ(early.status, 1);
+    EXPECT_EQ(early.out, "m.txt: 3 x 2. The file ends early, at line 3, cell 1; the missing "
+                         "cells repeat the last cell read.\nm.txt: Warning: The elevation at "
+                         "line 2, cell 2 is not an upper-case hexadecimal digit and reads as "
+                         "15.\n");
+    dir.write("m.txt", "3 2\n" + rows[2].cells + kTrailer);
     // Commands that go on with the map warn on standard error.
     const ToolRun info = run({"info", "m.txt"});
     EXPECT_EQ(info.status, 0);
