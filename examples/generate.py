@@ -168,9 +168,10 @@ def continent():
         if 4 <= x < width - 4 and 4 <= y < height - 4:
             town(grid, x, y, 3, walled=(i % 2 == 0))
     # Ice on the northern sea, a burning hillside with its smoke downwind.
-    for y in range(0, 12):
+    ice = Noise(77, 5)
+    for y in range(0, 16):
         for x in range(width):
-            if grid[y][x][0] == "~" and (x * 7 + y * 13) % 5 < 4 - y // 4:
+            if grid[y][x][0] == "~" and ice.at(x, y) > 0.35 + y / 24:
                 grid[y][x] = ["-", 0]
     fx, fy = land_near(grid, 150, 120)
     for y in range(fy - 2, fy + 3):
