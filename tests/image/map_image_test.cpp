@@ -4,6 +4,9 @@
 #include "image/map_image.h"
 
 #include <png.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -132,6 +135,30 @@ TEST(MapImage, AStoppedPictureLeavesTheTargetAsItWas)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1) << "the half-written picture was left behind";
+}
+
+// A write that fails inside libpng (here the file-size limit, as a full disk would) comes back
+// as the file's own error, and the half-written picture goes.
+TEST(MapImage, AFailedWriteIsTheFilesErrorAndLeavesNothing)
+{
+    const TempDir dir;
+    MemoryMap map{400, 300, {}};
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 2000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    try {
+        WriteMapImage(dir.file("m.png"), map.Reader(), MapImageArea{0, 0, 400, 300, 1}, nullptr);
+    } catch (const CFileException& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_NE(error.find("m.png"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(MapImage, AnAreaFitsOnlyInsideTheMap)
