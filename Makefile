@@ -39,9 +39,9 @@ test-sanitize: setup
 	cd $(SANITIZE) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) \
 	  ctest --output-on-failure -j $(JOBS)
 
-# ARGS="map.txt" opens a map at start.
+# ARGS="map.txt" opens a map at start; without it the example island, so there is a map to see.
 run: build
-	$(BUILD)/corvane $(ARGS)
+	$(BUILD)/corvane $(or $(ARGS),examples/island.map)
 
 bench: setup
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=ON

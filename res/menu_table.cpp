@@ -10,6 +10,7 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_FILE_OPEN, "&Open...\tCtrl+O"},
           {ID_FILE_SAVE, "&Save\tCtrl+S"},
           {ID_FILE_SAVE_AS, "Save &As..."},
+          {ID_FILE_EXPORT_IMAGE, "&Export Image..."},
           {0, nullptr},
           {ID_FILE_MRU_FILE1, "Recent File"},
           {0, nullptr},

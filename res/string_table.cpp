@@ -14,6 +14,8 @@ const std::pair<UINT, const char*> kStrings[] = {
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
     {ID_FILE_SAVE, "Save the active document\nSave"},
     {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_EXPORT_IMAGE,
+     "Write a picture of the map, or of the part shown, as a PNG file\nExport Image"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_TERRAIN_CLEAR, "Clear\nClear"},

@@ -1,5 +1,5 @@
-// corvane-map: creates, checks, normalizes and describes map files with the editor's own
-// reading and writing.
+// corvane-map: creates, checks, normalizes, describes and pictures map files with the editor's
+// own reading and writing.
 
 #include <array>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image/map_image.h"
 #include "model/map_file.h"
 #include "model/map_fill.h"
 #include "private_scratch.h"
@@ -15,25 +16,85 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: corvane-map new W H OUT | check FILE | normalize IN OUT | info FILE | --help\n";
+// Each command: its name, the arguments it needs, its synopsis and its help with the exit
+// status. The usage and the whole help are made of these.
+struct Command {
+    const char* name;
+    int arguments;
+    const char* synopsis;
+    const char* help;
+};
 
-constexpr const char* kHelp =
-    "corvane-map: map files of the hex-terrain game server, read and written as the corvane\n"
-    "editor reads and writes them.\n"
-    "\n"
-    "  corvane-map new W H OUT      write a blank W x H map (clear, elevation 0); 1 <= W, H <= "
-    "45000\n"
-    "  corvane-map check FILE       load FILE; print its size, or what is wrong and where\n"
-    "  corvane-map normalize IN OUT load IN and save it as OUT in the editor's own form\n"
-    "  corvane-map info FILE        size and the number of hexes of each terrain and elevation\n"
-    "\n"
-    "Exit status: 0 done, 1 the map cannot be loaded or written, 2 wrong arguments.\n";
+constexpr Command kCommands[] = {
+    {"new", 3, "new W H OUT",
+     "  Writes a blank W x H map (clear, elevation 0) to OUT; 1 <= W, H <= 45000.\n"
+     "  Exit status: 0 written; 1 OUT cannot be written; 2 wrong arguments.\n"},
+    {"check", 1, "check FILE",
+     "  Loads FILE and prints its size, or what is wrong and where. Elevation characters that\n"
+     "  are not upper-case hexadecimal (they read as 15) are a warning naming the first.\n"
+     "  Exit status: 0 the map loads whole (warnings aside); 1 it cannot be loaded, is refused\n"
+     "  or ends early; 2 wrong arguments.\n"},
+    {"normalize", 2, "normalize IN OUT",
+     "  Loads IN and saves it as OUT in the editor's own form.\n"
+     "  Exit status: 0 saved (a file that ends early is a warning); 1 IN cannot be loaded or\n"
+     "  OUT written; 2 wrong arguments.\n"},
+    {"info", 1, "info FILE",
+     "  Prints the size and the number of hexes of each terrain and elevation.\n"
+     "  Exit status: 0 printed (a file that ends early is a warning); 1 FILE cannot be\n"
+     "  loaded; 2 wrong arguments.\n"},
+    {"render", 2, "render IN OUT.png [--hexes-per-pixel N] [--region X,Y,W,H]",
+     "  Writes a picture of IN as a palette PNG: one pixel a hex in the colour the editor\n"
+     "  draws it in (clear is black), or with --hexes-per-pixel N one pixel a block of N x N\n"
+     "  hexes, its top-left hex; --region shows only the W x H hexes from column X, row Y\n"
+     "  (counted from 0).\n"
+     "  Exit status: 0 written (a file that ends early is a warning); 1 IN cannot be loaded or\n"
+     "  OUT.png written; 2 wrong arguments or a region outside the map.\n"},
+};
 
-int Usage()
+const Command* FindCommand(const std::string& name)
 {
-    std::fputs(kUsage, stderr);
+    for (const Command& command : kCommands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+std::string UsageText()
+{
+    std::string text = "Usage: corvane-map COMMAND ARGUMENTS, or corvane-map [COMMAND] --help\n";
+    for (const Command& command : kCommands)
+        text += std::string("       corvane-map ") + command.synopsis + "\n";
+    return text + "       corvane-map --version\n";
+}
+
+// The n-th word of a synopsis, counted from 0 (the command's name).
+std::string Word(const std::string& synopsis, int n)
+{
+    std::size_t start = 0;
+    for (int k = 0; k < n; ++k)
+        start = synopsis.find(' ', start) + 1;
+    return synopsis.substr(start, synopsis.find(' ', start) - start);
+}
+
+// What was wrong with the arguments, then the usage; exit status 2.
+int Usage(const std::string& problem)
+{
+    std::fprintf(stderr, "corvane-map: %s\n%s", problem.c_str(), UsageText().c_str());
     return 2;
+}
+
+int Help(const Command* only)
+{
+    if (only) {
+        std::printf("Usage: corvane-map %s\n%s", only->synopsis, only->help);
+        return 0;
+    }
+    std::fputs("corvane-map: map files of the hex-terrain game server, read and written as the\n"
+               "corvane editor reads and writes them.\n",
+               stdout);
+    for (const Command& command : kCommands)
+        std::printf("\ncorvane-map %s\n%s", command.synopsis, command.help);
+    return 0;
 }
 
 // A map side as the "Map Size" dialog accepts it: digits only, 1 to 45000.
@@ -98,6 +159,21 @@ std::string EarlyEnd(const MapLoadResult& r)
            "; the missing cells repeat the last cell read.";
 }
 
+// Empty when every elevation character is "0".."9" or "A".."F".
+std::string BadDigits(const MapLoadResult& r)
+{
+    if (r.badDigits == 0)
+        return {};
+    MapLoadResult first = r;
+    first.row = r.badDigitRow;
+    first.column = r.badDigitColumn;
+    std::string text = "The elevation at " + Position(first) +
+                       " is not an upper-case hexadecimal digit and reads as 15";
+    if (r.badDigits > 1)
+        text += " (" + std::to_string(r.badDigits) + " such cells)";
+    return text + ".";
+}
+
 int New(const char* w, const char* h, const char* out, CMapStore& store, const std::string& scratch,
         CMapProgress& progress)
 {
@@ -125,13 +201,14 @@ int Check(const char* path, CMapStore& store, const std::string& scratch, CMapPr
         std::printf("%s: %s\n", path, loaded.problem.c_str());
         return 1;
     }
-    if (loaded.map.endedEarly) {
+    if (loaded.map.endedEarly)
         std::printf("%s: %d x %d. %s\n", path, loaded.map.width, loaded.map.height,
                     EarlyEnd(loaded.map).c_str());
-        return 1;
-    }
-    std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
-    return 0;
+    else
+        std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
+    if (const std::string bad = BadDigits(loaded.map); !bad.empty())
+        std::printf("%s: Warning: %s\n", path, bad.c_str());
+    return loaded.map.endedEarly ? 1 : 0;
 }
 
 // Loads a map to work on, as the editor opens one: an early end is only a warning.
@@ -145,6 +222,8 @@ bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
     }
     if (loaded.map.endedEarly)
         std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, EarlyEnd(loaded.map).c_str());
+    if (const std::string bad = BadDigits(loaded.map); !bad.empty())
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, bad.c_str());
     return true;
 }
 
@@ -186,36 +265,126 @@ int Info(const char* path, CMapStore& store, const std::string& scratch, CMapPro
     return 0;
 }
 
+// The options of render, after IN and OUT.png.
+struct RenderOptions {
+    int hexesPerPixel = 1;
+    bool region = false;
+    MapImageArea area;
+};
+
+// A whole number from 0 to kMaxMapSide, digits only.
+bool ParseCount(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
+        return false;
+    value = std::stoi(text);
+    return value <= kMaxMapSide;
+}
+
+// Empty when the options are good, else what is wrong with them.
+std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& options)
+{
+    for (int i = first; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option != "--hexes-per-pixel" && option != "--region")
+            return "render: unknown option '" + option + "'";
+        if (i + 1 == argc)
+            return "render: " + option + " needs a value";
+        const std::string value = argv[++i];
+        if (option == "--hexes-per-pixel") {
+            if (!ParseCount(value, options.hexesPerPixel) || options.hexesPerPixel < 1)
+                return "render: --hexes-per-pixel must be a whole number from 1 to " +
+                       std::to_string(kMaxMapSide) + ", not '" + value + "'";
+            continue;
+        }
+        std::vector<int> numbers;
+        bool good = true;
+        for (std::size_t start = 0; good && start <= value.size();) {
+            const std::size_t comma = std::min(value.find(',', start), value.size());
+            numbers.push_back(0);
+            good = ParseCount(value.substr(start, comma - start), numbers.back());
+            start = comma + 1;
+        }
+        if (!good || numbers.size() != 4 || numbers[2] < 1 || numbers[3] < 1)
+            return "render: --region must be X,Y,W,H (whole numbers, W and H from 1), not '" +
+                   value + "'";
+        options.region = true;
+        options.area.x = numbers[0];
+        options.area.y = numbers[1];
+        options.area.width = numbers[2];
+        options.area.height = numbers[3];
+    }
+    return {};
+}
+
+int Render(const char* in, const char* out, RenderOptions options, CMapStore& store,
+           const std::string& scratch, CMapProgress& progress)
+{
+    Loaded loaded;
+    if (!LoadToUse(in, store, scratch, progress, loaded))
+        return 1;
+    MapImageArea& area = options.area;
+    if (!options.region) {
+        area.width = loaded.map.width;
+        area.height = loaded.map.height;
+    }
+    area.hexesPerPixel = options.hexesPerPixel;
+    if (!area.FitsMap(loaded.map.width, loaded.map.height)) {
+        std::fprintf(stderr,
+                     "corvane-map: %s: The region %d,%d,%d,%d lies outside the %d x %d map.\n",
+                     in, area.x, area.y, area.width, area.height, loaded.map.width,
+                     loaded.map.height);
+        return 2;
+    }
+    WriteMapImage(
+        out, [&store](int x, int y, int count, BYTE* cells) { store.GetRow(x, y, count, cells); },
+        area, &progress);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
     if (argc == 2 && !std::strcmp(argv[1], "--version")) {
         std::puts("corvane-map " CORVANE_VERSION);
         return 0;
     }
     if (argc < 2)
-        return Usage();
-    const std::string command = argv[1];
-    const bool known = (command == "new" && argc == 5) || (command == "check" && argc == 3) ||
-                       (command == "normalize" && argc == 4) || (command == "info" && argc == 3);
-    if (!known)
-        return Usage();
+        return Usage("no command given");
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h")
+        return argc == 2 ? Help(nullptr) : Usage("--help takes no arguments");
+    const Command* command = FindCommand(name);
+    if (!command)
+        return Usage("unknown command '" + name + "'");
+    if (argc == 3 && (!std::strcmp(argv[2], "--help") || !std::strcmp(argv[2], "-h")))
+        return Help(command);
+    const int given = argc - 2;
+    if (given < command->arguments)
+        return Usage(name + ": missing argument " + Word(command->synopsis, 1 + given));
+    RenderOptions renderOptions;
+    if (name == "render") {
+        const std::string problem = ParseRenderOptions(argc, argv, 2 + command->arguments,
+                                                       renderOptions);
+        if (!problem.empty())
+            return Usage(problem);
+    } else if (given > command->arguments) {
+        return Usage(name + ": unexpected argument '" + argv[2 + command->arguments] + "'");
+    }
 
     try {
         CPrivateScratch scratch;
         CMapStore store;
         CTerminalProgress progress;
-        if (command == "new")
+        if (name == "new")
             return New(argv[2], argv[3], argv[4], store, scratch.Path(), progress);
-        if (command == "check")
+        if (name == "check")
             return Check(argv[2], store, scratch.Path(), progress);
-        if (command == "normalize")
+        if (name == "normalize")
             return Normalize(argv[2], argv[3], store, scratch.Path(), progress);
+        if (name == "render")
+            return Render(argv[2], argv[3], renderOptions, store, scratch.Path(), progress);
         return Info(argv[2], store, scratch.Path(), progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane-map: %s\n", e.what());

@@ -145,8 +145,13 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
                 store.Flush();
                 return;
             }
-            cells[x] =
-                ComposeCell(terrain, t.elevation[static_cast<unsigned char>(text[2 * x + 1])]);
+            const unsigned char digit = static_cast<unsigned char>(text[2 * x + 1]);
+            const BYTE elevation = t.elevation[digit];
+            if (elevation == 15 && digit != 'F' && result.badDigits++ == 0) {
+                result.badDigitRow = y;
+                result.badDigitColumn = x;
+            }
+            cells[x] = ComposeCell(terrain, elevation);
         }
         if (whole > 0) {
             last[0] = text[2 * whole - 2];

@@ -36,6 +36,11 @@ struct MapLoadResult {
     int row = -1;
     int column = -1;
     bool endedEarly = false;
+    // Elevation characters that are not "0".."9", "A".."F" (they read as 15): how many, and the
+    // row and column of the first.
+    long long badDigits = 0;
+    int badDigitRow = -1;
+    int badDigitColumn = -1;
 };
 
 // Reads the header line: status loaded with the size when it is accepted, else the refusal.

@@ -5,16 +5,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 
 #include "doc/corvane_doc.h"
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
 #include "framework/status_bar.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "shell/accelerators.h"
+#include "shell/export_image_dlg.h"
+#include "shell/image_export.h"
 #include "shell/map_tool_bar.h"
 #include "shell/save_changes_dlg.h"
 #include "view/qt/map_view_widget.h"
@@ -70,6 +75,8 @@ int CMainFrame::OnCreate()
     for (int i = 0; i < kPaneCount; ++i)
         m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
     setStatusBar(m_wndStatusBar);
+    m_pImageExport = new CImageExport(m_wndStatusBar, this);
+    connect(m_pImageExport, &CImageExport::finished, this, &CMainFrame::OnImageExported);
 
     m_pViewWidget = new CMapViewWidget(this);
     m_pViewWidget->SetDocument(&m_doc);
@@ -175,6 +182,8 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSaveAs);
     connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this,
             &CMainFrame::OnViewCoordinates);
+    connect(Action(ID_FILE_EXPORT_IMAGE), &QAction::triggered, this,
+            &CMainFrame::OnFileExportImage);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditUndo);
     connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditRedo);
@@ -221,6 +230,8 @@ void CMainFrame::OnMapChanged()
 {
     for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
         Action(id)->setEnabled(m_doc.CanSave());
+    Action(ID_FILE_EXPORT_IMAGE)
+        ->setEnabled(m_doc.CanSave() && !(m_pImageExport && m_pImageExport->IsRunning()));
 }
 
 void CMainFrame::OnHistoryChanged()
@@ -269,6 +280,55 @@ void CMainFrame::OnViewCoordinates()
     view->SetShowCoords(view->GetShowCoords() ? 0 : 1);
     // The check mark shows the view's state, whichever way the command came.
     Action(ID_VIEW_COORDINATES)->setChecked(view->GetShowCoords() != 0);
+}
+
+MapImageArea CMainFrame::VisibleArea()
+{
+    MapImageArea area;
+    area.width = m_doc.GetWidth();
+    area.height = m_doc.GetHeight();
+    CBigScrollView* view = GetActiveView();
+    if (!view)
+        return area;
+    // Three character cells a hex across, two lines down; a hex cut by the edge counts.
+    const CRect units = view->GetVisibleUnits();
+    const int right = std::min(m_doc.GetWidth() - 1, units.right / 3);
+    const int bottom = std::min(m_doc.GetHeight() - 1, units.bottom / 2);
+    area.x = std::clamp(units.left / 3, 0, std::max(0, right));
+    area.y = std::clamp(units.top / 2, 0, std::max(0, bottom));
+    area.width = std::max(1, right - area.x + 1);
+    area.height = std::max(1, bottom - area.y + 1);
+    return area;
+}
+
+void CMainFrame::OnFileExportImage()
+{
+    if (!m_doc.CanSave() || m_pImageExport->IsRunning())
+        return;
+    CExportImageDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Named after the map, in its folder.
+    const QFileInfo map(m_doc.GetPathName());
+    QString path = m_doc.GetPathName().isEmpty()
+                       ? QString("map.png")
+                       : map.path() + "/" + map.completeBaseName() + ".png";
+    if (!PromptFileName(this, false, path, path))
+        return;
+    CMapStore& store = m_doc.GetMapStore();
+    store.Flush();  // the worker reads the file, not the store's buffer
+    m_pImageExport->Start(path, store.m_file.GetFilePath(), m_doc.GetWidth(), dlg.m_area);
+    OnMapChanged();
+}
+
+void CMainFrame::OnImageExported(bool bWritten, const QString& reason)
+{
+    OnMapChanged();
+    // The progress took the map-size pane; the view fills it again as it does on every move.
+    SetPaneText(3, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
+                       std::to_string(m_doc.GetHeight()));
+    if (!bWritten && !reason.isEmpty())
+        MessageBox(this, reason, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnAppExit()

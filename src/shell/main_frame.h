@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "doc/doc_frame.h"
+#include "image/map_image.h"
 #include "model/terrain.h"
 #include "platform/types.h"
 #include "view/status_panes.h"
 
 class CCorvaneDoc;
+class CImageExport;
 class CMapToolBar;
 class CMapViewWidget;
 class CStatusBar;
@@ -39,6 +41,10 @@ public:
     bool OnClose();
 
     void OnViewCoordinates();
+    // File > Export Image: the "Export Image" dialog, then the file's name, then the picture
+    // written off the UI thread behind the status-bar progress.
+    void OnFileExportImage();
+    CImageExport* ImageExport() const { return m_pImageExport; }
     void OnAppExit();
     void OnTerrain(UINT nID);
     void OnLevel(UINT nID);
@@ -85,6 +91,9 @@ private:
     void OnMapChanged();
     // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
     void OnHistoryChanged();
+    // The hexes the view shows, within the map.
+    MapImageArea VisibleArea();
+    void OnImageExported(bool bWritten, const QString& reason);
     // After a combo's choice the keys go back to the map.
     void FocusMap();
 
@@ -97,5 +106,6 @@ private:
     QActionGroup* m_pTools = nullptr;
     QActionGroup* m_pPaintModes = nullptr;
     QAction* m_pRecentPlaceholder = nullptr;
+    CImageExport* m_pImageExport = nullptr;
     std::vector<QAction*> m_recentActions;
 };

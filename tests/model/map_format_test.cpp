@@ -163,6 +163,30 @@ TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
     }
 }
 
+// Only "0".."9" and "A".."F" are elevations; anything else reads as 15 and is counted, the
+// first one's place kept, so that a check can name it.
+TEST_F(MapFormatTest, ElevationsThatAreNotUpperCaseHexAreCountedAndTheFirstPlaced)
+{
+    const struct {
+        std::string cells;
+        long long count;
+        int row, column;
+    } rows[] = {
+        {".0~F^A\n'9+1-0\n", 0, -1, -1},
+        {".0~f^A\n'9+1-0\n", 1, 0, 1},
+        {".0~F^A\n'9+ -G\n", 2, 1, 1},
+        {".0~F^A\n'9+1-\x80\n", 1, 1, 2},
+        {".a~b^c\n'd+e-f\n", 6, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const MapLoadResult r = load("3 2\n" + row.cells);
+        EXPECT_EQ(r.status, MapLoadResult::loaded) << row.cells;
+        EXPECT_EQ(r.badDigits, row.count) << row.cells;
+        EXPECT_EQ(r.badDigitRow, row.row) << row.cells;
+        EXPECT_EQ(r.badDigitColumn, row.column) << row.cells;
+    }
+}
+
 TEST_F(MapFormatTest, EarlyEndRepeatsTheLastCellAndSaysWhere)
 {
     const PositionCase rows[] = {

@@ -351,7 +351,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
                                   "&3 " + path("map4.txt"), "&4 " + path("map3.txt"),
                                   "&5 " + path("map2.txt")};
     const QStringList menu = recentMenu();
-    EXPECT_EQ(menu.mid(4, 5), expected);
+    EXPECT_EQ(menu.mid(5, 5), expected);
     EXPECT_FALSE(menu.contains("Recent File"));
 
     CRecentFileList later("Local AppWizard-Generated Applications", "corvane", 5);
@@ -361,7 +361,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
 
     openRecent(ID_FILE_MRU_FILE1 + 3);
     EXPECT_EQ(doc->GetTitle(), "map3.txt");
-    EXPECT_EQ(recentMenu().mid(4, 1), QStringList{"&1 " + path("map3.txt")});
+    EXPECT_EQ(recentMenu().mid(5, 1), QStringList{"&1 " + path("map3.txt")});
 }
 
 TEST_F(AppTest, StartsWithTheMapNamedOnTheCommandLine)
@@ -434,7 +434,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     openRecent(ID_FILE_MRU_FILE1 + 2);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt")}));
-    EXPECT_EQ(recentMenu().mid(4),
+    EXPECT_EQ(recentMenu().mid(5),
               (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit"}));
     EXPECT_EQ(doc->GetTitle(), "map.txt");
 }

@@ -9,6 +9,7 @@
 
 #include "res/images.h"
 #include "shell/about_dlg.h"
+#include "shell/export_image_dlg.h"
 #include "shell/recover_map_dlg.h"
 #include "shell/save_changes_dlg.h"
 #include "support/dialog_layout.h"
@@ -40,6 +41,11 @@ const struct {
      [](QWidget* p) { return std::make_unique<CRecoverMapDlg>(Recoverable(false), false, p); }},
     {"Recover Map, damaged",
      [](QWidget* p) { return std::make_unique<CRecoverMapDlg>(Recoverable(true), true, p); }},
+    {"Export Image",
+     [](QWidget* p) {
+         return std::make_unique<CExportImageDlg>(45000, 45000, MapImageArea{12000, 9000, 52, 21},
+                                                  p);
+     }},
 };
 
 using DialogLayoutTest = GuiTest;

@@ -115,7 +115,8 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
             items.push_back(a->isSeparator() ? "-" : "  " + a->text().toStdString());
     }
     const std::vector<std::string> expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "-",
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...",
+        "  &Export Image...", "-",
         "  Recent File", "-", "  E&xit",
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y",
         "&View", "  &Toolbar", "  Coordinates",

@@ -6,7 +6,10 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <png.h>
+
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -199,6 +202,276 @@ TEST_F(CorvaneMapTest, AReadOnlyTargetIsRefused)
     EXPECT_EQ(created.err, "corvane-map: blank.txt: The file blank.txt is read-only.\n");
     EXPECT_EQ(dir.read("ro.txt"), "keep");
     EXPECT_EQ(dir.read("blank.txt"), "keep");
+}
+
+TEST_F(CorvaneMapTest, AWrongCommandLineSaysWhatIsWrongAndShowsTheUsage)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } rows[] = {
+        {{}, "corvane-map: no command given\n"},
+        {{"frobnicate", "x"}, "corvane-map: unknown command 'frobnicate'\n"},
+        {{"check"}, "corvane-map: check: missing argument FILE\n"},
+        {{"new", "3", "2"}, "corvane-map: new: missing argument OUT\n"},
+        {{"normalize", "in.txt"}, "corvane-map: normalize: missing argument OUT\n"},
+        {{"render", "in.txt"}, "corvane-map: render: missing argument OUT.png\n"},
+        {{"info", "a", "b"}, "corvane-map: info: unexpected argument 'b'\n"},
+    };
+    for (const auto& row : rows) {
+        const ToolRun r = run(row.args);
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(row.args);
+        EXPECT_EQ(r.err.rfind(row.says + "Usage: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("corvane-map render IN OUT.png"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(CorvaneMapTest, EveryCommandsHelpGivesItsExitStatus)
+{
+    const ToolRun all = run({"--help"});
+    EXPECT_EQ(all.status, 0);
+    for (const char* command : {"new", "check", "normalize", "info", "render"}) {
+        const ToolRun r = run({command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.out.rfind(std::string("Usage: corvane-map ") + command + " ", 0), 0u) << r.out;
+        const std::size_t status = r.out.find("Exit status: 0 ");
+        ASSERT_NE(status, std::string::npos) << command;
+        EXPECT_NE(r.out.find("; 1 ", status), std::string::npos) << command;
+        EXPECT_NE(r.out.find("; 2 wrong arguments", status), std::string::npos) << command;
+        // The whole help holds each command's own.
+        EXPECT_NE(all.out.find(r.out.substr(r.out.find('\n') + 1)), std::string::npos) << command;
+    }
+}
+
+TEST_F(CorvaneMapTest, CheckWarnsOfElevationsThatAreNotUpperCaseHex)
+{
+    const struct {
+        std::string cells;
+        std::string warning;
+    } rows[] = {
+        {".0~F^A\n'3+1-0\n", ""},
+        {".0~2^A\n'3+a-0\n",
+         "m.txt: Warning: The elevation at line 3, cell 2 is not an upper-case hexadecimal "
+         "digit and reads as 15.\n"},
+        {".0~ ^A\n'3+a-G\n",
+         "m.txt: Warning: The elevation at line 2, cell 2 is not an upper-case hexadecimal "
+         "digit and reads as 15 (3 such cells).\n"},
+    };
+    for (const auto& row : rows) {
+        dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
+        const ToolRun r = run({"check", "m.txt"});
+        EXPECT_EQ(r.status, 0) << row.cells;
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warning);
+    }
+    // Also when the file ends early, after what that says.
+    dir.write("m.txt", "3 2\n.0~x^A\n");
+    const ToolRun early = run({"check", "m.txt"});
+    EXPECT_EQ(early.status, 1);
+    EXPECT_EQ(early.out, "m.txt: 3 x 2. The file ends early, at line 3, cell 1; the missing "
+                         "cells repeat the last cell read.\nm.txt: Warning: The elevation at "
+                         "line 2, cell 2 is not an upper-case hexadecimal digit and reads as "
+                         "15.\n");
+    dir.write("m.txt", "3 2\n" + rows[2].cells + kTrailer);
+    // Commands that go on with the map warn on standard error.
+    const ToolRun info = run({"info", "m.txt"});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.err, "corvane-map: " + rows[2].warning);
+}
+
+// A picture read back through libpng: its palette and its pixels as 0xRRGGBB.
+struct Picture {
+    bool ok = false;
+    bool palette = false;
+    int bitDepth = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+Picture ReadPicture(const std::string& path)
+{
+    Picture picture;
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    // The header chunk comes first: its bit depth and colour type, as the file has them.
+    if (bytes.size() < 26)
+        return picture;
+    picture.bitDepth = static_cast<unsigned char>(bytes[24]);
+    picture.palette = bytes[25] == PNG_COLOR_TYPE_PALETTE;
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        return picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        picture.pixels.push_back(std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 |
+                                 rgb[i + 2]);
+    picture.ok = picture.palette && picture.bitDepth == 8;
+    return picture;
+}
+
+// One hex of each terrain, at the elevations where water changes its shade.
+TEST_F(CorvaneMapTest, RenderGivesEachHexTheColourOfItsTerrain)
+{
+    const struct {
+        const char* cell;
+        std::uint32_t colour;
+    } hexes[] = {
+        {".0", 0x000000}, {".7", 0x000000}, {"'0", 0x00C800}, {"\"3", 0x009600},
+        {"^0", 0x969600}, {"^F", 0x969600}, {"~0", 0x00FFFF}, {"~1", 0x00FFFF},
+        {"~2", 0x0000C8}, {"~F", 0x0000C8}, {"~a", 0x0000C8}, {"%0", 0xFFFF00},
+        {"@0", 0xFFFFFF}, {"#0", 0xC8C8C8}, {"+0", 0xFFFFFF}, {"=0", 0xFFFFFF},
+        {"&0", 0xFF0000}, {":0", 0x969696}, {"-0", 0xFFFFFF},
+    };
+    // Two rows, the second the first backwards, so that a row or column mix-up shows.
+    const int n = static_cast<int>(std::size(hexes));
+    std::string first, second;
+    for (int i = 0; i < n; ++i) {
+        first += hexes[i].cell;
+        second += hexes[n - 1 - i].cell;
+    }
+    dir.write("m.txt", std::to_string(n) + " 2\n" + first + "\n" + second + "\n" + kTrailer);
+    const ToolRun r = run({"render", "m.txt", "m.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture picture = ReadPicture(dir.file("m.png"));
+    ASSERT_TRUE(picture.ok) << "not an 8-bit palette PNG";
+    ASSERT_EQ(picture.width, n);
+    ASSERT_EQ(picture.height, 2);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(picture.at(i, 0), hexes[i].colour) << hexes[i].cell;
+        EXPECT_EQ(picture.at(n - 1 - i, 1), hexes[i].colour) << hexes[i].cell;
+    }
+}
+
+// A 5 x 5 map whose hex (x, y) is told apart by its colour: terrain x on row y's own pattern.
+class RenderAreaTest : public CorvaneMapTest {
+protected:
+    void SetUp() override
+    {
+        // Rows of different terrains, so that each hex's colour says which row and column.
+        const char* rows[] = {".0'0\"0^0~0", "%0@0#0~2&0", ":0~0^0'0.0", "&0#0\"0%0~2",
+                              "'0~2.0&0^0"};
+        std::string text = "5 5\n";
+        for (const char* row : rows)
+            text += std::string(row) + "\n";
+        dir.write("m.txt", text + kTrailer);
+        const Picture whole = Render({});
+        ASSERT_EQ(whole.width, 5);
+        ASSERT_EQ(whole.height, 5);
+        m_whole = whole;
+    }
+    Picture Render(std::vector<std::string> options)
+    {
+        std::vector<std::string> args{"render", "m.txt", "out.png"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::filesystem::remove(dir.file("out.png"));
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(options) << r.err;
+        Picture picture = ReadPicture(dir.file("out.png"));
+        EXPECT_TRUE(picture.ok) << testing::PrintToString(options);
+        return picture;
+    }
+    Picture m_whole;
+};
+
+TEST_F(RenderAreaTest, BlocksAndRegionsTakeTheTopLeftHexOfEachBlock)
+{
+    const struct {
+        std::vector<std::string> options;
+        int x, y, width, height, n;
+    } rows[] = {
+        {{"--hexes-per-pixel", "1"}, 0, 0, 5, 5, 1},
+        {{"--hexes-per-pixel", "2"}, 0, 0, 5, 5, 2},
+        {{"--hexes-per-pixel", "3"}, 0, 0, 5, 5, 3},
+        {{"--hexes-per-pixel", "5"}, 0, 0, 5, 5, 5},
+        {{"--hexes-per-pixel", "9"}, 0, 0, 5, 5, 9},
+        {{"--region", "1,2,3,2"}, 1, 2, 3, 2, 1},
+        {{"--region", "4,4,1,1"}, 4, 4, 1, 1, 1},
+        {{"--region", "0,0,5,5"}, 0, 0, 5, 5, 1},
+        {{"--region", "1,0,4,5", "--hexes-per-pixel", "2"}, 1, 0, 4, 5, 2},
+        {{"--hexes-per-pixel", "3", "--region", "2,1,3,4"}, 2, 1, 3, 4, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.options));
+        const Picture picture = Render(row.options);
+        ASSERT_EQ(picture.width, (row.width + row.n - 1) / row.n);
+        ASSERT_EQ(picture.height, (row.height + row.n - 1) / row.n);
+        for (int py = 0; py < picture.height; ++py)
+            for (int px = 0; px < picture.width; ++px)
+                EXPECT_EQ(picture.at(px, py), m_whole.at(row.x + px * row.n, row.y + py * row.n))
+                    << px << "," << py;
+    }
+}
+
+TEST_F(RenderAreaTest, BadOptionsAreRefusedAndWriteNothing)
+{
+    const struct {
+        std::vector<std::string> options;
+        std::string says;
+    } rows[] = {
+        {{"--hexes-per-pixel", "0"}, "--hexes-per-pixel must be a whole number"},
+        {{"--hexes-per-pixel", "2x"}, "--hexes-per-pixel must be a whole number"},
+        {{"--hexes-per-pixel", "-1"}, "--hexes-per-pixel must be a whole number"},
+        {{"--hexes-per-pixel", "45001"}, "--hexes-per-pixel must be a whole number"},
+        {{"--hexes-per-pixel"}, "--hexes-per-pixel needs a value"},
+        {{"--region", "1,2,3"}, "--region must be X,Y,W,H"},
+        {{"--region", "1,2,3,4,5"}, "--region must be X,Y,W,H"},
+        {{"--region", "1,2,0,4"}, "--region must be X,Y,W,H"},
+        {{"--region", "1,,3,4"}, "--region must be X,Y,W,H"},
+        {{"--region", "-1,2,3,4"}, "--region must be X,Y,W,H"},
+        {{"--region"}, "--region needs a value"},
+        {{"--scale", "2"}, "unknown option '--scale'"},
+        {{"extra"}, "unknown option 'extra'"},
+        // Known only once the map is read.
+        {{"--region", "3,0,3,1"}, "The region 3,0,3,1 lies outside the 5 x 5 map."},
+        {{"--region", "0,4,1,2"}, "The region 0,4,1,2 lies outside the 5 x 5 map."},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args{"render", "m.txt", "bad.png"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(row.options);
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("bad.png")));
+    }
+}
+
+TEST_F(CorvaneMapTest, RenderFailuresLeaveTheTargetAsItWas)
+{
+    dir.write("bad.txt", "2 1\n.0Z0\n");
+    dir.write("old.png", "keep");
+    const ToolRun bad = run({"render", "bad.txt", "old.png"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "corvane-map: bad.txt: Invalid terrain character at line 2, cell 2.\n");
+    EXPECT_EQ(dir.read("old.png"), "keep");
+
+    dir.write("m.txt", "2 1\n.0~0\n");
+    const ToolRun nowhere = run({"render", "m.txt", "missing/m.png"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err.rfind("corvane-map: missing/m.png: ", 0), 0u) << nowhere.err;
+
+    // A file that ends early is drawn as the editor shows it, with a warning.
+    dir.write("short.txt", "2 2\n.0~0\n");
+    const ToolRun early = run({"render", "short.txt", "short.png"});
+    EXPECT_EQ(early.status, 0);
+    EXPECT_NE(early.err.find("Warning: The file ends early"), std::string::npos);
+    const Picture picture = ReadPicture(dir.file("short.png"));
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{0, 0x00FFFF, 0x00FFFF, 0x00FFFF}));
 }
 
 // Ended by a signal while it saves a large map, the tool leaves neither its scratch nor the

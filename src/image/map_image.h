@@ -1,0 +1,34 @@
+#pragma once
+// A picture of a map: one pixel a hex, or one a block of N x N hexes taking the block's
+// top-left hex, in the colours of MapPixelColour. Written as an 8-bit palette PNG a row at a
+// time, so that a map of any size costs a few rows of memory.
+
+#include <functional>
+#include <string>
+
+#include "model/map_progress.h"
+#include "platform/types.h"
+
+// Reads `count` cells of row y from column x on, as CMapStore::GetRow does.
+using MapRowReader = std::function<void(int x, int y, int count, BYTE* cells)>;
+
+// The hexes a picture shows, and how many hexes a side one pixel stands for.
+struct MapImageArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int hexesPerPixel = 1;
+
+    // The picture's size: a block cut by the area's edge still gives a pixel.
+    int PixelWidth() const { return (width + hexesPerPixel - 1) / hexesPerPixel; }
+    int PixelHeight() const { return (height + hexesPerPixel - 1) / hexesPerPixel; }
+    // Whether the area is a part of a mapWidth x mapHeight map and the block size is 1 or more.
+    bool FitsMap(int mapWidth, int mapHeight) const;
+};
+
+// Writes the area's picture to `path` through CSaveFile: on any error the target is left as it
+// was and CFileException names it and the reason. The progress counts pixel rows and may stop
+// the work by throwing CWorkCancelled.
+void WriteMapImage(const std::string& path, const MapRowReader& readRow,
+                   const MapImageArea& area, CMapProgress* progress);

@@ -1,0 +1,153 @@
+// File > Export Image on the whole editor: the dialog's choices reach the picture, which is
+// written off the UI thread and read back here.
+
+#include <QImage>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QLabel>
+#include <QAction>
+#include <QScrollBar>
+
+#include "shell/export_image_dlg.h"
+#include "shell/image_export.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// A map whose hexes say where they are: the terrain steps along the row and down the column,
+// so a picture shifted by a hex either way shows other colours.
+std::string PatternMap(int width, int height)
+{
+    const char kinds[] = ".'\"^~%@#&:";  // ten colours told apart
+    std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            text += kinds[(x + 3 * y) % 10];
+            text += '0';
+        }
+        text += '\n';
+    }
+    return text + "-1\n-1 -1 -1 -1\n";
+}
+
+// The colour the picture gives hex (x, y) of PatternMap, as 0xRRGGBB.
+QRgb PatternColour(int x, int y)
+{
+    const QRgb colours[] = {0x000000, 0x00C800, 0x009600, 0x969600, 0x00FFFF,
+                            0xFFFF00, 0xFFFFFF, 0xC8C8C8, 0xFF0000, 0x969696};
+    return colours[(x + 3 * y) % 10];
+}
+
+class ExportImageTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        dir.write("m.txt", PatternMap(kWidth, kHeight));
+        start({path("m.txt")});
+        ASSERT_EQ(doc->GetWidth(), kWidth);
+    }
+    // Answers the "Export Image" dialog: the visible part or the whole map, at n hexes a pixel.
+    void thenExport(bool visible, int n)
+    {
+        answers.push_back([this, visible, n](CDialog& dlg) {
+            auto* exportDlg = dynamic_cast<CExportImageDlg*>(&dlg);
+            if (!exportDlg) {
+                ADD_FAILURE() << "expected the Export Image dialog";
+                return IDCANCEL;
+            }
+            (visible ? exportDlg->m_pVisible : exportDlg->m_pWhole)->setChecked(true);
+            exportDlg->m_spinHexesPerPixel->setValue(n);
+            shownSize = exportDlg->m_pPictureSize->text().toStdString();
+            exportDlg->OnOK();
+            chosen = exportDlg->m_area;
+            return exportDlg->GetResult();
+        });
+    }
+    // Carries out the command and waits for the picture; what finished said.
+    QList<QVariant> exportAndWait()
+    {
+        QSignalSpy done(frame->ImageExport(), &CImageExport::finished);
+        command(ID_FILE_EXPORT_IMAGE);
+        if (done.isEmpty() && !done.wait(20000))
+            return {};
+        return done.takeFirst();
+    }
+    void expectPicture(const MapImageArea& area)
+    {
+        const QImage picture(path("m.png"));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
+        ASSERT_EQ(picture.width(), area.PixelWidth());
+        ASSERT_EQ(picture.height(), area.PixelHeight());
+        for (int py = 0; py < picture.height(); ++py)
+            for (int px = 0; px < picture.width(); ++px)
+                ASSERT_EQ(picture.pixel(px, py) & 0xFFFFFF,
+                          PatternColour(area.x + px * area.hexesPerPixel,
+                                        area.y + py * area.hexesPerPixel))
+                    << px << "," << py;
+    }
+
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 200;
+    std::string shownSize;
+    MapImageArea chosen;
+};
+
+TEST_F(ExportImageTest, TheWholeMapAtAChosenScale)
+{
+    thenExport(false, 3);
+    fileAnswers << path("m.png");
+    const QList<QVariant> result = exportAndWait();
+    ASSERT_EQ(result.size(), 2) << "the export never finished";
+    EXPECT_TRUE(result[0].toBool()) << result[1].toString().toStdString();
+    EXPECT_EQ(shownSize, "100 x 67 pixels");
+    EXPECT_EQ(chosen.width, kWidth);
+    expectPicture(chosen);
+    EXPECT_TRUE(frame->Action(ID_FILE_EXPORT_IMAGE)->isEnabled());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ExportImageTest, TheVisiblePartStartsWhereTheViewDoes)
+{
+    // Scrolled some way in, so that the part starts away from the corner.
+    frame->ViewWidget()->horizontalScrollBar()->setValue(3 * 40);
+    frame->ViewWidget()->verticalScrollBar()->setValue(2 * 30);
+    ASSERT_EQ(view().GetVisibleUnits().left, 3 * 40);
+    thenExport(true, 1);
+    fileAnswers << path("m.png");
+    const QList<QVariant> result = exportAndWait();
+    ASSERT_EQ(result.size(), 2);
+    EXPECT_TRUE(result[0].toBool()) << result[1].toString().toStdString();
+    EXPECT_EQ(chosen.x, 40);
+    EXPECT_EQ(chosen.y, 30);
+    EXPECT_LT(chosen.width, kWidth - 40);
+    EXPECT_LT(chosen.height, kHeight - 30);
+    expectPicture(chosen);
+}
+
+TEST_F(ExportImageTest, AFailureIsShownAndACancelWritesNothing)
+{
+    thenExport(false, 1);
+    fileAnswers << path("missing/m.png");
+    const QList<QVariant> result = exportAndWait();
+    ASSERT_EQ(result.size(), 2);
+    EXPECT_FALSE(result[0].toBool());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("missing/m.png"), std::string::npos) << boxes[0];
+
+    // Cancelling the file prompt, then the dialog.
+    thenExport(false, 1);
+    fileAnswers << QString();
+    command(ID_FILE_EXPORT_IMAGE);
+    answers.push_back([](CDialog& dlg) {
+        dlg.OnCancel();
+        return dlg.GetResult();
+    });
+    command(ID_FILE_EXPORT_IMAGE);
+    RunUntilIdle();
+    EXPECT_FALSE(QImage(path("m.png")).width() > 0);
+    EXPECT_FALSE(frame->ImageExport()->IsRunning());
+}
+
+}  // namespace
