@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <optional>
+
 #include "res/images.h"
 #include "res/string_table.h"
 #include "shell/corvane_app.h"
@@ -18,6 +21,8 @@ int main(int argc, char** argv)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("map", "The map file to open.", "[map]");
+    const QCommandLineOption goTo("goto", "Put the cursor on hex X,Y of the map opened.", "X,Y");
+    parser.addOption(goTo);
 
     // --help and --version answer on standard output before any window system is needed, so
     // they work without a display. A line that does not parse yet may hold the window system's
@@ -35,9 +40,17 @@ int main(int argc, char** argv)
     const std::unique_ptr<QApplication> application = CCorvaneApp::CreateApplication(argc, argv);
     QApplication::setWindowIcon(AppIcon());
     parser.process(*application);
+    std::optional<QPoint> hex;
+    if (parser.isSet(goTo)) {
+        hex = CCorvaneApp::ParseHexOption(parser.value(goTo));
+        if (!hex) {
+            std::fprintf(stderr, "corvane: --goto takes X,Y: two whole numbers from 0.\n");
+            return 1;
+        }
+    }
 
     CCorvaneApp app;
-    if (!app.InitInstance(parser.positionalArguments()))
+    if (!app.InitInstance(parser.positionalArguments(), hex))
         return 1;
     return QApplication::exec();
 }

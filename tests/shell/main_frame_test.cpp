@@ -117,8 +117,9 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
     const std::vector<std::string> expected = {
         "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "-",
         "  Recent File", "-", "  E&xit",
-        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y",
-        "&View", "  &Toolbar", "  Coordinates",
+        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "-", "  &Go to Hex...\tCtrl+G",
+        "&View", "  &Toolbar", "  Coordinates", "-", "  Zoom &In\tCtrl++", "  Zoom O&ut\tCtrl+-",
+        "  &Actual Size\tCtrl+0",
         "&Terrain", "  Clear\tC or Space", "  Light Woods\tL or '", "  Heavy Woods\tH or \"",
         "  Mountain\tM or ^", "  Water\tW or ~", "  Rough\tR or %", "  Building\tB or @",
         "  Road\tO or #", "  Bridge\tD or +", "  Wall\tA or =", "  Fire\tF or &&",
