@@ -79,6 +79,8 @@ TEST(GoToHexDlg, OpensOnTheCursorWithXFocusedAndTabToY)
 {
     CGoToHexDlg dlg(300, 200, 17, 42);
     dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(dlg.windowTitle(), "Go to Hex");
     EXPECT_EQ(dlg.m_spinX->text(), "17");
     EXPECT_EQ(dlg.m_spinY->text(), "42");
@@ -88,6 +90,10 @@ TEST(GoToHexDlg, OpensOnTheCursorWithXFocusedAndTabToY)
     dlg.m_spinX->setFocus();
     QTest::keyClick(dlg.m_spinX, Qt::Key_Tab);
     EXPECT_EQ(dlg.focusWidget(), dlg.m_spinY);
+    EXPECT_EQ(dlg.m_pYEdit->selectedText(), "42");
+    // Typing replaces what Tab came to.
+    QTest::keyClicks(dlg.m_spinY, "7");
+    EXPECT_EQ(dlg.m_spinY->text(), "7");
 }
 
 TEST_F(NavigationTest, GoToHexTakesHexesOnTheMapAndNamesTheRange)
