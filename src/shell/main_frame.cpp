@@ -260,7 +260,7 @@ void CMainFrame::OnToolChanged()
 
 void CMainFrame::OnMapChanged()
 {
-    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_GO_TO_HEX})
         Action(id)->setEnabled(m_doc.CanSave());
 }
 

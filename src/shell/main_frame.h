@@ -107,7 +107,7 @@ private:
     void OnBrushChanged(MapCell brush);
     // The tool's and the paint mode's check marks and the tool pane follow the document.
     void OnToolChanged();
-    // Save and Save As are usable only with a map.
+    // Save, Save As and Go to Hex are usable only with a map.
     void OnMapChanged();
     // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
     void OnHistoryChanged();

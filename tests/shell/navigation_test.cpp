@@ -150,11 +150,15 @@ TEST_F(NavigationTest, GoToHexCentresTheViewOnAFarHex)
     EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(1), "Y Pos: 700");
 }
 
-TEST_F(NavigationTest, GoToHexWithoutAMapShowsNothing)
+TEST_F(NavigationTest, GoToHexIsGreyedWithoutAMap)
 {
     start();
+    EXPECT_FALSE(frame->Action(ID_EDIT_GO_TO_HEX)->isEnabled());
     command(ID_EDIT_GO_TO_HEX);
+    press(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(dialogsShown, 0);
+    newMap(4, 4);
+    EXPECT_TRUE(frame->Action(ID_EDIT_GO_TO_HEX)->isEnabled());
 }
 
 TEST_F(NavigationTest, ZoomKeysStepTheBoxAndPlusAndMinusStayBridgeAndIce)
