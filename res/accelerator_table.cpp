@@ -62,6 +62,14 @@ std::vector<Accelerator> Build()
     table.push_back(Key(Qt::Key_Backspace, ID_EDIT_UNDO, Qt::AltModifier));
     table.push_back(Key(Qt::Key_Y, ID_EDIT_REDO, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_Z, ID_EDIT_REDO, Qt::ControlModifier | Qt::ShiftModifier));
+    table.push_back(Key(Qt::Key_G, ID_EDIT_GO_TO_HEX, Qt::ControlModifier));
+    // Ctrl with the plus key, shifted or not (Ctrl+= on keyboards where + is Shift+=), and
+    // with the keypad's plus and minus; without Ctrl + and - stay Bridge and Ice.
+    table.push_back(Key(Qt::Key_Plus, ID_VIEW_ZOOM_IN, Qt::ControlModifier));
+    table.push_back(Key(Qt::Key_Plus, ID_VIEW_ZOOM_IN, Qt::ControlModifier | Qt::ShiftModifier));
+    table.push_back(Key(Qt::Key_Equal, ID_VIEW_ZOOM_IN, Qt::ControlModifier));
+    table.push_back(Key(Qt::Key_Minus, ID_VIEW_ZOOM_OUT, Qt::ControlModifier));
+    table.push_back(Key(Qt::Key_0, ID_VIEW_ZOOM_RESET, Qt::ControlModifier));
     table.push_back(Key(Qt::Key_F6, ID_NEXT_PANE));
     table.push_back(Key(Qt::Key_F6, ID_PREV_PANE, Qt::ShiftModifier));
     return table;

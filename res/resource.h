@@ -9,6 +9,7 @@ inline constexpr UINT IDR_CORVANTYPE = 129;  // the document icon
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_MAP_SIZE = 137;
 inline constexpr UINT IDD_SAVE_CHANGES = 140;
+inline constexpr UINT IDD_GO_TO_HEX = 141;
 inline constexpr UINT IDC_MAP_WIDTH = 1012;
 inline constexpr UINT IDC_MAP_WIDTH_SPIN = 1013;
 inline constexpr UINT IDC_MAP_HEIGHT = 1014;
@@ -47,6 +48,11 @@ inline constexpr UINT ID_TOOL_PICK = 0x802E;
 inline constexpr UINT ID_BRUSH_SMALLER = 0x802F;
 inline constexpr UINT ID_BRUSH_LARGER = 0x8030;
 inline constexpr UINT ID_FILE_EXPORT_IMAGE = 0x8040;
+// Finding the way: Go to Hex and the zoom keys.
+inline constexpr UINT ID_EDIT_GO_TO_HEX = 0x8041;
+inline constexpr UINT ID_VIEW_ZOOM_IN = 0x8042;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 0x8043;
+inline constexpr UINT ID_VIEW_ZOOM_RESET = 0x8044;
 
 constexpr bool IsToolCommand(UINT nID) { return nID >= ID_TOOL_PENCIL && nID <= ID_TOOL_FILL; }
 constexpr bool IsPaintModeCommand(UINT nID)

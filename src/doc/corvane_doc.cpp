@@ -182,6 +182,12 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path)
     return true;
 }
 
+bool CCorvaneDoc::ReloadDocument()
+{
+    const QString path = GetPathName();
+    return !path.isEmpty() && OnOpenDocument(path);
+}
+
 bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
 {
     CMapStore fresh;
@@ -210,11 +216,8 @@ void CCorvaneDoc::SyncScratch()
 
 void CCorvaneDoc::OnMapZoom(int nSel)
 {
-    const int size = (nSel + 1) * 2480 / 100;
-    if (CBigScrollView* view = View()) {
-        view->SetZoomFont(size);
-        view->InvalidateRect(nullptr, TRUE);
-    }
+    if (CBigScrollView* view = View())
+        view->ZoomKeepingCursor(ZoomPointSize(nSel));
 }
 
 void CCorvaneDoc::OnElevation(int nSel)

@@ -39,6 +39,9 @@ public:
     bool OnOpenDocument(const QString& path) override;
     // A saved map counts as unchanged. A live scratch is refused as a target.
     bool OnSaveDocument(const QString& path) override;
+    // Reads the document's own file again, as an open does, its name and recent files as
+    // they were; the undo history ends here. False, with the reason shown, when it failed.
+    bool ReloadDocument();
     // Makes a map left by an editor that ended without closing the current one, in place:
     // marked changed and named as it was. False, with the reason shown, when it cannot be.
     bool RecoverMap(const CRecoverableMap& map);
@@ -50,8 +53,11 @@ public:
     // Only a map can be saved: without one nothing is written.
     bool CanSave() const override { return m_store.HasMap(); }
 
-    // The zoom combo's entry nSel (20% to 180%) as the view's font size.
+    // The zoom combo's entry nSel (20% to 180%) as the view's font size; the cursor hex stays
+    // in view.
     void OnMapZoom(int nSel);
+    // The font size of zoom entry nSel.
+    static int ZoomPointSize(int nSel) { return (nSel + 1) * 2480 / 100; }
     // The elevation combo's entry nSel, as a command posted after the selection: it becomes
     // the brush's elevation, unless a level command came first, which the combo then follows.
     void OnElevation(int nSel);

@@ -53,7 +53,21 @@ CCorvaneApp::~CCorvaneApp()
     m_pDoc.reset();
 }
 
-bool CCorvaneApp::InitInstance(const QStringList& files)
+std::optional<QPoint> CCorvaneApp::ParseHexOption(const QString& text)
+{
+    const QStringList parts = text.split(',');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okX = false;
+    bool okY = false;
+    const int x = parts[0].trimmed().toInt(&okX);
+    const int y = parts[1].trimmed().toInt(&okY);
+    if (!okX || !okY || x < 0 || y < 0)
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> goTo)
 {
     m_recentFiles.ReadList();
     m_pDoc = std::make_unique<CCorvaneDoc>();
@@ -74,6 +88,7 @@ bool CCorvaneApp::InitInstance(const QStringList& files)
     connect(m_pFrame.get(), &CMainFrame::recentFilesShown, this,
             &CCorvaneApp::OnUpdateRecentFileMenu);
     connect(m_pFrame.get(), &CMainFrame::recentFileChosen, this, &CCorvaneApp::OnOpenRecentFile);
+    connect(m_pFrame.get(), &CMainFrame::fileDropped, this, &CCorvaneApp::OpenDocumentFile);
 
     // The editor starts without a map and is shown before the file named is read, so that an
     // error about it appears over the editor, which then stays without a map. Unsaved work
@@ -82,8 +97,9 @@ bool CCorvaneApp::InitInstance(const QStringList& files)
     m_pDoc->OnNewDocument();
     m_pFrame->ShowAtDefaultSize();
     const bool recovered = OfferRecovery();
-    if (!files.isEmpty() && (!recovered || m_pFrame->SaveModified()))
-        OpenDocumentFile(files.front());
+    if (!files.isEmpty() && (!recovered || m_pFrame->SaveModified()) &&
+        OpenDocumentFile(files.front()) && goTo)
+        m_pFrame->GoToHex(goTo->x(), goTo->y());
     return true;
 }
 

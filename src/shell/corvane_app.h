@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "framework/recent_file_list.h"
 #include "platform/types.h"
@@ -27,9 +29,12 @@ public:
     static std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
     // Makes the document, the main window and its view, and opens the one file named, if any;
-    // when that file cannot be opened the editor starts without a map. False ends the program
-    // (the window cannot be made).
-    bool InitInstance(const QStringList& files);
+    // when that file cannot be opened the editor starts without a map. With a hex to go to
+    // (--goto X,Y) the cursor goes there in the file opened. False ends the program (the
+    // window cannot be made).
+    bool InitInstance(const QStringList& files, std::optional<QPoint> goTo = std::nullopt);
+    // The hex of --goto, "X,Y" with whole numbers from 0; nothing when the text is not one.
+    static std::optional<QPoint> ParseHexOption(const QString& text);
 
     void OnAppAbout();
     void OnFileNew();

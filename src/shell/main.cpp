@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <optional>
+
 #include "res/app_icon.h"
 #include "res/images.h"
 #include "res/string_table.h"
@@ -19,6 +22,8 @@ int main(int argc, char** argv)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("map", "The map file to open.", "[map]");
+    const QCommandLineOption goTo("goto", "Put the cursor on hex X,Y of the map opened.", "X,Y");
+    parser.addOption(goTo);
 
     // --help and --version answer on standard output before any window system is needed, so
     // they work without a display. A line that does not parse yet may hold the window system's
@@ -38,9 +43,17 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(kAppId);
     parser.process(*application);
+    std::optional<QPoint> hex;
+    if (parser.isSet(goTo)) {
+        hex = CCorvaneApp::ParseHexOption(parser.value(goTo));
+        if (!hex) {
+            std::fprintf(stderr, "corvane: --goto takes X,Y: two whole numbers from 0.\n");
+            return 1;
+        }
+    }
 
     CCorvaneApp app;
-    if (!app.InitInstance(parser.positionalArguments()))
+    if (!app.InitInstance(parser.positionalArguments(), hex))
         return 1;
     return QApplication::exec();
 }

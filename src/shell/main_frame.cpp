@@ -5,10 +5,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
@@ -19,7 +26,9 @@
 #include "res/string_table.h"
 #include "shell/accelerators.h"
 #include "shell/export_image_dlg.h"
+#include "shell/go_to_hex_dlg.h"
 #include "shell/image_export.h"
+#include "shell/map_file_watcher.h"
 #include "shell/map_tool_bar.h"
 #include "shell/save_changes_dlg.h"
 #include "view/qt/map_view_widget.h"
@@ -31,6 +40,11 @@ const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_T
 const int kPaneWidths[] = {100, 100, 200, 200, 160};
 constexpr int kPaneCount = 5;
 constexpr int kToolPane = 4;
+constexpr int kNoticeMs = 8000;
+
+// The editor's settings, beside its recent files.
+constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+constexpr const char* kProfileName = "corvane";
 
 bool IsTerrain(UINT nID) { return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE; }
 
@@ -82,6 +96,17 @@ int CMainFrame::OnCreate()
     m_pViewWidget->SetDocument(&m_doc);
     m_pViewWidget->SetStatusPanes(this);
     setCentralWidget(m_pViewWidget);
+    connect(m_pViewWidget, &CMapViewWidget::zoomWheelTurned, this,
+            [this](int nSteps, QPoint point) { StepZoom(nSteps, &point); });
+
+    // Right of the panes, after the filler that keeps them on the left.
+    m_pNotice = new QLabel(this);
+    m_pNotice->setObjectName("notice");
+    m_wndStatusBar->addPermanentWidget(m_pNotice);
+    m_pNoticeTimer = new QTimer(this);
+    m_pNoticeTimer->setSingleShot(true);
+    connect(m_pNoticeTimer, &QTimer::timeout, m_pNotice, &QLabel::clear);
+    setAcceptDrops(true);
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
 
@@ -107,6 +132,16 @@ int CMainFrame::OnCreate()
     OnToolChanged();
     OnHistoryChanged();
     UpdateTitle();
+
+    m_pWatcher = new CMapFileWatcher(m_doc, this);
+    connect(m_pWatcher, &CMapFileWatcher::reloaded, this, [this](const QString& path) {
+        // The scroll position stays as far as the bars allow; a cursor the map no longer
+        // reaches goes to its nearest hex.
+        if (CBigScrollView* view = GetActiveView())
+            if (view->m_nCursorX > view->m_nMaxX || view->m_nCursorY > view->m_nMaxY)
+                view->JumpCursor(view->m_nCursorX, view->m_nCursorY);
+        ShowNotice(QString("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
+    });
 
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
     // store decides when it is due, so the tick itself costs nothing.
@@ -187,6 +222,10 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditUndo);
     connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditRedo);
+    connect(Action(ID_EDIT_GO_TO_HEX), &QAction::triggered, this, &CMainFrame::OnGoToHex);
+    connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
+    connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
+    connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &CMainFrame::ResetZoom);
 }
 
 QAction* CMainFrame::Action(UINT nID) const
@@ -228,7 +267,7 @@ void CMainFrame::OnToolChanged()
 
 void CMainFrame::OnMapChanged()
 {
-    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_GO_TO_HEX})
         Action(id)->setEnabled(m_doc.CanSave());
     Action(ID_FILE_EXPORT_IMAGE)
         ->setEnabled(m_doc.CanSave() && !(m_pImageExport && m_pImageExport->IsRunning()));
@@ -266,10 +305,159 @@ bool CMainFrame::OnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (OnClose())
+    if (OnClose()) {
+        SaveViewSettings();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the question and the file's errors are modal.
+    const QString path = urls.front().toLocalFile();
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenDropped(path); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::OpenDropped(const QString& path)
+{
+    if (SaveModified())
+        emit fileDropped(path);
+}
+
+void CMainFrame::OnGoToHex()
+{
+    CBigScrollView* view = GetActiveView();
+    if (!view || !m_doc.GetMapStore().HasMap())
+        return;
+    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->m_nCursorX, view->m_nCursorY,
+                    this);
+    if (dlg.DoModal() == IDOK)
+        view->CentreOn(dlg.m_nX, dlg.m_nY);
+    FocusMap();
+}
+
+bool CMainFrame::GoToHex(int x, int y)
+{
+    CBigScrollView* view = GetActiveView();
+    if (!view || !m_doc.GetMapStore().HasMap())
+        return false;
+    const int width = m_doc.GetWidth();
+    const int height = m_doc.GetHeight();
+    if (x < 0 || x >= width || y < 0 || y >= height) {
+        MessageBox(this,
+                   QString("Hex %1,%2 is not on the map: X goes from 0 to %3, Y from 0 to %4.")
+                       .arg(x)
+                       .arg(y)
+                       .arg(width - 1)
+                       .arg(height - 1),
+                   AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    view->CentreOn(x, y);
+    return true;
+}
+
+void CMainFrame::StepZoom(int nSteps, const QPoint* pAnchor)
+{
+    QComboBox* zoom = m_wndToolBar->m_wndZoom;
+    const int sel = std::clamp(zoom->currentIndex() + nSteps, 0, zoom->count() - 1);
+    if (sel != zoom->currentIndex())
+        SetZoom(sel, pAnchor);
+}
+
+void CMainFrame::ResetZoom()
+{
+    const int sel = m_wndToolBar->m_wndZoom->findText("100%");
+    if (sel >= 0 && sel != m_wndToolBar->m_wndZoom->currentIndex())
+        SetZoom(sel, nullptr);
+}
+
+void CMainFrame::SetZoom(int nSel, const QPoint* pAnchor)
+{
+    m_wndToolBar->m_wndZoom->setCurrentIndex(nSel);
+    CBigScrollView* view = GetActiveView();
+    if (view && pAnchor)
+        view->ZoomAt(CCorvaneDoc::ZoomPointSize(nSel), CPoint{pAnchor->x(), pAnchor->y()});
+    else
+        m_doc.OnMapZoom(nSel);
+}
+
+void CMainFrame::ShowNotice(const QString& text)
+{
+    m_pNotice->setText(text);
+    m_pNoticeTimer->start(kNoticeMs);
+}
+
+QString CMainFrame::NoticeText() const
+{
+    return m_pNotice ? m_pNotice->text() : QString();
+}
+
+void CMainFrame::SaveViewSettings()
+{
+    QSettings settings(kRegistryKey, kProfileName);
+    settings.setValue("View/Geometry", saveGeometry());
+    settings.setValue("View/State", saveState());
+    settings.setValue("View/Zoom", m_wndToolBar->m_wndZoom->currentIndex());
+    if (const CBigScrollView* view = GetActiveView())
+        settings.setValue("View/Coordinates", view->GetShowCoords() != 0);
+    settings.setValue("View/Toolbar", !m_wndToolBar->isHidden());
+    settings.setValue("Tools/Tool", static_cast<int>(m_doc.GetTool()));
+    settings.setValue("Tools/PaintMode", static_cast<int>(m_doc.GetPaintMode()));
+    settings.setValue("Tools/Brush", static_cast<int>(m_doc.GetBrush()));
+    settings.setValue("Tools/Radius", m_doc.GetBrushRadius());
+}
+
+void CMainFrame::RestoreViewSettings()
+{
+    const QSettings settings(kRegistryKey, kProfileName);
+    // Each value within what the editor offers; anything else keeps the default.
+    const auto number = [&](const char* key, int lowest, int highest, int fallback) {
+        bool ok = false;
+        const int n = settings.value(key).toInt(&ok);
+        return ok && n >= lowest && n <= highest ? n : fallback;
+    };
+    restoreState(settings.value("View/State").toByteArray());
+    const bool toolbar = settings.value("View/Toolbar", true).toBool();
+    m_wndToolBar->setVisible(toolbar);
+    Action(ID_VIEW_TOOLBAR)->setChecked(toolbar);
+
+    QComboBox* zoom = m_wndToolBar->m_wndZoom;
+    const int sel = number("View/Zoom", 0, zoom->count() - 1, zoom->currentIndex());
+    if (sel != zoom->currentIndex())
+        SetZoom(sel, nullptr);
+    if (CBigScrollView* view = GetActiveView()) {
+        const bool coords = settings.value("View/Coordinates", false).toBool();
+        if (coords != (view->GetShowCoords() != 0))
+            OnViewCoordinates();
+    }
+
+    m_doc.SetTool(static_cast<EditTool>(
+        number("Tools/Tool", 0, static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL),
+               static_cast<int>(m_doc.GetTool()))));
+    m_doc.SetPaintMode(static_cast<PaintMode>(
+        number("Tools/PaintMode", 0,
+               static_cast<int>(ID_PAINT_ELEVATION_ONLY - ID_PAINT_TERRAIN_ELEVATION),
+               static_cast<int>(m_doc.GetPaintMode()))));
+    m_doc.SetBrushRadius(number("Tools/Radius", 0, kMaxBrushRadius, m_doc.GetBrushRadius()));
+    const int brush = number("Tools/Brush", 0, 0xFF, -1);
+    constexpr int kLastTerrain = static_cast<int>(ID_TERRAIN_ICE - ID_TERRAIN_CLEAR);
+    if (brush >= 0 && CellTerrain(static_cast<MapCell>(brush)) <= kLastTerrain)
+        m_doc.PickBrush(static_cast<MapCell>(brush));
 }
 
 void CMainFrame::OnViewCoordinates()
@@ -348,12 +536,30 @@ void CMainFrame::OnLevel(UINT nID)
 
 void CMainFrame::ShowAtDefaultSize()
 {
-    QSize size(800, 600);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = screen->availableGeometry().size() * 3 / 4;
+    const QSettings settings(kRegistryKey, kProfileName);
+    if (!restoreGeometry(settings.value("View/Geometry").toByteArray())) {
+        QSize size(800, 600);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = screen->availableGeometry().size() * 3 / 4;
+        if (m_wndToolBar)
+            size.setWidth(std::max(size.width(), m_wndToolBar->sizeHint().width() + 16));
+        resize(size);
+    }
+    // A screen taken away since, or a place changed by hand: back onto the primary screen.
+    const QRect place = geometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool onScreen = std::any_of(screens.begin(), screens.end(), [&](const QScreen* s) {
+        return s->availableGeometry().intersects(place);
+    });
+    if (!onScreen) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            resize(place.size().boundedTo(available.size()));
+            move(available.topLeft());
+        }
+    }
     if (m_wndToolBar)
-        size.setWidth(std::max(size.width(), m_wndToolBar->sizeHint().width() + 16));
-    resize(size);
+        RestoreViewSettings();
     show();
 }
 

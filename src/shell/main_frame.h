@@ -16,11 +16,14 @@
 
 class CCorvaneDoc;
 class CImageExport;
+class CMapFileWatcher;
 class CMapToolBar;
 class CMapViewWidget;
 class CStatusBar;
 class QActionGroup;
+class QLabel;
 class QMenu;
+class QTimer;
 
 class CMainFrame : public QMainWindow, public IDocFrame, public IStatusPanes {
     Q_OBJECT
@@ -49,8 +52,26 @@ public:
     void OnTerrain(UINT nID);
     void OnLevel(UINT nID);
 
-    // Opens the window on three quarters of the screen, never narrower than the toolbar.
+    // Opens the window as the last run left it: its place and docks, the zoom, the rulers, the
+    // toolbar, the tool and the brush. The first time it opens on three quarters of the
+    // screen, never narrower than the toolbar; a place off every screen is moved onto one.
     void ShowAtDefaultSize();
+    // Keeps what ShowAtDefaultSize restores, for the next run; done when the window closes.
+    void SaveViewSettings();
+    // Edit > Go to Hex: the dialog, then the cursor to the hex and the view around it.
+    void OnGoToHex();
+    // The cursor to hex (x, y), centred in the view where the map allows; a hex off the map
+    // is refused with the map's range. False when refused or without a map.
+    bool GoToHex(int x, int y);
+    // The zoom box's entry nSteps further (in when positive), within its entries; about the
+    // client point of the view given, or keeping the cursor hex in view.
+    void StepZoom(int nSteps, const QPoint* pAnchor = nullptr);
+    // The zoom box's entry for 100%.
+    void ResetZoom();
+    // Says something in the status bar, right of the panes, for a few seconds.
+    void ShowNotice(const QString& text);
+    QString NoticeText() const;
+    CMapFileWatcher* FileWatcher() const { return m_pWatcher; }
     // The caption: the document's title, a dash, the application's title; an asterisk after
     // the document's title while the map has unsaved changes.
     void UpdateTitle();
@@ -75,9 +96,14 @@ signals:
     void recentFilesShown();
     // A recent file was chosen; nID is ID_FILE_MRU_FILE1 onwards.
     void recentFileChosen(UINT nID);
+    // A file was dropped on the window and the changed map's question, if any, answered Yes
+    // or No: the file is to be opened.
+    void fileDropped(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
@@ -87,7 +113,7 @@ private:
     void OnBrushChanged(MapCell brush);
     // The tool's and the paint mode's check marks and the tool pane follow the document.
     void OnToolChanged();
-    // Save and Save As are usable only with a map.
+    // Save, Save As and Go to Hex are usable only with a map.
     void OnMapChanged();
     // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
     void OnHistoryChanged();
@@ -96,6 +122,11 @@ private:
     void OnImageExported(bool bWritten, const QString& reason);
     // After a combo's choice the keys go back to the map.
     void FocusMap();
+    // The zoom box shows entry nSel and the view takes it.
+    void SetZoom(int nSel, const QPoint* pAnchor);
+    // What ShowAtDefaultSize restores other than the window's place.
+    void RestoreViewSettings();
+    void OpenDropped(const QString& path);
 
     CCorvaneDoc& m_doc;
     CMapViewWidget* m_pViewWidget = nullptr;
@@ -107,5 +138,8 @@ private:
     QActionGroup* m_pPaintModes = nullptr;
     QAction* m_pRecentPlaceholder = nullptr;
     CImageExport* m_pImageExport = nullptr;
+    CMapFileWatcher* m_pWatcher = nullptr;
+    QLabel* m_pNotice = nullptr;
+    QTimer* m_pNoticeTimer = nullptr;
     std::vector<QAction*> m_recentActions;
 };

@@ -38,6 +38,11 @@ public:
     // Layout (big_scroll_view_layout.cpp).
     void SetMapSize(int nWidth, int nHeight);
     void SetZoomFont(int nPointSize);
+    // A new zoom that keeps the hex under the pointer (in client pixels) under it, as far as
+    // the map's edges allow.
+    void ZoomAt(int nPointSize, CPoint point);
+    // A new zoom that keeps the cursor hex in view: centred when it would leave it.
+    void ZoomKeepingCursor(int nPointSize);
     void RecalcLayout();
     CRect GetVisibleUnits(CRect* pRect = nullptr) const;
     void GetHexOrigin(int x, int y, int& px, int& py) const;
@@ -64,6 +69,18 @@ public:
     // Cursor, painting and status panes (big_scroll_view_cursor.cpp).
     void UpdateCursor();
     void MoveCursor(int dx, int dy);
+    // The cursor goes to hex (x, y), clamped to the map, and the view scrolls so that the hex
+    // is in its middle where the map allows. While the pen is down the stroke follows.
+    void CentreOn(int x, int y);
+    // As CentreOn, but the view scrolls only when the hex is out of sight.
+    void JumpCursor(int x, int y);
+    // Whether the hex lies in the visible columns and rows, as MoveCursor counts them.
+    bool IsHexVisible(int x, int y) const;
+    // The hex under a client point; false over the rulers, without a map or without cells.
+    // The hex may lie off the map.
+    bool HexAt(CPoint point, int& x, int& y) const;
+    // Page Up and Down, Home and End with or without Ctrl; false for any other key.
+    bool OnPagingKey(UINT nChar);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
@@ -108,6 +125,12 @@ private:
     bool HasCells() const { return m_nHexPitch / 3 > 0 && m_nLineHeight > 0; }
     // The store's answer for (x, y): true inside the map; 15 outside or without a document.
     bool ReadCell(int x, int y, BYTE& cell);
+    bool HexAt(const CRect& units, CPoint point, int& x, int& y) const;
+    // Scrolls both bars to the positions given, as far as they go, and repaints what moved.
+    void ScrollToUnits(int horzPos, int vertPos);
+    // CentreOn and JumpCursor: each axis on which the hex is out of sight, or every axis when
+    // bAlwaysCentre, is scrolled to put the hex in the middle.
+    void PlaceCursor(int x, int y, bool bAlwaysCentre);
     // These take the visible units, read once for a whole paint, and the surface to draw on;
     // the public forms read the units from the bars and draw onto the window.
     void GetHexOrigin(const CRect& units, int x, int y, int& px, int& py) const;

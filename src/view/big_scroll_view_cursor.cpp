@@ -1,6 +1,8 @@
 // The cursor hex, painting with the document's brush, the hit test and the status panes.
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/key_codes.h"
 #include "view/big_scroll_view.h"
@@ -135,13 +137,17 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     UpdateCursor();
 }
 
-void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
+bool CBigScrollView::HexAt(CPoint point, int& x, int& y) const
+{
+    return HexAt(GetVisibleUnits(), point, x, y);
+}
+
+bool CBigScrollView::HexAt(const CRect& units, CPoint point, int& x, int& y) const
 {
     if (!HasMapSize() || m_nHexPitch <= 0 || m_nLineHeight <= 0)
-        return;
+        return false;
     const int P = m_nHexPitch;
     const int L = m_nLineHeight;
-    const CRect units = GetVisibleUnits();
 
     // Into pixels of the whole map's text grid.
     int X = point.x + (P * units.left) / 3;
@@ -149,9 +155,9 @@ void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
     if (m_bShowCoords) {
         // Both rulers are tested on the converted point, anchored at 0.
         if (PtInRect(CRect(0, 0, m_nRulerWidth, L * units.bottom), CPoint{X, Y}))
-            return;
+            return false;
         if (PtInRect(CRect(0, 0, P * units.right, m_nRulerHeight), CPoint{X, Y}))
-            return;
+            return false;
         X -= m_nRulerWidth;
         Y -= m_nRulerHeight;
     }
@@ -161,8 +167,105 @@ void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
     // Odd columns own lines 2r and 2r + 1, even columns 2r + 1 and 2r + 2 (and line 0).
     if (IsEven(col) == IsEven(line))
         --line;
-    const int row = line / 2;
-    MoveCursor(col - m_nCursorX, row - m_nCursorY);
+    x = col;
+    y = line / 2;
+    return true;
+}
+
+void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
+{
+    int col = 0;
+    int row = 0;
+    if (HexAt(point, col, row))
+        MoveCursor(col - m_nCursorX, row - m_nCursorY);
+}
+
+bool CBigScrollView::IsHexVisible(int x, int y) const
+{
+    const CRect units = GetVisibleUnits();
+    return x >= units.left / 3 && x <= units.right / 3 && y >= units.top / 2 &&
+           y <= units.bottom / 2;
+}
+
+void CBigScrollView::CentreOn(int x, int y)
+{
+    PlaceCursor(x, y, true);
+}
+
+void CBigScrollView::JumpCursor(int x, int y)
+{
+    PlaceCursor(x, y, false);
+}
+
+void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
+{
+    if (!HasMapSize())
+        return;
+    x = std::clamp(x, 0, m_nMaxX);
+    y = std::clamp(y, 0, m_nMaxY);
+
+    SCROLLINFO horz;
+    SCROLLINFO vert;
+    m_window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);
+    m_window.GetScrollInfo(SB_VERT, vert, SIF_ALL);
+    const CRect units = GetVisibleUnits();
+    // The hex's middle: it spans cells 3x to 3x + 4 with its outline, and two lines from 2y,
+    // one lower in even columns.
+    const int middleX = 3 * x + 2;
+    const int middleY = 2 * y + (IsEven(x) ? 1 : 0) + 1;
+    int horzPos = horz.nPos;
+    int vertPos = vert.nPos;
+    if (bAlwaysCentre || x < units.left / 3 || x > units.right / 3)
+        horzPos = middleX - static_cast<int>(horz.nPage) / 2;
+    if (bAlwaysCentre || y < units.top / 2 || y > units.bottom / 2)
+        vertPos = middleY - static_cast<int>(vert.nPage) / 2;
+
+    // The old outline, in case nothing scrolls.
+    for (const CRect& side : GetCursorSides(units, m_nCursorX, m_nCursorY))
+        InvalidateRect(&side, TRUE);
+    ScrollToUnits(horzPos, vertPos);
+    m_nCursorX = x;
+    m_nCursorY = y;
+    FollowCursor();
+    UpdateCursor();
+}
+
+void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
+{
+    bool moved = false;
+    for (const auto& [bar, pos] : {std::pair{SB_HORZ, horzPos}, std::pair{SB_VERT, vertPos}}) {
+        SCROLLINFO info;
+        m_window.GetScrollInfo(bar, info, SIF_POS);
+        SCROLLINFO set;
+        set.fMask = SIF_POS;
+        set.nPos = std::max(pos, 0);
+        // The bar clamps the position to its range.
+        moved |= m_window.SetScrollInfo(bar, set, TRUE) != info.nPos;
+    }
+    // A jump: every pixel is new, the rulers' numbers with them.
+    if (moved)
+        InvalidateRect(nullptr, TRUE);
+}
+
+bool CBigScrollView::OnPagingKey(UINT nChar)
+{
+    const bool ctrl = m_window.GetKeyState(VK_CONTROL) < 0;
+    switch (nChar) {
+    case VK_NEXT:
+        OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        return true;
+    case VK_PRIOR:
+        OnVScroll(SB_PAGEUP, 0, nullptr);
+        return true;
+    case VK_HOME:
+        JumpCursor(0, ctrl ? 0 : m_nCursorY);
+        return true;
+    case VK_END:
+        JumpCursor(m_nMaxX, ctrl ? m_nMaxY : m_nCursorY);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CBigScrollView::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)

@@ -3,6 +3,8 @@
 #include "view/big_scroll_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,69 @@ void CBigScrollView::SetZoomFont(int nPointSize)
 {
     m_pFont = m_window.CreatePointFont(nPointSize, kFaceName);
     RecalcLayout();
+}
+
+void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
+{
+    // Where the pointer is on the map, in scroll units with their fractions, before and
+    // after the font changes.
+    const auto unitsAt = [this](CPoint p, const CRect& units) {
+        const double cell = m_nHexPitch / 3.0;
+        const double x = p.x - (m_bShowCoords ? m_nRulerWidth : 0);
+        const double y = p.y - (m_bShowCoords ? m_nRulerHeight : 0);
+        return std::pair{units.left + (cell > 0 ? x / cell : 0.0),
+                         units.top + (m_nLineHeight > 0 ? y / m_nLineHeight : 0.0)};
+    };
+    const CRect before = GetVisibleUnits();
+    const auto [unitX, unitY] = unitsAt(point, before);
+    int hexX = 0;
+    int hexY = 0;
+    const bool overHex = HexAt(before, point, hexX, hexY);
+
+    SetZoomFont(nPointSize);
+    const auto [offsetX, offsetY] = unitsAt(point, CRect());
+    const double idealX = unitX - offsetX;
+    const double idealY = unitY - offsetY;
+
+    // The scroll position counts whole cells and lines, so the point lands up to half a cell
+    // away from where it was; of the nearest positions the first that keeps the pointer on
+    // its hex wins.
+    const auto scrollTo = [this](int horz, int vert, BOOL bRedraw) {
+        for (const auto& [bar, pos] : {std::pair{SB_HORZ, horz}, std::pair{SB_VERT, vert}}) {
+            SCROLLINFO set;
+            set.fMask = SIF_POS;
+            set.nPos = std::max(pos, 0);
+            m_window.SetScrollInfo(bar, set, bRedraw);
+        }
+    };
+    const int nearX = static_cast<int>(std::lround(idealX));
+    const int nearY = static_cast<int>(std::lround(idealY));
+    const auto keepsHex = [&] {
+        for (const int horz : {nearX, nearX - 1, nearX + 1}) {
+            for (const int vert : {nearY, nearY - 1, nearY + 1}) {
+                scrollTo(horz, vert, FALSE);
+                int x = 0;
+                int y = 0;
+                if (HexAt(GetVisibleUnits(), point, x, y) && x == hexX && y == hexY) {
+                    scrollTo(horz, vert, TRUE);
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // Off the map's middle its edge may stop the view short of the hex.
+    if (!overHex || !keepsHex())
+        scrollTo(nearX, nearY, TRUE);
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CBigScrollView::ZoomKeepingCursor(int nPointSize)
+{
+    SetZoomFont(nPointSize);
+    if (HasMapSize() && !IsHexVisible(m_nCursorX, m_nCursorY))
+        CentreOn(m_nCursorX, m_nCursorY);
+    InvalidateRect(nullptr, TRUE);
 }
 
 void CBigScrollView::RecalcLayout()

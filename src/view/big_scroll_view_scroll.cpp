@@ -153,6 +153,7 @@ void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
         CancelDrag();
         break;
     default:
+        OnPagingKey(nChar);
         break;
     }
 }

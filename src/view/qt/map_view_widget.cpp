@@ -368,6 +368,22 @@ void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
 void CMapViewWidget::Wheel(QWheelEvent* event)
 {
     const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch a step, however finely the wheel reports it.
+        m_nZoomRest += delta.y() != 0 ? delta.y() : delta.x();
+        const int steps = m_nZoomRest / kWheelNotch;
+        m_nZoomRest -= steps * kWheelNotch;
+        // Over a scroll bar the pointer is off the map: the hex under the map's middle stays.
+        const QPointF over = m_pArea->mapFromGlobal(event->globalPosition());
+        const QPointF point = m_pArea->rect().contains(over.toPoint())
+                                  ? over
+                                  : QPointF(m_pArea->width() / 2.0, m_pArea->height() / 2.0);
+        const CPoint device = ToDevice(point);
+        if (steps != 0)
+            emit zoomWheelTurned(steps, QPoint(device.x, device.y));
+        event->accept();
+        return;
+    }
     // Shift turns the wheel sideways; some systems already report it as a sideways turn.
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0);
     const int turn = sideways ? (delta.y() != 0 ? delta.y() : delta.x()) : delta.y();

@@ -51,6 +51,11 @@ public:
     // render: a page or thumb scroll moves the cursor without marking its old outline.
     void RenderMarked();
 
+signals:
+    // Ctrl and the wheel: whole notches, away from the user positive (zoom in), and the
+    // pointer in device pixels of the map area, the view's client point.
+    void zoomWheelTurned(int nSteps, QPoint point);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -119,6 +124,8 @@ private:
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
     // Wheel turns not yet worth a whole line, per axis.
     int m_nWheelRest[2] = {0, 0};
+    // Ctrl and wheel turns not yet worth a whole zoom step.
+    int m_nZoomRest = 0;
     // Declared last: the view's OnCreate runs on everything above.
     CBigScrollView m_view;
 };

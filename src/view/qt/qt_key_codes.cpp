@@ -13,6 +13,14 @@ UINT VirtualKeyFromQt(int qtKey)
         return VK_RIGHT;
     case Qt::Key_Down:
         return VK_DOWN;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
     case Qt::Key_Insert:
         return VK_INSERT;
     case Qt::Key_Control:

@@ -1,0 +1,103 @@
+#include "shell/map_file_watcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <system_error>
+
+#include "doc/corvane_doc.h"
+#include "framework/message_box.h"
+#include "res/string_table.h"
+
+namespace {
+constexpr int kSettleMs = 500;
+}  // namespace
+
+CMapFileWatcher::CMapFileWatcher(CCorvaneDoc& doc, QWidget* pOwner)
+    : QObject(pOwner), m_doc(doc), m_pOwner(pOwner)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &CMapFileWatcher::Settled);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CMapFileWatcher::FileChanged);
+    // Every open, save, Save As, recovery and New sets the document's title.
+    connect(&m_doc, &CDocument::titleChanged, this, &CMapFileWatcher::Follow);
+    Follow();
+}
+
+CMapFileWatcher::CStamp CMapFileWatcher::StampOf(const QString& path)
+{
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    CStamp stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    if (error)
+        return stamp;
+    stamp.written = std::filesystem::last_write_time(file, error);
+    stamp.exists = !error;
+    return stamp;
+}
+
+void CMapFileWatcher::Follow()
+{
+    const QString path = m_doc.GetPathName();
+    if (!m_watcher.files().isEmpty())
+        m_watcher.removePaths(m_watcher.files());
+    m_settle.stop();
+    m_strPath = path;
+    m_bStopped = false;
+    m_known = StampOf(path);
+    if (!path.isEmpty() && m_known.exists)
+        m_watcher.addPath(path);
+}
+
+void CMapFileWatcher::WatchAgain()
+{
+    if (!m_bStopped && !m_strPath.isEmpty() && !m_watcher.files().contains(m_strPath) &&
+        QFileInfo::exists(m_strPath))
+        m_watcher.addPath(m_strPath);
+}
+
+void CMapFileWatcher::FileChanged()
+{
+    // A rename over the file ends the system's watch of it; the new file is watched from now.
+    WatchAgain();
+    m_settle.start();
+}
+
+void CMapFileWatcher::Settled()
+{
+    if (m_bStopped || m_bAsking || m_strPath.isEmpty())
+        return;
+    WatchAgain();
+    const CStamp now = StampOf(m_strPath);
+    if (!now.exists) {
+        // Between a removal and the new file's arrival: looked at again later.
+        m_settle.start();
+        return;
+    }
+    if (now == m_known)
+        return;  // the editor's own save, or a write that put back what was there
+    m_known = now;
+
+    if (m_doc.IsModified()) {
+        m_bAsking = true;
+        const int answer = MessageBox(
+            m_pOwner,
+            QString("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
+                .arg(QDir::toNativeSeparators(m_strPath)),
+            AppTitle(), MB_YESNO | MB_ICONQUESTION);
+        m_bAsking = false;
+        if (answer != IDYES) {
+            m_bStopped = true;
+            m_watcher.removePaths(m_watcher.files());
+            return;
+        }
+        // Changed again while the question was up: what is read now is the newest.
+        m_known = StampOf(m_strPath);
+    }
+    if (m_doc.ReloadDocument())
+        emit reloaded(m_strPath);
+}

@@ -1,0 +1,260 @@
+// Finding the way: centring on a hex, the paging keys, zooming about the pointer.
+
+#include <gtest/gtest.h>
+
+#include "model/terrain.h"
+#include "platform/key_codes.h"
+#include "view_rig.h"
+
+namespace {
+
+// A 200 x 150 map in a window whose pages are 60 cells (20 hexes) and 40 lines (20 rows).
+struct NavRig : ViewRig {
+    NavRig() : ViewRig(14 + 60 * 7, 14 + 40 * 16) { Map(200, 150); }
+    CRect units() { return view.GetVisibleUnits(); }
+    void Key(UINT key, bool ctrl = false)
+    {
+        window.SetCtrlHeld(ctrl);
+        view.OnKeyDown(key, 1, 0);
+        view.OnKeyUp(key, 1, 0);
+        window.SetCtrlHeld(false);
+    }
+    CPoint cursor() const { return {view.m_nCursorX, view.m_nCursorY}; }
+};
+
+// The scroll positions furthest right and down: ranges to 3 * 199 + 1 and 2 * 149 + 1, less
+// a page.
+constexpr int kLastHorz = 539;
+constexpr int kLastVert = 260;
+
+TEST(ViewNavigation, CentreOnPutsTheHexInTheMiddleWhereTheMapAllows)
+{
+    const struct {
+        int x, y;           // asked for
+        int cursorX, cursorY;
+        int horz, vert;     // where the view ends
+    } cases[] = {
+        // The middle of hex (100, 75) is cell 302 and line 152 (even column: one lower).
+        {100, 75, 100, 75, 302 - 30, 152 - 20},
+        {101, 75, 101, 75, 305 - 30, 151 - 20},
+        // The edges stop it.
+        {0, 0, 0, 0, 0, 0},
+        {3, 140, 3, 140, 0, kLastVert},
+        {199, 149, 199, 149, kLastHorz, kLastVert},
+        // Off the map: its nearest hex.
+        {-5, 400, 0, 149, 0, kLastVert},
+        {250, -1, 199, 0, kLastHorz, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hex " << c.x << "," << c.y);
+        NavRig rig;
+        rig.ScrollTo(90, 60);
+        rig.view.CentreOn(c.x, c.y);
+        EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
+        EXPECT_EQ(rig.units().left, c.horz);
+        EXPECT_EQ(rig.units().top, c.vert);
+        EXPECT_TRUE(rig.view.IsHexVisible(c.cursorX, c.cursorY));
+        rig.Paint();
+        EXPECT_EQ(rig.panes.texts[0], "X Pos: " + std::to_string(c.cursorX));
+        EXPECT_EQ(rig.panes.texts[1], "Y Pos: " + std::to_string(c.cursorY));
+    }
+}
+
+TEST(ViewNavigation, PagingKeysAtTheMapsEdges)
+{
+    const struct {
+        const char* name;
+        UINT key;
+        bool ctrl;
+        int startX, startY, startHorz, startVert;
+        int cursorX, cursorY, horz, vert;
+    } cases[] = {
+        // Home and End stay on the row and scroll only across.
+        {"Home", VK_HOME, false, 50, 40, 120, 60, 0, 40, 0, 60},
+        {"Home at the first column", VK_HOME, false, 0, 40, 0, 60, 0, 40, 0, 60},
+        {"End", VK_END, false, 50, 40, 120, 60, 199, 40, kLastHorz, 60},
+        {"End at the last column", VK_END, false, 199, 40, kLastHorz, 60, 199, 40, kLastHorz, 60},
+        // A hex already in sight is reached without scrolling.
+        {"Home in sight", VK_HOME, false, 5, 10, 0, 0, 0, 10, 0, 0},
+        {"End in sight", VK_END, false, 190, 140, kLastHorz, kLastVert, 199, 140, kLastHorz,
+         kLastVert},
+        {"Ctrl+Home", VK_HOME, true, 50, 40, 120, 60, 0, 0, 0, 0},
+        {"Ctrl+End", VK_END, true, 50, 40, 120, 60, 199, 149, kLastHorz, kLastVert},
+        {"Ctrl+End at the end", VK_END, true, 199, 149, kLastHorz, kLastVert, 199, 149,
+         kLastHorz, kLastVert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        rig.ScrollTo(c.startHorz, c.startVert);
+        rig.view.m_nCursorX = c.startX;
+        rig.view.m_nCursorY = c.startY;
+        rig.Key(c.key, c.ctrl);
+        EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
+        EXPECT_EQ(rig.units().left, c.horz);
+        EXPECT_EQ(rig.units().top, c.vert);
+    }
+}
+
+TEST(ViewNavigation, PageUpAndDownAreCtrlUpAndDownUpToTheEdges)
+{
+    const struct {
+        UINT page;
+        UINT arrow;
+        int startVert;
+    } cases[] = {
+        {VK_NEXT, VK_DOWN, 0}, {VK_NEXT, VK_DOWN, 200}, {VK_NEXT, VK_DOWN, kLastVert},
+        {VK_PRIOR, VK_UP, kLastVert}, {VK_PRIOR, VK_UP, 30}, {VK_PRIOR, VK_UP, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.page << " from " << c.startVert);
+        NavRig paged;
+        NavRig arrowed;
+        for (NavRig* rig : {&paged, &arrowed}) {
+            rig->ScrollTo(60, c.startVert);
+            rig->view.m_nCursorX = 25;
+            rig->view.m_nCursorY = c.startVert / 2 + 3;
+            rig->ClearLogs();
+        }
+        // Twice: the second press meets the edge when the first got there.
+        for (int i = 0; i < 2; ++i) {
+            paged.Key(c.page);
+            arrowed.Key(c.arrow, true);
+            EXPECT_EQ(paged.cursor(), arrowed.cursor());
+            EXPECT_EQ(paged.units(), arrowed.units());
+        }
+        EXPECT_EQ(paged.window.scrolls, arrowed.window.scrolls);
+    }
+}
+
+TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
+{
+    const struct {
+        const char* name;
+        UINT key;
+        bool ctrl;
+        CPoint last;  // where the stroke ends
+    } cases[] = {
+        {"End", VK_END, false, {199, 40}},
+        {"Home", VK_HOME, false, {0, 40}},
+        {"Ctrl+Home", VK_HOME, true, {0, 0}},
+        // The first row of the next page.
+        {"Page Down", VK_NEXT, false, {50, 50}},
+    };
+    const MapCell wall = ComposeCell(TERRAIN_WALL, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        rig.ScrollTo(120, 60);
+        rig.view.m_nCursorX = 50;
+        rig.view.m_nCursorY = 40;
+        rig.doc.brush = wall;
+        rig.view.OnKeyDown(VK_INSERT, 1, 0);
+        rig.window.SetCtrlHeld(c.ctrl);
+        rig.view.OnKeyDown(c.key, 1, 0);
+        rig.window.SetCtrlHeld(false);
+        rig.view.OnKeyUp(VK_INSERT, 1, 0);
+        EXPECT_EQ(rig.cursor(), c.last);
+        MapCell cell = 0;
+        for (const CPoint hex : {CPoint{50, 40}, c.last}) {
+            ASSERT_TRUE(rig.doc.store.GetCell(hex.x, hex.y, cell));
+            EXPECT_EQ(cell, wall) << hex.x << "," << hex.y;
+        }
+        // Every hex between, as an arrow key's stroke would: a hex half-way is painted.
+        const CPoint half{(50 + c.last.x) / 2, (40 + c.last.y) / 2};
+        int painted = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            if (rig.doc.store.GetCell(half.x, half.y + dy, cell) && cell == wall)
+                ++painted;
+        EXPECT_GE(painted, 1);
+        EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+    }
+}
+
+// The view's font sizes for the zoom box's entries 20% to 180%, measured in proportion to the
+// rig's default 7 x 16 cells at 120 points.
+constexpr int kZoomSizes[] = {24, 49, 74, 99, 124, 148, 173, 198, 223};
+
+void MeasureZoomFonts(CGridViewWindow& window)
+{
+    for (int size : kZoomSizes)
+        window.SetFontMetrics(size, std::max(1, size * 7 / 124), std::max(2, size * 16 / 124));
+}
+
+TEST(ViewNavigation, ZoomAtThePointerKeepsTheHexUnderIt)
+{
+    const CPoint pointers[] = {{3, 5}, {200, 150}, {417, 600}, {98, 333}, {250, 17}};
+    // Large enough that no edge is in reach at any zoom.
+    NavRig rig;
+    rig.Map(2000, 2000);
+    MeasureZoomFonts(rig.window);
+    for (bool rulers : {false, true}) {
+        for (std::size_t from = 0; from < std::size(kZoomSizes); ++from) {
+            for (const int to : {static_cast<int>(from) - 1, static_cast<int>(from) + 1}) {
+                if (to < 0 || to >= static_cast<int>(std::size(kZoomSizes)))
+                    continue;
+                for (const CPoint pointer : pointers) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "rulers " << rulers << ", " << kZoomSizes[from] << " to "
+                                 << kZoomSizes[to] << " at " << pointer.x << "," << pointer.y);
+                    rig.view.SetShowCoords(rulers);
+                    rig.view.SetZoomFont(kZoomSizes[from]);
+                    rig.ScrollTo(3000, 2000);
+                    int x = 0;
+                    int y = 0;
+                    ASSERT_TRUE(rig.view.HexAt(pointer, x, y));
+                    rig.ClearLogs();
+                    rig.view.ZoomAt(kZoomSizes[to], pointer);
+                    int afterX = 0;
+                    int afterY = 0;
+                    ASSERT_TRUE(rig.view.HexAt(pointer, afterX, afterY));
+                    EXPECT_EQ(afterX, x);
+                    EXPECT_EQ(afterY, y);
+                    EXPECT_EQ(rig.window.fontsCreated.back().first, kZoomSizes[to]);
+                    // The whole view is drawn again at the new size.
+                    EXPECT_FALSE(rig.window.invalidated.empty());
+                    EXPECT_FALSE(rig.window.invalidated.back().has_value());
+                }
+            }
+        }
+    }
+}
+
+TEST(ViewNavigation, ZoomAtTheMapsCornerStopsAtItsEdge)
+{
+    NavRig rig;
+    MeasureZoomFonts(rig.window);
+    rig.view.SetZoomFont(124);
+    rig.view.ZoomAt(24, CPoint{400, 600});
+    EXPECT_EQ(rig.units().left, 0);
+    EXPECT_EQ(rig.units().top, 0);
+}
+
+TEST(ViewNavigation, AZoomChosenInTheBoxKeepsTheCursorHexInView)
+{
+    // Columns 80 to 100 and rows 50 to 70 are in sight; at twice the size 80 to 90 and 50 to 60.
+    const struct {
+        const char* name;
+        int cursorX, cursorY;
+        bool scrolls;
+    } cases[] = {
+        {"still in sight", 82, 52, false},
+        {"at the bottom right", 98, 68, true},
+        {"at the right", 98, 52, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        // Cells of two grid cells each way, so that the grid can show what is drawn.
+        rig.window.SetFontMetrics(223, 14, 32);
+        rig.ScrollTo(240, 100);
+        rig.view.m_nCursorX = c.cursorX;
+        rig.view.m_nCursorY = c.cursorY;
+        rig.view.ZoomKeepingCursor(223);
+        EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
+        EXPECT_TRUE(rig.view.IsHexVisible(c.cursorX, c.cursorY));
+        EXPECT_EQ(rig.units().left != 240 || rig.units().top != 100, c.scrolls);
+    }
+}
+
+}  // namespace
