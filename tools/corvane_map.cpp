@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/map_file.h"
-#include "model/map_fill.h"
 #include "private_scratch.h"
 #include "terminal_progress.h"
 
@@ -64,11 +63,9 @@ struct Loaded {
     MapLoadResult map;
 };
 
-Loaded Load(const std::string& path, CMapStore& store, const std::string& scratch,
-            CMapProgress& progress)
+// Sets ok or the problem from the result; false for a map that did not load.
+bool Explain(Loaded& loaded, const CMapStore* store = nullptr)
 {
-    Loaded loaded;
-    loaded.map = LoadMapFile(path, store, scratch, &progress);
     const MapLoadResult& r = loaded.map;
     switch (r.status) {
     case MapLoadResult::emptyFile:
@@ -82,13 +79,22 @@ Loaded Load(const std::string& path, CMapStore& store, const std::string& scratc
         loaded.problem = "Invalid terrain character at " + Position(r) + ".";
         break;
     case MapLoadResult::scratchFailed:
-        loaded.problem =
-            std::string("Cannot open the scratch file: ") + store.GetOpenError().what();
+        loaded.problem = std::string("Cannot open the scratch file: ") +
+                         (store ? store->GetOpenError().what() : "");
         break;
     case MapLoadResult::loaded:
         loaded.ok = true;
         break;
     }
+    return loaded.ok;
+}
+
+Loaded Load(const std::string& path, CMapStore& store, const std::string& scratch,
+            CMapProgress& progress)
+{
+    Loaded loaded;
+    loaded.map = LoadMapFile(path, store, scratch, &progress);
+    Explain(loaded, &store);
     return loaded;
 }
 
@@ -98,8 +104,8 @@ std::string EarlyEnd(const MapLoadResult& r)
            "; the missing cells repeat the last cell read.";
 }
 
-int New(const char* w, const char* h, const char* out, CMapStore& store, const std::string& scratch,
-        CMapProgress& progress)
+// A blank map needs no scratch: its rows are written straight to the file.
+int New(const char* w, const char* h, const char* out, CMapProgress& progress)
 {
     int width = 0;
     int height = 0;
@@ -108,13 +114,7 @@ int New(const char* w, const char* h, const char* out, CMapStore& store, const s
                      kMaxMapSide);
         return 2;
     }
-    if (!store.Open(scratch, width, height)) {
-        std::fprintf(stderr, "corvane-map: Cannot open the scratch file: %s\n",
-                     store.GetOpenError().what());
-        return 1;
-    }
-    FillBlankMap(store, &progress);
-    SaveMapFile(out, store, width, height, &progress);
+    SaveBlankMapFile(out, width, height, &progress);
     return 0;
 }
 
@@ -148,13 +148,17 @@ bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
     return true;
 }
 
-int Normalize(const char* in, const char* out, CMapStore& store, const std::string& scratch,
-              CMapProgress& progress)
+// Read and written in one pass, without a scratch; OUT is replaced only when IN loads.
+int Normalize(const char* in, const char* out, CMapProgress& progress)
 {
     Loaded loaded;
-    if (!LoadToUse(in, store, scratch, progress, loaded))
+    loaded.map = CopyMapFile(in, out, &progress);
+    if (!Explain(loaded)) {
+        std::fprintf(stderr, "corvane-map: %s: %s\n", in, loaded.problem.c_str());
         return 1;
-    SaveMapFile(out, store, loaded.map.width, loaded.map.height, &progress);
+    }
+    if (loaded.map.endedEarly)
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", in, EarlyEnd(loaded.map).c_str());
     return 0;
 }
 
@@ -207,11 +211,11 @@ int main(int argc, char** argv)
         CMapStore store;
         CTerminalProgress progress;
         if (command == "new")
-            return New(argv[2], argv[3], argv[4], store, scratch.Path(), progress);
+            return New(argv[2], argv[3], argv[4], progress);
         if (command == "check")
             return Check(argv[2], store, scratch.Path(), progress);
         if (command == "normalize")
-            return Normalize(argv[2], argv[3], store, scratch.Path(), progress);
+            return Normalize(argv[2], argv[3], progress);
         return Info(argv[2], store, scratch.Path(), progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane-map: %s\n", e.what());

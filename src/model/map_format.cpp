@@ -118,11 +118,17 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
     });
 }
 
-void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
+namespace {
+
+// The cells of an accepted header, appended to `store`: a CMapStore, or anything else with its
+// Reserve, AppendCells and Flush.
+template <typename Store>
+void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* progress,
+               const char* title)
 {
     const int width = result.width;
     const int height = result.height;
-    CProgressScope bar(progress, "Loading Map...", 0, width * height);
+    CProgressScope bar(progress, title, 0, width * height);
     store.Reserve();
 
     const CellTables& t = Tables();
@@ -187,6 +193,13 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
     return;
 }
 
+}  // namespace
+
+void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
+{
+    ReadCells(ar, store, result, progress, "Loading Map...");
+}
+
 std::string FormatCell(CMapStore& store, int x, int y)
 {
     BYTE cell = 0;
@@ -195,27 +208,214 @@ std::string FormatCell(CMapStore& store, int x, int y)
     return std::string(text.data(), 2);
 }
 
-void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress)
+namespace {
+
+void WriteHeader(CArchive& ar, int width, int height)
 {
     char header[32];
     std::snprintf(header, sizeof header, "%d %d\n", width, height);
     ar.WriteString(header);
+}
 
-    CProgressScope bar(progress, "Saving Map...", 0, height);
-    const CellTables& t = Tables();
-    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    std::vector<BYTE> cells(w);
-    std::vector<char> line(2 * w + 1);
-    line[2 * w] = '\n';
-    for (int y = 0; y < height; ++y) {
-        // Columns beyond the store's own map come back as outside cells.
-        store.GetRow(0, y, width, cells.data());
-        char* out = line.data();
-        for (std::size_t x = 0; x < w; ++x, out += 2)
-            std::memcpy(out, t.text[cells[x]].data(), 2);
-        ar.Write(line.data(), line.size());
-        bar.SetPos(y + 1);
-    }
+void WriteTrailer(CArchive& ar)
+{
     ar.WriteString("-1\n");
     ar.WriteString("-1 -1 -1 -1\n");
+}
+
+// Formats cells straight into the archive's buffer, two characters each, without a copy.
+void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
+{
+    const CellTables& t = Tables();
+    while (count > 0) {
+        std::size_t room = 0;
+        char* out = ar.GetSpace(2 * count, room);
+        const std::size_t n = std::min(count, room / 2);
+        for (std::size_t x = 0; x < n; ++x)
+            std::memcpy(out + 2 * x, t.text[cells[x]].data(), 2);
+        ar.CommitSpace(2 * n);
+        cells += n;
+        count -= n;
+    }
+}
+
+// The progress of writing rows: the rows that count as done in the file (on disk, when it
+// syncs as it is written), so that the bar moves at the disk's pace and its end means the map
+// is on disk. Positions that would not move it are not set.
+class CRowsDone {
+public:
+    // `first`: where the first row starts in the file.
+    CRowsDone(CArchive& ar, CProgressScope& bar, std::uint64_t first, int width, int height)
+        : m_file(ar.GetFile()), m_bar(bar), m_nFirst(first),
+          m_nRowBytes(2 * static_cast<std::uint64_t>(std::max(width, 0)) + 1), m_nHeight(height)
+    {
+    }
+    void Update()
+    {
+        const std::uint64_t done = m_file.GetDoneLength();
+        if (done > m_nFirst)
+            Show(static_cast<int>(
+                std::min<std::uint64_t>(m_nHeight, (done - m_nFirst) / m_nRowBytes)));
+    }
+    // Writes out what waits, then puts it on disk a chunk at a time with the position after
+    // each: the bar keeps moving through the last flush and reaches its end with it.
+    void Finish(CArchive& ar)
+    {
+        ar.Flush();
+        while (m_file.SyncStep())
+            Update();
+        Show(m_nHeight);
+    }
+
+private:
+    void Show(int rows)
+    {
+        if (rows <= m_nShown)
+            return;
+        m_nShown = rows;
+        m_bar.SetPos(rows);
+    }
+
+    CFile& m_file;
+    CProgressScope& m_bar;
+    std::uint64_t m_nFirst;
+    std::uint64_t m_nRowBytes;
+    int m_nHeight;
+    int m_nShown = 0;
+};
+
+// Reads the store's rows in blocks of about a megabyte: few, large reads of the scratch.
+class CRowReader {
+public:
+    CRowReader(CMapStore& store, int width, int height)
+        : m_store(store), m_nWidth(static_cast<std::size_t>(std::max(width, 0))),
+          m_nRows(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(m_nWidth, 1))),
+          m_bWhole(store.HasMap() && width == store.m_nWidth && height <= store.m_nHeight),
+          m_cells(m_bWhole ? m_nRows * m_nWidth : m_nWidth)
+    {
+    }
+    const BYTE* Row(int y)
+    {
+        if (!m_bWhole) {
+            // Columns or rows beyond the store's own map come back as outside cells.
+            m_store.GetRow(0, y, static_cast<int>(m_nWidth), m_cells.data());
+            return m_cells.data();
+        }
+        if (!m_bLoaded || y < m_nFirst || y >= m_nFirst + static_cast<int>(m_nRows))
+            Load(y);
+        return m_cells.data() + static_cast<std::size_t>(y - m_nFirst) * m_nWidth;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 20;
+
+    void Load(int y)
+    {
+        m_store.Flush();
+        m_nFirst = y;
+        m_bLoaded = true;
+        const std::uint64_t offset = static_cast<std::uint64_t>(y) * m_nWidth;
+        const std::uint64_t length = m_store.GetLength();
+        std::size_t got = 0;
+        if (offset < length)
+            got = m_store.m_file.ReadAt(
+                offset, m_cells.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(m_cells.size(), length - offset)));
+        // Past the end of the file (a load that stopped early) as GetRow gives it.
+        std::memset(m_cells.data() + got, 0, m_cells.size() - got);
+    }
+
+    CMapStore& m_store;
+    std::size_t m_nWidth;
+    std::size_t m_nRows;
+    bool m_bWhole;
+    std::vector<BYTE> m_cells;
+    int m_nFirst = 0;
+    bool m_bLoaded = false;
+};
+
+// A store for ReadCells that writes each cell to a map file at once: a map read and written
+// in one pass, without a scratch.
+class CFormattingStore {
+public:
+    CFormattingStore(CArchive& out, int width) : m_out(out), m_nWidth(width) {}
+    void Reserve() {}
+    void Flush() {}
+    void AppendCells(const BYTE* cells, UINT count)
+    {
+        while (count > 0) {
+            const UINT n = std::min<UINT>(count, static_cast<UINT>(m_nWidth - m_nColumn));
+            FormatCells(m_out, cells, n);
+            cells += n;
+            count -= n;
+            m_nColumn += static_cast<int>(n);
+            if (m_nColumn == m_nWidth) {
+                m_out.Write("\n", 1);
+                m_nColumn = 0;
+            }
+        }
+    }
+
+private:
+    CArchive& m_out;
+    int m_nWidth;
+    int m_nColumn = 0;
+};
+
+}  // namespace
+
+void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress)
+{
+    WriteHeader(ar, width, height);
+    CProgressScope bar(progress, "Saving Map...", 0, height);
+    bar.SetPos(0);  // before the first row: stopping here has written nothing of the map
+    CRowsDone done(ar, bar, ar.GetPosition(), width, height);
+    CRowReader rows(store, width, height);
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    for (int y = 0; y < height; ++y) {
+        FormatCells(ar, rows.Row(y), w);
+        ar.Write("\n", 1);
+        done.Update();
+    }
+    WriteTrailer(ar);
+    done.Finish(ar);
+}
+
+void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress)
+{
+    WriteHeader(ar, width, height);
+    CProgressScope bar(progress, "Creating Map...", 0, height);
+    bar.SetPos(0);
+    CRowsDone done(ar, bar, ar.GetPosition(), width, height);
+    // Every row is the same text: formatted once, then copied.
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    std::string line;
+    line.reserve(2 * w + 1);
+    for (std::size_t x = 0; x < w; ++x)
+        line.append(Tables().text[0].data(), 2);
+    line += '\n';
+    for (int y = 0; y < height; ++y) {
+        ar.Write(line.data(), line.size());
+        done.Update();
+    }
+    WriteTrailer(ar);
+    done.Finish(ar);
+}
+
+MapLoadResult CopyMap(CArchive& in, CArchive& out, CMapProgress* progress)
+{
+    MapLoadResult result = ReadMapHeader(in);
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    WriteHeader(out, result.width, result.height);
+    const std::uint64_t first = out.GetPosition();
+    CFormattingStore cells(out, result.width);
+    ReadCells(in, cells, result, progress, "Normalizing Map...");
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    WriteTrailer(out);
+    CProgressScope bar(progress, "Saving Map...", 0, result.height);
+    CRowsDone done(out, bar, first, result.width, result.height);
+    done.Finish(out);
+    return result;
 }

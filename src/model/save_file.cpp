@@ -60,6 +60,11 @@ std::string TempPattern(const std::string& destination)
     return folder + "/." + name + ".XXXXXX";
 }
 
+// The temporary file goes to disk while it is written, in chunks small enough for a progress
+// bar to follow and with enough on the way to keep the disk busy.
+constexpr std::size_t kSyncChunk = 8 << 20;
+constexpr std::size_t kSyncWindow = 32 << 20;
+
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -94,6 +99,7 @@ CSaveFile::CSaveFile(const std::string& target)
     m_tempPath = name.data();
     m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
     m_file.Attach(fd, target);
+    m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 
     if (::fchmod(fd, mode) != 0) {
         const int err = errno;

@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 CArchive::CArchive(CFile& file, Mode mode, std::size_t bufferSize)
@@ -88,6 +89,14 @@ void CArchive::Write(const void* buffer, std::size_t count)
     }
     std::memcpy(m_buffer.data() + m_end, in, count);
     m_end += count;
+}
+
+char* CArchive::GetSpace(std::size_t count, std::size_t& room)
+{
+    if (m_buffer.size() - m_end < std::min(count, m_buffer.size()))
+        Flush();
+    room = m_buffer.size() - m_end;
+    return m_buffer.data() + m_end;
 }
 
 void CArchive::Flush()

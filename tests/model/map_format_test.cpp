@@ -191,7 +191,9 @@ TEST_F(MapFormatTest, WriterBytesAndProgressPerRow)
     progress.positions.clear();
     EXPECT_EQ(save(3, 2), kSample);
     EXPECT_EQ(progress.events, (std::vector<std::string>{"Begin Saving Map... 0 2", "End"}));
-    EXPECT_EQ(progress.positions, (std::vector<int>{1, 2}));
+    // 0 before the first row; the rows count once on disk, and this small map reaches the disk
+    // in the last flush alone.
+    EXPECT_EQ(progress.positions, (std::vector<int>{0, 2}));
     EXPECT_EQ(FormatCell(store, 2, 0), "^A");
     EXPECT_EQ(FormatCell(store, 3, 0), "][");
 }
