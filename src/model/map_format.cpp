@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,9 @@ struct CellTables {
     std::array<BYTE, 256> elevation{};
     // The two characters WriteMap gives each cell byte.
     std::array<std::array<char, 2>, 256> text{};
+    // The cell of each two characters of a file (first | second << 8), -1 for an unknown
+    // terrain character: one look-up a cell while reading.
+    std::array<std::int16_t, 65536> pair{};
 
     CellTables()
     {
@@ -29,6 +33,10 @@ struct CellTables {
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
             elevation['A' + d] = static_cast<BYTE>(10 + d);
+        for (int p = 0; p < 65536; ++p)
+            pair[p] = terrain[p & 0xFF] < 0
+                          ? std::int16_t{-1}
+                          : static_cast<std::int16_t>(ComposeCell(terrain[p & 0xFF], elevation[p >> 8]));
     }
 };
 
@@ -140,9 +148,10 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
     for (int y = 0; y < height; ++y) {
         const std::size_t got = ar.Read(text.data(), text.size());
         const int whole = static_cast<int>(got / 2);
+        const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
         for (int x = 0; x < whole; ++x) {
-            const int terrain = t.terrain[static_cast<unsigned char>(text[2 * x])];
-            if (terrain < 0) {
+            const int cell = t.pair[chars[2 * x] | chars[2 * x + 1] << 8];
+            if (cell < 0) {
                 store.AppendCells(cells.data(), static_cast<UINT>(x));
                 bar.SetRun(y * width, y * width + x - 1);
                 result.status = MapLoadResult::invalidCell;
@@ -151,8 +160,7 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
                 store.Flush();
                 return;
             }
-            cells[x] =
-                ComposeCell(terrain, t.elevation[static_cast<unsigned char>(text[2 * x + 1])]);
+            cells[x] = static_cast<BYTE>(cell);
         }
         if (whole > 0) {
             last[0] = text[2 * whole - 2];

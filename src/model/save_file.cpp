@@ -63,7 +63,7 @@ std::string TempPattern(const std::string& destination)
 // The temporary file goes to disk while it is written, in chunks small enough for a progress
 // bar to follow and with enough on the way to keep the disk busy.
 constexpr std::size_t kSyncChunk = 8 << 20;
-constexpr std::size_t kSyncWindow = 32 << 20;
+constexpr std::size_t kSyncWindow = 64 << 20;
 
 mode_t NewFileMode()
 {

@@ -75,6 +75,40 @@ TEST(Archive, WriteStringIsBufferedAndUnchanged)
     EXPECT_EQ(dir.read("out"), "3 2\na\r\nb" + std::string(9, 'z'));
 }
 
+// Formatting in place: the room offered, what is written out to make it, and the position.
+TEST(Archive, SpaceInTheBufferIsOfferedWithoutACopy)
+{
+    TempDir dir;
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("out"), CFile::modeCreate | CFile::modeReadWrite |
+                                               CFile::shareExclusive));
+    CArchive ar(file, CArchive::store, 8);
+    const struct {
+        std::size_t want;
+        std::string fill;  // what goes into the room offered
+        std::size_t room;
+        std::uint64_t inFile;  // bytes in the file once the room is offered
+    } rows[] = {
+        {3, "abc", 8, 0},
+        {5, "defgh", 5, 0},      // fits exactly
+        {1, "i", 8, 8},          // a full buffer is written out first
+        {20, "jklmnop", 8, 9},   // more than the buffer holds: all of the buffer
+        {1, "q", 1, 9},          // what is left is enough: nothing written
+        {2, "rs", 8, 17},
+    };
+    for (const auto& r : rows) {
+        std::size_t room = 0;
+        char* out = ar.GetSpace(r.want, room);
+        EXPECT_EQ(room, r.room) << r.fill;
+        EXPECT_EQ(file.GetLength(), r.inFile) << r.fill;
+        r.fill.copy(out, r.fill.size());
+        ar.CommitSpace(r.fill.size());
+    }
+    EXPECT_EQ(ar.GetPosition(), 19u);
+    ar.Close();
+    EXPECT_EQ(dir.read("out"), "abcdefghijklmnopqrs");
+}
+
 TEST(File, OpenForReadingRefusesWhatIsNotARegularFile)
 {
     TempDir dir;
