@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +66,18 @@ std::string TempPattern(const std::string& destination)
 // bar to follow and with enough on the way to keep the disk busy.
 constexpr std::size_t kSyncChunk = 8 << 20;
 constexpr std::size_t kSyncWindow = 64 << 20;
+
+// The file a save replaced, held open across the rename: its last close frees its blocks and
+// drops its cached pages, seconds for a map of gigabytes, so it is made on a thread of its own
+// and the save ends once the new file is in place.
+void CloseAside(int fd)
+{
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
 
 mode_t NewFileMode()
 {
@@ -124,8 +138,13 @@ CSaveFile::~CSaveFile()
 void CSaveFile::Commit()
 {
     m_file.SyncData();
-    if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0)
-        throw CFileException::FromErrno(errno, m_target);
+    const int old = ::open(m_destination.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0) {
+        const int err = errno;
+        if (old >= 0)
+            ::close(old);
+        throw CFileException::FromErrno(err, m_target);
+    }
     m_committed = true;
     m_cleanup.reset();
     m_file.Close();
@@ -137,4 +156,6 @@ void CSaveFile::Commit()
         (void)::fsync(dir);
         ::close(dir);
     }
+    if (old >= 0)
+        CloseAside(old);
 }
