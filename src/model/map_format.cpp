@@ -19,6 +19,9 @@ struct CellTables {
     // The cell of each two characters of a file (first | second << 8), -1 for an unknown
     // terrain character: one look-up a cell while reading.
     std::array<std::int16_t, 65536> pair{};
+    // The two characters written for each two read (in memory order), 0 for an unknown
+    // terrain character: normalizing without a cell between.
+    std::array<std::uint16_t, 65536> normal{};
 
     CellTables()
     {
@@ -33,10 +36,15 @@ struct CellTables {
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
             elevation['A' + d] = static_cast<BYTE>(10 + d);
-        for (int p = 0; p < 65536; ++p)
-            pair[p] = terrain[p & 0xFF] < 0
-                          ? std::int16_t{-1}
-                          : static_cast<std::int16_t>(ComposeCell(terrain[p & 0xFF], elevation[p >> 8]));
+        for (int p = 0; p < 65536; ++p) {
+            if (terrain[p & 0xFF] < 0) {
+                pair[p] = -1;
+                continue;
+            }
+            const BYTE cell = ComposeCell(terrain[p & 0xFF], elevation[p >> 8]);
+            pair[p] = cell;
+            std::memcpy(&normal[p], text[cell].data(), 2);
+        }
     }
 };
 
@@ -146,28 +154,42 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
     char last[2] = {'.', '0'};
 
     for (int y = 0; y < height; ++y) {
-        const std::size_t got = ar.Read(text.data(), text.size());
+        // A whole row parses where it lies in the archive's buffer; the rest is copied out.
+        const char* row = ar.Peek(text.size());
+        std::size_t got = text.size();
+        if (row) {
+            ar.Skip(got);
+        } else {
+            got = ar.Read(text.data(), text.size());
+            row = text.data();
+        }
         const int whole = static_cast<int>(got / 2);
-        const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
-        for (int x = 0; x < whole; ++x) {
-            const int cell = t.pair[chars[2 * x] | chars[2 * x + 1] << 8];
-            if (cell < 0) {
-                store.AppendCells(cells.data(), static_cast<UINT>(x));
-                bar.SetRun(y * width, y * width + x - 1);
-                result.status = MapLoadResult::invalidCell;
-                result.row = y;
-                result.column = x;
-                store.Flush();
-                return;
+        const auto* chars = reinterpret_cast<const unsigned char*>(row);
+        // The cells up to the first unknown terrain character go to the store.
+        int x = 0;
+        if constexpr (requires { store.AppendPairs(chars, whole); }) {
+            x = store.AppendPairs(chars, whole);
+        } else {
+            for (; x < whole; ++x) {
+                const int cell = t.pair[chars[2 * x] | chars[2 * x + 1] << 8];
+                if (cell < 0)
+                    break;
+                cells[x] = static_cast<BYTE>(cell);
             }
-            cells[x] = static_cast<BYTE>(cell);
+            store.AppendCells(cells.data(), static_cast<UINT>(x));
+        }
+        bar.SetRun(y * width, y * width + x - 1);
+        if (x < whole) {
+            result.status = MapLoadResult::invalidCell;
+            result.row = y;
+            result.column = x;
+            store.Flush();
+            return;
         }
         if (whole > 0) {
-            last[0] = text[2 * whole - 2];
-            last[1] = text[2 * whole - 1];
+            last[0] = row[2 * whole - 2];
+            last[1] = row[2 * whole - 1];
         }
-        store.AppendCells(cells.data(), static_cast<UINT>(whole));
-        bar.SetRun(y * width, y * width + whole - 1);
         if (whole == width) {
             ar.SkipLine();
             continue;
@@ -178,7 +200,7 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
         result.row = y;
         result.column = whole;
         if (got % 2) {
-            last[0] = text[got - 1];
+            last[0] = row[got - 1];
             if (t.terrain[static_cast<unsigned char>(last[0])] < 0) {
                 result.status = MapLoadResult::invalidCell;
                 result.endedEarly = false;
@@ -343,7 +365,8 @@ private:
 };
 
 // A store for ReadCells that writes each cell to a map file at once: a map read and written
-// in one pass, without a scratch.
+// in one pass, without a scratch. The cells of the file's text go straight from their two
+// characters to the two written, without a cell between.
 class CFormattingStore {
 public:
     CFormattingStore(CArchive& out, int width) : m_out(out), m_nWidth(width) {}
@@ -351,20 +374,66 @@ public:
     void Flush() {}
     void AppendCells(const BYTE* cells, UINT count)
     {
-        while (count > 0) {
-            const UINT n = std::min<UINT>(count, static_cast<UINT>(m_nWidth - m_nColumn));
-            FormatCells(m_out, cells, n);
+        const CellTables& t = Tables();
+        Append(static_cast<int>(count), [&](char* out, int n) {
+            for (int x = 0; x < n; ++x)
+                std::memcpy(out + 2 * x, t.text[cells[x]].data(), 2);
             cells += n;
-            count -= n;
-            m_nColumn += static_cast<int>(n);
+            return n;
+        });
+    }
+    // The cells of `count` pairs of file characters, up to the first with an unknown terrain
+    // character; returns how many were taken.
+    int AppendPairs(const unsigned char* chars, int count)
+    {
+        const CellTables& t = Tables();
+        return Append(count, [&](char* out, int n) {
+            int x = 0;
+            for (; x < n; ++x) {
+                const std::uint16_t pair = t.normal[chars[2 * x] | chars[2 * x + 1] << 8];
+                if (!pair)
+                    break;
+                std::memcpy(out + 2 * x, &pair, 2);
+            }
+            chars += 2 * x;
+            return x;
+        });
+    }
+
+private:
+    // Formats `count` cells with `format(out, n)`, a piece of a row at a time, with the line
+    // ends between the rows; stops where `format` takes fewer cells than offered.
+    template <typename Format>
+    int Append(int count, Format format)
+    {
+        int done = 0;
+        while (done < count) {
+            const int n = std::min(count - done, m_nWidth - m_nColumn);
+            std::size_t room = 0;
+            char* out = m_out.GetSpace(2 * static_cast<std::size_t>(n) + 1, room);
+            const int part = std::min(n, static_cast<int>((room - 1) / 2));
+            int taken = 0;
+            if (part > 0) {
+                taken = format(out, part);
+                m_out.CommitSpace(2 * static_cast<std::size_t>(taken));
+            } else {
+                // A buffer too small for a cell and a line end: one cell through Write.
+                char cell[2];
+                taken = format(cell, 1);
+                m_out.Write(cell, 2 * static_cast<std::size_t>(taken));
+            }
+            done += taken;
+            m_nColumn += taken;
             if (m_nColumn == m_nWidth) {
                 m_out.Write("\n", 1);
                 m_nColumn = 0;
             }
+            if (taken < std::max(part, 1))
+                break;
         }
+        return done;
     }
 
-private:
     CArchive& m_out;
     int m_nWidth;
     int m_nColumn = 0;

@@ -34,6 +34,11 @@ public:
     void SkipLine();
     // Reads up to count bytes; returns how many were delivered. The end of the file is no error.
     std::size_t Read(void* buffer, std::size_t count);
+    // The next `count` bytes where they lie in the buffer, for a reader that parses in place,
+    // or null when the buffer does not hold them in one piece (then Read them). Skip then
+    // moves past the bytes used.
+    const char* Peek(std::size_t count);
+    void Skip(std::size_t count) { m_begin += count; }
 
     void WriteString(std::string_view text);
     void Write(const void* buffer, std::size_t count);

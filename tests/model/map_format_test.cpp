@@ -228,4 +228,64 @@ TEST_F(MapFormatTest, CellsMissingAfterAnInvalidCellSaveAsClear)
     EXPECT_EQ(save(3, 1), "3 1\n^1.0.0\n-1\n-1 -1 -1 -1\n");
 }
 
+// Normalizing in one pass gives what loading and saving give, whatever the input and however
+// the archives' buffers cut it; what did not load gives the same result and no map.
+TEST(CopyMap, GivesWhatLoadingAndSavingGive)
+{
+    const std::string wide = [] {
+        std::string row;
+        for (int x = 0; x < 40; ++x)
+            row += std::string(1, "'\"^~%@#+=&:-."[x % 13]) + "0123456789abcdefZ"[x % 17];
+        return "40 3\n" + row + "\n" + row + "\r\n" + row.substr(0, 33);
+    }();
+    const struct {
+        const char* name;
+        std::string in;
+    } rows[] = {
+        {"the sample", kSample},
+        {"CR LF, long lines, lower case", "3 2\r\n.0~2^A~~\r\n'3+1-a\r\n"},
+        {"rows of 40, early end in a lone character", wide},
+        {"early end after a whole row", "2 2\n^1~2\n"},
+        {"early end inside a row", "3 2\n^1~2^A\n'3"},
+        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n"},
+        {"invalid lone last character", "3 1\n^1~2X"},
+        {"header without line end", "2 2"},
+        {"refused header", "0 5\n.0\n"},
+        {"empty", ""},
+    };
+    for (const std::size_t buffer : {std::size_t{5}, std::size_t{16}, CArchive::kDefaultBuffer}) {
+        for (const auto& r : rows) {
+            const std::string name = std::string(r.name) + ", buffer " + std::to_string(buffer);
+            TempDir dir;
+            dir.write("in.txt", r.in);
+            CMapStore store;
+            const MapLoadResult loaded = LoadMapFile(dir.file("in.txt"), store,
+                                                     dir.file("dswap.$$$"), nullptr);
+            std::string saved;
+            if (loaded.status == MapLoadResult::loaded) {
+                SaveMapFile(dir.file("saved.txt"), store, loaded.width, loaded.height, nullptr);
+                saved = dir.read("saved.txt");
+            }
+
+            CFile in;
+            ASSERT_TRUE(in.Open(dir.file("in.txt"), CFile::modeRead)) << name;
+            CFile out;
+            ASSERT_TRUE(out.Open(dir.file("out.txt"), CFile::modeCreate | CFile::modeReadWrite |
+                                                          CFile::shareExclusive))
+                << name;
+            CArchive from(in, CArchive::load, buffer);
+            CArchive to(out, CArchive::store, buffer);
+            const MapLoadResult copied = CopyMap(from, to, nullptr);
+            to.Close();
+            EXPECT_EQ(copied.status, loaded.status) << name;
+            EXPECT_EQ(copied.row, loaded.row) << name;
+            EXPECT_EQ(copied.column, loaded.column) << name;
+            EXPECT_EQ(copied.endedEarly, loaded.endedEarly) << name;
+            if (loaded.status == MapLoadResult::loaded) {
+                EXPECT_EQ(dir.read("out.txt"), saved) << name;
+            }
+        }
+    }
+}
+
 }  // namespace
