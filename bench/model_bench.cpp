@@ -1,7 +1,9 @@
 // Creating, loading and saving a 10000 x 10000 map through the model, each timed against
-// plain I/O of the same bytes in 1 MiB blocks, and the tool's peak memory on such a map. Then
-// flood fills, each against New of a map of its size: a whole uniform 10000 x 10000 map, and
-// a 4000 x 4000 maze of one-hex corridors with the fill's peak memory.
+// plain I/O of the same bytes in 1 MiB blocks; the document's save and the tool's new and
+// normalize against a synced write of the map's bytes (gui_save, tool_new, tool_normalize);
+// and the tool's peak memory on such a map. Then flood fills, each against New of a map of its
+// size: a whole uniform 10000 x 10000 map, and a 4000 x 4000 maze of one-hex corridors with
+// the fill's peak memory.
 
 #include <fcntl.h>
 #include <spawn.h>
