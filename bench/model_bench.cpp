@@ -381,7 +381,6 @@ double MazeFillPeakMiB()
         });
 }
 
-
 // Runs corvane-map to its end; the peak resident memory in MiB when it succeeded, else -1.
 double ToolPeakMiB(const std::vector<std::string>& args)
 {
@@ -401,7 +400,10 @@ double ToolPeakMiB(const std::vector<std::string>& args)
     return usage.ru_maxrss / 1024.0;
 }
 
-bool RunTool(const std::vector<std::string>& args) { return ToolPeakMiB(args) >= 0; }
+bool RunTool(const std::vector<std::string>& args)
+{
+    return ToolPeakMiB(args) >= 0;
+}
 
 }  // namespace
 

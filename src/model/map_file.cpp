@@ -67,8 +67,7 @@ void SaveBlankMapFile(const std::string& path, int width, int height, CMapProgre
     save.Commit();
 }
 
-MapLoadResult CopyMapFile(const std::string& from, const std::string& to,
-                          CMapProgress* progress)
+MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapProgress* progress)
 {
     CFile file;
     CFileException error(CFileException::none, 0, "", "");

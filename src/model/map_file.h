@@ -23,5 +23,4 @@ void SaveMapFile(const std::string& path, CMapStore& store, int width, int heigh
 void SaveBlankMapFile(const std::string& path, int width, int height, CMapProgress* progress);
 // Loads the map file `from` and saves it as `to` in one pass (CopyMap), without a scratch. `to`
 // is replaced only when the map loads; on any other result, or an error, it is left as it was.
-MapLoadResult CopyMapFile(const std::string& from, const std::string& to,
-                          CMapProgress* progress);
+MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapProgress* progress);

@@ -19,6 +19,8 @@ struct CellTables {
     // The cell of each two characters of a file (first | second << 8), -1 for an unknown
     // terrain character: one look-up a cell while reading.
     std::array<std::int16_t, 65536> pair{};
+    // text as one number each, in memory order.
+    std::array<std::uint16_t, 256> word{};
     // The two characters written for each two read (in memory order), 0 for an unknown
     // terrain character: normalizing without a cell between.
     std::array<std::uint16_t, 65536> normal{};
@@ -32,6 +34,8 @@ struct CellTables {
         }
         // What the store gives for a hex outside its map; no cell inside the map is 15.
         text[TERRAIN_OUTSIDE] = {']', '['};
+        for (int b = 0; b < 256; ++b)
+            std::memcpy(&word[b], text[b].data(), 2);
         for (int d = 0; d < 10; ++d)
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
@@ -260,10 +264,23 @@ void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
     while (count > 0) {
         std::size_t room = 0;
         char* out = ar.GetSpace(2 * count, room);
-        const std::size_t n = std::min(count, room / 2);
-        for (std::size_t x = 0; x < n; ++x)
-            std::memcpy(out + 2 * x, t.text[cells[x]].data(), 2);
-        ar.CommitSpace(2 * n);
+        std::size_t n = std::min(count, room / 2);
+        if (n == 0) {
+            // A buffer too small for a cell.
+            ar.Write(t.text[cells[0]].data(), 2);
+            n = 1;
+        } else {
+            std::size_t x = 0;
+            // Four cells to a store.
+            for (; x + 4 <= n; x += 4) {
+                const std::uint16_t four[4] = {t.word[cells[x]], t.word[cells[x + 1]],
+                                               t.word[cells[x + 2]], t.word[cells[x + 3]]};
+                std::memcpy(out + 2 * x, four, sizeof four);
+            }
+            for (; x < n; ++x)
+                std::memcpy(out + 2 * x, t.text[cells[x]].data(), 2);
+            ar.CommitSpace(2 * n);
+        }
         cells += n;
         count -= n;
     }
@@ -276,8 +293,11 @@ class CRowsDone {
 public:
     // `first`: where the first row starts in the file.
     CRowsDone(CArchive& ar, CProgressScope& bar, std::uint64_t first, int width, int height)
-        : m_file(ar.GetFile()), m_bar(bar), m_nFirst(first),
-          m_nRowBytes(2 * static_cast<std::uint64_t>(std::max(width, 0)) + 1), m_nHeight(height)
+        : m_file(ar.GetFile()),
+          m_bar(bar),
+          m_nFirst(first),
+          m_nRowBytes(2 * static_cast<std::uint64_t>(std::max(width, 0)) + 1),
+          m_nHeight(height)
     {
     }
     void Update()
@@ -318,7 +338,8 @@ private:
 class CRowReader {
 public:
     CRowReader(CMapStore& store, int width, int height)
-        : m_store(store), m_nWidth(static_cast<std::size_t>(std::max(width, 0))),
+        : m_store(store),
+          m_nWidth(static_cast<std::size_t>(std::max(width, 0))),
           m_nRows(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(m_nWidth, 1))),
           m_bWhole(store.HasMap() && width == store.m_nWidth && height <= store.m_nHeight),
           m_cells(m_bWhole ? m_nRows * m_nWidth : m_nWidth)

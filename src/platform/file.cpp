@@ -276,8 +276,7 @@ void CFile::StartWriteBack(std::uint64_t end)
 void CFile::WaitWriteBack(std::uint64_t end)
 {
     end = std::min(end, m_nStarted);
-    if (::sync_file_range(m_fd, static_cast<off_t>(m_nSynced),
-                          static_cast<off_t>(end - m_nSynced),
+    if (::sync_file_range(m_fd, static_cast<off_t>(m_nSynced), static_cast<off_t>(end - m_nSynced),
                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                               SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
         if (errno != EINVAL && errno != ENOSYS && errno != ESPIPE)

@@ -83,9 +83,9 @@ private:
     int m_fd = -1;
     std::uint64_t m_pos = 0;
     std::string m_name;
-    std::uint64_t m_nWritten = 0;   // the end of the bytes written
-    std::size_t m_nChunk = 0;       // 0: the file is not synced as it is written
+    std::uint64_t m_nWritten = 0;  // the end of the bytes written
+    std::size_t m_nChunk = 0;      // 0: the file is not synced as it is written
     std::size_t m_nWindow = 0;
-    std::uint64_t m_nStarted = 0;   // write-back started up to here
-    std::uint64_t m_nSynced = 0;    // write-back finished up to here
+    std::uint64_t m_nStarted = 0;  // write-back started up to here
+    std::uint64_t m_nSynced = 0;   // write-back finished up to here
 };

@@ -198,6 +198,23 @@ TEST_F(MapFormatTest, WriterBytesAndProgressPerRow)
     EXPECT_EQ(FormatCell(store, 3, 0), "][");
 }
 
+// Rows are formatted in the archive's buffer: any buffer, down to a byte, gives the same text.
+TEST_F(MapFormatTest, WriterBytesWhateverTheBuffer)
+{
+    const std::string wide = "9 1\n.0~2^A'3+1-0&F=4:5\n-1\n-1 -1 -1 -1\n";
+    ASSERT_EQ(load(wide).status, MapLoadResult::loaded);
+    for (const std::size_t buffer : {std::size_t{1}, std::size_t{3}, std::size_t{8},
+                                     std::size_t{19}, CArchive::kDefaultBuffer}) {
+        CFile file;
+        ASSERT_TRUE(file.Open(dir.file("out.txt"),
+                              CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+        CArchive ar(file, CArchive::store, buffer);
+        WriteMap(ar, store, 9, 1, nullptr);
+        ar.Close();
+        EXPECT_EQ(dir.read("out.txt"), wide) << buffer;
+    }
+}
+
 TEST_F(MapFormatTest, WriterOfTheEmptyAndOfAStoreWithoutMap)
 {
     EXPECT_EQ(save(0, 0), "0 0\n-1\n-1 -1 -1 -1\n");
@@ -253,14 +270,15 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
         {"refused header", "0 5\n.0\n"},
         {"empty", ""},
     };
-    for (const std::size_t buffer : {std::size_t{5}, std::size_t{16}, CArchive::kDefaultBuffer}) {
+    for (const std::size_t buffer : {std::size_t{1}, std::size_t{2}, std::size_t{5},
+                                     std::size_t{16}, CArchive::kDefaultBuffer}) {
         for (const auto& r : rows) {
             const std::string name = std::string(r.name) + ", buffer " + std::to_string(buffer);
             TempDir dir;
             dir.write("in.txt", r.in);
             CMapStore store;
-            const MapLoadResult loaded = LoadMapFile(dir.file("in.txt"), store,
-                                                     dir.file("dswap.$$$"), nullptr);
+            const MapLoadResult loaded =
+                LoadMapFile(dir.file("in.txt"), store, dir.file("dswap.$$$"), nullptr);
             std::string saved;
             if (loaded.status == MapLoadResult::loaded) {
                 SaveMapFile(dir.file("saved.txt"), store, loaded.width, loaded.height, nullptr);
@@ -270,8 +288,8 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
             CFile in;
             ASSERT_TRUE(in.Open(dir.file("in.txt"), CFile::modeRead)) << name;
             CFile out;
-            ASSERT_TRUE(out.Open(dir.file("out.txt"), CFile::modeCreate | CFile::modeReadWrite |
-                                                          CFile::shareExclusive))
+            ASSERT_TRUE(out.Open(dir.file("out.txt"),
+                                 CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
                 << name;
             CArchive from(in, CArchive::load, buffer);
             CArchive to(out, CArchive::store, buffer);

@@ -68,7 +68,8 @@ std::string VariedMap()
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             seed = seed * 1664525u + 1013904223u;
-            text += static_cast<char>(TerrainToChar(static_cast<int>((seed >> 16) % TERRAIN_COUNT)));
+            text +=
+                static_cast<char>(TerrainToChar(static_cast<int>((seed >> 16) % TERRAIN_COUNT)));
             text += "0123456789ABCDEF"[(seed >> 8) & 15];
         }
         text += '\n';
