@@ -16,13 +16,13 @@ struct CellTables {
     std::array<BYTE, 256> elevation{};
     // The two characters WriteMap gives each cell byte.
     std::array<std::array<char, 2>, 256> text{};
-    // The cell of each two characters of a file (first | second << 8), -1 for an unknown
+    // The cell of each two characters of a file (indexed by PairAt), -1 for an unknown
     // terrain character: one look-up a cell while reading.
     std::array<std::int16_t, 65536> pair{};
     // text as one number each, in memory order.
     std::array<std::uint16_t, 256> word{};
-    // The two characters written for each two read (in memory order), 0 for an unknown
-    // terrain character: normalizing without a cell between.
+    // The two characters written for each two read (indexed by PairAt; in memory order), 0
+    // for an unknown terrain character: normalizing without a cell between.
     std::array<std::uint16_t, 65536> normal{};
 
     CellTables()
@@ -40,17 +40,28 @@ struct CellTables {
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
             elevation['A' + d] = static_cast<BYTE>(10 + d);
-        for (int p = 0; p < 65536; ++p) {
-            if (terrain[p & 0xFF] < 0) {
+        for (unsigned p = 0; p < 65536; ++p) {
+            const std::uint16_t key = static_cast<std::uint16_t>(p);
+            unsigned char chars[2];
+            std::memcpy(chars, &key, 2);
+            if (terrain[chars[0]] < 0) {
                 pair[p] = -1;
                 continue;
             }
-            const BYTE cell = ComposeCell(terrain[p & 0xFF], elevation[p >> 8]);
+            const BYTE cell = ComposeCell(terrain[chars[0]], elevation[chars[1]]);
             pair[p] = cell;
             std::memcpy(&normal[p], text[cell].data(), 2);
         }
     }
 };
+
+// The two characters at `chars` as one index of the pair tables: one load, either byte order.
+inline std::uint16_t PairAt(const unsigned char* chars)
+{
+    std::uint16_t key;
+    std::memcpy(&key, chars, 2);
+    return key;
+}
 
 const CellTables& Tables()
 {
@@ -174,8 +185,21 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
         if constexpr (requires { store.AppendPairs(chars, whole); }) {
             x = store.AppendPairs(chars, whole);
         } else {
+            // Four at a time while none is unknown, then one by one to the unknown one.
+            for (; x + 4 <= whole; x += 4) {
+                const int c0 = t.pair[PairAt(chars + 2 * x)];
+                const int c1 = t.pair[PairAt(chars + 2 * x + 2)];
+                const int c2 = t.pair[PairAt(chars + 2 * x + 4)];
+                const int c3 = t.pair[PairAt(chars + 2 * x + 6)];
+                if ((c0 | c1 | c2 | c3) < 0)
+                    break;
+                cells[x] = static_cast<BYTE>(c0);
+                cells[x + 1] = static_cast<BYTE>(c1);
+                cells[x + 2] = static_cast<BYTE>(c2);
+                cells[x + 3] = static_cast<BYTE>(c3);
+            }
             for (; x < whole; ++x) {
-                const int cell = t.pair[chars[2 * x] | chars[2 * x + 1] << 8];
+                const int cell = t.pair[PairAt(chars + 2 * x)];
                 if (cell < 0)
                     break;
                 cells[x] = static_cast<BYTE>(cell);
@@ -410,8 +434,16 @@ public:
         const CellTables& t = Tables();
         return Append(count, [&](char* out, int n) {
             int x = 0;
+            for (; x + 4 <= n; x += 4) {
+                const std::uint16_t four[4] = {
+                    t.normal[PairAt(chars + 2 * x)], t.normal[PairAt(chars + 2 * x + 2)],
+                    t.normal[PairAt(chars + 2 * x + 4)], t.normal[PairAt(chars + 2 * x + 6)]};
+                if (!four[0] || !four[1] || !four[2] || !four[3])
+                    break;
+                std::memcpy(out + 2 * x, four, sizeof four);
+            }
             for (; x < n; ++x) {
-                const std::uint16_t pair = t.normal[chars[2 * x] | chars[2 * x + 1] << 8];
+                const std::uint16_t pair = t.normal[PairAt(chars + 2 * x)];
                 if (!pair)
                     break;
                 std::memcpy(out + 2 * x, &pair, 2);

@@ -150,6 +150,8 @@ TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
         {"blank is no file character", "2 1\n 0.0\n", 0, 0, ""},
         {"lone last character", "2 1\n.0X", 0, 1, std::string("\x00", 1)},
         {"a lone CR takes the next character along", "3 2\r.0~2^A\r", 0, 0, ""},
+        {"unknown character amid a run of cells", "9 1\n.0.0.0.0.0~1X0.0.0\n", 0, 6,
+         std::string("\x00\x00\x00\x00\x00\x14", 6)},
     };
     for (const auto& r : rows) {
         progress.positions.clear();
@@ -265,6 +267,7 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
         {"early end after a whole row", "2 2\n^1~2\n"},
         {"early end inside a row", "3 2\n^1~2^A\n'3"},
         {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n"},
+        {"invalid cell amid a run of cells", "9 2\n.0.0.0.0.0.0.0.0.0\n.0.0.0.0.0~1X0.0.0\n"},
         {"invalid lone last character", "3 1\n^1~2X"},
         {"header without line end", "2 2"},
         {"refused header", "0 5\n.0\n"},
