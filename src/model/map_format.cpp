@@ -295,7 +295,7 @@ void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
             n = 1;
         } else {
             std::size_t x = 0;
-            // Four cells to a store.
+            // Four cells written at once.
             for (; x + 4 <= n; x += 4) {
                 const std::uint16_t four[4] = {t.word[cells[x]], t.word[cells[x + 1]],
                                                t.word[cells[x + 2]], t.word[cells[x + 3]]};
