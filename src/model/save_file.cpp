@@ -68,10 +68,17 @@ constexpr std::size_t kSyncChunk = 8 << 20;
 constexpr std::size_t kSyncWindow = 64 << 20;
 
 // The file a save replaced, held open across the rename: its last close frees its blocks and
-// drops its cached pages, seconds for a map of gigabytes, so it is made on a thread of its own
-// and the save ends once the new file is in place.
+// drops its cached pages, seconds for a map of gigabytes, so for a large file it is made on a
+// thread of its own and the save ends once the new file is in place.
+constexpr off_t kCloseAsideSize = 64 << 20;
+
 void CloseAside(int fd)
 {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < kCloseAsideSize) {
+        ::close(fd);
+        return;
+    }
     try {
         std::thread([fd] { ::close(fd); }).detach();
     } catch (const std::system_error&) {
