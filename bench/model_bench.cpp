@@ -1,7 +1,9 @@
 // Creating, loading and saving a 10000 x 10000 map through the model, each timed against
-// plain I/O of the same bytes in 1 MiB blocks, and the tool's peak memory on such a map. Then
-// flood fills, each against New of a map of its size: a whole uniform 10000 x 10000 map, and
-// a 4000 x 4000 maze of one-hex corridors with the fill's peak memory.
+// plain I/O of the same bytes in 1 MiB blocks; the document's save and the tool's new and
+// normalize against a synced write of the map's bytes (gui_save, tool_new, tool_normalize);
+// and the tool's peak memory on such a map. Then flood fills, each against New of a map of its
+// size: a whole uniform 10000 x 10000 map, and a 4000 x 4000 maze of one-hex corridors with
+// the fill's peak memory.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -22,6 +24,7 @@
 #include "model/flood_fill.h"
 #include "model/map_file.h"
 #include "model/map_fill.h"
+#include "model/save_file.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -178,6 +181,47 @@ void BM_WriteBaseline(benchmark::State& state)
         ReadAll(PathOf("dswap.$$$"));
         WriteBytes(PathOf("baseline.txt"), bytes, false);
     }
+}
+
+// The document's save (CDocument::OnSaveDocument: CSaveFile, WriteMap, Commit), with its syncs,
+// against writing the same bytes in 1 MiB blocks and one fdatasync, as dd conv=fsync does.
+void BM_GuiSave(benchmark::State& state)
+{
+    CMapStore store;
+    LoadMapFile(PathOf("map.txt"), store, PathOf("dswap.$$$"), nullptr);
+    CBarProgress progress;
+    for (auto _ : state) {
+        CSaveFile save(PathOf("gui.txt"));
+        CArchive ar(save.File(), CArchive::store);
+        WriteMap(ar, store, kSide, kSide, &progress);
+        ar.Close();
+        save.Commit();
+    }
+}
+
+void BM_SyncedWriteBaseline(benchmark::State& state)
+{
+    const std::size_t bytes = SizeOf(PathOf("map.txt"));
+    for (auto _ : state)
+        WriteBytes(PathOf("baseline.txt"), bytes, true);
+}
+
+bool RunTool(const std::vector<std::string>& args);
+
+// corvane-map new and normalize of a 10000 x 10000 map, each against the same baseline.
+void BM_ToolNew(benchmark::State& state)
+{
+    const std::string side = std::to_string(kSide);
+    for (auto _ : state)
+        if (!RunTool({"new", side, side, PathOf("tool-new.txt")}))
+            state.SkipWithError("corvane-map new failed");
+}
+
+void BM_ToolNormalize(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!RunTool({"normalize", PathOf("map.txt"), PathOf("tool-normalized.txt")}))
+            state.SkipWithError("corvane-map normalize failed");
 }
 
 void BM_Fill(benchmark::State& state)
@@ -337,8 +381,7 @@ double MazeFillPeakMiB()
         });
 }
 
-
-// Peak resident memory of corvane-map, in MiB, or -1 when it did not run to success.
+// Runs corvane-map to its end; the peak resident memory in MiB when it succeeded, else -1.
 double ToolPeakMiB(const std::vector<std::string>& args)
 {
     std::vector<std::string> all{CORVANE_MAP_BINARY};
@@ -355,6 +398,11 @@ double ToolPeakMiB(const std::vector<std::string>& args)
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss / 1024.0;
+}
+
+bool RunTool(const std::vector<std::string>& args)
+{
+    return ToolPeakMiB(args) >= 0;
 }
 
 }  // namespace
@@ -379,6 +427,10 @@ int main(int argc, char** argv)
                     benchmark::RegisterBenchmark("save_baseline", BM_SaveBaseline),
                     benchmark::RegisterBenchmark("write", BM_Write),
                     benchmark::RegisterBenchmark("write_baseline", BM_WriteBaseline),
+                    benchmark::RegisterBenchmark("gui_save", BM_GuiSave),
+                    benchmark::RegisterBenchmark("gui_save_baseline", BM_SyncedWriteBaseline),
+                    benchmark::RegisterBenchmark("tool_new", BM_ToolNew),
+                    benchmark::RegisterBenchmark("tool_normalize", BM_ToolNormalize),
                     benchmark::RegisterBenchmark("fill", BM_Fill),
                     benchmark::RegisterBenchmark("fill_baseline", BM_NewOfSide, kSide),
                     benchmark::RegisterBenchmark("fill_maze", BM_FillMaze),
@@ -392,13 +444,20 @@ int main(int argc, char** argv)
     const double mazePeak = MazeFillPeakMiB();
 
     auto& ms = reporter.m_ms;
-    for (const char* name : {"new", "load", "save", "write", "fill", "fill_maze"}) {
+    for (const char* name : {"new", "load", "save", "write", "gui_save", "fill", "fill_maze"}) {
         if (!ms.count(name))
             continue;
         const std::string base = std::string(name) + "_baseline";
         std::printf("BENCH %s %.1f ms\n", name, ms[name]);
         std::printf("BENCH %s %.1f ms\n", base.c_str(), ms[base]);
         std::printf("RATIO %s %.2f\n", name, ms[name] / ms[base]);
+    }
+    // The tool's runs against the same synced write as the document's save.
+    for (const char* name : {"tool_new", "tool_normalize"}) {
+        if (!ms.count(name) || !ms.count("gui_save_baseline"))
+            continue;
+        std::printf("BENCH %s %.1f ms\n", name, ms[name]);
+        std::printf("RATIO %s %.2f\n", name, ms[name] / ms["gui_save_baseline"]);
     }
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide, kSide, bigPeak);
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide / 10, kSide / 10, smallPeak);

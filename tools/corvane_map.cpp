@@ -10,7 +10,6 @@
 
 #include "image/map_image.h"
 #include "model/map_file.h"
-#include "model/map_fill.h"
 #include "private_scratch.h"
 #include "terminal_progress.h"
 
@@ -125,11 +124,9 @@ struct Loaded {
     MapLoadResult map;
 };
 
-Loaded Load(const std::string& path, CMapStore& store, const std::string& scratch,
-            CMapProgress& progress)
+// Sets ok or the problem from the result; false for a map that did not load.
+bool Explain(Loaded& loaded, const CMapStore* store = nullptr)
 {
-    Loaded loaded;
-    loaded.map = LoadMapFile(path, store, scratch, &progress);
     const MapLoadResult& r = loaded.map;
     switch (r.status) {
     case MapLoadResult::emptyFile:
@@ -143,13 +140,22 @@ Loaded Load(const std::string& path, CMapStore& store, const std::string& scratc
         loaded.problem = "Invalid terrain character at " + Position(r) + ".";
         break;
     case MapLoadResult::scratchFailed:
-        loaded.problem =
-            std::string("Cannot open the scratch file: ") + store.GetOpenError().what();
+        loaded.problem = std::string("Cannot open the scratch file: ") +
+                         (store ? store->GetOpenError().what() : "");
         break;
     case MapLoadResult::loaded:
         loaded.ok = true;
         break;
     }
+    return loaded.ok;
+}
+
+Loaded Load(const std::string& path, CMapStore& store, const std::string& scratch,
+            CMapProgress& progress)
+{
+    Loaded loaded;
+    loaded.map = LoadMapFile(path, store, scratch, &progress);
+    Explain(loaded, &store);
     return loaded;
 }
 
@@ -174,8 +180,8 @@ std::string BadDigits(const MapLoadResult& r)
     return text + ".";
 }
 
-int New(const char* w, const char* h, const char* out, CMapStore& store, const std::string& scratch,
-        CMapProgress& progress)
+// A blank map needs no scratch: its rows are written straight to the file.
+int New(const char* w, const char* h, const char* out, CMapProgress& progress)
 {
     int width = 0;
     int height = 0;
@@ -184,13 +190,7 @@ int New(const char* w, const char* h, const char* out, CMapStore& store, const s
                      kMaxMapSide);
         return 2;
     }
-    if (!store.Open(scratch, width, height)) {
-        std::fprintf(stderr, "corvane-map: Cannot open the scratch file: %s\n",
-                     store.GetOpenError().what());
-        return 1;
-    }
-    FillBlankMap(store, &progress);
-    SaveMapFile(out, store, width, height, &progress);
+    SaveBlankMapFile(out, width, height, &progress);
     return 0;
 }
 
@@ -211,6 +211,15 @@ int Check(const char* path, CMapStore& store, const std::string& scratch, CMapPr
     return loaded.map.endedEarly ? 1 : 0;
 }
 
+// What a map read to work on may be warned about: an early end, unreadable elevations.
+void Warn(const char* path, const MapLoadResult& map)
+{
+    if (map.endedEarly)
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, EarlyEnd(map).c_str());
+    if (const std::string bad = BadDigits(map); !bad.empty())
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, bad.c_str());
+}
+
 // Loads a map to work on, as the editor opens one: an early end is only a warning.
 bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
                CMapProgress& progress, Loaded& loaded)
@@ -220,20 +229,20 @@ bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
         std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
         return false;
     }
-    if (loaded.map.endedEarly)
-        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, EarlyEnd(loaded.map).c_str());
-    if (const std::string bad = BadDigits(loaded.map); !bad.empty())
-        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, bad.c_str());
+    Warn(path, loaded.map);
     return true;
 }
 
-int Normalize(const char* in, const char* out, CMapStore& store, const std::string& scratch,
-              CMapProgress& progress)
+// Read and written in one pass, without a scratch; OUT is replaced only when IN loads.
+int Normalize(const char* in, const char* out, CMapProgress& progress)
 {
     Loaded loaded;
-    if (!LoadToUse(in, store, scratch, progress, loaded))
+    loaded.map = CopyMapFile(in, out, &progress);
+    if (!Explain(loaded)) {
+        std::fprintf(stderr, "corvane-map: %s: %s\n", in, loaded.problem.c_str());
         return 1;
-    SaveMapFile(out, store, loaded.map.width, loaded.map.height, &progress);
+    }
+    Warn(in, loaded.map);
     return 0;
 }
 
@@ -378,11 +387,11 @@ int main(int argc, char** argv)
         CMapStore store;
         CTerminalProgress progress;
         if (name == "new")
-            return New(argv[2], argv[3], argv[4], store, scratch.Path(), progress);
+            return New(argv[2], argv[3], argv[4], progress);
         if (name == "check")
             return Check(argv[2], store, scratch.Path(), progress);
         if (name == "normalize")
-            return Normalize(argv[2], argv[3], store, scratch.Path(), progress);
+            return Normalize(argv[2], argv[3], progress);
         if (name == "render")
             return Render(argv[2], argv[3], renderOptions, store, scratch.Path(), progress);
         return Info(argv[2], store, scratch.Path(), progress);

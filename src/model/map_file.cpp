@@ -57,3 +57,29 @@ void SaveMapFile(const std::string& path, CMapStore& store, int width, int heigh
     ar.Close();
     save.Commit();
 }
+
+void SaveBlankMapFile(const std::string& path, int width, int height, CMapProgress* progress)
+{
+    CSaveFile save(path);
+    CArchive ar(save.File(), CArchive::store);
+    WriteBlankMap(ar, width, height, progress);
+    ar.Close();
+    save.Commit();
+}
+
+MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapProgress* progress)
+{
+    CFile file;
+    CFileException error(CFileException::none, 0, "", "");
+    if (!file.Open(from, CFile::modeRead, &error))
+        throw error;
+    CArchive in(file, CArchive::load);
+    CSaveFile save(to);
+    CArchive out(save.File(), CArchive::store);
+    const MapLoadResult result = CopyMap(in, out, progress);
+    if (result.status == MapLoadResult::loaded) {
+        out.Close();
+        save.Commit();
+    }
+    return result;
+}

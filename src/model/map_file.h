@@ -19,3 +19,8 @@ MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
 // caller's (CMapStore::MarkSaved).
 void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,
                  CMapProgress* progress);
+// A blank W x H map (WriteBlankMap) written to `path` as SaveMapFile writes.
+void SaveBlankMapFile(const std::string& path, int width, int height, CMapProgress* progress);
+// Loads the map file `from` and saves it as `to` in one pass (CopyMap), without a scratch. `to`
+// is replaced only when the map loads; on any other result, or an error, it is left as it was.
+MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapProgress* progress);

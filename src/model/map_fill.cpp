@@ -8,6 +8,7 @@ void FillBlankMap(CMapStore& store, CMapProgress* progress)
     store.Reserve();
     const int total = store.m_nWidth * store.m_nHeight;
     CProgressScope bar(progress, "Creating Map...", 0, total);
+    bar.SetPos(0);  // a place to stop before anything is written
     static constexpr std::array<BYTE, 2048> kZeros{};
     int block = static_cast<int>(kZeros.size());
     int written = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,8 +14,18 @@ namespace {
 struct CellTables {
     std::array<signed char, 256> terrain{};
     std::array<BYTE, 256> elevation{};
+    // Characters that read as elevation 15 without being 'F'.
+    std::array<bool, 256> badDigit{};
     // The two characters WriteMap gives each cell byte.
     std::array<std::array<char, 2>, 256> text{};
+    // The cell of each two characters of a file (indexed by PairAt), -1 for an unknown
+    // terrain character: one look-up a cell while reading.
+    std::array<std::int16_t, 65536> pair{};
+    // text as one number each, in memory order.
+    std::array<std::uint16_t, 256> word{};
+    // The two characters written for each two read (indexed by PairAt; in memory order), 0
+    // for an unknown terrain character: normalizing without a cell between.
+    std::array<std::uint16_t, 65536> normal{};
 
     CellTables()
     {
@@ -25,12 +36,36 @@ struct CellTables {
         }
         // What the store gives for a hex outside its map; no cell inside the map is 15.
         text[TERRAIN_OUTSIDE] = {']', '['};
+        for (int b = 0; b < 256; ++b)
+            std::memcpy(&word[b], text[b].data(), 2);
         for (int d = 0; d < 10; ++d)
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
             elevation['A' + d] = static_cast<BYTE>(10 + d);
+        for (int b = 0; b < 256; ++b)
+            badDigit[b] = elevation[b] == 15 && b != 'F';
+        for (unsigned p = 0; p < 65536; ++p) {
+            const std::uint16_t key = static_cast<std::uint16_t>(p);
+            unsigned char chars[2];
+            std::memcpy(chars, &key, 2);
+            if (terrain[chars[0]] < 0) {
+                pair[p] = -1;
+                continue;
+            }
+            const BYTE cell = ComposeCell(terrain[chars[0]], elevation[chars[1]]);
+            pair[p] = cell;
+            std::memcpy(&normal[p], text[cell].data(), 2);
+        }
     }
 };
+
+// The two characters at `chars` as one index of the pair tables: one load, either byte order.
+inline std::uint16_t PairAt(const unsigned char* chars)
+{
+    std::uint16_t key;
+    std::memcpy(&key, chars, 2);
+    return key;
+}
 
 const CellTables& Tables()
 {
@@ -118,11 +153,17 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
     });
 }
 
-void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
+namespace {
+
+// The cells of an accepted header, appended to `store`: a CMapStore, or anything else with its
+// Reserve, AppendCells and Flush.
+template <typename Store>
+void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* progress,
+               const char* title)
 {
     const int width = result.width;
     const int height = result.height;
-    CProgressScope bar(progress, "Loading Map...", 0, width * height);
+    CProgressScope bar(progress, title, 0, width * height);
     store.Reserve();
 
     const CellTables& t = Tables();
@@ -132,33 +173,62 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
     char last[2] = {'.', '0'};
 
     for (int y = 0; y < height; ++y) {
-        const std::size_t got = ar.Read(text.data(), text.size());
+        // A whole row parses where it lies in the archive's buffer; the rest is copied out.
+        const char* row = ar.Peek(text.size());
+        std::size_t got = text.size();
+        if (row) {
+            ar.Skip(got);
+        } else {
+            got = ar.Read(text.data(), text.size());
+            row = text.data();
+        }
         const int whole = static_cast<int>(got / 2);
-        for (int x = 0; x < whole; ++x) {
-            const int terrain = t.terrain[static_cast<unsigned char>(text[2 * x])];
-            if (terrain < 0) {
-                store.AppendCells(cells.data(), static_cast<UINT>(x));
-                bar.SetRun(y * width, y * width + x - 1);
-                result.status = MapLoadResult::invalidCell;
-                result.row = y;
-                result.column = x;
-                store.Flush();
-                return;
+        const auto* chars = reinterpret_cast<const unsigned char*>(row);
+        // The cells up to the first unknown terrain character go to the store.
+        int x = 0;
+        if constexpr (requires { store.AppendPairs(chars, whole); }) {
+            x = store.AppendPairs(chars, whole);
+        } else {
+            // Four at a time while none is unknown, then one by one to the unknown one.
+            for (; x + 4 <= whole; x += 4) {
+                const int c0 = t.pair[PairAt(chars + 2 * x)];
+                const int c1 = t.pair[PairAt(chars + 2 * x + 2)];
+                const int c2 = t.pair[PairAt(chars + 2 * x + 4)];
+                const int c3 = t.pair[PairAt(chars + 2 * x + 6)];
+                if ((c0 | c1 | c2 | c3) < 0)
+                    break;
+                cells[x] = static_cast<BYTE>(c0);
+                cells[x + 1] = static_cast<BYTE>(c1);
+                cells[x + 2] = static_cast<BYTE>(c2);
+                cells[x + 3] = static_cast<BYTE>(c3);
             }
-            const unsigned char digit = static_cast<unsigned char>(text[2 * x + 1]);
-            const BYTE elevation = t.elevation[digit];
-            if (elevation == 15 && digit != 'F' && result.badDigits++ == 0) {
+            for (; x < whole; ++x) {
+                const int cell = t.pair[PairAt(chars + 2 * x)];
+                if (cell < 0)
+                    break;
+                cells[x] = static_cast<BYTE>(cell);
+            }
+            store.AppendCells(cells.data(), static_cast<UINT>(x));
+        }
+        // Elevation characters that are not upper-case hex read as 15: counted for a warning.
+        for (int k = 0; k < x; ++k) {
+            if (t.badDigit[static_cast<unsigned char>(row[2 * k + 1])] && result.badDigits++ == 0) {
                 result.badDigitRow = y;
-                result.badDigitColumn = x;
+                result.badDigitColumn = k;
             }
-            cells[x] = ComposeCell(terrain, elevation);
+        }
+        bar.SetRun(y * width, y * width + x - 1);
+        if (x < whole) {
+            result.status = MapLoadResult::invalidCell;
+            result.row = y;
+            result.column = x;
+            store.Flush();
+            return;
         }
         if (whole > 0) {
-            last[0] = text[2 * whole - 2];
-            last[1] = text[2 * whole - 1];
+            last[0] = row[2 * whole - 2];
+            last[1] = row[2 * whole - 1];
         }
-        store.AppendCells(cells.data(), static_cast<UINT>(whole));
-        bar.SetRun(y * width, y * width + whole - 1);
         if (whole == width) {
             ar.SkipLine();
             continue;
@@ -169,7 +239,7 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
         result.row = y;
         result.column = whole;
         if (got % 2) {
-            last[0] = text[got - 1];
+            last[0] = row[got - 1];
             if (t.terrain[static_cast<unsigned char>(last[0])] < 0) {
                 result.status = MapLoadResult::invalidCell;
                 result.endedEarly = false;
@@ -192,6 +262,13 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
     return;
 }
 
+}  // namespace
+
+void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
+{
+    ReadCells(ar, store, result, progress, "Loading Map...");
+}
+
 std::string FormatCell(CMapStore& store, int x, int y)
 {
     BYTE cell = 0;
@@ -200,27 +277,286 @@ std::string FormatCell(CMapStore& store, int x, int y)
     return std::string(text.data(), 2);
 }
 
-void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress)
+namespace {
+
+void WriteHeader(CArchive& ar, int width, int height)
 {
     char header[32];
     std::snprintf(header, sizeof header, "%d %d\n", width, height);
     ar.WriteString(header);
+}
 
-    CProgressScope bar(progress, "Saving Map...", 0, height);
-    const CellTables& t = Tables();
-    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    std::vector<BYTE> cells(w);
-    std::vector<char> line(2 * w + 1);
-    line[2 * w] = '\n';
-    for (int y = 0; y < height; ++y) {
-        // Columns beyond the store's own map come back as outside cells.
-        store.GetRow(0, y, width, cells.data());
-        char* out = line.data();
-        for (std::size_t x = 0; x < w; ++x, out += 2)
-            std::memcpy(out, t.text[cells[x]].data(), 2);
-        ar.Write(line.data(), line.size());
-        bar.SetPos(y + 1);
-    }
+void WriteTrailer(CArchive& ar)
+{
     ar.WriteString("-1\n");
     ar.WriteString("-1 -1 -1 -1\n");
+}
+
+// Formats cells straight into the archive's buffer, two characters each, without a copy.
+void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
+{
+    const CellTables& t = Tables();
+    while (count > 0) {
+        std::size_t room = 0;
+        char* out = ar.GetSpace(2 * count, room);
+        std::size_t n = std::min(count, room / 2);
+        if (n == 0) {
+            // A buffer too small for a cell.
+            ar.Write(t.text[cells[0]].data(), 2);
+            n = 1;
+        } else {
+            std::size_t x = 0;
+            // Four cells written at once.
+            for (; x + 4 <= n; x += 4) {
+                const std::uint16_t four[4] = {t.word[cells[x]], t.word[cells[x + 1]],
+                                               t.word[cells[x + 2]], t.word[cells[x + 3]]};
+                std::memcpy(out + 2 * x, four, sizeof four);
+            }
+            for (; x < n; ++x)
+                std::memcpy(out + 2 * x, t.text[cells[x]].data(), 2);
+            ar.CommitSpace(2 * n);
+        }
+        cells += n;
+        count -= n;
+    }
+}
+
+// The progress of writing rows: the rows that count as done in the file (on disk, when it
+// syncs as it is written), so that the bar moves at the disk's pace and its end means the map
+// is on disk. Positions that would not move it are not set.
+class CRowsDone {
+public:
+    // `first`: where the first row starts in the file.
+    CRowsDone(CArchive& ar, CProgressScope& bar, std::uint64_t first, int width, int height)
+        : m_file(ar.GetFile()),
+          m_bar(bar),
+          m_nFirst(first),
+          m_nRowBytes(2 * static_cast<std::uint64_t>(std::max(width, 0)) + 1),
+          m_nHeight(height)
+    {
+    }
+    void Update()
+    {
+        const std::uint64_t done = m_file.GetDoneLength();
+        if (done > m_nFirst)
+            Show(static_cast<int>(
+                std::min<std::uint64_t>(m_nHeight, (done - m_nFirst) / m_nRowBytes)));
+    }
+    // Writes out what waits, then puts it on disk a chunk at a time with the position after
+    // each: the bar keeps moving through the last flush and reaches its end with it.
+    void Finish(CArchive& ar)
+    {
+        ar.Flush();
+        while (m_file.SyncStep())
+            Update();
+        Show(m_nHeight);
+    }
+
+private:
+    void Show(int rows)
+    {
+        if (rows <= m_nShown)
+            return;
+        m_nShown = rows;
+        m_bar.SetPos(rows);
+    }
+
+    CFile& m_file;
+    CProgressScope& m_bar;
+    std::uint64_t m_nFirst;
+    std::uint64_t m_nRowBytes;
+    int m_nHeight;
+    int m_nShown = 0;
+};
+
+// Reads the store's rows in blocks of about a megabyte: few, large reads of the scratch.
+class CRowReader {
+public:
+    CRowReader(CMapStore& store, int width, int height)
+        : m_store(store),
+          m_nWidth(static_cast<std::size_t>(std::max(width, 0))),
+          m_nRows(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(m_nWidth, 1))),
+          m_bWhole(store.HasMap() && width == store.m_nWidth && height <= store.m_nHeight),
+          m_cells(m_bWhole ? m_nRows * m_nWidth : m_nWidth)
+    {
+    }
+    const BYTE* Row(int y)
+    {
+        if (!m_bWhole) {
+            // Columns or rows beyond the store's own map come back as outside cells.
+            m_store.GetRow(0, y, static_cast<int>(m_nWidth), m_cells.data());
+            return m_cells.data();
+        }
+        if (!m_bLoaded || y < m_nFirst || y >= m_nFirst + static_cast<int>(m_nRows))
+            Load(y);
+        return m_cells.data() + static_cast<std::size_t>(y - m_nFirst) * m_nWidth;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 20;
+
+    void Load(int y)
+    {
+        m_store.Flush();
+        m_nFirst = y;
+        m_bLoaded = true;
+        const std::uint64_t offset = static_cast<std::uint64_t>(y) * m_nWidth;
+        const std::uint64_t length = m_store.GetLength();
+        std::size_t got = 0;
+        if (offset < length)
+            got = m_store.m_file.ReadAt(
+                offset, m_cells.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(m_cells.size(), length - offset)));
+        // Past the end of the file (a load that stopped early) as GetRow gives it.
+        std::memset(m_cells.data() + got, 0, m_cells.size() - got);
+    }
+
+    CMapStore& m_store;
+    std::size_t m_nWidth;
+    std::size_t m_nRows;
+    bool m_bWhole;
+    std::vector<BYTE> m_cells;
+    int m_nFirst = 0;
+    bool m_bLoaded = false;
+};
+
+// A store for ReadCells that writes each cell to a map file at once: a map read and written
+// in one pass, without a scratch. The cells of the file's text go straight from their two
+// characters to the two written, without a cell between.
+class CFormattingStore {
+public:
+    CFormattingStore(CArchive& out, int width) : m_out(out), m_nWidth(width) {}
+    void Reserve() {}
+    void Flush() {}
+    void AppendCells(const BYTE* cells, UINT count)
+    {
+        const CellTables& t = Tables();
+        Append(static_cast<int>(count), [&](char* out, int n) {
+            for (int x = 0; x < n; ++x)
+                std::memcpy(out + 2 * x, t.text[cells[x]].data(), 2);
+            cells += n;
+            return n;
+        });
+    }
+    // The cells of `count` pairs of file characters, up to the first with an unknown terrain
+    // character; returns how many were taken.
+    int AppendPairs(const unsigned char* chars, int count)
+    {
+        const CellTables& t = Tables();
+        return Append(count, [&](char* out, int n) {
+            int x = 0;
+            for (; x + 4 <= n; x += 4) {
+                const std::uint16_t four[4] = {
+                    t.normal[PairAt(chars + 2 * x)], t.normal[PairAt(chars + 2 * x + 2)],
+                    t.normal[PairAt(chars + 2 * x + 4)], t.normal[PairAt(chars + 2 * x + 6)]};
+                if (!four[0] || !four[1] || !four[2] || !four[3])
+                    break;
+                std::memcpy(out + 2 * x, four, sizeof four);
+            }
+            for (; x < n; ++x) {
+                const std::uint16_t pair = t.normal[PairAt(chars + 2 * x)];
+                if (!pair)
+                    break;
+                std::memcpy(out + 2 * x, &pair, 2);
+            }
+            chars += 2 * x;
+            return x;
+        });
+    }
+
+private:
+    // Formats `count` cells with `format(out, n)`, a piece of a row at a time, with the line
+    // ends between the rows; stops where `format` takes fewer cells than offered.
+    template <typename Format>
+    int Append(int count, Format format)
+    {
+        int done = 0;
+        while (done < count) {
+            const int n = std::min(count - done, m_nWidth - m_nColumn);
+            std::size_t room = 0;
+            char* out = m_out.GetSpace(2 * static_cast<std::size_t>(n) + 1, room);
+            const int part = std::min(n, static_cast<int>((room - 1) / 2));
+            int taken = 0;
+            if (part > 0) {
+                taken = format(out, part);
+                m_out.CommitSpace(2 * static_cast<std::size_t>(taken));
+            } else {
+                // A buffer too small for a cell and a line end: one cell through Write.
+                char cell[2];
+                taken = format(cell, 1);
+                m_out.Write(cell, 2 * static_cast<std::size_t>(taken));
+            }
+            done += taken;
+            m_nColumn += taken;
+            if (m_nColumn == m_nWidth) {
+                m_out.Write("\n", 1);
+                m_nColumn = 0;
+            }
+            if (taken < std::max(part, 1))
+                break;
+        }
+        return done;
+    }
+
+    CArchive& m_out;
+    int m_nWidth;
+    int m_nColumn = 0;
+};
+
+}  // namespace
+
+void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress)
+{
+    WriteHeader(ar, width, height);
+    CProgressScope bar(progress, "Saving Map...", 0, height);
+    bar.SetPos(0);  // before the first row: stopping here has written nothing of the map
+    CRowsDone done(ar, bar, ar.GetPosition(), width, height);
+    CRowReader rows(store, width, height);
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    for (int y = 0; y < height; ++y) {
+        FormatCells(ar, rows.Row(y), w);
+        ar.Write("\n", 1);
+        done.Update();
+    }
+    WriteTrailer(ar);
+    done.Finish(ar);
+}
+
+void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress)
+{
+    WriteHeader(ar, width, height);
+    CProgressScope bar(progress, "Creating Map...", 0, height);
+    bar.SetPos(0);
+    CRowsDone done(ar, bar, ar.GetPosition(), width, height);
+    // Every row is the same text: formatted once, then copied.
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    std::string line;
+    line.reserve(2 * w + 1);
+    for (std::size_t x = 0; x < w; ++x)
+        line.append(Tables().text[0].data(), 2);
+    line += '\n';
+    for (int y = 0; y < height; ++y) {
+        ar.Write(line.data(), line.size());
+        done.Update();
+    }
+    WriteTrailer(ar);
+    done.Finish(ar);
+}
+
+MapLoadResult CopyMap(CArchive& in, CArchive& out, CMapProgress* progress)
+{
+    MapLoadResult result = ReadMapHeader(in);
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    WriteHeader(out, result.width, result.height);
+    const std::uint64_t first = out.GetPosition();
+    CFormattingStore cells(out, result.width);
+    ReadCells(in, cells, result, progress, "Normalizing Map...");
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    WriteTrailer(out);
+    CProgressScope bar(progress, "Saving Map...", 0, result.height);
+    CRowsDone done(out, bar, first, result.width, result.height);
+    done.Finish(out);
+    return result;
 }

@@ -62,8 +62,18 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
                       CMapProgress* progress);
 
 // Writes the header for width x height, every row from the store and the trailer. Cells
-// outside the store's own map are written as "][".
+// outside the store's own map are written as "][". The progress ("Saving Map...", 0 to the
+// rows) is set to 0 before the first row, then to the rows done: on disk when the archive's
+// file syncs as it is written (CFile::SyncAsWritten), in which case all is put on disk, a chunk
+// at a time, before the last position is set.
 void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress);
+// As WriteMap for a blank map (every hex clear at elevation 0) without a store:
+// "Creating Map...".
+void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress);
+// Reads a map file from `in` as ReadMap would and writes it to `out` as WriteMap would, in
+// one pass without a scratch ("Normalizing Map..." by the cells, then "Saving Map..." through
+// the last flush). On any result but loaded, `out` holds a part of a map and must be dropped.
+MapLoadResult CopyMap(CArchive& in, CArchive& out, CMapProgress* progress);
 
 // The two characters of one cell as WriteMap writes them.
 std::string FormatCell(CMapStore& store, int x, int y);

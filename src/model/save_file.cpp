@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -60,6 +62,30 @@ std::string TempPattern(const std::string& destination)
     return folder + "/." + name + ".XXXXXX";
 }
 
+// The temporary file goes to disk while it is written, in chunks small enough for a progress
+// bar to follow and with enough on the way to keep the disk busy.
+constexpr std::size_t kSyncChunk = 8 << 20;
+constexpr std::size_t kSyncWindow = 64 << 20;
+
+// The file a save replaced, held open across the rename: its last close frees its blocks and
+// drops its cached pages, seconds for a map of gigabytes, so for a large file it is made on a
+// thread of its own and the save ends once the new file is in place.
+constexpr off_t kCloseAsideSize = 64 << 20;
+
+void CloseAside(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < kCloseAsideSize) {
+        ::close(fd);
+        return;
+    }
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -94,6 +120,7 @@ CSaveFile::CSaveFile(const std::string& target)
     m_tempPath = name.data();
     m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
     m_file.Attach(fd, target);
+    m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 
     if (::fchmod(fd, mode) != 0) {
         const int err = errno;
@@ -118,8 +145,13 @@ CSaveFile::~CSaveFile()
 void CSaveFile::Commit()
 {
     m_file.SyncData();
-    if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0)
-        throw CFileException::FromErrno(errno, m_target);
+    const int old = ::open(m_destination.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0) {
+        const int err = errno;
+        if (old >= 0)
+            ::close(old);
+        throw CFileException::FromErrno(err, m_target);
+    }
     m_committed = true;
     m_cleanup.reset();
     m_file.Close();
@@ -131,4 +163,6 @@ void CSaveFile::Commit()
         (void)::fsync(dir);
         ::close(dir);
     }
+    if (old >= 0)
+        CloseAside(old);
 }

@@ -20,7 +20,8 @@ public:
     CSaveFile(const CSaveFile&) = delete;
     CSaveFile& operator=(const CSaveFile&) = delete;
 
-    // The temporary file; its errors name the target.
+    // The temporary file; its errors name the target. It syncs as it is written
+    // (CFile::SyncAsWritten), so that Commit's flush is short.
     CFile& File() { return m_file; }
 
     // Syncs the data, renames the temporary file over the target and syncs the folder.

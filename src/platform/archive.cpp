@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 CArchive::CArchive(CFile& file, Mode mode, std::size_t bufferSize)
@@ -71,6 +72,20 @@ std::size_t CArchive::Read(void* buffer, std::size_t count)
     return done;
 }
 
+const char* CArchive::Peek(std::size_t count)
+{
+    if (m_begin == m_end && !Fill())
+        return nullptr;
+    if (m_end - m_begin < count && count <= m_buffer.size()) {
+        // The rest moves to the front so that the next bytes can join it.
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+        m_end += m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    }
+    return m_end - m_begin >= count ? m_buffer.data() + m_begin : nullptr;
+}
+
 void CArchive::WriteString(std::string_view text)
 {
     Write(text.data(), text.size());
@@ -88,6 +103,14 @@ void CArchive::Write(const void* buffer, std::size_t count)
     }
     std::memcpy(m_buffer.data() + m_end, in, count);
     m_end += count;
+}
+
+char* CArchive::GetSpace(std::size_t count, std::size_t& room)
+{
+    if (m_buffer.size() - m_end < std::min(count, m_buffer.size()))
+        Flush();
+    room = m_buffer.size() - m_end;
+    return m_buffer.data() + m_end;
 }
 
 void CArchive::Flush()

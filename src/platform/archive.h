@@ -3,6 +3,7 @@
 // writer use them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,12 @@
 class CArchive {
 public:
     enum Mode { load, store };
+    // Large enough that the disk sees few, large requests; a map row is at most 90001 bytes.
+    static constexpr std::size_t kDefaultBuffer = 1 << 20;
 
     // The archive does not own the file; a storing archive must be Flush()ed or Close()d
     // before it is destroyed, so that write errors are not lost in a destructor.
-    CArchive(CFile& file, Mode mode, std::size_t bufferSize = 64 * 1024);
+    CArchive(CFile& file, Mode mode, std::size_t bufferSize = kDefaultBuffer);
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -31,9 +34,21 @@ public:
     void SkipLine();
     // Reads up to count bytes; returns how many were delivered. The end of the file is no error.
     std::size_t Read(void* buffer, std::size_t count);
+    // The next `count` bytes where they lie in the buffer, for a reader that parses in place,
+    // or null when the buffer does not hold them in one piece (then Read them). Skip then
+    // moves past the bytes used.
+    const char* Peek(std::size_t count);
+    void Skip(std::size_t count) { m_begin += count; }
 
     void WriteString(std::string_view text);
     void Write(const void* buffer, std::size_t count);
+    // Room in the buffer for a writer that formats in place, without a copy: at least
+    // min(count, buffer size) bytes (the waiting bytes are written out first when they must
+    // be), `room` set to what there is. CommitSpace then takes the bytes filled in.
+    char* GetSpace(std::size_t count, std::size_t& room);
+    void CommitSpace(std::size_t count) { m_end += count; }
+    // Storing: where the next byte goes in the file, the waiting bytes counted.
+    std::uint64_t GetPosition() const { return m_file.GetPosition() + m_end; }
     void Flush();
     void Close() { Flush(); }
 

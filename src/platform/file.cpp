@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -122,7 +123,6 @@ void CFile::Attach(int fd, const std::string& name)
     IgnoreFileSizeSignal();
     m_fd = fd;
     m_name = name;
-    m_pos = 0;
 }
 
 void CFile::Swap(CFile& other)
@@ -130,6 +130,11 @@ void CFile::Swap(CFile& other)
     std::swap(m_fd, other.m_fd);
     std::swap(m_pos, other.m_pos);
     m_name.swap(other.m_name);
+    std::swap(m_nWritten, other.m_nWritten);
+    std::swap(m_nChunk, other.m_nChunk);
+    std::swap(m_nWindow, other.m_nWindow);
+    std::swap(m_nStarted, other.m_nStarted);
+    std::swap(m_nSynced, other.m_nSynced);
 }
 
 void CFile::Close()
@@ -141,6 +146,10 @@ void CFile::Close()
         m_fd = -1;
     }
     m_pos = 0;
+    m_nWritten = 0;
+    m_nChunk = 0;
+    m_nStarted = 0;
+    m_nSynced = 0;
 }
 
 void CFile::Fail(int err) const
@@ -222,6 +231,71 @@ void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
             Fail(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
+    NoteWritten(offset + count);
+}
+
+void CFile::SyncAsWritten(std::size_t chunk, std::size_t window)
+{
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    m_nChunk = chunk;
+    m_nWindow = std::max(window, chunk);
+    m_nStarted = m_nSynced = 0;
+#else
+    (void)chunk;
+    (void)window;
+#endif
+}
+
+std::uint64_t CFile::GetDoneLength() const
+{
+    return m_nChunk ? m_nSynced : m_nWritten;
+}
+
+void CFile::NoteWritten(std::uint64_t end)
+{
+    m_nWritten = std::max(m_nWritten, end);
+    if (!m_nChunk || m_nWritten - m_nStarted < m_nChunk)
+        return;
+    StartWriteBack(m_nWritten - (m_nWritten - m_nStarted) % m_nChunk);
+    while (m_nChunk && m_nStarted - m_nSynced > m_nWindow)
+        WaitWriteBack(m_nSynced + m_nChunk);
+}
+
+void CFile::StartWriteBack(std::uint64_t end)
+{
+    if (::sync_file_range(m_fd, static_cast<off_t>(m_nStarted),
+                          static_cast<off_t>(end - m_nStarted), SYNC_FILE_RANGE_WRITE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != ESPIPE)
+            Fail(errno);
+        m_nChunk = 0;  // not for this file: the final SyncData does it all
+        return;
+    }
+    m_nStarted = end;
+}
+
+void CFile::WaitWriteBack(std::uint64_t end)
+{
+    end = std::min(end, m_nStarted);
+    if (::sync_file_range(m_fd, static_cast<off_t>(m_nSynced), static_cast<off_t>(end - m_nSynced),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                              SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != ESPIPE)
+            Fail(errno);
+        m_nChunk = 0;
+        return;
+    }
+    m_nSynced = end;
+}
+
+bool CFile::SyncStep()
+{
+    if (!m_nChunk)
+        return false;
+    if (m_nStarted < m_nWritten)
+        StartWriteBack(m_nWritten);
+    if (m_nChunk && m_nSynced < m_nStarted)
+        WaitWriteBack(m_nSynced + m_nChunk);
+    return m_nChunk && m_nSynced < m_nWritten;
 }
 
 void CFile::Reserve(std::uint64_t length)

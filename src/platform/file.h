@@ -60,10 +60,32 @@ public:
     void Reserve(std::uint64_t length);
     void SyncData();
 
+    // From here on the file is put on disk while it is written: each `chunk` bytes written at
+    // its end start their write-back at once, and a write waits once more than `window` bytes
+    // are on their way. So the page cache holds little of the file, the writer goes at the
+    // disk's pace and a final SyncData has little left to do. Where the system cannot, nothing
+    // changes.
+    void SyncAsWritten(std::size_t chunk, std::size_t window);
+    // How much of the file counts as done: the bytes whose write-back has finished while the
+    // file syncs as it is written, else every byte written.
+    std::uint64_t GetDoneLength() const;
+    // Starts the write-back of all that is written and waits for the next chunk of it; false
+    // once every byte written is on disk (or the file does not sync as it is written). For a
+    // writer that reports progress between the chunks of the last flush.
+    bool SyncStep();
+
 private:
     [[noreturn]] void Fail(int err) const;
+    void NoteWritten(std::uint64_t end);
+    void StartWriteBack(std::uint64_t end);
+    void WaitWriteBack(std::uint64_t end);
 
     int m_fd = -1;
     std::uint64_t m_pos = 0;
     std::string m_name;
+    std::uint64_t m_nWritten = 0;  // the end of the bytes written
+    std::size_t m_nChunk = 0;      // 0: the file is not synced as it is written
+    std::size_t m_nWindow = 0;
+    std::uint64_t m_nStarted = 0;  // write-back started up to here
+    std::uint64_t m_nSynced = 0;   // write-back finished up to here
 };

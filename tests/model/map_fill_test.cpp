@@ -27,10 +27,10 @@ TEST(FillBlankMap, BlocksHalveDownToTheLastByte)
         int width, height;
         std::vector<int> positions;
     } rows[] = {
-        {100, 50, {2048, 4096, 4608, 4864, 4992, 5000}},
-        {1, 1, {1}},
-        {64, 64, {2048, 4096}},
-        {3, 1, {2, 3}},
+        {100, 50, {0, 2048, 4096, 4608, 4864, 4992, 5000}},
+        {1, 1, {0, 1}},
+        {64, 64, {0, 2048, 4096}},
+        {3, 1, {0, 2, 3}},
     };
     for (const auto& r : rows) {
         TempDir dir;

@@ -150,6 +150,8 @@ TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
         {"blank is no file character", "2 1\n 0.0\n", 0, 0, ""},
         {"lone last character", "2 1\n.0X", 0, 1, std::string("\x00", 1)},
         {"a lone CR takes the next character along", "3 2\r.0~2^A\r", 0, 0, ""},
+        {"unknown character amid a run of cells", "9 1\n.0.0.0.0.0~1X0.0.0\n", 0, 6,
+         std::string("\x00\x00\x00\x00\x00\x14", 6)},
     };
     for (const auto& r : rows) {
         progress.positions.clear();
@@ -215,9 +217,28 @@ TEST_F(MapFormatTest, WriterBytesAndProgressPerRow)
     progress.positions.clear();
     EXPECT_EQ(save(3, 2), kSample);
     EXPECT_EQ(progress.events, (std::vector<std::string>{"Begin Saving Map... 0 2", "End"}));
-    EXPECT_EQ(progress.positions, (std::vector<int>{1, 2}));
+    // 0 before the first row; the rows count once on disk, and this small map reaches the disk
+    // in the last flush alone.
+    EXPECT_EQ(progress.positions, (std::vector<int>{0, 2}));
     EXPECT_EQ(FormatCell(store, 2, 0), "^A");
     EXPECT_EQ(FormatCell(store, 3, 0), "][");
+}
+
+// Rows are formatted in the archive's buffer: any buffer, down to a byte, gives the same text.
+TEST_F(MapFormatTest, WriterBytesWhateverTheBuffer)
+{
+    const std::string wide = "9 1\n.0~2^A'3+1-0&F=4:5\n-1\n-1 -1 -1 -1\n";
+    ASSERT_EQ(load(wide).status, MapLoadResult::loaded);
+    for (const std::size_t buffer : {std::size_t{1}, std::size_t{3}, std::size_t{8},
+                                     std::size_t{19}, CArchive::kDefaultBuffer}) {
+        CFile file;
+        ASSERT_TRUE(file.Open(dir.file("out.txt"),
+                              CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+        CArchive ar(file, CArchive::store, buffer);
+        WriteMap(ar, store, 9, 1, nullptr);
+        ar.Close();
+        EXPECT_EQ(dir.read("out.txt"), wide) << buffer;
+    }
 }
 
 TEST_F(MapFormatTest, WriterOfTheEmptyAndOfAStoreWithoutMap)
@@ -248,6 +269,68 @@ TEST_F(MapFormatTest, CellsMissingAfterAnInvalidCellSaveAsClear)
 {
     ASSERT_EQ(load("3 1\n^1X").status, MapLoadResult::invalidCell);
     EXPECT_EQ(save(3, 1), "3 1\n^1.0.0\n-1\n-1 -1 -1 -1\n");
+}
+
+// Normalizing in one pass gives what loading and saving give, whatever the input and however
+// the archives' buffers cut it; what did not load gives the same result and no map.
+TEST(CopyMap, GivesWhatLoadingAndSavingGive)
+{
+    const std::string wide = [] {
+        std::string row;
+        for (int x = 0; x < 40; ++x)
+            row += std::string(1, "'\"^~%@#+=&:-."[x % 13]) + "0123456789abcdefZ"[x % 17];
+        return "40 3\n" + row + "\n" + row + "\r\n" + row.substr(0, 33);
+    }();
+    const struct {
+        const char* name;
+        std::string in;
+    } rows[] = {
+        {"the sample", kSample},
+        {"CR LF, long lines, lower case", "3 2\r\n.0~2^A~~\r\n'3+1-a\r\n"},
+        {"rows of 40, early end in a lone character", wide},
+        {"early end after a whole row", "2 2\n^1~2\n"},
+        {"early end inside a row", "3 2\n^1~2^A\n'3"},
+        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n"},
+        {"invalid cell amid a run of cells", "9 2\n.0.0.0.0.0.0.0.0.0\n.0.0.0.0.0~1X0.0.0\n"},
+        {"invalid lone last character", "3 1\n^1~2X"},
+        {"header without line end", "2 2"},
+        {"refused header", "0 5\n.0\n"},
+        {"empty", ""},
+    };
+    for (const std::size_t buffer : {std::size_t{1}, std::size_t{2}, std::size_t{5},
+                                     std::size_t{16}, CArchive::kDefaultBuffer}) {
+        for (const auto& r : rows) {
+            const std::string name = std::string(r.name) + ", buffer " + std::to_string(buffer);
+            TempDir dir;
+            dir.write("in.txt", r.in);
+            CMapStore store;
+            const MapLoadResult loaded =
+                LoadMapFile(dir.file("in.txt"), store, dir.file("dswap.$$$"), nullptr);
+            std::string saved;
+            if (loaded.status == MapLoadResult::loaded) {
+                SaveMapFile(dir.file("saved.txt"), store, loaded.width, loaded.height, nullptr);
+                saved = dir.read("saved.txt");
+            }
+
+            CFile in;
+            ASSERT_TRUE(in.Open(dir.file("in.txt"), CFile::modeRead)) << name;
+            CFile out;
+            ASSERT_TRUE(out.Open(dir.file("out.txt"),
+                                 CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+                << name;
+            CArchive from(in, CArchive::load, buffer);
+            CArchive to(out, CArchive::store, buffer);
+            const MapLoadResult copied = CopyMap(from, to, nullptr);
+            to.Close();
+            EXPECT_EQ(copied.status, loaded.status) << name;
+            EXPECT_EQ(copied.row, loaded.row) << name;
+            EXPECT_EQ(copied.column, loaded.column) << name;
+            EXPECT_EQ(copied.endedEarly, loaded.endedEarly) << name;
+            if (loaded.status == MapLoadResult::loaded) {
+                EXPECT_EQ(dir.read("out.txt"), saved) << name;
+            }
+        }
+    }
 }
 
 }  // namespace

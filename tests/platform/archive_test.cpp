@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -73,6 +74,74 @@ TEST(Archive, WriteStringIsBufferedAndUnchanged)
     ar.WriteString(std::string(9, 'z'));
     ar.Close();
     EXPECT_EQ(dir.read("out"), "3 2\na\r\nb" + std::string(9, 'z'));
+}
+
+// Parsing in place: the bytes asked for where they lie, joined across a refill, or null.
+TEST(Archive, PeekGivesTheNextBytesInOnePieceOrNothing)
+{
+    TempDir dir;
+    dir.write("f", "abcdefghijklmnopq");
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("f"), CFile::modeRead));
+    CArchive ar(file, CArchive::load, 8);
+    const struct {
+        std::size_t count;
+        const char* expect;  // null: none
+    } rows[] = {
+        {3, "abc"},
+        {5, "defgh"},    // the rest of the first buffer
+        {7, "ijklmno"},  // a fresh buffer
+        {4, "pq"},       // joined across a refill, but the file ends: none, nothing lost
+        {9, nullptr},    // more than the buffer holds: none
+        {2, "pq"},
+    };
+    for (const auto& r : rows) {
+        const char* at = ar.Peek(r.count);
+        if (!r.expect || std::strlen(r.expect) < r.count) {
+            EXPECT_EQ(at, nullptr) << r.count;
+            continue;
+        }
+        ASSERT_NE(at, nullptr) << r.expect;
+        EXPECT_EQ(std::string(at, r.count), r.expect);
+        ar.Skip(r.count);
+    }
+    EXPECT_EQ(ar.Peek(1), nullptr);
+    char rest[4];
+    EXPECT_EQ(ar.Read(rest, sizeof rest), 0u);
+}
+
+// Formatting in place: the room offered, what is written out to make it, and the position.
+TEST(Archive, SpaceInTheBufferIsOfferedWithoutACopy)
+{
+    TempDir dir;
+    CFile file;
+    ASSERT_TRUE(file.Open(dir.file("out"), CFile::modeCreate | CFile::modeReadWrite |
+                                               CFile::shareExclusive));
+    CArchive ar(file, CArchive::store, 8);
+    const struct {
+        std::size_t want;
+        std::string fill;  // what goes into the room offered
+        std::size_t room;
+        std::uint64_t inFile;  // bytes in the file once the room is offered
+    } rows[] = {
+        {3, "abc", 8, 0},
+        {5, "defgh", 5, 0},      // fits exactly
+        {1, "i", 8, 8},          // a full buffer is written out first
+        {20, "jklmnop", 8, 9},   // more than the buffer holds: all of the buffer
+        {1, "q", 1, 9},          // what is left is enough: nothing written
+        {2, "rs", 8, 17},
+    };
+    for (const auto& r : rows) {
+        std::size_t room = 0;
+        char* out = ar.GetSpace(r.want, room);
+        EXPECT_EQ(room, r.room) << r.fill;
+        EXPECT_EQ(file.GetLength(), r.inFile) << r.fill;
+        r.fill.copy(out, r.fill.size());
+        ar.CommitSpace(r.fill.size());
+    }
+    EXPECT_EQ(ar.GetPosition(), 19u);
+    ar.Close();
+    EXPECT_EQ(dir.read("out"), "abcdefghijklmnopqrs");
 }
 
 TEST(File, OpenForReadingRefusesWhatIsNotARegularFile)

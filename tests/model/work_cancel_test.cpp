@@ -1,0 +1,225 @@
+// Work stopped by its progress (CWorkCancelled) or cut by a failed write leaves what was there
+// before: a save leaves the target as it was and no temporary file, a load or a New leaves no
+// scratch once the store built aside is dropped.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "model/map_file.h"
+#include "model/map_fill.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (fs::exists(folder))
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Stops the work at the first position at or past `stopAt` while `text` is shown; `onReport`
+// sees every position reported before.
+class CStopAt : public CMapProgress {
+public:
+    CStopAt(std::string text, int stopAt) : m_text(std::move(text)), m_nStopAt(stopAt) {}
+    void Begin(const char* text, int, int) override { m_shown = text; }
+    void End() override { m_shown.clear(); }
+    std::function<void(const std::string& text, int pos)> onReport;
+    bool stopped = false;
+
+protected:
+    void Report(int pos) override
+    {
+        if (onReport)
+            onReport(m_shown, pos);
+        if (m_shown == m_text && pos >= m_nStopAt) {
+            stopped = true;
+            throw CWorkCancelled();
+        }
+    }
+
+private:
+    std::string m_text;
+    int m_nStopAt;
+    std::string m_shown;
+};
+
+// Large enough (12 MB) that a save reaches the disk in more than one chunk, so that a stop
+// midway comes while the file is partly on disk.
+constexpr int kWidth = 2000;
+constexpr int kHeight = 3000;
+const std::string kKept = "1 1\n.0\n-1\n-1 -1 -1 -1\n";
+
+// A varied map file of kWidth x kHeight, the same every time.
+std::string VariedMap()
+{
+    std::string text = std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n";
+    std::uint32_t seed = 7;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            text +=
+                static_cast<char>(TerrainToChar(static_cast<int>((seed >> 16) % TERRAIN_COUNT)));
+            text += "0123456789ABCDEF"[(seed >> 8) & 15];
+        }
+        text += '\n';
+    }
+    return text + "-1\n-1 -1 -1 -1\n";
+}
+
+std::string BlankMap()
+{
+    std::string text = std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n";
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            text += ".0";
+        text += '\n';
+    }
+    return text + "-1\n-1 -1 -1 -1\n";
+}
+
+class WorkCancelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("in.txt", VariedMap());
+        dir.write("map.txt", kKept);
+        MapLoadResult r = LoadMapFile(dir.file("in.txt"), store, folder, nullptr);
+        ASSERT_EQ(r.status, MapLoadResult::loaded);
+    }
+    // The three ways a map file is written, each to map.txt.
+    void Write(const std::string& way, CMapProgress* progress)
+    {
+        if (way == "save")
+            SaveMapFile(dir.file("map.txt"), store, kWidth, kHeight, progress);
+        else if (way == "blank")
+            SaveBlankMapFile(dir.file("map.txt"), kWidth, kHeight, progress);
+        else
+            CopyMapFile(dir.file("in.txt"), dir.file("map.txt"), progress);
+    }
+    std::vector<std::string> Files() const { return Entries(dir.path()); }
+    // In a child: writes under a file-size limit that a part of the map passes.
+    [[noreturn]] void WriteUnderALimit(const std::string& way)
+    {
+        struct rlimit limit = {40000, 40000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Write(way, nullptr);
+        } catch (const CFileException& e) {
+            const bool named = std::string(e.what()).rfind(dir.file("map.txt") + ": ", 0) == 0;
+            std::_Exit(named ? 0 : 5);
+        }
+        std::_Exit(4);
+    }
+
+    TempDir dir;
+    CScratchFolder folder{dir.file("cache")};
+    CMapStore store;
+    const std::vector<std::string> kFiles{"cache", "in.txt", "map.txt"};
+};
+
+TEST_F(WorkCancelTest, AStoppedSaveLeavesTheTargetAndNoTemporaryFile)
+{
+    const struct {
+        const char* way;
+        const char* text;
+        int stopAt;
+    } rows[] = {
+        {"save", "Saving Map...", 0},  // before the first row
+        {"save", "Saving Map...", kHeight / 2},
+        {"save", "Saving Map...", kHeight},  // in the last flush, before the rename
+        {"blank", "Creating Map...", 0},
+        {"blank", "Creating Map...", kHeight / 2},
+        {"blank", "Creating Map...", kHeight},
+        {"copy", "Normalizing Map...", 0},
+        {"copy", "Normalizing Map...", kWidth * kHeight / 2},
+        {"copy", "Saving Map...", kHeight},
+    };
+    for (const auto& r : rows) {
+        CStopAt progress(r.text, r.stopAt);
+        EXPECT_THROW(Write(r.way, &progress), CWorkCancelled) << r.way << " " << r.stopAt;
+        EXPECT_TRUE(progress.stopped) << r.way << " " << r.stopAt;
+        EXPECT_EQ(dir.read("map.txt"), kKept) << r.way << " " << r.stopAt;
+        EXPECT_EQ(Files(), kFiles) << r.way << " " << r.stopAt;
+    }
+}
+
+// The end of the bar means the map is written whole: the last position comes only once every
+// byte is in the file (and, as it syncs while it is written, on disk), before the rename.
+TEST_F(WorkCancelTest, TheLastPositionComesWithTheWholeMapInTheFile)
+{
+    for (const std::string way : {"save", "blank", "copy"}) {
+        const char* text = way == "blank" ? "Creating Map..." : "Saving Map...";
+        CStopAt progress(text, kHeight);
+        std::string atTheEnd;
+        progress.onReport = [&](const std::string& shown, int pos) {
+            if (shown != text || pos < kHeight)
+                return;
+            for (const std::string& name : Files())
+                if (name.rfind(".map.txt.", 0) == 0)
+                    atTheEnd = dir.read(name);
+        };
+        EXPECT_THROW(Write(way, &progress), CWorkCancelled) << way;
+        EXPECT_EQ(atTheEnd, way == "blank" ? BlankMap() : VariedMap()) << way;
+    }
+}
+
+TEST_F(WorkCancelTest, AStoppedLoadOrNewLeavesNoScratch)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        int stopAt;
+    } rows[] = {
+        {"load", "Loading Map...", 0},
+        {"load", "Loading Map...", kWidth * kHeight / 2},
+        {"load", "Loading Map...", kWidth * kHeight - 1},
+        {"new", "Creating Map...", 0},
+        {"new", "Creating Map...", kWidth * kHeight / 2},
+        {"new", "Creating Map...", kWidth * kHeight},
+    };
+    const std::vector<std::string> before = Entries(folder.Path());
+    ASSERT_EQ(before,
+              std::vector<std::string>{fs::path(store.GetScratchPath()).filename().string()});
+    for (const auto& r : rows) {
+        CStopAt progress(r.text, r.stopAt);
+        {
+            CMapStore fresh;
+            if (std::string(r.name) == "load") {
+                EXPECT_THROW(LoadMapFile(dir.file("in.txt"), fresh, folder, &progress),
+                             CWorkCancelled)
+                    << r.name << " " << r.stopAt;
+            } else {
+                ASSERT_TRUE(fresh.Create(folder, kWidth, kHeight));
+                EXPECT_THROW(FillBlankMap(fresh, &progress), CWorkCancelled)
+                    << r.name << " " << r.stopAt;
+            }
+            EXPECT_TRUE(progress.stopped) << r.name << " " << r.stopAt;
+        }
+        EXPECT_EQ(Entries(folder.Path()), before) << r.name << " " << r.stopAt;
+    }
+    EXPECT_EQ(store.GetLength(), static_cast<std::uint64_t>(kWidth) * kHeight);
+}
+
+// Each writer in a child under a file-size limit that a part of the map passes: the write
+// fails midway, with an error that names the target, and the target stays as it was.
+TEST_F(WorkCancelTest, AWriteErrorMidwayLeavesTheTargetAndNoTemporaryFile)
+{
+    for (const std::string way : {"save", "blank", "copy"}) {
+        EXPECT_EXIT(WriteUnderALimit(way), testing::ExitedWithCode(0), "") << way;
+        EXPECT_EQ(dir.read("map.txt"), kKept) << way;
+        EXPECT_EQ(Files(), kFiles) << way;
+    }
+}
+
+}  // namespace
