@@ -1,6 +1,7 @@
 // The text art: every hex as "/GG\" over "\GE/" with its caps, the outside filler, the edge
 // column and the pieces of the coordinate rulers.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "view/big_scroll_view.h"
@@ -13,6 +14,17 @@ constexpr COLORREF kFrameGrey = RGB(200, 200, 200);
 constexpr bool IsEven(int n) { return n % 2 == 0; }
 
 constexpr char HexDigit(int n) { return "0123456789ABCDEF"[n & 0x0F]; }
+
+// Rounds towards minus infinity; the clip box may lie anywhere, also far outside the view.
+long long FloorDiv(long long a, long long b)
+{
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+int Clamp(long long n, int low, int high)
+{
+    return static_cast<int>(std::clamp<long long>(n, low, high));
+}
 
 // The text that shows the two characters: the drawing shows a doubled ampersand as one.
 std::string_view PairText(char first, char second, char (&buffer)[4])
@@ -67,16 +79,47 @@ void CBigScrollView::OnDraw(CTextSurface* pDC)
     const CRect units = GetVisibleUnits();
     if (HasMapSize() && HasCells()) {
         const CRect clip = dc.GetClipBox();
-        const int firstX = units.left / 3;
-        const int lastX = units.right / 3 + 1;  // the edge column
-        CRowCacheScope cacheScope(m_rowCache, firstX, lastX - firstX + 1);
-        for (int y = units.top / 2; y <= units.bottom / 2; ++y)
-            for (int x = firstX; x <= lastX; ++x)
+        const CRect hexes = GetHexesNear(clip, units);
+        CRowCacheScope cacheScope(m_rowCache, hexes.left, hexes.Width());
+        for (int y = hexes.top; y < hexes.bottom; ++y)
+            for (int x = hexes.left; x < hexes.right; ++x)
                 if (HexMayReach(clip, units, x, y))
                     DrawHex(dc, units, x, y);
     }
 
     UpdateCursor(dc, units);
+}
+
+CRect CBigScrollView::GetHexesNear(const CRect& clip, const CRect& units) const
+{
+    const int P = m_nHexPitch;
+    const int L = m_nLineHeight;
+    const int firstX = units.left / 3;
+    const int lastX = units.right / 3 + 1;  // the edge column
+    const int firstY = units.top / 2;
+    const int lastY = units.bottom / 2;
+    // Where column firstX and row 0 would start, with a margin as wide as HexMayReach's.
+    int px = 0;
+    int py = 0;
+    GetHexOrigin(units, firstX, 0, px, py);
+    int left = Clamp(firstX + FloorDiv(static_cast<long long>(clip.left) - px, P) - 1, firstX,
+                     lastX + 1);
+    int right = Clamp(firstX + FloorDiv(static_cast<long long>(clip.right) - px, P) + 1, firstX,
+                      lastX + 1);
+    int top = Clamp(FloorDiv(static_cast<long long>(clip.top) - py - 5 * L, 2 * L), firstY,
+                    lastY + 1);
+    int bottom = Clamp(FloorDiv(static_cast<long long>(clip.bottom) - py + 2 * L, 2 * L) + 1,
+                       firstY, lastY + 1);
+    // The first column and the top row also draw the rulers' pieces.
+    if (m_bShowCoords && clip.left < m_nRulerWidth) {
+        left = firstX;
+        right = std::max(right, firstX + 1);
+    }
+    if (m_bShowCoords && clip.top < m_nRulerHeight) {
+        top = firstY;
+        bottom = std::max(bottom, firstY + 1);
+    }
+    return CRect(left, top, std::max(left, right), std::max(top, bottom));
 }
 
 bool CBigScrollView::HexMayReach(const CRect& clip, const CRect& units, int x, int y) const
