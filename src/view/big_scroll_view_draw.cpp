@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "view/big_scroll_view.h"
 
@@ -12,6 +13,10 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kFrameGrey = RGB(200, 200, 200);
 
 constexpr bool IsEven(int n) { return n % 2 == 0; }
+
+// Tile keys beside the 256 cells.
+constexpr unsigned kOutsideKey = 256;
+constexpr unsigned kOutsideEdgeKey = 257;
 
 constexpr char HexDigit(int n) { return "0123456789ABCDEF"[n & 0x0F]; }
 
@@ -74,9 +79,26 @@ void CBigScrollView::DrawPiece(CTextSurface& dc, std::string_view text, int left
 void CBigScrollView::OnDraw(CTextSurface* pDC)
 {
     CTextSurface& dc = *pDC;
-    dc.FillSolidRect(m_window.GetClientRect(), kBlack);
-
+    const CRect client = m_window.GetClientRect();
     const CRect units = GetVisibleUnits();
+    // The hexes, whole character cells side by side, cover the map area as far as the edge
+    // column and the end of the last row: only the rest is filled first.
+    CRect covered;
+    if (HasMapSize() && HasCells() && m_nHexPitch == 3 * (m_nHexPitch / 3)) {
+        const CRect settled = GetSettledArea(units);
+        covered = CRect(m_bShowCoords ? m_nRulerWidth : 0, m_bShowCoords ? m_nRulerHeight : 0,
+                        settled.right, settled.bottom)
+                      .Intersect(client);
+    }
+    if (covered.IsRectEmpty()) {
+        dc.FillSolidRect(client, kBlack);
+    } else {
+        dc.FillSolidRect(CRect(client.left, client.top, client.right, covered.top), kBlack);
+        dc.FillSolidRect(CRect(client.left, covered.top, covered.left, covered.bottom), kBlack);
+        dc.FillSolidRect(CRect(covered.right, covered.top, client.right, covered.bottom), kBlack);
+        dc.FillSolidRect(CRect(client.left, covered.bottom, client.right, client.bottom), kBlack);
+    }
+
     if (HasMapSize() && HasCells()) {
         const CRect clip = dc.GetClipBox();
         const CRect hexes = GetHexesNear(clip, units);
@@ -174,8 +196,6 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
         DrawHex(dc, units, x, y + 1);  // its first line fills the line below this hex
     }
 
-    DrawPiece(dc, "/", px, py, px + C, py + L, kFrameGrey);
-
     BYTE cell = 0;
     const bool inside = ReadCell(x, y, cell);
     // A line or rectangle being dragged shows over the map what pen up will write.
@@ -198,9 +218,18 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
         upper = lower = "][";
     }
 
-    DrawPiece(dc, upper, px + C, py, px + 3 * C, py + L, terrainColor);
-    DrawPiece(dc, "\\", px, py + L, px + C, py + 2 * L, kFrameGrey);
-    DrawPiece(dc, lower, px + C, py + L, px + 3 * C, py + 2 * L, terrainColor);
+    // The hex's two lines are one tile, whose look depends on nothing but its key: the cell, or
+    // which of the two outside looks it has.
+    if (m_pFont) {
+        const CTextPiece pieces[] = {
+            {"/", CRect(0, 0, C, L), kFrameGrey},
+            {upper, CRect(C, 0, 3 * C, L), terrainColor},
+            {"\\", CRect(0, L, C, 2 * L), kFrameGrey},
+            {lower, CRect(C, L, 3 * C, 2 * L), terrainColor},
+        };
+        const unsigned key = inside ? cell : (edge ? kOutsideEdgeKey : kOutsideKey);
+        dc.DrawTile(*m_pFont, key, pieces, std::size(pieces), CPoint{px, py});
+    }
 
     if (m_bShowCoords)
         DrawRulerPieces(dc, x, y, px, py, edge, units);
