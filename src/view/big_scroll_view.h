@@ -136,8 +136,9 @@ private:
     // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
     void Scroll(int nBar, UINT nSBCode);
     // Where the picture shows only what the map decides, whatever the visible units: left of
-    // the edge column and above the line where the last row's even columns end. Beyond it lie
-    // the edge column, its caps and the black past the last row, which a scroll must not move.
+    // the edge column and above the line where the last row's even columns end; the hexes
+    // cover all of it. Beyond lie the edge column, its caps and the black past the last row,
+    // which pixels moved by a scroll do not show rightly.
     CRect GetSettledArea(const CRect& units) const;
     // After pixels in the map area moved by dx, dy from the visible units `before`: marks what
     // they brought that is not right for the new units, besides the strip they uncovered.
