@@ -156,18 +156,6 @@ void CBigScrollView::InvalidateUnsettled(const CRect& before, int dx, int dy,
         if (!unsettled.IsRectEmpty())
             InvalidateRect(&unsettled, TRUE);
     }
-
-    // A side of the cursor under a ruler is left out; the move may have brought it out.
-    if (!m_bShowCoords)
-        return;
-    const int L = m_nLineHeight;
-    for (const CRect& side : GetCursorSides(after, m_nCursorX, m_nCursorY))
-        for (const CRect& cell : {CRect(side.left, side.top, side.right, side.top + L),
-                                  CRect(side.left, side.top + L, side.right, side.bottom)}) {
-            const CRect from(cell.left - dx, cell.top - dy, cell.right - dx, cell.bottom - dy);
-            if (InMapArea(cell) && !InMapArea(from))
-                InvalidateRect(&cell, TRUE);
-        }
 }
 
 void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
