@@ -2,16 +2,23 @@
 // (glyph cells copied into the backing image) against drawing the same pieces straightforwardly,
 // one QPainter::drawText per piece. Prints "BENCH paint_<zoom> <ms> ms" and
 // "RATIO paint_<zoom> <straightforward / ours>"; then "BENCH cursor_step_<zoom> <ms> ms" for a
-// cursor step of one hex with the repaint of what it marked.
+// cursor step of one hex with the repaint of what it marked, and "BENCH scroll_step_20 <ms> ms"
+// for a scroll of one hex with its repaint (the slower of the two directions).
+//
+// "BENCH paint_20_dpr2" is the 20% repaint at a device pixel ratio of 2 (1920 x 1080 logical,
+// 3840 x 2160 device pixels): the ratio is fixed when the application starts, so the program
+// runs itself once more with QT_SCALE_FACTOR=2 for it.
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -198,6 +205,26 @@ void StepOurs(benchmark::State& state, int tenths)
     }
 }
 
+// One hex along the bar and back, each way with the repaint of what it marked.
+void ScrollOurs(benchmark::State& state, int tenths, int bar)
+{
+    g_rigs->Zoom(tenths);
+    CBigScrollView& view = g_rigs->widget.view();
+    g_rigs->widget.RenderMarked();
+    const int lines = bar == SB_HORZ ? 3 : 2;
+    UINT code = SB_LINEDOWN;
+    for (auto _ : state) {
+        for (int i = 0; i < lines; ++i) {
+            if (bar == SB_HORZ)
+                view.OnHScroll(code, 0, nullptr);
+            else
+                view.OnVScroll(code, 0, nullptr);
+        }
+        g_rigs->widget.RenderMarked();
+        code = code == SB_LINEDOWN ? SB_LINEUP : SB_LINEDOWN;
+    }
+}
+
 void PaintStraightforward(benchmark::State& state, int tenths)
 {
     g_rigs->Zoom(tenths);
@@ -225,32 +252,84 @@ public:
     std::map<std::string, double> milliseconds;
 };
 
+// Runs this program at a device pixel ratio of 2 for the one benchmark that needs it, and
+// passes its BENCH line on.
+void RunAtRatioTwo()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", "2");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ratio-two")});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the run at ratio 2 failed\n");
+        return;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("BENCH "))
+            std::printf("%s\n", line.constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The run at ratio 2 is this program started again with this argument (and the variable).
+    bool ratioTwo = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--ratio-two") {
+            ratioTwo = true;
+            for (int j = i; j < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     QApplication app(argc, argv);
     Rigs rigs;
     g_rigs = &rigs;
 
-    for (const auto& [zoom, tenths] : kZooms) {
-        const std::string name = "paint_" + std::to_string(zoom);
-        benchmark::RegisterBenchmark((name + "/ours").c_str(), PaintOurs, tenths)
+    if (ratioTwo) {
+        if (rigs.widget.backingImage().size() != QSize(2 * kWidth, 2 * kHeight)) {
+            std::fprintf(stderr, "the image is not at ratio 2\n");
+            return 1;
+        }
+        benchmark::RegisterBenchmark("paint_20_dpr2/ours", PaintOurs, kZooms.at(20))
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
-        benchmark::RegisterBenchmark((name + "/drawText").c_str(), PaintStraightforward, tenths)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(zoom <= 20 ? 2 : 10);
-        benchmark::RegisterBenchmark(("cursor_step_" + std::to_string(zoom) + "/ours").c_str(),
-                                     StepOurs, tenths)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+    } else {
+        for (const auto& [zoom, tenths] : kZooms) {
+            const std::string name = "paint_" + std::to_string(zoom);
+            benchmark::RegisterBenchmark((name + "/ours").c_str(), PaintOurs, tenths)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(1.0);
+            benchmark::RegisterBenchmark((name + "/drawText").c_str(), PaintStraightforward,
+                                         tenths)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(zoom <= 20 ? 2 : 10);
+            benchmark::RegisterBenchmark(
+                ("cursor_step_" + std::to_string(zoom) + "/ours").c_str(), StepOurs, tenths)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
+        }
+        for (const int bar : {SB_VERT, SB_HORZ})
+            benchmark::RegisterBenchmark(
+                bar == SB_VERT ? "scroll_step_20/vertical" : "scroll_step_20/horizontal",
+                ScrollOurs, kZooms.at(20), bar)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
     }
     benchmark::Initialize(&argc, argv);
     CCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    if (ratioTwo) {
+        if (const double ms = reporter.Find("paint_20_dpr2/ours"); ms > 0)
+            std::printf("BENCH paint_20_dpr2 %.2f ms\n", ms);
+        benchmark::Shutdown();
+        return 0;
+    }
     for (const auto& [zoom, tenths] : kZooms) {
         const std::string name = "paint_" + std::to_string(zoom);
         const double ours = reporter.Find(name + "/ours");
@@ -266,6 +345,12 @@ int main(int argc, char** argv)
         if (const double ms = reporter.Find(name + "/ours"); ms > 0)
             std::printf("BENCH %s %.3f ms\n", name.c_str(), ms);
     }
+    const double scroll = std::max(reporter.Find("scroll_step_20/vertical"),
+                                   reporter.Find("scroll_step_20/horizontal"));
+    if (scroll > 0)
+        std::printf("BENCH scroll_step_20 %.3f ms\n", scroll);
+    std::fflush(stdout);
+    RunAtRatioTwo();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,11 +3,19 @@
 // corner, each cell on opaque black, clipped to the rectangle.
 
 #include <climits>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/font.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
+
+// One piece of a tile: text in a rectangle that lies relative to the tile's corner.
+struct CTextPiece {
+    std::string_view text;
+    CRect rect;
+    COLORREF color = 0;
+};
 
 class CTextSurface {
 public:
@@ -17,6 +25,21 @@ public:
     // marks the next character and shows nothing itself. An empty text draws nothing.
     virtual void DrawText(const CFont& font, std::string_view text, const CRect& rect,
                           COLORREF color) = 0;
+    // Draws the pieces in their order as DrawText would, each moved by the corner. The key stands
+    // for the pieces: with one font the same key always comes with the same pieces, so that a
+    // surface may keep their picture and copy it the next time. Keys are small numbers.
+    virtual void DrawTile(const CFont& font, unsigned nKey, const CTextPiece* pPieces,
+                          std::size_t nCount, CPoint corner)
+    {
+        static_cast<void>(nKey);
+        for (std::size_t i = 0; i < nCount; ++i) {
+            const CRect& r = pPieces[i].rect;
+            DrawText(font, pPieces[i].text,
+                     CRect(r.left + corner.x, r.top + corner.y, r.right + corner.x,
+                           r.bottom + corner.y),
+                     pPieces[i].color);
+        }
+    }
     // Nothing drawn outside this rectangle shows; a surface that clips nothing holds every pixel.
     virtual CRect GetClipBox() const { return CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }
 };

@@ -136,6 +136,9 @@ private:
     void GetHexOrigin(const CRect& units, int x, int y, int& px, int& py) const;
     // The top-left corner of the hex's first line.
     void GetHexTopLeft(const CRect& units, int x, int y, int& px, int& py) const;
+    // The columns and rows, in hex units (right and bottom outside), that OnDraw looks at for
+    // the clip rectangle: all that may reach it, so that a small clip costs little.
+    CRect GetHexesNear(const CRect& clip, const CRect& units) const;
     // Whether DrawHex(x, y) may draw anything inside the clip rectangle.
     bool HexMayReach(const CRect& clip, const CRect& units, int x, int y) const;
     void DrawHex(CTextSurface& dc, const CRect& units, int x, int y);
@@ -155,6 +158,14 @@ private:
     void SetPaneText(int nPane, const std::string& text);
     // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
     void Scroll(int nBar, UINT nSBCode);
+    // Where the picture shows only what the map decides, whatever the visible units: left of
+    // the edge column and above the line where the last row's even columns end; the hexes
+    // cover all of it. Beyond lie the edge column, its caps and the black past the last row,
+    // which pixels moved by a scroll do not show rightly.
+    CRect GetSettledArea(const CRect& units) const;
+    // After pixels in the map area moved by dx, dy from the visible units `before`: marks what
+    // they brought that is not right for the new units, besides the strip they uncovered.
+    void InvalidateUnsettled(const CRect& before, int dx, int dy, const CRect& mapArea);
 
     // The cursor moved: the stroke follows it to there, or the dragged end moves there.
     void FollowCursor();

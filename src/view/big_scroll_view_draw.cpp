@@ -1,7 +1,9 @@
 // The text art: every hex as "/GG\" over "\GE/" with its caps, the outside filler, the edge
 // column and the pieces of the coordinate rulers.
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "view/big_scroll_view.h"
 
@@ -12,7 +14,22 @@ constexpr COLORREF kFrameGrey = RGB(200, 200, 200);
 
 constexpr bool IsEven(int n) { return n % 2 == 0; }
 
+// Tile keys beside the 256 cells.
+constexpr unsigned kOutsideKey = 256;
+constexpr unsigned kOutsideEdgeKey = 257;
+
 constexpr char HexDigit(int n) { return "0123456789ABCDEF"[n & 0x0F]; }
+
+// Rounds towards minus infinity; the clip box may lie anywhere, also far outside the view.
+long long FloorDiv(long long a, long long b)
+{
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+int Clamp(long long n, int low, int high)
+{
+    return static_cast<int>(std::clamp<long long>(n, low, high));
+}
 
 // The text that shows the two characters: the drawing shows a doubled ampersand as one.
 std::string_view PairText(char first, char second, char (&buffer)[4])
@@ -62,21 +79,69 @@ void CBigScrollView::DrawPiece(CTextSurface& dc, std::string_view text, int left
 void CBigScrollView::OnDraw(CTextSurface* pDC)
 {
     CTextSurface& dc = *pDC;
-    dc.FillSolidRect(m_window.GetClientRect(), kBlack);
-
+    const CRect client = m_window.GetClientRect();
     const CRect units = GetVisibleUnits();
+    // The hexes, whole character cells side by side, cover the map area as far as the edge
+    // column and the end of the last row: only the rest is filled first.
+    CRect covered;
+    if (HasMapSize() && HasCells() && m_nHexPitch == 3 * (m_nHexPitch / 3)) {
+        const CRect settled = GetSettledArea(units);
+        covered = CRect(m_bShowCoords ? m_nRulerWidth : 0, m_bShowCoords ? m_nRulerHeight : 0,
+                        settled.right, settled.bottom)
+                      .Intersect(client);
+    }
+    if (covered.IsRectEmpty()) {
+        dc.FillSolidRect(client, kBlack);
+    } else {
+        dc.FillSolidRect(CRect(client.left, client.top, client.right, covered.top), kBlack);
+        dc.FillSolidRect(CRect(client.left, covered.top, covered.left, covered.bottom), kBlack);
+        dc.FillSolidRect(CRect(covered.right, covered.top, client.right, covered.bottom), kBlack);
+        dc.FillSolidRect(CRect(client.left, covered.bottom, client.right, client.bottom), kBlack);
+    }
+
     if (HasMapSize() && HasCells()) {
         const CRect clip = dc.GetClipBox();
-        const int firstX = units.left / 3;
-        const int lastX = units.right / 3 + 1;  // the edge column
-        CRowCacheScope cacheScope(m_rowCache, firstX, lastX - firstX + 1);
-        for (int y = units.top / 2; y <= units.bottom / 2; ++y)
-            for (int x = firstX; x <= lastX; ++x)
+        const CRect hexes = GetHexesNear(clip, units);
+        CRowCacheScope cacheScope(m_rowCache, hexes.left, hexes.Width());
+        for (int y = hexes.top; y < hexes.bottom; ++y)
+            for (int x = hexes.left; x < hexes.right; ++x)
                 if (HexMayReach(clip, units, x, y))
                     DrawHex(dc, units, x, y);
     }
 
     UpdateCursor(dc, units);
+}
+
+CRect CBigScrollView::GetHexesNear(const CRect& clip, const CRect& units) const
+{
+    const int P = m_nHexPitch;
+    const int L = m_nLineHeight;
+    const int firstX = units.left / 3;
+    const int lastX = units.right / 3 + 1;  // the edge column
+    const int firstY = units.top / 2;
+    const int lastY = units.bottom / 2;
+    // Where column firstX and row 0 would start, with a margin as wide as HexMayReach's.
+    int px = 0;
+    int py = 0;
+    GetHexOrigin(units, firstX, 0, px, py);
+    int left = Clamp(firstX + FloorDiv(static_cast<long long>(clip.left) - px, P) - 1, firstX,
+                     lastX + 1);
+    int right = Clamp(firstX + FloorDiv(static_cast<long long>(clip.right) - px, P) + 1, firstX,
+                      lastX + 1);
+    int top = Clamp(FloorDiv(static_cast<long long>(clip.top) - py - 5 * L, 2 * L), firstY,
+                    lastY + 1);
+    int bottom = Clamp(FloorDiv(static_cast<long long>(clip.bottom) - py + 2 * L, 2 * L) + 1,
+                       firstY, lastY + 1);
+    // The first column and the top row also draw the rulers' pieces.
+    if (m_bShowCoords && clip.left < m_nRulerWidth) {
+        left = firstX;
+        right = std::max(right, firstX + 1);
+    }
+    if (m_bShowCoords && clip.top < m_nRulerHeight) {
+        top = firstY;
+        bottom = std::max(bottom, firstY + 1);
+    }
+    return CRect(left, top, std::max(left, right), std::max(top, bottom));
 }
 
 bool CBigScrollView::HexMayReach(const CRect& clip, const CRect& units, int x, int y) const
@@ -131,8 +196,6 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
         DrawHex(dc, units, x, y + 1);  // its first line fills the line below this hex
     }
 
-    DrawPiece(dc, "/", px, py, px + C, py + L, kFrameGrey);
-
     BYTE cell = 0;
     const bool inside = ReadCell(x, y, cell);
     // A line or rectangle being dragged shows over the map what pen up will write.
@@ -155,9 +218,18 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
         upper = lower = "][";
     }
 
-    DrawPiece(dc, upper, px + C, py, px + 3 * C, py + L, terrainColor);
-    DrawPiece(dc, "\\", px, py + L, px + C, py + 2 * L, kFrameGrey);
-    DrawPiece(dc, lower, px + C, py + L, px + 3 * C, py + 2 * L, terrainColor);
+    // The hex's two lines are one tile, whose look depends on nothing but its key: the cell, or
+    // which of the two outside looks it has.
+    if (m_pFont) {
+        const CTextPiece pieces[] = {
+            {"/", CRect(0, 0, C, L), kFrameGrey},
+            {upper, CRect(C, 0, 3 * C, L), terrainColor},
+            {"\\", CRect(0, L, C, 2 * L), kFrameGrey},
+            {lower, CRect(C, L, 3 * C, 2 * L), terrainColor},
+        };
+        const unsigned key = inside ? cell : (edge ? kOutsideEdgeKey : kOutsideKey);
+        dc.DrawTile(*m_pFont, key, pieces, std::size(pieces), CPoint{px, py});
+    }
 
     if (m_bShowCoords)
         DrawRulerPieces(dc, x, y, px, py, edge, units);

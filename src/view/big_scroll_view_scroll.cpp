@@ -1,6 +1,8 @@
 // The scroll bars' codes turned into positions and pixel moves, and the keys.
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/key_codes.h"
 #include "view/big_scroll_view.h"
@@ -18,6 +20,7 @@ void CBigScrollView::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrol
 void CBigScrollView::Scroll(int nBar, UINT nSBCode)
 {
     const bool horz = (nBar == SB_HORZ);
+    const CRect before = GetVisibleUnits();
     SCROLLINFO info;
     m_window.GetScrollInfo(nBar, info, SIF_ALL);
     const int old = info.nPos;
@@ -90,16 +93,17 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
     const int dy = horz ? 0 : distance;
 
     const CRect client = m_window.GetClientRect();
-    if (!m_bShowCoords) {
-        if (distance != 0)
-            m_window.ScrollWindow(dx, dy, nullptr);
-    } else {
+    const CRect mapArea = m_bShowCoords
+                              ? CRect(m_nRulerWidth, m_nRulerHeight, client.right, client.bottom)
+                              : client;
+    if (distance != 0) {
+        m_window.ScrollWindow(dx, dy, m_bShowCoords ? &mapArea : nullptr);
+        InvalidateUnsettled(before, dx, dy, mapArea);
+    }
+    if (m_bShowCoords) {
         // Only the map area moves. Both rulers are drawn again whole: a horizontal scroll
         // changes the column numbers and, with the parity of the first column, the lines of
         // the row numbers; a vertical one changes the row numbers.
-        const CRect mapArea(m_nRulerWidth, m_nRulerHeight, client.right, client.bottom);
-        if (distance != 0)
-            m_window.ScrollWindow(dx, dy, &mapArea);
         const CRect leftBand(0, 0, m_nRulerWidth, client.bottom);
         const CRect topBand(0, 0, client.right, m_nRulerHeight);
         m_window.InvalidateRect(&leftBand, TRUE);
@@ -115,6 +119,42 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
         const CRect reach = GetCursorReach(visible);
         InvalidateRect(&reach, TRUE);
         FollowCursor();
+    }
+}
+
+CRect CBigScrollView::GetSettledArea(const CRect& units) const
+{
+    int edgeLeft = 0;
+    int unused = 0;
+    GetHexOrigin(units, units.right / 3 + 1, 0, edgeLeft, unused);
+    int lastRow = 0;
+    GetHexOrigin(units, 0, units.bottom / 2, unused, lastRow);
+    // The last row's hex in an even column ends three lines below the row's origin.
+    return CRect(INT_MIN, INT_MIN, edgeLeft, lastRow + 3 * m_nLineHeight);
+}
+
+void CBigScrollView::InvalidateUnsettled(const CRect& before, int dx, int dy,
+                                         const CRect& mapArea)
+{
+    if (!HasCells() || std::abs(dx) >= mapArea.Width() || std::abs(dy) >= mapArea.Height())
+        return;  // the move left nothing to keep
+    const CRect after = GetVisibleUnits();
+    const CRect moved = GetSettledArea(before);
+    const CRect settled = GetSettledArea(after);
+    // The strip the move uncovered is marked already.
+    const CRect kept = CRect(mapArea.left + std::max(dx, 0), mapArea.top + std::max(dy, 0),
+                             mapArea.right + std::min(dx, 0), mapArea.bottom + std::min(dy, 0));
+    // Where the edge column or the last row stays the same, it moved with the rest: only a
+    // new one, or an edge column whose top row changed, leaves the wrong picture beyond.
+    const bool newEdge = before.right / 3 != after.right / 3 || before.top / 2 != after.top / 2;
+    const bool newLastRow = before.bottom / 2 != after.bottom / 2;
+    const int right = newEdge ? std::min(moved.right + dx, settled.right) : kept.right;
+    const int bottom = newLastRow ? std::min(moved.bottom + dy, settled.bottom) : kept.bottom;
+    for (const CRect& band : {CRect(right, kept.top, kept.right, kept.bottom),
+                              CRect(kept.left, bottom, std::min(right, kept.right), kept.bottom)}) {
+        const CRect unsettled = band.Intersect(kept);
+        if (!unsettled.IsRectEmpty())
+            InvalidateRect(&unsettled, TRUE);
     }
 }
 

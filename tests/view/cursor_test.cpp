@@ -231,12 +231,15 @@ TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
         EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
         EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
-        // The old outline is marked where the scrolling has put it.
+        // Column 21, drawn as the edge column, has moved into the view, where it is an inner
+        // one: the part of it that the strip the last step uncovered leaves out is marked.
+        // Then the old outline, where the scrolling has put it.
         int px = 0;
         int py = 0;
         rig.view.GetHexOrigin(20, 5, px, py);
-        ASSERT_EQ(rig.window.invalidated.size(), 2u);
-        EXPECT_EQ(rig.window.invalidated[0], CRect(px, py + 16, px + 7, py + 48));
+        ASSERT_EQ(rig.window.invalidated.size(), 3u);
+        EXPECT_EQ(rig.window.invalidated[0], CRect(420, 0, 427, 654));
+        EXPECT_EQ(rig.window.invalidated[1], CRect(px, py + 16, px + 7, py + 48));
     }
 }
 

@@ -133,6 +133,53 @@ TEST(ViewScroll, CodeTables)
     }
 }
 
+TEST(ViewScroll, AStepThatBringsANewEdgeColumnOrLastRowMarksWhatLiesBeyondIt)
+{
+    // Bars 40 thick, which the pages of 60 cells and 40 lines leave out: the edge column and
+    // the end of the last row lie inside the 460 x 680 client area, followed by black.
+    const struct {
+        const char* name;
+        int bar;
+        UINT code;
+        int from;
+        std::vector<CRect> marked;  // besides the strip the move uncovers
+    } rows[] = {
+        {"right, same edge column", SB_HORZ, SB_LINERIGHT, 0, {}},
+        // Column 21 was the edge one and moves to 420; column 22, the new edge, is at 441.
+        {"right, new edge column", SB_HORZ, SB_LINERIGHT, 2, {CRect(420, 0, 453, 680)}},
+        // Column 22 was the edge one and moves to 448; column 21 becomes it, at 427.
+        {"left, new edge column", SB_HORZ, SB_LINELEFT, 3, {CRect(427, 0, 460, 680)}},
+        {"down, same rows", SB_VERT, SB_LINEDOWN, 0, {}},
+        // A new top row changes the caps of the edge column at 441; row 20's end moves up to
+        // 656 while the new last row, 21, reaches to 688.
+        {"down, new last row", SB_VERT, SB_LINEDOWN, 1,
+         {CRect(441, 0, 460, 664), CRect(0, 656, 441, 664)}},
+        {"up, new last row", SB_VERT, SB_LINEUP, 2,
+         {CRect(441, 16, 460, 680), CRect(0, 672, 441, 680)}},
+    };
+    for (const auto& row : rows) {
+        ViewRig rig(40 + 60 * 7, 40 + 40 * 16, 40);
+        rig.Map(100, 100);
+        if (row.bar == SB_HORZ)
+            rig.ScrollTo(row.from, 0);
+        else
+            rig.ScrollTo(0, row.from);
+        rig.ClearLogs();
+        if (row.bar == SB_HORZ)
+            rig.view.OnHScroll(row.code, 0, nullptr);
+        else
+            rig.view.OnVScroll(row.code, 0, nullptr);
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(rig.window.scrolls.size(), 1u);
+        std::vector<CRect> marked;
+        for (const auto& mark : rig.window.invalidated) {
+            ASSERT_TRUE(mark.has_value());
+            marked.push_back(*mark);
+        }
+        EXPECT_EQ(marked, row.marked);
+    }
+}
+
 TEST(ViewScroll, ThumbPositionsBeyondSixteenBitsComeFromTheBar)
 {
     ViewRig rig;

@@ -14,6 +14,61 @@ std::uint32_t ToPixel(COLORREF color)
            static_cast<std::uint32_t>(GetBValue(color));
 }
 
+// A tile's row: at small sizes a handful of pixels, which copies of a fixed size move without
+// a call to memcpy.
+void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count)
+{
+    constexpr int kChunk = 4;
+    int x = 0;
+    for (; x + kChunk <= count; x += kChunk)
+        std::memcpy(to + x, from + x, kChunk * sizeof(std::uint32_t));
+    switch (count - x) {
+    case 3:
+        to[x + 2] = from[x + 2];
+        [[fallthrough]];
+    case 2:
+        std::memcpy(to + x, from + x, 2 * sizeof(std::uint32_t));
+        break;
+    case 1:
+        to[x] = from[x];
+        break;
+    default:
+        break;
+    }
+}
+
+// Draws the pieces onto a picture of their box and finds whether they cover all of it: the
+// picture starts with alpha 0, which no glyph pixel has.
+void MakeTile(const CFont& font, CViewFont::Tile& tile, const CTextPiece* pieces,
+              std::size_t count)
+{
+    tile.made = true;
+    CRect box = count > 0 ? pieces[0].rect : CRect();
+    for (std::size_t i = 1; i < count; ++i) {
+        const CRect& r = pieces[i].rect;
+        box = CRect(std::min(box.left, r.left), std::min(box.top, r.top),
+                    std::max(box.right, r.right), std::max(box.bottom, r.bottom));
+    }
+    if (box.IsRectEmpty())
+        return;
+    tile.box = box;
+    tile.pixels.assign(static_cast<std::size_t>(box.Width()) * box.Height(), 0u);
+    QImage picture(reinterpret_cast<uchar*>(tile.pixels.data()), box.Width(), box.Height(),
+                   box.Width() * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
+    CImageTextSurface surface(&picture);
+    for (std::size_t i = 0; i < count; ++i) {
+        const CRect& r = pieces[i].rect;
+        surface.DrawText(font, pieces[i].text,
+                         CRect(r.left - box.left, r.top - box.top, r.right - box.left,
+                               r.bottom - box.top),
+                         pieces[i].color);
+    }
+    tile.whole = std::all_of(tile.pixels.begin(), tile.pixels.end(),
+                             [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    if (!tile.whole)
+        tile.pixels.clear();
+}
+
 }  // namespace
 
 void CImageTextSurface::SetImage(QImage* pImage)
@@ -84,6 +139,34 @@ void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const
     });
     if (!drawn.IsRectEmpty())
         Drawn(drawn);
+}
+
+void CImageTextSurface::DrawTile(const CFont& font, unsigned nKey, const CTextPiece* pPieces,
+                                 std::size_t nCount, CPoint corner)
+{
+    CViewFont::Tile* tile = static_cast<const CViewFont&>(font).GetTile(nKey);
+    if (tile != nullptr && !tile->made)
+        MakeTile(font, *tile, pPieces, nCount);
+    if (tile == nullptr || !tile->whole) {
+        CTextSurface::DrawTile(font, nKey, pPieces, nCount, corner);
+        return;
+    }
+
+    const CRect& box = tile->box;
+    const CRect rect(box.left + corner.x, box.top + corner.y, box.right + corner.x,
+                     box.bottom + corner.y);
+    const CRect clip = rect.Intersect(m_bounds);
+    if (clip.IsRectEmpty())
+        return;
+    const std::size_t width = static_cast<std::size_t>(box.Width());
+    const std::uint32_t* from = tile->pixels.data() +
+                                static_cast<std::size_t>(clip.top - rect.top) * width +
+                                (clip.left - rect.left);
+    std::uint32_t* to = m_pBits + static_cast<std::size_t>(clip.top) * m_nStride + clip.left;
+    const int count = clip.Width();
+    for (int y = clip.top; y < clip.bottom; ++y, from += width, to += m_nStride)
+        CopyRow(to, from, count);
+    Drawn(clip);
 }
 
 void CImageTextSurface::MovePixels(int dx, int dy, const CRect& rect)

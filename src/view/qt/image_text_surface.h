@@ -29,6 +29,9 @@ public:
     // The font must be a CViewFont.
     void DrawText(const CFont& font, std::string_view text, const CRect& rect,
                   COLORREF color) override;
+    // A tile whose pieces cover their box is drawn once and then copied, row by row.
+    void DrawTile(const CFont& font, unsigned nKey, const CTextPiece* pPieces, std::size_t nCount,
+                  CPoint corner) override;
     CRect GetClipBox() const override { return m_bounds; }
 
     // Moves the pixels inside the rectangle by dx, dy; those moved out of it are lost and those

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/key_codes.h"
 #include "view/qt/qt_key_codes.h"
@@ -23,6 +24,7 @@ constexpr UINT SIZE_RESTORED = 0;
 // A wheel notch is 120 eighths of a degree and scrolls three lines.
 constexpr int kWheelNotch = 120;
 constexpr int kLinesPerNotch = 3;
+constexpr int kMaxRenderPieces = 64;
 
 QRect ToQRect(const CRect& r)
 {
@@ -168,7 +170,6 @@ int CMapViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw
 
 void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
 {
-    m_bPixelsMoved = true;
     const QRect bounds = m_image.rect();
     const QRect clip = pClip ? ToQRect(*pClip).intersected(bounds) : bounds;
     if (clip.isEmpty() || (xAmount == 0 && yAmount == 0))
@@ -184,6 +185,10 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
     const QRect target = clip.translated(xAmount, yAmount).intersected(clip);
     QRegion uncovered(clip);
     uncovered -= QRegion(target);
+    // What waited for a repaint inside the clip has moved with its pixels.
+    const QRegion waiting = m_marked.intersected(clip);
+    m_marked -= waiting;
+    m_marked += waiting.translated(xAmount, yAmount).intersected(clip);
     m_marked += uncovered;
     // The moved pixels show at once, the uncovered ones after the repaint.
     UpdateArea(clip);
@@ -252,11 +257,20 @@ void CMapViewWidget::RenderMarked()
 {
     if (m_marked.isEmpty())
         return;
-    const CRect marked = FromQRect(m_marked.boundingRect());
-    m_surface.SetClip(m_bPixelsMoved ? nullptr : &marked);
-    m_marked = QRegion();
-    m_bPixelsMoved = false;
-    m_view.OnDraw(&m_surface);
+    // Rectangle by rectangle: the strip a scroll uncovers and the ruler bands are drawn again,
+    // not the whole view around them. A region broken into very many pieces costs more
+    // piece by piece than drawn once around them all.
+    const QRegion marked = std::exchange(m_marked, QRegion());
+    const auto draw = [this](const QRect& rect) {
+        const CRect clip = FromQRect(rect);
+        m_surface.SetClip(&clip);
+        m_view.OnDraw(&m_surface);
+    };
+    if (marked.rectCount() > kMaxRenderPieces)
+        draw(marked.boundingRect());
+    else
+        for (const QRect& rect : marked)
+            draw(rect);
 }
 
 void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)

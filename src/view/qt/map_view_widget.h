@@ -46,9 +46,8 @@ public:
     const QImage& backingImage() const { return m_image; }
     // What waits for the next render, in device pixels.
     const QRegion& MarkedRegion() const { return m_marked; }
-    // What a paint does before it shows the image: OnDraw, if anything is marked. Only the
-    // rectangle around the marked area is drawn again, unless pixels were moved since the last
-    // render: a page or thumb scroll moves the cursor without marking its old outline.
+    // What a paint does before it shows the image: OnDraw for each rectangle of the marked
+    // area, clipped to it; nothing outside the marked area is drawn again.
     void RenderMarked();
 
 signals:
@@ -119,7 +118,6 @@ private:
     CImageTextSurface m_surface;
     CImageTextSurface m_clientDC;
     QRegion m_marked;
-    bool m_bPixelsMoved = false;  // since the last render
     // The modifiers of the input message being handled, for GetKeyState.
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
     // Wheel turns not yet worth a whole line, per axis.

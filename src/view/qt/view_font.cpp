@@ -52,6 +52,17 @@ const CViewFont::GlyphTable& CViewFont::GetGlyphs(COLORREF color) const
     return *m_tables.back();
 }
 
+CViewFont::Tile* CViewFont::GetTile(unsigned key) const
+{
+    // The view's keys are a cell byte and a few more; a larger key is drawn piece by piece.
+    constexpr unsigned kMaxKeys = 4096;
+    if (key >= kMaxKeys)
+        return nullptr;
+    if (key >= m_tiles.size())
+        m_tiles.resize(key + 1);
+    return &m_tiles[key];
+}
+
 void CViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const
 {
     std::vector<std::uint32_t>& cell = table.cells[ch];

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 class CViewFont : public CFont {
@@ -43,6 +44,17 @@ public:
         return table.cells[ch].data();
     }
 
+    // The picture of the pieces a tile key stands for (CTextSurface::DrawTile), made by the
+    // surface on first use. Only a tile whose pieces cover its box is kept as a picture.
+    struct Tile {
+        bool made = false;
+        bool whole = false;
+        CRect box;  // relative to the tile's corner
+        std::vector<std::uint32_t> pixels;  // box.Width() x box.Height(), row by row
+    };
+    // Null for a key too large to keep.
+    Tile* GetTile(unsigned key) const;
+
 private:
     void DrawGlyph(GlyphTable& table, unsigned char ch) const;
 
@@ -52,4 +64,5 @@ private:
     int m_nCellHeight = 0;
     // A handful of colours are in use: a short scan finds the table.
     mutable std::vector<std::unique_ptr<GlyphTable>> m_tables;
+    mutable std::vector<Tile> m_tiles;  // by key
 };

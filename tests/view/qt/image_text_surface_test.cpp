@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "view/qt/view_font.h"
@@ -113,6 +116,66 @@ TEST(ImageTextSurface, ReportsTheRectangleItDrewWithinItsClip)
     }
     rig.surface.SetClip(nullptr);
     EXPECT_EQ(rig.surface.GetClipBox(), CRect(0, 0, 200, 60));
+}
+
+TEST(ImageTextSurface, ATileShowsWhatItsPiecesDrawnOneByOneShow)
+{
+    constexpr COLORREF kGrey = RGB(200, 200, 200);
+    SurfaceRig rig;
+    const int C = rig.C;
+    const int L = rig.L;
+    // A hex's two lines that cover their box; the same with gaps, as the edge column has; a
+    // pair of ampersands, shown as one each.
+    const std::vector<CTextPiece> hex = {{"/", CRect(0, 0, C, L), kGrey},
+                                         {"~~", CRect(C, 0, 3 * C, L), kRed},
+                                         {"\\", CRect(0, L, C, 2 * L), kGrey},
+                                         {"_2", CRect(C, L, 3 * C, 2 * L), kRed}};
+    const std::vector<CTextPiece> gaps = {{"/", CRect(0, 0, C, L), kGrey},
+                                          {"", CRect(C, 0, 3 * C, L), kRed},
+                                          {"\\", CRect(0, L, C, 2 * L), kGrey}};
+    const std::vector<CTextPiece> ampersands = {{"&&&&", CRect(0, 0, 2 * C, L), kRed},
+                                                {"#", CRect(2 * C, 0, 3 * C, L), kGrey}};
+    const struct {
+        const char* name;
+        unsigned key;
+        const std::vector<CTextPiece>* pieces;
+        CPoint corner;
+        CRect clip;
+    } rows[] = {
+        {"inside", 0, &hex, CPoint{10, 5}, CRect(0, 0, 200, 60)},
+        {"from the cache", 0, &hex, CPoint{40, 7}, CRect(0, 0, 200, 60)},
+        {"cut on the left and top", 0, &hex, CPoint{-C / 2, -L / 2}, CRect(0, 0, 200, 60)},
+        {"cut on the right and bottom", 0, &hex, CPoint{200 - C, 60 - L}, CRect(0, 0, 200, 60)},
+        {"cut by the clip", 0, &hex, CPoint{10, 5}, CRect(12, 9, 10 + 2 * C, 5 + L + 1)},
+        {"outside", 0, &hex, CPoint{300, 5}, CRect(0, 0, 200, 60)},
+        {"with gaps", 1, &gaps, CPoint{10, 5}, CRect(0, 0, 200, 60)},
+        {"with gaps, again", 1, &gaps, CPoint{11, 6}, CRect(11, 6, 30, 60)},
+        {"ampersands", 2, &ampersands, CPoint{3, 3}, CRect(0, 0, 200, 60)},
+        {"ampersands from the cache", 2, &ampersands, CPoint{50, 30}, CRect(0, 0, 200, 60)},
+    };
+    QImage byPieces(rig.image.size(), QImage::Format_RGB32);
+    CImageTextSurface pieceSurface(&byPieces);
+    for (const auto& row : rows) {
+        rig.image.fill(Qt::white);
+        byPieces.fill(Qt::white);
+        rig.surface.SetClip(&row.clip);
+        pieceSurface.SetClip(&row.clip);
+        std::vector<CRect> reports;
+        rig.surface.SetDrawnHandler([&reports](const CRect& r) { reports.push_back(r); });
+        rig.surface.DrawTile(rig.font, row.key, row.pieces->data(), row.pieces->size(),
+                             row.corner);
+        pieceSurface.CTextSurface::DrawTile(rig.font, row.key, row.pieces->data(),
+                                            row.pieces->size(), row.corner);
+        EXPECT_TRUE(rig.image == byPieces) << row.name;
+        // Every pixel written lies in a reported rectangle.
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((rig.image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    const auto holds = [&](const CRect& r) { return PtInRect(r, CPoint{x, y}); };
+                    ASSERT_TRUE(std::any_of(reports.begin(), reports.end(), holds))
+                        << row.name << ": " << x << ", " << y;
+                }
+    }
 }
 
 }  // namespace

@@ -126,9 +126,12 @@ struct WidgetRig {
     // Fills the map with every terrain and elevation in turn.
     void Patterned(int width, int height)
     {
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y)
-                doc.store.SetCell(x, y, ComposeCell((x + 2 * y) % TERRAIN_COUNT, x % 4));
+        std::vector<BYTE> row(static_cast<std::size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                row[static_cast<std::size_t>(x)] = ComposeCell((x + 2 * y) % TERRAIN_COUNT, x % 4);
+            doc.store.SetRow(0, y, width, row.data());
+        }
     }
     // The brightest pixel within the terrain pairs of hex (x, y), as far as they are visible.
     QColor BrightestInPair(int x, int y)
@@ -162,6 +165,15 @@ struct WidgetRig {
     CPanes panes;
     CMapViewWidget widget;
 };
+
+std::string ToString(const QRegion& region)
+{
+    std::string text;
+    for (const QRect& r : region)
+        text += " (" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " +
+                std::to_string(r.width()) + " x " + std::to_string(r.height()) + ")";
+    return text;
+}
 
 // Where a part of the bar lies, in the bar's coordinates.
 QPoint BarPart(QScrollBar* bar, QStyle::SubControl part)
@@ -447,7 +459,9 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
     }
 }
 
-TEST(MapViewWidget, EveryKindOfScrollLeavesOnScreenWhatAFullRepaintShows)
+// pointSize in tenths: at small sizes the bar's thickness, which the pages leave out, holds
+// several columns and lines past the edge column and the last row.
+void CheckEveryKindOfScroll(int pointSize, int mapSize)
 {
     using Action = std::function<void(WidgetRig&)>;
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -528,8 +542,9 @@ TEST(MapViewWidget, EveryKindOfScrollLeavesOnScreenWhatAFullRepaintShows)
         {"menu: Scroll up", menu(1, "Scroll up")},
     };
     for (const bool rulers : {false, true}) {
-        WidgetRig rig(300, 300);
-        rig.Patterned(300, 300);
+        WidgetRig rig(mapSize, mapSize);
+        rig.Patterned(mapSize, mapSize);
+        rig.view().SetZoomFont(pointSize);
         rig.view().SetShowCoords(rulers ? TRUE : FALSE);
         rig.widget.setFocus();
         const auto run = [&](const char* name, const Action& action) {
@@ -549,6 +564,102 @@ TEST(MapViewWidget, EveryKindOfScrollLeavesOnScreenWhatAFullRepaintShows)
             run(row.name, row.action);
         }
     }
+}
+
+TEST(MapViewWidget, EveryKindOfScrollLeavesOnScreenWhatAFullRepaintShows)
+{
+    CheckEveryKindOfScroll(120, 300);
+}
+
+TEST(MapViewWidget, EveryKindOfScrollAtTwentyPercentLeavesWhatAFullRepaintShows)
+{
+    CheckEveryKindOfScroll(24, 1000);
+}
+
+TEST(MapViewWidget, AOneHexScrollDrawsOnlyTheStripItUncoversAndTheRulers)
+{
+    const struct {
+        const char* name;
+        int bar;
+        UINT code;
+        int lines;  // one hex: two lines down or up, three cells across
+    } moves[] = {
+        {"down", SB_VERT, SB_LINEDOWN, 2},
+        {"up", SB_VERT, SB_LINEUP, 2},
+        {"right", SB_HORZ, SB_LINERIGHT, 3},
+        {"left", SB_HORZ, SB_LINELEFT, 3},
+    };
+    constexpr QRgb kPoison = qRgb(1, 2, 3);  // a colour the view never draws
+    for (const int pointSize : {120, 24})
+        for (const bool rulers : {false, true})
+            for (const auto& move : moves) {
+                SCOPED_TRACE(testing::Message() << move.name << " at " << pointSize
+                                                << (rulers ? ", with rulers" : ""));
+                WidgetRig rig(300, 300);
+                rig.Patterned(300, 300);
+                rig.view().SetZoomFont(pointSize);
+                rig.view().SetShowCoords(rulers ? TRUE : FALSE);
+                rig.widget.horizontalScrollBar()->triggerAction(
+                    QAbstractSlider::SliderPageStepAdd);
+                rig.widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                rig.view().MoveCursor(1, 1);
+                rig.Settle();
+
+                for (int i = 0; i < move.lines; ++i) {
+                    if (move.bar == SB_HORZ)
+                        rig.view().OnHScroll(move.code, 0, nullptr);
+                    else
+                        rig.view().OnVScroll(move.code, 0, nullptr);
+                }
+                const QRegion marked = rig.widget.MarkedRegion();
+                const QImage moved = rig.widget.backingImage().copy();
+
+                // Only the strip, the rulers and what lies past the edge column and the last
+                // row (the bar's thickness and up to a hex more) are marked.
+                const int W = moved.width();
+                const int H = moved.height();
+                const int P = rig.view().m_nHexPitch;
+                const int L = rig.view().m_nLineHeight;
+                const int bar = qRound(rig.widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent) *
+                                       rig.Ratio());
+                const int rulerWidth = rulers ? rig.view().m_nRulerWidth : 0;
+                const int rulerHeight = rulers ? rig.view().m_nRulerHeight : 0;
+                const int distance = move.bar == SB_HORZ ? move.lines * (P / 3) : move.lines * L;
+                QRegion allowed;
+                const bool forward = move.code == SB_LINEDOWN;  // also SB_LINERIGHT
+                if (move.bar == SB_VERT)
+                    allowed += QRect(0, forward ? H - distance : rulerHeight, W, distance);
+                else
+                    allowed += QRect(forward ? W - distance : rulerWidth, 0, distance, H);
+                allowed += QRect(0, 0, rulerWidth, H);
+                allowed += QRect(0, 0, W, rulerHeight);
+                allowed += QRect(W - bar - 2 * P, 0, bar + 2 * P, H);
+                allowed += QRect(0, H - bar - 4 * L, W, bar + 4 * L);
+                EXPECT_TRUE(marked.subtracted(allowed).isEmpty())
+                    << "marked beyond: " << ToString(marked.subtracted(allowed));
+
+                // The repaint draws every marked pixel and nothing else.
+                auto& image = const_cast<QImage&>(rig.widget.backingImage());
+                const uchar* bits = image.constBits();
+                image.fill(kPoison);
+                ASSERT_EQ(image.constBits(), bits) << "the image was copied, not written";
+                rig.widget.RenderMarked();
+                const QImage rendered = rig.widget.backingImage().copy();
+                rig.view().InvalidateRect();
+                rig.Settle();
+                const QImage& full = rig.widget.backingImage();
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const bool inMarked = marked.contains(QPoint(x, y));
+                        const QRgb expected = inMarked ? full.pixel(x, y) : kPoison;
+                        ASSERT_EQ(rendered.pixel(x, y), expected)
+                            << x << ", " << y << (inMarked ? " marked" : " not marked");
+                        // The pixels moved and not marked show what a full repaint shows.
+                        if (!inMarked) {
+                            ASSERT_EQ(moved.pixel(x, y), full.pixel(x, y)) << x << ", " << y;
+                        }
+                    }
+            }
 }
 
 TEST(MapViewWidget, InsertHeldWithCtrlArrowsPaintsEachNewPageAtOnce)
