@@ -2,7 +2,12 @@
 
 #include <sys/mman.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -13,13 +18,69 @@ namespace {
 // How many spans the fill takes between two looks at the cancel check and the progress.
 constexpr unsigned kSpansPerCheck = 64;
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// The rows read from the store in one go: a fill that meets a row meets the rows next to it.
+constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+
+// A row of the region as bits, a bit a hex, set while the hex is in the region: hex x is bit
+// x % 64 of word x / 64. The fill searches these, not the cells: 64 hexes a word, and an
+// eighth of the memory to wander through in a maze. Bits past the row's last hex are clear.
+namespace bits {
+
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+
+inline std::size_t Words(int width) { return (static_cast<std::size_t>(width) + 63) / 64; }
+
+// The first column of from .. to (from <= to) whose bit is `set` (to + 1: none).
+template <bool set>
+[[gnu::always_inline]] inline int First(const std::uint64_t* row, int from, int to)
+{
+    int w = from >> 6;
+    std::uint64_t word = (set ? row[w] : ~row[w]) & (kAll << (from & 63));
+    while (word == 0) {
+        if (++w > to >> 6)
+            return to + 1;
+        word = set ? row[w] : ~row[w];
+    }
+    return std::min((w << 6) + std::countr_zero(word), to + 1);
+}
+
+// The last column of to .. from (to <= from), going left from `from`, whose bit is `set`
+// (to - 1: none).
+template <bool set>
+[[gnu::always_inline]] inline int Last(const std::uint64_t* row, int from, int to)
+{
+    int w = from >> 6;
+    std::uint64_t word = (set ? row[w] : ~row[w]) & (kAll >> (63 - (from & 63)));
+    while (word == 0) {
+        if (--w < to >> 6)
+            return to - 1;
+        word = set ? row[w] : ~row[w];
+    }
+    return std::max((w << 6) + 63 - std::countl_zero(word), to - 1);
+}
+
+// Clears the bits of columns first .. last.
+inline void Clear(std::uint64_t* row, int first, int last)
+{
+    const int a = first >> 6;
+    const int b = last >> 6;
+    const std::uint64_t head = kAll << (first & 63);
+    const std::uint64_t tail = kAll >> (63 - (last & 63));
+    if (a == b) {
+        row[a] &= ~(head & tail);
+        return;
+    }
+    row[a] &= ~head;
+    std::fill(row + a + 1, row + b, std::uint64_t{0});
+    row[b] &= ~tail;
+}
+
+}  // namespace bits
 
 // Which hexes are in the region and what the brush makes of them, as masks of the cell's bits:
 // in the region when its bits under the region mask are the start hex's, painted by taking the
 // brush's bits under the brush mask. The masks are read off SameRegion and ApplyBrush, which
-// compare and lay whole nibbles. With them a row is searched eight hexes at a time.
+// compare and lay whole nibbles.
 class CRegion {
 public:
     CRegion(MapCell start, MapCell brush, PaintMode mode)
@@ -33,75 +94,68 @@ public:
         }
         m_nKey = start & m_nMask;
         m_nBrush = brush & m_nBrushMask;
-        m_nMasks = m_nMask * kOnes;
-        m_nKeys = m_nKey * kOnes;
     }
 
-    bool In(BYTE cell) const { return (cell & m_nMask) == m_nKey; }
-    BYTE Painted(BYTE cell) const
+    // The region's bits of `width` cells.
+    void Classify(const BYTE* cells, int width, std::uint64_t* row) const
     {
-        return static_cast<BYTE>((cell & ~m_nBrushMask) | m_nBrush);
+        const int whole = width / 64;
+        for (int w = 0; w < whole; ++w)
+            row[w] = Word(cells + 64 * w, 64);
+        if (width % 64 != 0)
+            row[whole] = Word(cells + 64 * whole, width % 64);
     }
 
-    // The first column of from .. to whose hex is out of the region (to + 1: none).
-    int FirstOut(const BYTE* row, int from, int to) const
+    // Lays the brush on the hexes of columns left .. right filled since the row's bits were
+    // made: those in the region by their cells whose bits are clear now.
+    void PaintFilled(BYTE* cells, const std::uint64_t* row, int width, int left, int right) const
     {
-        while (from + 8 <= to + 1 && Misses(row + from) == 0)
-            from += 8;
-        while (from <= to && In(row[from]))
-            ++from;
-        return from;
-    }
-    // The last column of to .. from, going left from `from`, out of the region (to - 1: none).
-    int LastOut(const BYTE* row, int from, int to) const
-    {
-        while (from - 7 >= to && Misses(row + from - 7) == 0)
-            from -= 8;
-        while (from >= to && In(row[from]))
-            --from;
-        return from;
-    }
-    // The first column of from .. to whose hex is in the region (to + 1: none).
-    int FirstIn(const BYTE* row, int from, int to) const
-    {
-        while (from + 8 <= to + 1 && !HasZeroByte(Misses(row + from)))
-            from += 8;
-        while (from <= to && !In(row[from]))
-            ++from;
-        return from;
-    }
-    // The last column of to .. from, going left from `from`, in the region (to - 1: none).
-    int LastIn(const BYTE* row, int from, int to) const
-    {
-        while (from - 7 >= to && !HasZeroByte(Misses(row + from - 7)))
-            from -= 8;
-        while (from >= to && !In(row[from]))
-            --from;
-        return from;
-    }
-
-    void Paint(BYTE* row, int first, int last) const
-    {
-        for (int x = first; x <= last; ++x)
-            row[x] = Painted(row[x]);
+        // Copies: a store through a cell pointer could otherwise be taken to change them.
+        const BYTE keep = static_cast<BYTE>(~m_nBrushMask);
+        const BYTE brush = m_nBrush;
+        for (int w = left >> 6; w <= right >> 6; ++w) {
+            const int x = w << 6;
+            const int count = std::min(64, width - x);
+            std::uint64_t filled = Word(cells + x, count) & ~row[w];
+            if (filled == bits::kAll) {
+                for (int i = 0; i < 64; ++i)
+                    cells[x + i] = static_cast<BYTE>((cells[x + i] & keep) | brush);
+                continue;
+            }
+            for (; filled != 0; filled &= filled - 1) {
+                BYTE& cell = cells[x + std::countr_zero(filled)];
+                cell = static_cast<BYTE>((cell & keep) | brush);
+            }
+        }
     }
 
 private:
-    // Eight hexes at once: a byte of the result is zero where that hex is in the region.
-    std::uint64_t Misses(const BYTE* cells) const
+    // The bits of up to 64 cells.
+    std::uint64_t Word(const BYTE* cells, int count) const
     {
-        std::uint64_t word;
-        std::memcpy(&word, cells, sizeof word);
-        return (word ^ m_nKeys) & m_nMasks;
+        std::uint64_t word = 0;
+        int i = 0;
+#ifdef __SSE2__
+        // Sixteen cells a step: compared in one instruction, their bits gathered in another.
+        const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
+        const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
+        for (; i + 16 <= count; i += 16) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            const __m128i in = _mm_cmpeq_epi8(_mm_and_si128(v, mask), key);
+            word |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(in)))
+                    << i;
+        }
+#endif
+        for (; i < count; ++i)
+            word |= std::uint64_t{(cells[i] & m_nMask) == m_nKey} << i;
+        return word;
     }
-    static bool HasZeroByte(std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; }
 
     BYTE m_nMask = 0;
     BYTE m_nKey = 0;
     BYTE m_nBrushMask = 0;
     BYTE m_nBrush = 0;
-    std::uint64_t m_nMasks = 0;
-    std::uint64_t m_nKeys = 0;
 };
 
 // Memory for the row cache straight from the system: pages come as rows first touch them, so
@@ -129,83 +183,159 @@ private:
     BYTE* m_pData = nullptr;
 };
 
-// Whole rows of the map, each in the slot its row number picks (y modulo the slot count, a
-// power of two). At least four slots, so that a row and the rows above and below it are held
-// at once. A row keeps the range of columns changed in it and goes to the writer as one run
-// when its slot is taken by another row, or at the end.
+// Whole rows of the map in bands of rows read in one go. Row y lies in the slot its number
+// picks (y modulo the slot count, a power of two), its band in the band slot of its band's
+// number (the bands are the slots' aligned groups), so that a band is one stretch of memory
+// as it is of the file. At least four band slots, so that a row and the rows above and below
+// it are held at once. Each row keeps its region's bits (see bits above), made as it is read,
+// and the columns changed in it; a band goes to the writer, its rows together, when another
+// band takes its place, or at the end.
 class CRowCache {
 public:
-    struct CRow {
-        int y = -1;
-        int left = INT_MAX;  // the changed columns; none while left > right
-        int right = -1;
-        BYTE* cells = nullptr;
-    };
-
-    CRowCache(CMapStore& store, ICellRunWriter& writer, std::size_t bytes)
+    CRowCache(CMapStore& store, ICellRunWriter& writer, const CRegion& region,
+              std::size_t bytes)
         : m_store(store),
           m_writer(writer),
+          m_region(region),
+          m_nWords(bits::Words(store.m_nWidth)),
           m_nWidth(store.m_nWidth),
-          m_slots(SlotsFor(store, bytes)),
-          m_memory(m_slots.size() * static_cast<std::size_t>(m_nWidth))
+          m_nHeight(store.m_nHeight),
+          m_nBandShift(BandShiftFor(store, bytes)),
+          m_nBands(BandsFor(store, bytes, m_nBandShift)),
+          m_nSlotMask((m_nBands << m_nBandShift) - 1),
+          m_held(m_nBands, -1),
+          m_changed(m_nBands << m_nBandShift),
+          m_memory(m_changed.size() * static_cast<std::size_t>(m_nWidth)),
+          m_bits(m_changed.size() * m_nWords)
     {
-        for (std::size_t i = 0; i < m_slots.size(); ++i)
-            m_slots[i].cells = m_memory.Data() + i * static_cast<std::size_t>(m_nWidth);
     }
 
-    // Row y, read from the store the first time; valid until another row takes the slot, so
-    // never while the rows next to it are fetched.
-    CRow& Row(int y)
+    // Row y held, its band read from the store the first time. What Bits gives stays valid
+    // until another band takes the place, so never while the rows next to it are fetched.
+    [[gnu::always_inline]] void Fetch(int y)
     {
-        CRow& row = m_slots[static_cast<std::size_t>(y) & (m_slots.size() - 1)];
-        if (row.y != y) {
-            Write(row);
-            row.y = -1;
-            m_store.GetRow(0, y, m_nWidth, row.cells);
-            row.y = y;
-        }
-        return row;
+        const int band = y >> m_nBandShift;
+        const std::size_t slot = static_cast<std::size_t>(band) & (m_nBands - 1);
+        if (m_held[slot] != band)
+            Load(band, slot);
     }
+    // The region's bits of a row held.
+    std::uint64_t* Bits(int y) { return m_bits.data() + SlotOf(y) * m_nWords; }
 
-    static void Changed(CRow& row, int left, int right)
+    // Columns left .. right of row y, which is held, have been filled: their bits cleared, their
+    // cells painted when the band is written.
+    void Changed(int y, int left, int right)
     {
+        CChangedColumns& row = m_changed[SlotOf(y)];
         row.left = std::min(row.left, left);
         row.right = std::max(row.right, right);
     }
 
     void WriteAll()
     {
-        for (CRow& row : m_slots)
-            Write(row);
+        for (std::size_t slot = 0; slot < m_nBands; ++slot)
+            Write(slot);
+    }
+
+    // The rectangle around every hex changed in the rows written so far (empty: none).
+    CRect GetWritten() const
+    {
+        return m_nTop > m_nBottom ? CRect() : CRect(m_nLeft, m_nTop, m_nRight + 1, m_nBottom + 1);
     }
 
 private:
-    static std::vector<CRow> SlotsFor(const CMapStore& store, std::size_t bytes)
+    // Bands of 2^shift rows of about kBandBytes, four of them within `bytes` if the rows are
+    // not too wide for that, and none taller than the map needs.
+    static int BandShiftFor(const CMapStore& store, std::size_t bytes)
+    {
+        const std::size_t width = static_cast<std::size_t>(store.m_nWidth);
+        const std::size_t rows = std::min(kBandBytes, bytes / 4) / width;
+        int shift = 0;
+        while ((std::size_t{2} << shift) <= rows && (1 << shift) < store.m_nHeight)
+            ++shift;
+        return shift;
+    }
+    static std::size_t BandsFor(const CMapStore& store, std::size_t bytes, int shift)
     {
         const std::size_t fit = bytes / static_cast<std::size_t>(store.m_nWidth);
-        std::size_t slots = 4;
-        while (slots * 2 <= fit && slots < static_cast<std::size_t>(store.m_nHeight))
-            slots *= 2;
-        return std::vector<CRow>(slots);
+        std::size_t bands = 4;
+        while ((bands * 2 << shift) <= fit &&
+               (bands << shift) < static_cast<std::size_t>(store.m_nHeight))
+            bands *= 2;
+        return bands;
     }
 
-    void Write(CRow& row)
+    std::size_t SlotOf(int y) const { return static_cast<std::size_t>(y) & m_nSlotMask; }
+
+    [[gnu::noinline]] void Load(int band, std::size_t slot)
     {
-        if (row.left > row.right)
+        Write(slot);
+        const int first = band << m_nBandShift;
+        const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
+        BYTE* cells = BandCells(slot);
+        m_store.GetRows(first, rows, cells);
+        std::uint64_t* row = m_bits.data() + (slot << m_nBandShift) * m_nWords;
+        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nWords)
+            m_region.Classify(cells, m_nWidth, row);
+        m_held[slot] = band;
+    }
+
+    BYTE* BandCells(std::size_t bandSlot) const
+    {
+        return m_memory.Data() +
+               (bandSlot << m_nBandShift) * static_cast<std::size_t>(m_nWidth);
+    }
+
+    void Write(std::size_t slot)
+    {
+        const int band = m_held[slot];
+        if (band < 0)
             return;
-        const int left = row.left;
-        const int right = row.right;
-        // Cleared first: a writer that throws does not get the same run again at the end.
-        row.left = INT_MAX;
-        row.right = -1;
-        m_writer.WriteRun(left, row.y, right - left + 1, row.cells + left);
+        // Given up first: after a writer that throws, the band is read again if needed.
+        m_held[slot] = -1;
+        const int first = band << m_nBandShift;
+        const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
+        CChangedColumns* changed = m_changed.data() + (slot << m_nBandShift);
+        BYTE* cells = BandCells(slot);
+        const std::uint64_t* row = m_bits.data() + (slot << m_nBandShift) * m_nWords;
+        bool any = false;
+        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nWords) {
+            if (changed[i].left <= changed[i].right) {
+                m_region.PaintFilled(cells, row, m_nWidth, changed[i].left, changed[i].right);
+                any = true;
+                m_nLeft = std::min(m_nLeft, changed[i].left);
+                m_nRight = std::max(m_nRight, changed[i].right);
+                m_nTop = std::min(m_nTop, first + i);
+                m_nBottom = std::max(m_nBottom, first + i);
+            }
+        }
+        try {
+            if (any)
+                m_writer.WriteChangedRows(first, rows, m_nWidth, changed, BandCells(slot));
+        } catch (...) {
+            std::fill(changed, changed + rows, CChangedColumns{});
+            throw;
+        }
+        std::fill(changed, changed + rows, CChangedColumns{});
     }
 
     CMapStore& m_store;
     ICellRunWriter& m_writer;
+    const CRegion& m_region;
+    std::size_t m_nWords;  // a row's words of bits
     int m_nWidth;
-    std::vector<CRow> m_slots;
+    int m_nHeight;
+    int m_nBandShift;
+    std::size_t m_nBands;  // band slots, a power of two
+    std::size_t m_nSlotMask;
+    std::vector<int> m_held;  // the band in each band slot; -1 none
+    std::vector<CChangedColumns> m_changed;
     CCacheMemory m_memory;
+    std::vector<std::uint64_t> m_bits;
+    int m_nLeft = INT_MAX;  // around the rows written
+    int m_nTop = INT_MAX;
+    int m_nRight = INT_MIN;
+    int m_nBottom = INT_MIN;
 };
 
 class CFloodFiller {
@@ -214,10 +344,10 @@ public:
                  PaintMode mode, const CFillOptions& options)
         : m_nWidth(store.m_nWidth),
           m_nHeight(store.m_nHeight),
-          m_rows(store, writer, options.rowCacheBytes),
+          m_region(startCell, brush, mode),
+          m_rows(store, writer, m_region, options.rowCacheBytes),
           m_stack(options.spillFolder, options.stackMemorySpans),
-          m_options(options),
-          m_region(startCell, brush, mode)
+          m_options(options)
     {
     }
 
@@ -226,9 +356,9 @@ public:
         const std::int64_t hexes = static_cast<std::int64_t>(m_nWidth) * m_nHeight;
         CProgressScope bar(m_options.progress, "Filling...", 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
-        m_stack.Push({start.y, start.x, start.x});
-        CHexSpan span;
-        for (unsigned spans = 0; m_stack.Pop(span); ++spans) {
+        CHexSpan span{start.y, start.x, start.x, 0, 0, -1};
+        bool bHeld = true;  // a span in hand, not on the stack
+        for (unsigned spans = 0; bHeld || m_stack.Pop(span); ++spans) {
             // A maze's spans are a hex or two each: asking about each would cost more than
             // the work it stops.
             if (spans % kSpansPerCheck == 0) {
@@ -238,79 +368,147 @@ public:
                 }
                 bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
             }
-            Scan(span);
+            bHeld = Scan(span);
         }
         bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         m_rows.WriteAll();
         m_result.nSpilledSpans = m_stack.GetPeakSpilled();
         if (m_result.nChanged > 0)
-            m_result.changed = CRect(m_left, m_top, m_right + 1, m_bottom + 1);
+            m_result.changed = m_rows.GetWritten();
         return m_result;
     }
 
 private:
     // Fills every run of the region in the row that meets the span, each stretched as far
-    // as the region goes, and pushes the hexes next to each run in the rows above and below.
-    void Scan(const CHexSpan& span)
+    // as the region goes, and pushes the hexes next to each run in the rows above and below:
+    // an odd column's hex also touches the hexes beside it in the row above, an even column's
+    // those in the row below. In the row the span was found from, the hexes beside the run
+    // it was found beside are left out: that run was filled, and the hexes at its ends were
+    // out of the region, so none of them can be in it now. The span going on away from that
+    // row (from the last run that has one) is not pushed but handed back in `span`, to be
+    // taken next: a corridor is followed without the stack. Returns whether it was.
+    bool Scan(CHexSpan& span)
     {
-        CRowCache::CRow& cached = m_rows.Row(span.y);
-        BYTE* row = cached.cells;
-        int x = m_region.FirstIn(row, span.left, span.right);
+        m_rows.Fetch(span.y);
+        std::uint64_t* row = m_rows.Bits(span.y);
+        m_bOn = false;
+        int x = bits::First<true>(row, span.left, span.right);
         while (x <= span.right) {
-            const int first = m_region.LastOut(row, x, 0) + 1;
-            const int last = m_region.FirstOut(row, x, m_nWidth - 1) - 1;
-            Paint(cached, first, last);
+            const int first = x == 0 ? 0 : bits::Last<false>(row, x - 1, 0) + 1;
+            const int last =
+                x == m_nWidth - 1 ? x : bits::First<false>(row, x + 1, m_nWidth - 1) - 1;
+            Paint(span.y, row, first, last);
             const int oddFirst = first & 1;
             const int oddLast = last & 1;
-            PushNext(span.y - 1, first - oddFirst, last + oddLast);
-            PushNext(span.y + 1, first - (1 - oddFirst), last + (1 - oddLast));
-            x = m_region.FirstIn(row, last + 2, span.right);  // last + 1 is out of it
+            const int upLeft = first - oddFirst;
+            const int upRight = last + oddLast;
+            const int downLeft = first - (1 - oddFirst);
+            const int downRight = last + (1 - oddLast);
+            if (span.dy > 0) {
+                PushBack(span, upLeft, upRight, first, last);
+                GoOn(span.y + 1, downLeft, downRight, 1, first, last);
+            } else if (span.dy < 0) {
+                PushBack(span, downLeft, downRight, first, last);
+                GoOn(span.y - 1, upLeft, upRight, -1, first, last);
+            } else {
+                PushNext(span.y - 1, upLeft, upRight, -1, first, last);
+                GoOn(span.y + 1, downLeft, downRight, 1, first, last);
+            }
+            // last + 1 is out of it
+            x = last + 2 > span.right ? span.right + 1
+                                      : bits::First<true>(row, last + 2, span.right);
         }
+        if (!m_bOn)
+            return false;
+        // Field by field: a copy of the whole, just written, would be read back wider than
+        // it was written, which the processor cannot forward from its stores.
+        span.y = m_on.y;
+        span.left = m_on.left;
+        span.right = m_on.right;
+        span.dy = m_on.dy;
+        span.parentLeft = m_on.parentLeft;
+        span.parentRight = m_on.parentRight;
+        return true;
     }
 
-    void Paint(CRowCache::CRow& row, int first, int last)
+    // As PushNext, but the span is kept aside to be taken next; one kept before goes to the
+    // stack.
+    [[gnu::always_inline]] void GoOn(int y, int left, int right, int dy, int first, int last)
     {
-        const int y = row.y;
-        m_region.Paint(row.cells, first, last);
-        CRowCache::Changed(row, first, last);
-        m_result.nChanged += static_cast<std::uint64_t>(last - first + 1);
-        m_left = std::min(m_left, first);
-        m_right = std::max(m_right, last);
-        m_top = std::min(m_top, y);
-        m_bottom = std::max(m_bottom, y);
+        if (!Trim(y, left, right))
+            return;
+        if (m_bOn)
+            m_stack.Push(m_on);
+        m_on.y = y;
+        m_on.left = left;
+        m_on.right = right;
+        m_on.dy = dy;
+        m_on.parentLeft = first;
+        m_on.parentRight = last;
+        m_bOn = true;
     }
 
-    // Pushes columns left .. right of row y, the hexes there that touch a run just filled in
-    // the row beside it, trimmed to the region's hexes in it now, or nothing when it has none:
-    // hexes only ever leave the region, so a span empty now stays empty. The caller widens the
-    // run by the layout's rule: an odd column's hex also touches the hexes beside it in the row
-    // above, an even column's those in the row below.
-    void PushNext(int y, int left, int right)
+    void Paint(int y, std::uint64_t* row, int first, int last)
+    {
+        bits::Clear(row, first, last);
+        m_rows.Changed(y, first, last);
+        m_result.nChanged += static_cast<std::uint64_t>(last - first + 1);
+    }
+
+    // Columns left .. right of the row the span came from, beside the run first .. last,
+    // less the hexes beside the run the span came from.
+    [[gnu::always_inline]] void PushBack(const CHexSpan& span, int left, int right, int first,
+                                         int last)
+    {
+        const int y = span.y - span.dy;
+        const int skipLeft = span.parentLeft - 1;
+        const int skipRight = span.parentRight + 1;
+        if (left < skipLeft)
+            PushNext(y, left, std::min(right, skipLeft - 1), -span.dy, first, last);
+        if (right > skipRight)
+            PushNext(y, std::max(left, skipRight + 1), right, -span.dy, first, last);
+    }
+
+    // Pushes columns left .. right of row y, found beside the run first .. last of row y - dy,
+    // trimmed to the region's hexes there now, or nothing when it has none: hexes only ever
+    // leave the region, so a span empty now stays empty. Always inlined, and given its span's
+    // fields one by one, so that the span is built where the stack keeps it, never in a copy
+    // read back at once (a load the processor cannot take from the stores just made).
+    [[gnu::always_inline]] void PushNext(int y, int left, int right, int dy, int first,
+                                         int last)
+    {
+        if (Trim(y, left, right))
+            m_stack.Push({y, left, right, dy, first, last});
+    }
+
+    // Columns left .. right of row y cut to the map and then to the first and the last of
+    // the region's hexes in them; false when none is left.
+    [[gnu::always_inline]] bool Trim(int y, int& left, int& right)
     {
         if (y < 0 || y >= m_nHeight)
-            return;
+            return false;
         left = std::max(left, 0);
         right = std::min(right, m_nWidth - 1);
-        const BYTE* row = m_rows.Row(y).cells;
-        left = m_region.FirstIn(row, left, right);
         if (left > right)
-            return;
-        right = m_region.LastIn(row, right, left);
-        if (left <= right)
-            m_stack.Push({y, left, right});
+            return false;
+        m_rows.Fetch(y);
+        const std::uint64_t* row = m_rows.Bits(y);
+        left = bits::First<true>(row, left, right);
+        if (left > right)
+            return false;
+        right = bits::Last<true>(row, right, left);
+        return true;
     }
 
     int m_nWidth;
     int m_nHeight;
+    CRegion m_region;
     CRowCache m_rows;
     CSpanStack m_stack;
     const CFillOptions& m_options;
-    CRegion m_region;
     CFillResult m_result;
-    int m_left = INT_MAX;
-    int m_top = INT_MAX;
-    int m_right = INT_MIN;
-    int m_bottom = INT_MIN;
+    CHexSpan m_on;  // the span to take next, while m_bOn
+    bool m_bOn = false;
 };
 
 }  // namespace
