@@ -23,12 +23,35 @@ constexpr std::size_t kBandBytes = std::size_t{1} << 20;
 
 // A row of the region as bits, a bit a hex, set while the hex is in the region: hex x is bit
 // x % 64 of word x / 64. The fill searches these, not the cells: 64 hexes a word, and an
-// eighth of the memory to wander through in a maze. Bits past the row's last hex are clear.
+// eighth of the memory to wander through in a maze. Bits past the row's last hex are clear,
+// and so is a whole word before the row and one after it, so that the search for the end of
+// a run needs no bounds: it stops at the edge of the map as it does at any hex out of the
+// region.
 namespace bits {
 
 constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
 inline std::size_t Words(int width) { return (static_cast<std::size_t>(width) + 63) / 64; }
+
+// The first column from `from` on whose bit is clear; at most the row's width.
+[[gnu::always_inline]] inline int FirstClear(const std::uint64_t* row, int from)
+{
+    int w = from >> 6;
+    std::uint64_t word = ~row[w] & (kAll << (from & 63));
+    while (word == 0)
+        word = ~row[++w];
+    return (w << 6) + std::countr_zero(word);
+}
+
+// The last column up to `from` (which may be -1) whose bit is clear; at least -1.
+[[gnu::always_inline]] inline int LastClear(const std::uint64_t* row, int from)
+{
+    int w = from >> 6;  // -1 for column -1: the word before the row
+    std::uint64_t word = ~row[w] & (kAll >> (63 - (from & 63)));
+    while (word == 0)
+        word = ~row[--w];
+    return (w << 6) + 63 - std::countl_zero(word);
+}
 
 // The first column of from .. to (from <= to) whose bit is `set` (to + 1: none).
 template <bool set>
@@ -116,14 +139,37 @@ public:
         for (int w = left >> 6; w <= right >> 6; ++w) {
             const int x = w << 6;
             const int count = std::min(64, width - x);
-            std::uint64_t filled = Word(cells + x, count) & ~row[w];
-            if (filled == bits::kAll) {
-                for (int i = 0; i < 64; ++i)
-                    cells[x + i] = static_cast<BYTE>((cells[x + i] & keep) | brush);
-                continue;
+            int i = 0;
+#ifdef __SSE2__
+            // Sixteen cells a step without a branch: the cells in the region, less those whose
+            // bits are still set, take the brush.
+            const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
+            const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
+            const __m128i brushMask = _mm_set1_epi8(static_cast<char>(m_nBrushMask));
+            const __m128i brushes = _mm_set1_epi8(static_cast<char>(m_nBrush));
+            const __m128i bitOfByte = _mm_set1_epi64x(0x8040201008040201ll);
+            for (; i + 16 <= count; i += 16) {
+                BYTE* at = cells + x + i;
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const std::uint64_t left16 = (row[w] >> i) & 0xFFFF;
+                const __m128i spread = _mm_set_epi64x(
+                    static_cast<long long>((left16 >> 8) * 0x0101010101010101ull),
+                    static_cast<long long>((left16 & 0xFF) * 0x0101010101010101ull));
+                const __m128i still =
+                    _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
+                const __m128i filled =
+                    _mm_andnot_si128(still, _mm_cmpeq_epi8(_mm_and_si128(v, mask), key));
+                const __m128i laid = _mm_and_si128(filled, brushMask);
+                const __m128i painted =
+                    _mm_or_si128(_mm_andnot_si128(laid, v), _mm_and_si128(filled, brushes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), painted);
             }
+#endif
+            if (i == count)
+                continue;
+            std::uint64_t filled = (Word(cells + x + i, count - i) & ~(row[w] >> i));
             for (; filled != 0; filled &= filled - 1) {
-                BYTE& cell = cells[x + std::countr_zero(filled)];
+                BYTE& cell = cells[x + i + std::countr_zero(filled)];
                 cell = static_cast<BYTE>((cell & keep) | brush);
             }
         }
@@ -198,6 +244,7 @@ public:
           m_writer(writer),
           m_region(region),
           m_nWords(bits::Words(store.m_nWidth)),
+          m_nStride(m_nWords + 1),
           m_nWidth(store.m_nWidth),
           m_nHeight(store.m_nHeight),
           m_nBandShift(BandShiftFor(store, bytes)),
@@ -206,7 +253,7 @@ public:
           m_held(m_nBands, -1),
           m_changed(m_nBands << m_nBandShift),
           m_memory(m_changed.size() * static_cast<std::size_t>(m_nWidth)),
-          m_bits(m_changed.size() * m_nWords)
+          m_bits(m_changed.size() * m_nStride + 1)
     {
     }
 
@@ -219,17 +266,38 @@ public:
         if (m_held[slot] != band)
             Load(band, slot);
     }
-    // The region's bits of a row held.
-    std::uint64_t* Bits(int y) { return m_bits.data() + SlotOf(y) * m_nWords; }
-
-    // Columns left .. right of row y, which is held, have been filled: their bits cleared, their
-    // cells painted when the band is written.
-    void Changed(int y, int left, int right)
+    // The bits of row y and of the rows above and below it (null off the map), held together:
+    // fetching one of them never lets another go. Most often all three lie in one band.
+    [[gnu::always_inline]] void FetchThree(int y, std::uint64_t*& row, const std::uint64_t*& up,
+                                           const std::uint64_t*& down)
     {
-        CChangedColumns& row = m_changed[SlotOf(y)];
-        row.left = std::min(row.left, left);
-        row.right = std::max(row.right, right);
+        Fetch(y);
+        row = Bits(y);
+        const int inBand = y & ((1 << m_nBandShift) - 1);
+        if (y == 0) {
+            up = nullptr;
+        } else if (inBand != 0) {
+            up = row - m_nStride;
+        } else {
+            Fetch(y - 1);
+            up = Bits(y - 1);
+        }
+        if (y + 1 >= m_nHeight) {
+            down = nullptr;
+        } else if (inBand != (1 << m_nBandShift) - 1) {
+            down = row + m_nStride;
+        } else {
+            Fetch(y + 1);
+            down = Bits(y + 1);
+        }
     }
+
+    // The region's bits of a row held.
+    std::uint64_t* Bits(int y) { return BandBits(0) + SlotOf(y) * m_nStride; }
+
+    // The columns filled in row y, which is held: their bits cleared, their cells painted when
+    // the band is written.
+    CChangedColumns& ChangedOf(int y) { return m_changed[SlotOf(y)]; }
 
     void WriteAll()
     {
@@ -274,10 +342,15 @@ private:
         const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
         BYTE* cells = BandCells(slot);
         m_store.GetRows(first, rows, cells);
-        std::uint64_t* row = m_bits.data() + (slot << m_nBandShift) * m_nWords;
-        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nWords)
+        std::uint64_t* row = BandBits(slot);
+        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride)
             m_region.Classify(cells, m_nWidth, row);
         m_held[slot] = band;
+    }
+
+    std::uint64_t* BandBits(std::size_t bandSlot)
+    {
+        return m_bits.data() + 1 + (bandSlot << m_nBandShift) * m_nStride;
     }
 
     BYTE* BandCells(std::size_t bandSlot) const
@@ -297,9 +370,9 @@ private:
         const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
         CChangedColumns* changed = m_changed.data() + (slot << m_nBandShift);
         BYTE* cells = BandCells(slot);
-        const std::uint64_t* row = m_bits.data() + (slot << m_nBandShift) * m_nWords;
+        const std::uint64_t* row = BandBits(slot);
         bool any = false;
-        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nWords) {
+        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride) {
             if (changed[i].left <= changed[i].right) {
                 m_region.PaintFilled(cells, row, m_nWidth, changed[i].left, changed[i].right);
                 any = true;
@@ -322,7 +395,8 @@ private:
     CMapStore& m_store;
     ICellRunWriter& m_writer;
     const CRegion& m_region;
-    std::size_t m_nWords;  // a row's words of bits
+    std::size_t m_nWords;   // a row's words of bits
+    std::size_t m_nStride;  // from a row's bits to the next slot's: a clear word between
     int m_nWidth;
     int m_nHeight;
     int m_nBandShift;
@@ -368,7 +442,7 @@ public:
                 }
                 bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
             }
-            bHeld = Scan(span);
+            bHeld = Scan(span, bHeld);
         }
         bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         m_rows.WriteAll();
@@ -387,117 +461,114 @@ private:
     // out of the region, so none of them can be in it now. The span going on away from that
     // row (from the last run that has one) is not pushed but handed back in `span`, to be
     // taken next: a corridor is followed without the stack. Returns whether it was.
-    bool Scan(CHexSpan& span)
+    //
+    // Everything the loop changes is kept in locals and stored once at the end: a store
+    // through a row's bits or into the stack could otherwise be taken to change the members,
+    // which would then be read again after each one.
+    [[gnu::always_inline]] bool Scan(CHexSpan& span, bool bLeftIn)
     {
-        m_rows.Fetch(span.y);
-        std::uint64_t* row = m_rows.Bits(span.y);
-        m_bOn = false;
-        int x = bits::First<true>(row, span.left, span.right);
-        while (x <= span.right) {
-            const int first = x == 0 ? 0 : bits::Last<false>(row, x - 1, 0) + 1;
-            const int last =
-                x == m_nWidth - 1 ? x : bits::First<false>(row, x + 1, m_nWidth - 1) - 1;
-            Paint(span.y, row, first, last);
+        const int width = m_nWidth;
+        const int y = span.y;
+        const int dy = span.dy;
+        const int right = span.right;
+        const int skipLeft = span.parentLeft - 1;
+        const int skipRight = span.parentRight + 1;
+        std::uint64_t* row = nullptr;
+        const std::uint64_t* up = nullptr;
+        const std::uint64_t* down = nullptr;
+        m_rows.FetchThree(y, row, up, down);
+        CChangedColumns& changed = m_rows.ChangedOf(y);
+        int changedLeft = changed.left;
+        int changedRight = changed.right;
+        std::uint64_t filled = 0;
+        // Where it goes on: toward the far row, the one in front, and back toward the near.
+        const std::uint64_t* ahead = dy < 0 ? up : down;
+        const std::uint64_t* behind = dy < 0 ? down : up;
+        const int aheadY = dy < 0 ? y - 1 : y + 1;
+        const int aheadDy = dy < 0 ? -1 : 1;
+        CHexSpan on;
+        bool bOn = false;
+
+        int x = bLeftIn ? span.left : bits::First<true>(row, span.left, right);
+        while (x <= right) {
+            const int first = bits::LastClear(row, x - 1) + 1;
+            const int last = bits::FirstClear(row, x + 1) - 1;
+            bits::Clear(row, first, last);
+            changedLeft = std::min(changedLeft, first);
+            changedRight = std::max(changedRight, last);
+            filled += static_cast<std::uint64_t>(last - first + 1);
+
             const int oddFirst = first & 1;
             const int oddLast = last & 1;
             const int upLeft = first - oddFirst;
             const int upRight = last + oddLast;
             const int downLeft = first - (1 - oddFirst);
             const int downRight = last + (1 - oddLast);
-            if (span.dy > 0) {
-                PushBack(span, upLeft, upRight, first, last);
-                GoOn(span.y + 1, downLeft, downRight, 1, first, last);
-            } else if (span.dy < 0) {
-                PushBack(span, downLeft, downRight, first, last);
-                GoOn(span.y - 1, upLeft, upRight, -1, first, last);
+            const int aheadLeft = dy < 0 ? upLeft : downLeft;
+            const int aheadRight = dy < 0 ? upRight : downRight;
+            int backLeft = dy < 0 ? downLeft : upLeft;
+            int backRight = dy < 0 ? downRight : upRight;
+            if (dy == 0) {
+                // The start: nothing was filled beside it yet.
+                if (Trim(up, width, backLeft, backRight))
+                    m_stack.Push({y - 1, backLeft, backRight, -1, first, last});
             } else {
-                PushNext(span.y - 1, upLeft, upRight, -1, first, last);
-                GoOn(span.y + 1, downLeft, downRight, 1, first, last);
+                int left = backLeft;
+                int right1 = std::min(backRight, skipLeft - 1);
+                if (backLeft < skipLeft && Trim(behind, width, left, right1))
+                    m_stack.Push({y - dy, left, right1, -dy, first, last});
+                left = std::max(backLeft, skipRight + 1);
+                if (backRight > skipRight && Trim(behind, width, left, backRight))
+                    m_stack.Push({y - dy, left, backRight, -dy, first, last});
+            }
+            int left = aheadLeft;
+            int right2 = aheadRight;
+            if (Trim(ahead, width, left, right2)) {
+                if (bOn)
+                    m_stack.Push(on);
+                on = {aheadY, left, right2, aheadDy, first, last};
+                bOn = true;
             }
             // last + 1 is out of it
-            x = last + 2 > span.right ? span.right + 1
-                                      : bits::First<true>(row, last + 2, span.right);
+            x = last + 2 > right ? right + 1 : bits::First<true>(row, last + 2, right);
         }
-        if (!m_bOn)
+        changed.left = changedLeft;
+        changed.right = changedRight;
+        m_result.nChanged += filled;
+        if (!bOn)
             return false;
         // Field by field: a copy of the whole, just written, would be read back wider than
         // it was written, which the processor cannot forward from its stores.
-        span.y = m_on.y;
-        span.left = m_on.left;
-        span.right = m_on.right;
-        span.dy = m_on.dy;
-        span.parentLeft = m_on.parentLeft;
-        span.parentRight = m_on.parentRight;
+        span.y = on.y;
+        span.left = on.left;
+        span.right = on.right;
+        span.dy = on.dy;
+        span.parentLeft = on.parentLeft;
+        span.parentRight = on.parentRight;
         return true;
     }
 
-    // As PushNext, but the span is kept aside to be taken next; one kept before goes to the
-    // stack.
-    [[gnu::always_inline]] void GoOn(int y, int left, int right, int dy, int first, int last)
+    // Columns left .. right of a row (its bits `row`, null off the map) cut to the map, and
+    // to start at the region's first hex in them; false when none is left: hexes only ever
+    // leave the region, so a span empty now stays empty.
+    [[gnu::always_inline]] static bool Trim(const std::uint64_t* row, int width, int& left,
+                                            int& right)
     {
-        if (!Trim(y, left, right))
-            return;
-        if (m_bOn)
-            m_stack.Push(m_on);
-        m_on.y = y;
-        m_on.left = left;
-        m_on.right = right;
-        m_on.dy = dy;
-        m_on.parentLeft = first;
-        m_on.parentRight = last;
-        m_bOn = true;
-    }
-
-    void Paint(int y, std::uint64_t* row, int first, int last)
-    {
-        bits::Clear(row, first, last);
-        m_rows.Changed(y, first, last);
-        m_result.nChanged += static_cast<std::uint64_t>(last - first + 1);
-    }
-
-    // Columns left .. right of the row the span came from, beside the run first .. last,
-    // less the hexes beside the run the span came from.
-    [[gnu::always_inline]] void PushBack(const CHexSpan& span, int left, int right, int first,
-                                         int last)
-    {
-        const int y = span.y - span.dy;
-        const int skipLeft = span.parentLeft - 1;
-        const int skipRight = span.parentRight + 1;
-        if (left < skipLeft)
-            PushNext(y, left, std::min(right, skipLeft - 1), -span.dy, first, last);
-        if (right > skipRight)
-            PushNext(y, std::max(left, skipRight + 1), right, -span.dy, first, last);
-    }
-
-    // Pushes columns left .. right of row y, found beside the run first .. last of row y - dy,
-    // trimmed to the region's hexes there now, or nothing when it has none: hexes only ever
-    // leave the region, so a span empty now stays empty. Always inlined, and given its span's
-    // fields one by one, so that the span is built where the stack keeps it, never in a copy
-    // read back at once (a load the processor cannot take from the stores just made).
-    [[gnu::always_inline]] void PushNext(int y, int left, int right, int dy, int first,
-                                         int last)
-    {
-        if (Trim(y, left, right))
-            m_stack.Push({y, left, right, dy, first, last});
-    }
-
-    // Columns left .. right of row y cut to the map and then to the first and the last of
-    // the region's hexes in them; false when none is left.
-    [[gnu::always_inline]] bool Trim(int y, int& left, int& right)
-    {
-        if (y < 0 || y >= m_nHeight)
+        if (row == nullptr)
             return false;
         left = std::max(left, 0);
-        right = std::min(right, m_nWidth - 1);
+        right = std::min(right, width - 1);
         if (left > right)
             return false;
-        m_rows.Fetch(y);
-        const std::uint64_t* row = m_rows.Bits(y);
-        left = bits::First<true>(row, left, right);
-        if (left > right)
-            return false;
-        right = bits::Last<true>(row, right, left);
-        return true;
+        if ((left >> 6) != (right >> 6)) {
+            left = bits::First<true>(row, left, right);
+            return left <= right;
+        }
+        // Within one word, as most are: no branch on what the bits hold.
+        const std::uint64_t word = row[left >> 6] & (bits::kAll << (left & 63)) &
+                                   (bits::kAll >> (63 - (right & 63)));
+        left = (left & ~63) + std::countr_zero(word);  // 64 past the word when none
+        return word != 0;
     }
 
     int m_nWidth;
@@ -507,8 +578,6 @@ private:
     CSpanStack m_stack;
     const CFillOptions& m_options;
     CFillResult m_result;
-    CHexSpan m_on;  // the span to take next, while m_bOn
-    bool m_bOn = false;
 };
 
 }  // namespace
