@@ -31,7 +31,10 @@ namespace bits {
 
 constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
-inline std::size_t Words(int width) { return (static_cast<std::size_t>(width) + 63) / 64; }
+inline std::size_t Words(int width)
+{
+    return (static_cast<std::size_t>(width) + 63) / 64;
+}
 
 // The first column from `from` on whose bit is clear; at most the row's width.
 [[gnu::always_inline]] inline int FirstClear(const std::uint64_t* row, int from)
@@ -53,33 +56,17 @@ inline std::size_t Words(int width) { return (static_cast<std::size_t>(width) + 
     return (w << 6) + 63 - std::countl_zero(word);
 }
 
-// The first column of from .. to (from <= to) whose bit is `set` (to + 1: none).
-template <bool set>
-[[gnu::always_inline]] inline int First(const std::uint64_t* row, int from, int to)
+// The first column of from .. to (from <= to) whose bit is set (to + 1: none).
+[[gnu::always_inline]] inline int FirstSet(const std::uint64_t* row, int from, int to)
 {
     int w = from >> 6;
-    std::uint64_t word = (set ? row[w] : ~row[w]) & (kAll << (from & 63));
+    std::uint64_t word = row[w] & (kAll << (from & 63));
     while (word == 0) {
         if (++w > to >> 6)
             return to + 1;
-        word = set ? row[w] : ~row[w];
+        word = row[w];
     }
     return std::min((w << 6) + std::countr_zero(word), to + 1);
-}
-
-// The last column of to .. from (to <= from), going left from `from`, whose bit is `set`
-// (to - 1: none).
-template <bool set>
-[[gnu::always_inline]] inline int Last(const std::uint64_t* row, int from, int to)
-{
-    int w = from >> 6;
-    std::uint64_t word = (set ? row[w] : ~row[w]) & (kAll >> (63 - (from & 63)));
-    while (word == 0) {
-        if (--w < to >> 6)
-            return to - 1;
-        word = set ? row[w] : ~row[w];
-    }
-    return std::max((w << 6) + 63 - std::countl_zero(word), to - 1);
 }
 
 // Clears the bits of columns first .. last.
@@ -152,11 +139,10 @@ public:
                 BYTE* at = cells + x + i;
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
                 const std::uint64_t left16 = (row[w] >> i) & 0xFFFF;
-                const __m128i spread = _mm_set_epi64x(
-                    static_cast<long long>((left16 >> 8) * 0x0101010101010101ull),
-                    static_cast<long long>((left16 & 0xFF) * 0x0101010101010101ull));
-                const __m128i still =
-                    _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
+                const __m128i spread =
+                    _mm_set_epi64x(static_cast<long long>((left16 >> 8) * 0x0101010101010101ull),
+                                   static_cast<long long>((left16 & 0xFF) * 0x0101010101010101ull));
+                const __m128i still = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
                 const __m128i filled =
                     _mm_andnot_si128(still, _mm_cmpeq_epi8(_mm_and_si128(v, mask), key));
                 const __m128i laid = _mm_and_si128(filled, brushMask);
@@ -186,8 +172,7 @@ private:
         const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
         const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
         for (; i + 16 <= count; i += 16) {
-            const __m128i v =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
             const __m128i in = _mm_cmpeq_epi8(_mm_and_si128(v, mask), key);
             word |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(in)))
                     << i;
@@ -238,8 +223,7 @@ private:
 // band takes its place, or at the end.
 class CRowCache {
 public:
-    CRowCache(CMapStore& store, ICellRunWriter& writer, const CRegion& region,
-              std::size_t bytes)
+    CRowCache(CMapStore& store, ICellRunWriter& writer, const CRegion& region, std::size_t bytes)
         : m_store(store),
           m_writer(writer),
           m_region(region),
@@ -355,8 +339,7 @@ private:
 
     BYTE* BandCells(std::size_t bandSlot) const
     {
-        return m_memory.Data() +
-               (bandSlot << m_nBandShift) * static_cast<std::size_t>(m_nWidth);
+        return m_memory.Data() + (bandSlot << m_nBandShift) * static_cast<std::size_t>(m_nWidth);
     }
 
     void Write(std::size_t slot)
@@ -430,20 +413,14 @@ public:
         const std::int64_t hexes = static_cast<std::int64_t>(m_nWidth) * m_nHeight;
         CProgressScope bar(m_options.progress, "Filling...", 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
+        m_pBar = &bar;
         CHexSpan span{start.y, start.x, start.x, 0, 0, -1};
-        bool bHeld = true;  // a span in hand, not on the stack
-        for (unsigned spans = 0; bHeld || m_stack.Pop(span); ++spans) {
-            // A maze's spans are a hex or two each: asking about each would cost more than
-            // the work it stops.
-            if (spans % kSpansPerCheck == 0) {
-                if (m_options.isCancelled && m_options.isCancelled()) {
-                    m_result.bCancelled = true;
-                    break;
-                }
-                bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
-            }
-            bHeld = Scan(span, bHeld);
-        }
+        bool bLeftIn = true;  // the start is in the region
+        do {
+            if (Walk(span, bLeftIn))
+                break;
+            bLeftIn = false;
+        } while (m_stack.Pop(span));
         bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         m_rows.WriteAll();
         m_result.nSpilledSpans = m_stack.GetPeakSpilled();
@@ -465,87 +442,107 @@ private:
     // Everything the loop changes is kept in locals and stored once at the end: a store
     // through a row's bits or into the stack could otherwise be taken to change the members,
     // which would then be read again after each one.
-    [[gnu::always_inline]] bool Scan(CHexSpan& span, bool bLeftIn)
+    //
+    // Walk takes the span, then the span each one hands on, until one hands on none; true
+    // when it was told to stop.
+    bool Walk(const CHexSpan& from, bool bLeftIn)
     {
         const int width = m_nWidth;
-        const int y = span.y;
-        const int dy = span.dy;
-        const int right = span.right;
-        const int skipLeft = span.parentLeft - 1;
-        const int skipRight = span.parentRight + 1;
-        std::uint64_t* row = nullptr;
-        const std::uint64_t* up = nullptr;
-        const std::uint64_t* down = nullptr;
-        m_rows.FetchThree(y, row, up, down);
-        CChangedColumns& changed = m_rows.ChangedOf(y);
-        int changedLeft = changed.left;
-        int changedRight = changed.right;
-        std::uint64_t filled = 0;
-        // Where it goes on: toward the far row, the one in front, and back toward the near.
-        const std::uint64_t* ahead = dy < 0 ? up : down;
-        const std::uint64_t* behind = dy < 0 ? down : up;
-        const int aheadY = dy < 0 ? y - 1 : y + 1;
-        const int aheadDy = dy < 0 ? -1 : 1;
-        CHexSpan on;
-        bool bOn = false;
+        int y = from.y;
+        int dy = from.dy;
+        int left = from.left;
+        int right = from.right;
+        int skipLeft = from.parentLeft - 1;
+        int skipRight = from.parentRight + 1;
+        for (;; bLeftIn = true) {
+            // A maze's spans are a hex or two each: asking about each would cost more than the
+            // work it stops.
+            if (m_nSpans++ % kSpansPerCheck == 0 && Stopped())
+                return true;
+            std::uint64_t* row = nullptr;
+            const std::uint64_t* up = nullptr;
+            const std::uint64_t* down = nullptr;
+            m_rows.FetchThree(y, row, up, down);
+            CChangedColumns& changed = m_rows.ChangedOf(y);
+            int changedLeft = changed.left;
+            int changedRight = changed.right;
+            std::uint64_t filled = 0;
+            // Where it goes on: toward the far row, the one in front, and back toward the near.
+            const std::uint64_t* ahead = dy < 0 ? up : down;
+            const std::uint64_t* behind = dy < 0 ? down : up;
+            const int aheadY = dy < 0 ? y - 1 : y + 1;
+            const int aheadDy = dy < 0 ? -1 : 1;
+            CHexSpan on;
+            bool bOn = false;
 
-        int x = bLeftIn ? span.left : bits::First<true>(row, span.left, right);
-        while (x <= right) {
-            const int first = bits::LastClear(row, x - 1) + 1;
-            const int last = bits::FirstClear(row, x + 1) - 1;
-            bits::Clear(row, first, last);
-            changedLeft = std::min(changedLeft, first);
-            changedRight = std::max(changedRight, last);
-            filled += static_cast<std::uint64_t>(last - first + 1);
+            int x = bLeftIn ? left : bits::FirstSet(row, left, right);
+            while (x <= right) {
+                const int first = bits::LastClear(row, x - 1) + 1;
+                const int last = bits::FirstClear(row, x + 1) - 1;
+                bits::Clear(row, first, last);
+                changedLeft = std::min(changedLeft, first);
+                changedRight = std::max(changedRight, last);
+                filled += static_cast<std::uint64_t>(last - first + 1);
 
-            const int oddFirst = first & 1;
-            const int oddLast = last & 1;
-            const int upLeft = first - oddFirst;
-            const int upRight = last + oddLast;
-            const int downLeft = first - (1 - oddFirst);
-            const int downRight = last + (1 - oddLast);
-            const int aheadLeft = dy < 0 ? upLeft : downLeft;
-            const int aheadRight = dy < 0 ? upRight : downRight;
-            int backLeft = dy < 0 ? downLeft : upLeft;
-            int backRight = dy < 0 ? downRight : upRight;
-            if (dy == 0) {
-                // The start: nothing was filled beside it yet.
-                if (Trim(up, width, backLeft, backRight))
-                    m_stack.Push({y - 1, backLeft, backRight, -1, first, last});
-            } else {
-                int left = backLeft;
-                int right1 = std::min(backRight, skipLeft - 1);
-                if (backLeft < skipLeft && Trim(behind, width, left, right1))
-                    m_stack.Push({y - dy, left, right1, -dy, first, last});
-                left = std::max(backLeft, skipRight + 1);
-                if (backRight > skipRight && Trim(behind, width, left, backRight))
-                    m_stack.Push({y - dy, left, backRight, -dy, first, last});
+                const int oddFirst = first & 1;
+                const int oddLast = last & 1;
+                const int upLeft = first - oddFirst;
+                const int upRight = last + oddLast;
+                const int downLeft = first - (1 - oddFirst);
+                const int downRight = last + (1 - oddLast);
+                const int aheadLeft = dy < 0 ? upLeft : downLeft;
+                const int aheadRight = dy < 0 ? upRight : downRight;
+                int backLeft = dy < 0 ? downLeft : upLeft;
+                int backRight = dy < 0 ? downRight : upRight;
+                if (dy == 0) {
+                    // The start: nothing was filled beside it yet.
+                    if (Trim(up, width, backLeft, backRight))
+                        m_stack.Push({y - 1, backLeft, backRight, -1, first, last});
+                } else {
+                    int left = backLeft;
+                    int right1 = std::min(backRight, skipLeft - 1);
+                    if (backLeft < skipLeft && Trim(behind, width, left, right1))
+                        m_stack.Push({y - dy, left, right1, -dy, first, last});
+                    left = std::max(backLeft, skipRight + 1);
+                    if (backRight > skipRight && Trim(behind, width, left, backRight))
+                        m_stack.Push({y - dy, left, backRight, -dy, first, last});
+                }
+                int left = aheadLeft;
+                int right2 = aheadRight;
+                if (Trim(ahead, width, left, right2)) {
+                    if (bOn)
+                        m_stack.Push(on);
+                    on = {aheadY, left, right2, aheadDy, first, last};
+                    bOn = true;
+                }
+                // last + 1 is out of it
+                x = last + 2 > right ? right + 1 : bits::FirstSet(row, last + 2, right);
             }
-            int left = aheadLeft;
-            int right2 = aheadRight;
-            if (Trim(ahead, width, left, right2)) {
-                if (bOn)
-                    m_stack.Push(on);
-                on = {aheadY, left, right2, aheadDy, first, last};
-                bOn = true;
-            }
-            // last + 1 is out of it
-            x = last + 2 > right ? right + 1 : bits::First<true>(row, last + 2, right);
+            changed.left = changedLeft;
+            changed.right = changedRight;
+            m_result.nChanged += filled;
+            if (!bOn)
+                return false;
+            // Field by field: a copy of the whole, just written, would be read back wider than
+            // it was written, which the processor cannot forward from its stores.
+            y = on.y;
+            left = on.left;
+            right = on.right;
+            dy = on.dy;
+            skipLeft = on.parentLeft - 1;
+            skipRight = on.parentRight + 1;
         }
-        changed.left = changedLeft;
-        changed.right = changedRight;
-        m_result.nChanged += filled;
-        if (!bOn)
-            return false;
-        // Field by field: a copy of the whole, just written, would be read back wider than
-        // it was written, which the processor cannot forward from its stores.
-        span.y = on.y;
-        span.left = on.left;
-        span.right = on.right;
-        span.dy = on.dy;
-        span.parentLeft = on.parentLeft;
-        span.parentRight = on.parentRight;
-        return true;
+    }
+
+    // Asks about cancelling and shows the progress.
+    [[gnu::noinline]] bool Stopped()
+    {
+        if (m_options.isCancelled && m_options.isCancelled()) {
+            m_result.bCancelled = true;
+            return true;
+        }
+        m_pBar->SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
+        return false;
     }
 
     // Columns left .. right of a row (its bits `row`, null off the map) cut to the map, and
@@ -561,12 +558,12 @@ private:
         if (left > right)
             return false;
         if ((left >> 6) != (right >> 6)) {
-            left = bits::First<true>(row, left, right);
+            left = bits::FirstSet(row, left, right);
             return left <= right;
         }
         // Within one word, as most are: no branch on what the bits hold.
-        const std::uint64_t word = row[left >> 6] & (bits::kAll << (left & 63)) &
-                                   (bits::kAll >> (63 - (right & 63)));
+        const std::uint64_t word =
+            row[left >> 6] & (bits::kAll << (left & 63)) & (bits::kAll >> (63 - (right & 63)));
         left = (left & ~63) + std::countr_zero(word);  // 64 past the word when none
         return word != 0;
     }
@@ -578,6 +575,8 @@ private:
     CSpanStack m_stack;
     const CFillOptions& m_options;
     CFillResult m_result;
+    CProgressScope* m_pBar = nullptr;
+    unsigned m_nSpans = 0;  // taken so far
 };
 
 }  // namespace
