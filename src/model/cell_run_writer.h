@@ -22,7 +22,9 @@ public:
     // Writes the changed runs of rows y .. y + rows - 1 of a map `width` hexes wide: row y + i
     // holds its cells at cells + i * width and changed the columns in changed[i]. The caller
     // knows that the first and the last hex of each run differ from what the map holds (the
-    // hexes between may or may not). One WriteRun a run unless the writer can do better.
+    // hexes between may or may not), and gives the cells outside the runs as the map holds
+    // them, so that they may be written back as they are. One WriteRun a run unless the writer
+    // can do better.
     virtual void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
                                   const BYTE* cells)
     {

@@ -138,10 +138,10 @@ public:
             for (; i + 16 <= count; i += 16) {
                 BYTE* at = cells + x + i;
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-                const std::uint64_t left16 = (row[w] >> i) & 0xFFFF;
+                const std::uint64_t still16 = (row[w] >> i) & 0xFFFF;
                 const __m128i spread =
-                    _mm_set_epi64x(static_cast<long long>((left16 >> 8) * 0x0101010101010101ull),
-                                   static_cast<long long>((left16 & 0xFF) * 0x0101010101010101ull));
+                    _mm_set_epi64x(static_cast<long long>((still16 >> 8) * 0x0101010101010101ull),
+                                   static_cast<long long>((still16 & 0xFF) * 0x0101010101010101ull));
                 const __m128i still = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
                 const __m128i filled =
                     _mm_andnot_si128(still, _mm_cmpeq_epi8(_mm_and_si128(v, mask), key));
@@ -189,9 +189,9 @@ private:
     BYTE m_nBrush = 0;
 };
 
-// Memory for the row cache straight from the system: pages come as rows first touch them, so
-// a small fill holds little, and large pages are asked for, because a fill that winds down a
-// maze touches a new row, a page apart from the last, at every step.
+// Memory for the row cache's cells straight from the system: pages come as bands first touch
+// them, so a small fill holds little, and large pages are asked for, since whole bands are
+// read, painted and written at a time.
 class CCacheMemory {
 public:
     explicit CCacheMemory(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
