@@ -139,9 +139,9 @@ public:
                 BYTE* at = cells + x + i;
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
                 const std::uint64_t still16 = (row[w] >> i) & 0xFFFF;
-                const __m128i spread =
-                    _mm_set_epi64x(static_cast<long long>((still16 >> 8) * 0x0101010101010101ull),
-                                   static_cast<long long>((still16 & 0xFF) * 0x0101010101010101ull));
+                const __m128i spread = _mm_set_epi64x(
+                    static_cast<long long>((still16 >> 8) * 0x0101010101010101ull),
+                    static_cast<long long>((still16 & 0xFF) * 0x0101010101010101ull));
                 const __m128i still = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
                 const __m128i filled =
                     _mm_andnot_si128(still, _mm_cmpeq_epi8(_mm_and_si128(v, mask), key));
@@ -430,21 +430,19 @@ public:
     }
 
 private:
-    // Fills every run of the region in the row that meets the span, each stretched as far
-    // as the region goes, and pushes the hexes next to each run in the rows above and below:
-    // an odd column's hex also touches the hexes beside it in the row above, an even column's
-    // those in the row below. In the row the span was found from, the hexes beside the run
-    // it was found beside are left out: that run was filled, and the hexes at its ends were
-    // out of the region, so none of them can be in it now. The span going on away from that
-    // row (from the last run that has one) is not pushed but handed back in `span`, to be
-    // taken next: a corridor is followed without the stack. Returns whether it was.
+    // Takes the span, then the span it hands on, and so on until one hands on none; true when
+    // told to stop. Each step fills every run of the region in the row that meets its span,
+    // each stretched as far as the region goes, and pushes the hexes next to each run in the
+    // rows above and below: an odd column's hex also touches the hexes beside it in the row
+    // above, an even column's those in the row below. In the row the span was found from, the
+    // hexes beside the run it was found beside are left out: that run was filled, and the hexes
+    // at its ends were out of the region, so none of them can be in it now. The span going on
+    // away from that row (from the last run that has one) is not pushed but taken next: a
+    // corridor is followed without the stack, and its first hex is known to be in the region.
     //
-    // Everything the loop changes is kept in locals and stored once at the end: a store
-    // through a row's bits or into the stack could otherwise be taken to change the members,
-    // which would then be read again after each one.
-    //
-    // Walk takes the span, then the span each one hands on, until one hands on none; true
-    // when it was told to stop.
+    // Everything a step changes is kept in locals and stored once at its end: a store through
+    // a row's bits or into the stack could otherwise be taken to change the members, which
+    // would then be read again after each one.
     bool Walk(const CHexSpan& from, bool bLeftIn)
     {
         const int width = m_nWidth;
