@@ -237,7 +237,8 @@ public:
           m_held(m_nBands, -1),
           m_changed(m_nBands << m_nBandShift),
           m_memory(m_changed.size() * static_cast<std::size_t>(m_nWidth)),
-          m_bits(m_changed.size() * m_nStride + 1)
+          m_bits(m_changed.size() * m_nStride + 1),
+          m_outside(m_nStride + 1)
     {
     }
 
@@ -250,7 +251,7 @@ public:
         if (m_held[slot] != band)
             Load(band, slot);
     }
-    // The bits of row y and of the rows above and below it (null off the map), held together:
+    // The bits of row y and of the rows above and below it (Outside() off the map), held together:
     // fetching one of them never lets another go. Most often all three lie in one band.
     [[gnu::always_inline]] void FetchThree(int y, std::uint64_t*& row, const std::uint64_t*& up,
                                            const std::uint64_t*& down)
@@ -259,7 +260,7 @@ public:
         row = Bits(y);
         const int inBand = y & ((1 << m_nBandShift) - 1);
         if (y == 0) {
-            up = nullptr;
+            up = Outside();
         } else if (inBand != 0) {
             up = row - m_nStride;
         } else {
@@ -267,7 +268,7 @@ public:
             up = Bits(y - 1);
         }
         if (y + 1 >= m_nHeight) {
-            down = nullptr;
+            down = Outside();
         } else if (inBand != (1 << m_nBandShift) - 1) {
             down = row + m_nStride;
         } else {
@@ -275,6 +276,9 @@ public:
             down = Bits(y + 1);
         }
     }
+
+    // Bits for a row off the map: none of it in the region.
+    const std::uint64_t* Outside() const { return m_outside.data() + 1; }
 
     // The region's bits of a row held.
     std::uint64_t* Bits(int y) { return BandBits(0) + SlotOf(y) * m_nStride; }
@@ -389,7 +393,8 @@ private:
     std::vector<CChangedColumns> m_changed;
     CCacheMemory m_memory;
     std::vector<std::uint64_t> m_bits;
-    int m_nLeft = INT_MAX;  // around the rows written
+    std::vector<std::uint64_t> m_outside;  // all clear
+    int m_nLeft = INT_MAX;                 // around the rows written
     int m_nTop = INT_MAX;
     int m_nRight = INT_MIN;
     int m_nBottom = INT_MIN;
@@ -414,7 +419,9 @@ public:
         CProgressScope bar(m_options.progress, "Filling...", 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
         m_pBar = &bar;
-        CHexSpan span{start.y, start.x, start.x, 0, 0, -1};
+        // Taken as found going down beside a run far off the map, so that nothing is left out
+        // of the row above.
+        CHexSpan span{start.y, start.x, start.x, 1, INT_MIN / 2, INT_MIN / 2};
         bool bLeftIn = true;  // the start is in the region
         do {
             if (Walk(span, bLeftIn))
@@ -457,9 +464,9 @@ private:
             // work it stops.
             if (m_nSpans++ % kSpansPerCheck == 0 && Stopped())
                 return true;
-            std::uint64_t* row = nullptr;
-            const std::uint64_t* up = nullptr;
-            const std::uint64_t* down = nullptr;
+            std::uint64_t* row;
+            const std::uint64_t* up;
+            const std::uint64_t* down;
             m_rows.FetchThree(y, row, up, down);
             CChangedColumns& changed = m_rows.ChangedOf(y);
             int changedLeft = changed.left;
@@ -492,25 +499,19 @@ private:
                 const int aheadRight = dy < 0 ? upRight : downRight;
                 int backLeft = dy < 0 ? downLeft : upLeft;
                 int backRight = dy < 0 ? downRight : upRight;
-                if (dy == 0) {
-                    // The start: nothing was filled beside it yet.
-                    if (Trim(up, width, backLeft, backRight))
-                        m_stack.Push({y - 1, backLeft, backRight, -1, first, last});
-                } else {
-                    int left = backLeft;
-                    int right1 = std::min(backRight, skipLeft - 1);
-                    if (backLeft < skipLeft && Trim(behind, width, left, right1))
-                        m_stack.Push({y - dy, left, right1, -dy, first, last});
-                    left = std::max(backLeft, skipRight + 1);
-                    if (backRight > skipRight && Trim(behind, width, left, backRight))
-                        m_stack.Push({y - dy, left, backRight, -dy, first, last});
-                }
-                int left = aheadLeft;
-                int right2 = aheadRight;
-                if (Trim(ahead, width, left, right2)) {
+                int pieceLeft = backLeft;
+                int pieceRight = std::min(backRight, skipLeft - 1);
+                if (backLeft < skipLeft && Trim(behind, width, pieceLeft, pieceRight))
+                    m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
+                pieceLeft = std::max(backLeft, skipRight + 1);
+                if (backRight > skipRight && Trim(behind, width, pieceLeft, backRight))
+                    m_stack.Push({y - dy, pieceLeft, backRight, -dy, first, last});
+                pieceLeft = aheadLeft;
+                pieceRight = aheadRight;
+                if (Trim(ahead, width, pieceLeft, pieceRight)) {
                     if (bOn)
                         m_stack.Push(on);
-                    on = {aheadY, left, right2, aheadDy, first, last};
+                    on = {aheadY, pieceLeft, pieceRight, aheadDy, first, last};
                     bOn = true;
                 }
                 // last + 1 is out of it
@@ -543,14 +544,12 @@ private:
         return false;
     }
 
-    // Columns left .. right of a row (its bits `row`, null off the map) cut to the map, and
+    // Columns left .. right of a row (its bits `row`) cut to the map, and
     // to start at the region's first hex in them; false when none is left: hexes only ever
     // leave the region, so a span empty now stays empty.
     [[gnu::always_inline]] static bool Trim(const std::uint64_t* row, int width, int& left,
                                             int& right)
     {
-        if (row == nullptr)
-            return false;
         left = std::max(left, 0);
         right = std::min(right, width - 1);
         if (left > right)
