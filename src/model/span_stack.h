@@ -11,9 +11,9 @@
 
 #include "platform/file.h"
 
-// Columns left .. right of row y, found beside a run of row y - dy that was filled whole, its
-// columns parentLeft .. parentRight (dy 0: the fill's start, found beside nothing). The fill
-// need not look again at the hexes of that row beside the run.
+// Columns left .. right of row y, found beside the run parentLeft .. parentRight of row y - dy
+// (dy 1 or -1), which was filled whole: the fill need not look again at the hexes of that row
+// beside the run.
 struct CHexSpan {
     std::int32_t y = 0;
     std::int32_t left = 0;
