@@ -453,8 +453,12 @@ private:
     bool Walk(const CHexSpan& from, bool bLeftIn)
     {
         const int width = m_nWidth;
+        // The walk goes on in one direction: down (dy 1) or up (dy -1), the row it came from
+        // behind it. Beside a run, the row below takes in the hexes beside the run's even end
+        // columns, the row above those beside its odd ones.
+        const int dy = from.dy;
+        const int aheadEven = dy > 0 ? 1 : 0;
         int y = from.y;
-        int dy = from.dy;
         int left = from.left;
         int right = from.right;
         int skipLeft = from.parentLeft - 1;
@@ -468,17 +472,18 @@ private:
             const std::uint64_t* up;
             const std::uint64_t* down;
             m_rows.FetchThree(y, row, up, down);
+            const std::uint64_t* ahead = dy > 0 ? down : up;
+            const std::uint64_t* behind = dy > 0 ? up : down;
             CChangedColumns& changed = m_rows.ChangedOf(y);
             int changedLeft = changed.left;
             int changedRight = changed.right;
             std::uint64_t filled = 0;
-            // Where it goes on: toward the far row, the one in front, and back toward the near.
-            const std::uint64_t* ahead = dy < 0 ? up : down;
-            const std::uint64_t* behind = dy < 0 ? down : up;
-            const int aheadY = dy < 0 ? y - 1 : y + 1;
-            const int aheadDy = dy < 0 ? -1 : 1;
-            CHexSpan on;
+            // The span to go on with, in the row ahead, beside the run onFirst .. onLast.
             bool bOn = false;
+            int onLeft = 0;
+            int onRight = 0;
+            int onFirst = 0;
+            int onLast = 0;
 
             int x = bLeftIn ? left : bits::FirstSet(row, left, right);
             while (x <= right) {
@@ -489,30 +494,28 @@ private:
                 changedRight = std::max(changedRight, last);
                 filled += static_cast<std::uint64_t>(last - first + 1);
 
-                const int oddFirst = first & 1;
-                const int oddLast = last & 1;
-                const int upLeft = first - oddFirst;
-                const int upRight = last + oddLast;
-                const int downLeft = first - (1 - oddFirst);
-                const int downRight = last + (1 - oddLast);
-                const int aheadLeft = dy < 0 ? upLeft : downLeft;
-                const int aheadRight = dy < 0 ? upRight : downRight;
-                int backLeft = dy < 0 ? downLeft : upLeft;
-                int backRight = dy < 0 ? downRight : upRight;
+                const int aheadLeftWiden = (first & 1) ^ aheadEven;
+                const int aheadRightWiden = (last & 1) ^ aheadEven;
+                const int backLeft = first - (aheadLeftWiden ^ 1);
+                const int backRight = last + (aheadRightWiden ^ 1);
                 int pieceLeft = backLeft;
                 int pieceRight = std::min(backRight, skipLeft - 1);
                 if (backLeft < skipLeft && Trim(behind, width, pieceLeft, pieceRight))
                     m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
                 pieceLeft = std::max(backLeft, skipRight + 1);
-                if (backRight > skipRight && Trim(behind, width, pieceLeft, backRight))
-                    m_stack.Push({y - dy, pieceLeft, backRight, -dy, first, last});
-                pieceLeft = aheadLeft;
-                pieceRight = aheadRight;
+                pieceRight = backRight;
+                if (backRight > skipRight && Trim(behind, width, pieceLeft, pieceRight))
+                    m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
+                pieceLeft = first - aheadLeftWiden;
+                pieceRight = last + aheadRightWiden;
                 if (Trim(ahead, width, pieceLeft, pieceRight)) {
                     if (bOn)
-                        m_stack.Push(on);
-                    on = {aheadY, pieceLeft, pieceRight, aheadDy, first, last};
+                        m_stack.Push({y + dy, onLeft, onRight, dy, onFirst, onLast});
                     bOn = true;
+                    onLeft = pieceLeft;
+                    onRight = pieceRight;
+                    onFirst = first;
+                    onLast = last;
                 }
                 // last + 1 is out of it
                 x = last + 2 > right ? right + 1 : bits::FirstSet(row, last + 2, right);
@@ -522,14 +525,11 @@ private:
             m_result.nChanged += filled;
             if (!bOn)
                 return false;
-            // Field by field: a copy of the whole, just written, would be read back wider than
-            // it was written, which the processor cannot forward from its stores.
-            y = on.y;
-            left = on.left;
-            right = on.right;
-            dy = on.dy;
-            skipLeft = on.parentLeft - 1;
-            skipRight = on.parentRight + 1;
+            y += dy;
+            left = onLeft;
+            right = onRight;
+            skipLeft = onFirst - 1;
+            skipRight = onLast + 1;
         }
     }
 
