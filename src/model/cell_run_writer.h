@@ -3,13 +3,36 @@
 // a large operation costs a write a run, not a seek a hex. The plain writer goes straight to
 // the store; the undo journal's writer keeps the old values first.
 
+#include <climits>
+#include <cstddef>
+
 #include "model/map_store.h"
+
+// The columns left .. right of a row that an operation changed; none while left > right.
+struct CChangedColumns {
+    int left = INT_MAX;
+    int right = -1;
+};
 
 class ICellRunWriter {
 public:
     virtual ~ICellRunWriter() = default;
     // Writes `count` cells of row y from column x on; cells outside the map are left out.
     virtual void WriteRun(int x, int y, int count, const BYTE* cells) = 0;
+    // Writes the changed runs of rows y .. y + rows - 1 of a map `width` hexes wide: row y + i
+    // holds its cells at cells + i * width and changed the columns in changed[i]. The caller
+    // knows that the first and the last hex of each run differ from what the map holds (the
+    // hexes between may or may not), and gives the cells outside the runs as the map holds
+    // them, so that they may be written back as they are. One WriteRun a run unless the writer
+    // can do better.
+    virtual void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+                                  const BYTE* cells)
+    {
+        for (int i = 0; i < rows; ++i)
+            if (changed[i].left <= changed[i].right)
+                WriteRun(changed[i].left, y + i, changed[i].right - changed[i].left + 1,
+                         cells + static_cast<std::size_t>(i) * width + changed[i].left);
+    }
 };
 
 // Writes into the store and nothing else.
@@ -19,6 +42,37 @@ public:
     void WriteRun(int x, int y, int count, const BYTE* cells) override
     {
         m_store.SetRow(x, y, count, cells);
+    }
+    // Changed runs need no compare, and runs of rows that follow each other closely go out as
+    // one write, the unchanged hexes between them with them: a system call costs about as much
+    // as copying this many bytes.
+    static constexpr std::size_t kJoinGapBytes = 8192;
+    void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+                          const BYTE* cells) override
+    {
+        const auto at = [width](int row, int x) {
+            return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x);
+        };
+        int i = 0;
+        while (i < rows) {
+            if (changed[i].left > changed[i].right) {
+                ++i;
+                continue;
+            }
+            const std::size_t begin = at(i, changed[i].left);
+            std::size_t end = at(i, changed[i].right) + 1;
+            int next = i + 1;
+            for (; next < rows; ++next) {
+                if (changed[next].left > changed[next].right)
+                    continue;
+                if (at(next, changed[next].left) - end > kJoinGapBytes)
+                    break;
+                end = at(next, changed[next].right) + 1;
+            }
+            m_store.WriteStretch(changed[i].left, y + i, end - begin, cells + begin);
+            i = next;
+        }
     }
 
 private:

@@ -2,7 +2,12 @@
 
 #include <sys/mman.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -13,13 +18,79 @@ namespace {
 // How many spans the fill takes between two looks at the cancel check and the progress.
 constexpr unsigned kSpansPerCheck = 64;
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// The rows read from the store in one go: a fill that meets a row meets the rows next to it.
+constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+
+// A row of the region as bits, a bit a hex, set while the hex is in the region: hex x is bit
+// x % 64 of word x / 64. The fill searches these, not the cells: 64 hexes a word, and an
+// eighth of the memory to wander through in a maze. Bits past the row's last hex are clear,
+// and so is a whole word before the row and one after it, so that the search for the end of
+// a run needs no bounds: it stops at the edge of the map as it does at any hex out of the
+// region.
+namespace bits {
+
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+
+inline std::size_t Words(int width)
+{
+    return (static_cast<std::size_t>(width) + 63) / 64;
+}
+
+// The first column from `from` on whose bit is clear; at most the row's width.
+[[gnu::always_inline]] inline int FirstClear(const std::uint64_t* row, int from)
+{
+    int w = from >> 6;
+    std::uint64_t word = ~row[w] & (kAll << (from & 63));
+    while (word == 0)
+        word = ~row[++w];
+    return (w << 6) + std::countr_zero(word);
+}
+
+// The last column up to `from` (which may be -1) whose bit is clear; at least -1.
+[[gnu::always_inline]] inline int LastClear(const std::uint64_t* row, int from)
+{
+    int w = from >> 6;  // -1 for column -1: the word before the row
+    std::uint64_t word = ~row[w] & (kAll >> (63 - (from & 63)));
+    while (word == 0)
+        word = ~row[--w];
+    return (w << 6) + 63 - std::countl_zero(word);
+}
+
+// The first column of from .. to (from <= to) whose bit is set (to + 1: none).
+[[gnu::always_inline]] inline int FirstSet(const std::uint64_t* row, int from, int to)
+{
+    int w = from >> 6;
+    std::uint64_t word = row[w] & (kAll << (from & 63));
+    while (word == 0) {
+        if (++w > to >> 6)
+            return to + 1;
+        word = row[w];
+    }
+    return std::min((w << 6) + std::countr_zero(word), to + 1);
+}
+
+// Clears the bits of columns first .. last.
+inline void Clear(std::uint64_t* row, int first, int last)
+{
+    const int a = first >> 6;
+    const int b = last >> 6;
+    const std::uint64_t head = kAll << (first & 63);
+    const std::uint64_t tail = kAll >> (63 - (last & 63));
+    if (a == b) {
+        row[a] &= ~(head & tail);
+        return;
+    }
+    row[a] &= ~head;
+    std::fill(row + a + 1, row + b, std::uint64_t{0});
+    row[b] &= ~tail;
+}
+
+}  // namespace bits
 
 // Which hexes are in the region and what the brush makes of them, as masks of the cell's bits:
 // in the region when its bits under the region mask are the start hex's, painted by taking the
 // brush's bits under the brush mask. The masks are read off SameRegion and ApplyBrush, which
-// compare and lay whole nibbles. With them a row is searched eight hexes at a time.
+// compare and lay whole nibbles.
 class CRegion {
 public:
     CRegion(MapCell start, MapCell brush, PaintMode mode)
@@ -33,80 +104,94 @@ public:
         }
         m_nKey = start & m_nMask;
         m_nBrush = brush & m_nBrushMask;
-        m_nMasks = m_nMask * kOnes;
-        m_nKeys = m_nKey * kOnes;
     }
 
-    bool In(BYTE cell) const { return (cell & m_nMask) == m_nKey; }
-    BYTE Painted(BYTE cell) const
+    // The region's bits of `width` cells.
+    void Classify(const BYTE* cells, int width, std::uint64_t* row) const
     {
-        return static_cast<BYTE>((cell & ~m_nBrushMask) | m_nBrush);
+        const int whole = width / 64;
+        for (int w = 0; w < whole; ++w)
+            row[w] = Word(cells + 64 * w, 64);
+        if (width % 64 != 0)
+            row[whole] = Word(cells + 64 * whole, width % 64);
     }
 
-    // The first column of from .. to whose hex is out of the region (to + 1: none).
-    int FirstOut(const BYTE* row, int from, int to) const
+    // Lays the brush on the hexes of columns left .. right filled since the row's bits were
+    // made: those in the region by their cells whose bits are clear now.
+    void PaintFilled(BYTE* cells, const std::uint64_t* row, int width, int left, int right) const
     {
-        while (from + 8 <= to + 1 && Misses(row + from) == 0)
-            from += 8;
-        while (from <= to && In(row[from]))
-            ++from;
-        return from;
-    }
-    // The last column of to .. from, going left from `from`, out of the region (to - 1: none).
-    int LastOut(const BYTE* row, int from, int to) const
-    {
-        while (from - 7 >= to && Misses(row + from - 7) == 0)
-            from -= 8;
-        while (from >= to && In(row[from]))
-            --from;
-        return from;
-    }
-    // The first column of from .. to whose hex is in the region (to + 1: none).
-    int FirstIn(const BYTE* row, int from, int to) const
-    {
-        while (from + 8 <= to + 1 && !HasZeroByte(Misses(row + from)))
-            from += 8;
-        while (from <= to && !In(row[from]))
-            ++from;
-        return from;
-    }
-    // The last column of to .. from, going left from `from`, in the region (to - 1: none).
-    int LastIn(const BYTE* row, int from, int to) const
-    {
-        while (from - 7 >= to && !HasZeroByte(Misses(row + from - 7)))
-            from -= 8;
-        while (from >= to && !In(row[from]))
-            --from;
-        return from;
-    }
-
-    void Paint(BYTE* row, int first, int last) const
-    {
-        for (int x = first; x <= last; ++x)
-            row[x] = Painted(row[x]);
+        // Copies: a store through a cell pointer could otherwise be taken to change them.
+        const BYTE keep = static_cast<BYTE>(~m_nBrushMask);
+        const BYTE brush = m_nBrush;
+        for (int w = left >> 6; w <= right >> 6; ++w) {
+            const int x = w << 6;
+            const int count = std::min(64, width - x);
+            int i = 0;
+#ifdef __SSE2__
+            // Sixteen cells a step without a branch: the cells in the region, less those whose
+            // bits are still set, take the brush.
+            const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
+            const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
+            const __m128i brushMask = _mm_set1_epi8(static_cast<char>(m_nBrushMask));
+            const __m128i brushes = _mm_set1_epi8(static_cast<char>(m_nBrush));
+            const __m128i bitOfByte = _mm_set1_epi64x(0x8040201008040201ll);
+            for (; i + 16 <= count; i += 16) {
+                BYTE* at = cells + x + i;
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const std::uint64_t still16 = (row[w] >> i) & 0xFFFF;
+                const __m128i spread = _mm_set_epi64x(
+                    static_cast<long long>((still16 >> 8) * 0x0101010101010101ull),
+                    static_cast<long long>((still16 & 0xFF) * 0x0101010101010101ull));
+                const __m128i still = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
+                const __m128i filled =
+                    _mm_andnot_si128(still, _mm_cmpeq_epi8(_mm_and_si128(v, mask), key));
+                const __m128i laid = _mm_and_si128(filled, brushMask);
+                const __m128i painted =
+                    _mm_or_si128(_mm_andnot_si128(laid, v), _mm_and_si128(filled, brushes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), painted);
+            }
+#endif
+            if (i == count)
+                continue;
+            std::uint64_t filled = (Word(cells + x + i, count - i) & ~(row[w] >> i));
+            for (; filled != 0; filled &= filled - 1) {
+                BYTE& cell = cells[x + i + std::countr_zero(filled)];
+                cell = static_cast<BYTE>((cell & keep) | brush);
+            }
+        }
     }
 
 private:
-    // Eight hexes at once: a byte of the result is zero where that hex is in the region.
-    std::uint64_t Misses(const BYTE* cells) const
+    // The bits of up to 64 cells.
+    std::uint64_t Word(const BYTE* cells, int count) const
     {
-        std::uint64_t word;
-        std::memcpy(&word, cells, sizeof word);
-        return (word ^ m_nKeys) & m_nMasks;
+        std::uint64_t word = 0;
+        int i = 0;
+#ifdef __SSE2__
+        // Sixteen cells a step: compared in one instruction, their bits gathered in another.
+        const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
+        const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
+        for (; i + 16 <= count; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            const __m128i in = _mm_cmpeq_epi8(_mm_and_si128(v, mask), key);
+            word |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(in)))
+                    << i;
+        }
+#endif
+        for (; i < count; ++i)
+            word |= std::uint64_t{(cells[i] & m_nMask) == m_nKey} << i;
+        return word;
     }
-    static bool HasZeroByte(std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; }
 
     BYTE m_nMask = 0;
     BYTE m_nKey = 0;
     BYTE m_nBrushMask = 0;
     BYTE m_nBrush = 0;
-    std::uint64_t m_nMasks = 0;
-    std::uint64_t m_nKeys = 0;
 };
 
-// Memory for the row cache straight from the system: pages come as rows first touch them, so
-// a small fill holds little, and large pages are asked for, because a fill that winds down a
-// maze touches a new row, a page apart from the last, at every step.
+// Memory for the row cache's cells straight from the system: pages come as bands first touch
+// them, so a small fill holds little, and large pages are asked for, since whole bands are
+// read, painted and written at a time.
 class CCacheMemory {
 public:
     explicit CCacheMemory(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
@@ -129,83 +214,190 @@ private:
     BYTE* m_pData = nullptr;
 };
 
-// Whole rows of the map, each in the slot its row number picks (y modulo the slot count, a
-// power of two). At least four slots, so that a row and the rows above and below it are held
-// at once. A row keeps the range of columns changed in it and goes to the writer as one run
-// when its slot is taken by another row, or at the end.
+// Whole rows of the map in bands of rows read in one go. Row y lies in the slot its number
+// picks (y modulo the slot count, a power of two), its band in the band slot of its band's
+// number (the bands are the slots' aligned groups), so that a band is one stretch of memory
+// as it is of the file. At least four band slots, so that a row and the rows above and below
+// it are held at once. Each row keeps its region's bits (see bits above), made as it is read,
+// and the columns changed in it; a band goes to the writer, its rows together, when another
+// band takes its place, or at the end.
 class CRowCache {
 public:
-    struct CRow {
-        int y = -1;
-        int left = INT_MAX;  // the changed columns; none while left > right
-        int right = -1;
-        BYTE* cells = nullptr;
-    };
-
-    CRowCache(CMapStore& store, ICellRunWriter& writer, std::size_t bytes)
+    CRowCache(CMapStore& store, ICellRunWriter& writer, const CRegion& region, std::size_t bytes)
         : m_store(store),
           m_writer(writer),
+          m_region(region),
+          m_nWords(bits::Words(store.m_nWidth)),
+          m_nStride(m_nWords + 1),
           m_nWidth(store.m_nWidth),
-          m_slots(SlotsFor(store, bytes)),
-          m_memory(m_slots.size() * static_cast<std::size_t>(m_nWidth))
+          m_nHeight(store.m_nHeight),
+          m_nBandShift(BandShiftFor(store, bytes)),
+          m_nBands(BandsFor(store, bytes, m_nBandShift)),
+          m_nSlotMask((m_nBands << m_nBandShift) - 1),
+          m_held(m_nBands, -1),
+          m_changed(m_nBands << m_nBandShift),
+          m_memory(m_changed.size() * static_cast<std::size_t>(m_nWidth)),
+          m_bits(m_changed.size() * m_nStride + 1),
+          m_outside(m_nStride + 1)
     {
-        for (std::size_t i = 0; i < m_slots.size(); ++i)
-            m_slots[i].cells = m_memory.Data() + i * static_cast<std::size_t>(m_nWidth);
     }
 
-    // Row y, read from the store the first time; valid until another row takes the slot, so
-    // never while the rows next to it are fetched.
-    CRow& Row(int y)
+    // Row y held, its band read from the store the first time. What Bits gives stays valid
+    // until another band takes the place, so never while the rows next to it are fetched.
+    [[gnu::always_inline]] void Fetch(int y)
     {
-        CRow& row = m_slots[static_cast<std::size_t>(y) & (m_slots.size() - 1)];
-        if (row.y != y) {
-            Write(row);
-            row.y = -1;
-            m_store.GetRow(0, y, m_nWidth, row.cells);
-            row.y = y;
+        const int band = y >> m_nBandShift;
+        const std::size_t slot = static_cast<std::size_t>(band) & (m_nBands - 1);
+        if (m_held[slot] != band)
+            Load(band, slot);
+    }
+    // The bits of row y and of the rows above and below it (Outside() off the map), held together:
+    // fetching one of them never lets another go. Most often all three lie in one band.
+    [[gnu::always_inline]] void FetchThree(int y, std::uint64_t*& row, const std::uint64_t*& up,
+                                           const std::uint64_t*& down)
+    {
+        Fetch(y);
+        row = Bits(y);
+        const int inBand = y & ((1 << m_nBandShift) - 1);
+        if (y == 0) {
+            up = Outside();
+        } else if (inBand != 0) {
+            up = row - m_nStride;
+        } else {
+            Fetch(y - 1);
+            up = Bits(y - 1);
         }
-        return row;
+        if (y + 1 >= m_nHeight) {
+            down = Outside();
+        } else if (inBand != (1 << m_nBandShift) - 1) {
+            down = row + m_nStride;
+        } else {
+            Fetch(y + 1);
+            down = Bits(y + 1);
+        }
     }
 
-    static void Changed(CRow& row, int left, int right)
-    {
-        row.left = std::min(row.left, left);
-        row.right = std::max(row.right, right);
-    }
+    // Bits for a row off the map: none of it in the region.
+    const std::uint64_t* Outside() const { return m_outside.data() + 1; }
+
+    // The region's bits of a row held.
+    std::uint64_t* Bits(int y) { return BandBits(0) + SlotOf(y) * m_nStride; }
+
+    // The columns filled in row y, which is held: their bits cleared, their cells painted when
+    // the band is written.
+    CChangedColumns& ChangedOf(int y) { return m_changed[SlotOf(y)]; }
 
     void WriteAll()
     {
-        for (CRow& row : m_slots)
-            Write(row);
+        for (std::size_t slot = 0; slot < m_nBands; ++slot)
+            Write(slot);
+    }
+
+    // The rectangle around every hex changed in the rows written so far (empty: none).
+    CRect GetWritten() const
+    {
+        return m_nTop > m_nBottom ? CRect() : CRect(m_nLeft, m_nTop, m_nRight + 1, m_nBottom + 1);
     }
 
 private:
-    static std::vector<CRow> SlotsFor(const CMapStore& store, std::size_t bytes)
+    // Bands of 2^shift rows of about kBandBytes, four of them within `bytes` if the rows are
+    // not too wide for that, and none taller than the map needs.
+    static int BandShiftFor(const CMapStore& store, std::size_t bytes)
+    {
+        const std::size_t width = static_cast<std::size_t>(store.m_nWidth);
+        const std::size_t rows = std::min(kBandBytes, bytes / 4) / width;
+        int shift = 0;
+        while ((std::size_t{2} << shift) <= rows && (1 << shift) < store.m_nHeight)
+            ++shift;
+        return shift;
+    }
+    static std::size_t BandsFor(const CMapStore& store, std::size_t bytes, int shift)
     {
         const std::size_t fit = bytes / static_cast<std::size_t>(store.m_nWidth);
-        std::size_t slots = 4;
-        while (slots * 2 <= fit && slots < static_cast<std::size_t>(store.m_nHeight))
-            slots *= 2;
-        return std::vector<CRow>(slots);
+        std::size_t bands = 4;
+        while ((bands * 2 << shift) <= fit &&
+               (bands << shift) < static_cast<std::size_t>(store.m_nHeight))
+            bands *= 2;
+        return bands;
     }
 
-    void Write(CRow& row)
+    std::size_t SlotOf(int y) const { return static_cast<std::size_t>(y) & m_nSlotMask; }
+
+    [[gnu::noinline]] void Load(int band, std::size_t slot)
     {
-        if (row.left > row.right)
+        Write(slot);
+        const int first = band << m_nBandShift;
+        const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
+        BYTE* cells = BandCells(slot);
+        m_store.GetRows(first, rows, cells);
+        std::uint64_t* row = BandBits(slot);
+        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride)
+            m_region.Classify(cells, m_nWidth, row);
+        m_held[slot] = band;
+    }
+
+    std::uint64_t* BandBits(std::size_t bandSlot)
+    {
+        return m_bits.data() + 1 + (bandSlot << m_nBandShift) * m_nStride;
+    }
+
+    BYTE* BandCells(std::size_t bandSlot) const
+    {
+        return m_memory.Data() + (bandSlot << m_nBandShift) * static_cast<std::size_t>(m_nWidth);
+    }
+
+    void Write(std::size_t slot)
+    {
+        const int band = m_held[slot];
+        if (band < 0)
             return;
-        const int left = row.left;
-        const int right = row.right;
-        // Cleared first: a writer that throws does not get the same run again at the end.
-        row.left = INT_MAX;
-        row.right = -1;
-        m_writer.WriteRun(left, row.y, right - left + 1, row.cells + left);
+        // Given up first: after a writer that throws, the band is read again if needed.
+        m_held[slot] = -1;
+        const int first = band << m_nBandShift;
+        const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
+        CChangedColumns* changed = m_changed.data() + (slot << m_nBandShift);
+        BYTE* cells = BandCells(slot);
+        const std::uint64_t* row = BandBits(slot);
+        bool any = false;
+        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride) {
+            if (changed[i].left <= changed[i].right) {
+                m_region.PaintFilled(cells, row, m_nWidth, changed[i].left, changed[i].right);
+                any = true;
+                m_nLeft = std::min(m_nLeft, changed[i].left);
+                m_nRight = std::max(m_nRight, changed[i].right);
+                m_nTop = std::min(m_nTop, first + i);
+                m_nBottom = std::max(m_nBottom, first + i);
+            }
+        }
+        try {
+            if (any)
+                m_writer.WriteChangedRows(first, rows, m_nWidth, changed, BandCells(slot));
+        } catch (...) {
+            std::fill(changed, changed + rows, CChangedColumns{});
+            throw;
+        }
+        std::fill(changed, changed + rows, CChangedColumns{});
     }
 
     CMapStore& m_store;
     ICellRunWriter& m_writer;
+    const CRegion& m_region;
+    std::size_t m_nWords;   // a row's words of bits
+    std::size_t m_nStride;  // from a row's bits to the next slot's: a clear word between
     int m_nWidth;
-    std::vector<CRow> m_slots;
+    int m_nHeight;
+    int m_nBandShift;
+    std::size_t m_nBands;  // band slots, a power of two
+    std::size_t m_nSlotMask;
+    std::vector<int> m_held;  // the band in each band slot; -1 none
+    std::vector<CChangedColumns> m_changed;
     CCacheMemory m_memory;
+    std::vector<std::uint64_t> m_bits;
+    std::vector<std::uint64_t> m_outside;  // all clear
+    int m_nLeft = INT_MAX;                 // around the rows written
+    int m_nTop = INT_MAX;
+    int m_nRight = INT_MIN;
+    int m_nBottom = INT_MIN;
 };
 
 class CFloodFiller {
@@ -214,10 +406,10 @@ public:
                  PaintMode mode, const CFillOptions& options)
         : m_nWidth(store.m_nWidth),
           m_nHeight(store.m_nHeight),
-          m_rows(store, writer, options.rowCacheBytes),
+          m_region(startCell, brush, mode),
+          m_rows(store, writer, m_region, options.rowCacheBytes),
           m_stack(options.spillFolder, options.stackMemorySpans),
-          m_options(options),
-          m_region(startCell, brush, mode)
+          m_options(options)
     {
     }
 
@@ -226,91 +418,162 @@ public:
         const std::int64_t hexes = static_cast<std::int64_t>(m_nWidth) * m_nHeight;
         CProgressScope bar(m_options.progress, "Filling...", 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
-        m_stack.Push({start.y, start.x, start.x});
-        CHexSpan span;
-        for (unsigned spans = 0; m_stack.Pop(span); ++spans) {
-            // A maze's spans are a hex or two each: asking about each would cost more than
-            // the work it stops.
-            if (spans % kSpansPerCheck == 0) {
-                if (m_options.isCancelled && m_options.isCancelled()) {
-                    m_result.bCancelled = true;
-                    break;
-                }
-                bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
-            }
-            Scan(span);
-        }
+        m_pBar = &bar;
+        // Taken as found going down beside a run far off the map, so that nothing is left out
+        // of the row above.
+        CHexSpan span{start.y, start.x, start.x, 1, INT_MIN / 2, INT_MIN / 2};
+        bool bLeftIn = true;  // the start is in the region
+        do {
+            if (Walk(span, bLeftIn))
+                break;
+            bLeftIn = false;
+        } while (m_stack.Pop(span));
         bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         m_rows.WriteAll();
         m_result.nSpilledSpans = m_stack.GetPeakSpilled();
         if (m_result.nChanged > 0)
-            m_result.changed = CRect(m_left, m_top, m_right + 1, m_bottom + 1);
+            m_result.changed = m_rows.GetWritten();
         return m_result;
     }
 
 private:
-    // Fills every run of the region in the row that meets the span, each stretched as far
-    // as the region goes, and pushes the hexes next to each run in the rows above and below.
-    void Scan(const CHexSpan& span)
+    // Takes the span, then the span it hands on, and so on until one hands on none; true when
+    // told to stop. Each step fills every run of the region in the row that meets its span,
+    // each stretched as far as the region goes, and pushes the hexes next to each run in the
+    // rows above and below: an odd column's hex also touches the hexes beside it in the row
+    // above, an even column's those in the row below. In the row the span was found from, the
+    // hexes beside the run it was found beside are left out: that run was filled, and the hexes
+    // at its ends were out of the region, so none of them can be in it now. The span going on
+    // away from that row (from the last run that has one) is not pushed but taken next: a
+    // corridor is followed without the stack, and its first hex is known to be in the region.
+    //
+    // Everything a step changes is kept in locals and stored once at its end: a store through
+    // a row's bits or into the stack could otherwise be taken to change the members, which
+    // would then be read again after each one.
+    bool Walk(const CHexSpan& from, bool bLeftIn)
     {
-        CRowCache::CRow& cached = m_rows.Row(span.y);
-        BYTE* row = cached.cells;
-        int x = m_region.FirstIn(row, span.left, span.right);
-        while (x <= span.right) {
-            const int first = m_region.LastOut(row, x, 0) + 1;
-            const int last = m_region.FirstOut(row, x, m_nWidth - 1) - 1;
-            Paint(cached, first, last);
-            const int oddFirst = first & 1;
-            const int oddLast = last & 1;
-            PushNext(span.y - 1, first - oddFirst, last + oddLast);
-            PushNext(span.y + 1, first - (1 - oddFirst), last + (1 - oddLast));
-            x = m_region.FirstIn(row, last + 2, span.right);  // last + 1 is out of it
+        const int width = m_nWidth;
+        // The walk goes on in one direction: down (dy 1) or up (dy -1), the row it came from
+        // behind it. Beside a run, the row below takes in the hexes beside the run's even end
+        // columns, the row above those beside its odd ones.
+        const int dy = from.dy;
+        const int aheadEven = dy > 0 ? 1 : 0;
+        int y = from.y;
+        int left = from.left;
+        int right = from.right;
+        int skipLeft = from.parentLeft - 1;
+        int skipRight = from.parentRight + 1;
+        for (;; bLeftIn = true) {
+            // A maze's spans are a hex or two each: asking about each would cost more than the
+            // work it stops.
+            if (m_nSpans++ % kSpansPerCheck == 0 && Stopped())
+                return true;
+            std::uint64_t* row;
+            const std::uint64_t* up;
+            const std::uint64_t* down;
+            m_rows.FetchThree(y, row, up, down);
+            const std::uint64_t* ahead = dy > 0 ? down : up;
+            const std::uint64_t* behind = dy > 0 ? up : down;
+            CChangedColumns& changed = m_rows.ChangedOf(y);
+            int changedLeft = changed.left;
+            int changedRight = changed.right;
+            std::uint64_t filled = 0;
+            // The span to go on with, in the row ahead, beside the run onFirst .. onLast.
+            bool bOn = false;
+            int onLeft = 0;
+            int onRight = 0;
+            int onFirst = 0;
+            int onLast = 0;
+
+            int x = bLeftIn ? left : bits::FirstSet(row, left, right);
+            while (x <= right) {
+                const int first = bits::LastClear(row, x - 1) + 1;
+                const int last = bits::FirstClear(row, x + 1) - 1;
+                bits::Clear(row, first, last);
+                changedLeft = std::min(changedLeft, first);
+                changedRight = std::max(changedRight, last);
+                filled += static_cast<std::uint64_t>(last - first + 1);
+
+                const int aheadLeftWiden = (first & 1) ^ aheadEven;
+                const int aheadRightWiden = (last & 1) ^ aheadEven;
+                const int backLeft = first - (aheadLeftWiden ^ 1);
+                const int backRight = last + (aheadRightWiden ^ 1);
+                int pieceLeft = backLeft;
+                int pieceRight = std::min(backRight, skipLeft - 1);
+                if (backLeft < skipLeft && Trim(behind, width, pieceLeft, pieceRight))
+                    m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
+                pieceLeft = std::max(backLeft, skipRight + 1);
+                pieceRight = backRight;
+                if (backRight > skipRight && Trim(behind, width, pieceLeft, pieceRight))
+                    m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
+                pieceLeft = first - aheadLeftWiden;
+                pieceRight = last + aheadRightWiden;
+                if (Trim(ahead, width, pieceLeft, pieceRight)) {
+                    if (bOn)
+                        m_stack.Push({y + dy, onLeft, onRight, dy, onFirst, onLast});
+                    bOn = true;
+                    onLeft = pieceLeft;
+                    onRight = pieceRight;
+                    onFirst = first;
+                    onLast = last;
+                }
+                // last + 1 is out of it
+                x = last + 2 > right ? right + 1 : bits::FirstSet(row, last + 2, right);
+            }
+            changed.left = changedLeft;
+            changed.right = changedRight;
+            m_result.nChanged += filled;
+            if (!bOn)
+                return false;
+            y += dy;
+            left = onLeft;
+            right = onRight;
+            skipLeft = onFirst - 1;
+            skipRight = onLast + 1;
         }
     }
 
-    void Paint(CRowCache::CRow& row, int first, int last)
+    // Asks about cancelling and shows the progress.
+    [[gnu::noinline]] bool Stopped()
     {
-        const int y = row.y;
-        m_region.Paint(row.cells, first, last);
-        CRowCache::Changed(row, first, last);
-        m_result.nChanged += static_cast<std::uint64_t>(last - first + 1);
-        m_left = std::min(m_left, first);
-        m_right = std::max(m_right, last);
-        m_top = std::min(m_top, y);
-        m_bottom = std::max(m_bottom, y);
+        if (m_options.isCancelled && m_options.isCancelled()) {
+            m_result.bCancelled = true;
+            return true;
+        }
+        m_pBar->SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
+        return false;
     }
 
-    // Pushes columns left .. right of row y, the hexes there that touch a run just filled in
-    // the row beside it, trimmed to the region's hexes in it now, or nothing when it has none:
-    // hexes only ever leave the region, so a span empty now stays empty. The caller widens the
-    // run by the layout's rule: an odd column's hex also touches the hexes beside it in the row
-    // above, an even column's those in the row below.
-    void PushNext(int y, int left, int right)
+    // Columns left .. right of a row (its bits `row`) cut to the map, and
+    // to start at the region's first hex in them; false when none is left: hexes only ever
+    // leave the region, so a span empty now stays empty.
+    [[gnu::always_inline]] static bool Trim(const std::uint64_t* row, int width, int& left,
+                                            int& right)
     {
-        if (y < 0 || y >= m_nHeight)
-            return;
         left = std::max(left, 0);
-        right = std::min(right, m_nWidth - 1);
-        const BYTE* row = m_rows.Row(y).cells;
-        left = m_region.FirstIn(row, left, right);
+        right = std::min(right, width - 1);
         if (left > right)
-            return;
-        right = m_region.LastIn(row, right, left);
-        if (left <= right)
-            m_stack.Push({y, left, right});
+            return false;
+        if ((left >> 6) != (right >> 6)) {
+            left = bits::FirstSet(row, left, right);
+            return left <= right;
+        }
+        // Within one word, as most are: no branch on what the bits hold.
+        const std::uint64_t word =
+            row[left >> 6] & (bits::kAll << (left & 63)) & (bits::kAll >> (63 - (right & 63)));
+        left = (left & ~63) + std::countr_zero(word);  // 64 past the word when none
+        return word != 0;
     }
 
     int m_nWidth;
     int m_nHeight;
+    CRegion m_region;
     CRowCache m_rows;
     CSpanStack m_stack;
     const CFillOptions& m_options;
-    CRegion m_region;
     CFillResult m_result;
-    int m_left = INT_MAX;
-    int m_top = INT_MAX;
-    int m_right = INT_MIN;
-    int m_bottom = INT_MIN;
+    CProgressScope* m_pBar = nullptr;
+    unsigned m_nSpans = 0;  // taken so far
 };
 
 }  // namespace

@@ -2,11 +2,13 @@
 // Flood fill: lays the brush on every hex of the region around a start hex, the region being
 // the hexes connected to it through the six neighbours of each hex (hex_grid.h) that are in
 // the same region as it in the paint mode (SameRegion). It works a row run at a time: rows
-// are read whole from the store into a bounded cache, each changed row is written once through
-// the caller's writer, as one run from its first to its last changed hex, and the runs still
-// to be looked at wait on a span stack that spills to a file when it grows. Its memory stays
-// within the two limits below whatever the map's size and the region's shape; nothing the size
-// of the whole map is held.
+// are read whole from the store, bands of them in one go, into a bounded cache that keeps each
+// row's region as a bit a hex, which the fill searches and clears. A band's rows go to the
+// caller's writer together when the band leaves the cache, painted as they go, each changed row
+// as one run from its first to its last changed hex. The runs still to be looked at wait on a
+// span stack that spills to a file when it grows, but a corridor is followed without it. Its
+// memory stays within the two limits below whatever the map's size and the region's shape (the
+// bits add an eighth to the cache); nothing the size of the whole map is held.
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +21,8 @@
 #include "model/span_stack.h"
 #include "platform/geometry.h"
 
-// The rows the fill keeps in memory at once, in bytes (at least three rows are kept).
+// The rows the fill keeps in memory at once, in bytes (at least four rows are kept), and an
+// eighth more for their bits.
 inline constexpr std::size_t kFillRowCacheBytes = std::size_t{24} << 20;
 
 struct CFillOptions {

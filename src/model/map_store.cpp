@@ -292,6 +292,33 @@ void CMapStore::GetRow(int x, int y, int count, BYTE* cells)
     std::memset(inside + got, 0, n - got);  // past the end of the file
 }
 
+void CMapStore::GetRows(int y, int rows, BYTE* cells)
+{
+    if (rows <= 0 || m_nWidth <= 0)
+        return;
+    const std::size_t width = static_cast<std::size_t>(m_nWidth);
+    // Rows above and below the map read as outside.
+    const int first = std::clamp(y, 0, m_nHeight);
+    const int last = static_cast<int>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(y) + rows, first, m_nHeight));
+    if (!m_file.IsOpen() || first >= last) {
+        std::memset(cells, TERRAIN_OUTSIDE, static_cast<std::size_t>(rows) * width);
+        return;
+    }
+    std::memset(cells, TERRAIN_OUTSIDE, static_cast<std::size_t>(first - y) * width);
+    std::memset(cells + static_cast<std::size_t>(last - y) * width, TERRAIN_OUTSIDE,
+                static_cast<std::size_t>(y + rows - last) * width);
+
+    Flush();
+    BYTE* inside = cells + static_cast<std::size_t>(first - y) * width;
+    const std::size_t n = static_cast<std::size_t>(last - first) * width;
+    const std::uint64_t offset = static_cast<std::uint64_t>(first) * width;
+    std::size_t got = 0;
+    if (offset < m_nLength)
+        got = m_file.ReadAt(offset, inside, std::min<std::uint64_t>(n, m_nLength - offset));
+    std::memset(inside + got, 0, n - got);  // past the end of the file
+}
+
 void CMapStore::SetRow(int x, int y, int count, const BYTE* cells)
 {
     WriteRowPart(x, y, count, cells, true);
@@ -324,6 +351,19 @@ void CMapStore::WriteRowPart(int x, int y, int count, const BYTE* cells, bool bC
     }
     const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + first;
     m_file.WriteAt(offset, inside, n);
+    m_nLength = std::max(m_nLength, offset + n);
+    NoteChange();
+}
+
+void CMapStore::WriteStretch(int x, int y, std::size_t count, const BYTE* cells)
+{
+    if (!Contains(x, y) || count == 0)
+        return;
+    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
+    const std::uint64_t end = static_cast<std::uint64_t>(m_nWidth) * m_nHeight;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, end - offset));
+    Flush();  // appended bytes before the stretch must reach the file first
+    m_file.WriteAt(offset, cells, n);
     m_nLength = std::max(m_nLength, offset + n);
     NoteChange();
 }

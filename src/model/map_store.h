@@ -63,6 +63,9 @@ public:
     BOOL SetCell(int x, int y, const BYTE& cell);
     // Reads `count` cells of row y from column x on, by the same rules as GetCell, in one go.
     void GetRow(int x, int y, int count, BYTE* cells);
+    // Reads rows y .. y + rows - 1 whole, W cells a row one after the other, by the same rules,
+    // in one go.
+    void GetRows(int y, int rows, BYTE* cells);
     // Writes `count` cells of row y from column x on in one go; the part outside the map is
     // left out. The map counts as changed only when a cell really changes. Throws
     // CFileException.
@@ -70,6 +73,10 @@ public:
     // As SetRow, for a caller that has compared already and knows the run changes the map: it
     // writes without reading the row first.
     void WriteRow(int x, int y, int count, const BYTE* cells);
+    // As WriteRow for `count` cells from column x of row y on that run on past the row's end
+    // into the rows below it, as they lie in the file: one write for runs of several rows.
+    // The part past the map's last hex is left out.
+    void WriteStretch(int x, int y, std::size_t count, const BYTE* cells);
 
     bool HasMap() const { return m_file.IsOpen(); }
     // Whether (x, y) is a hex of the open map.

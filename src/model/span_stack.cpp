@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <type_traits>
 
-static_assert(std::is_trivially_copyable_v<CHexSpan> && sizeof(CHexSpan) == 12,
+static_assert(std::is_trivially_copyable_v<CHexSpan> && sizeof(CHexSpan) == 24,
               "spans go to the spill file byte for byte");
 
 CSpanStack::CSpanStack(std::string spillFolder, std::size_t memorySpans)

@@ -11,16 +11,21 @@
 
 #include "platform/file.h"
 
-// Columns left .. right of row y.
+// Columns left .. right of row y, found beside the run parentLeft .. parentRight of row y - dy
+// (dy 1 or -1), which was filled whole: the fill need not look again at the hexes of that row
+// beside the run.
 struct CHexSpan {
     std::int32_t y = 0;
     std::int32_t left = 0;
     std::int32_t right = 0;
+    std::int32_t dy = 0;
+    std::int32_t parentLeft = 0;
+    std::int32_t parentRight = -1;
     constexpr bool operator==(const CHexSpan&) const = default;
 };
 
 // 12 MiB of spans in memory at most, unless the caller says otherwise.
-inline constexpr std::size_t kSpanStackMemorySpans = std::size_t{1} << 20;
+inline constexpr std::size_t kSpanStackMemorySpans = (std::size_t{12} << 20) / sizeof(CHexSpan);
 
 class CSpanStack {
 public:

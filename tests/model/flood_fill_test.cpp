@@ -341,6 +341,51 @@ TEST_F(FloodFillTest, EachChangedRowGoesToTheWriterOnceAndTheProgressCountsHexes
                               "--------"}));
 }
 
+// Keeps the rows it is handed together, and writes nothing.
+class CBandWriter : public ICellRunWriter {
+public:
+    void WriteRun(int, int, int, const BYTE*) override { ADD_FAILURE() << "a run on its own"; }
+    void WriteChangedRows(int y, int rows, int, const CChangedColumns* changed,
+                          const BYTE*) override
+    {
+        std::string runs;
+        for (int i = 0; i < rows; ++i)
+            runs += std::to_string(changed[i].left) + ".." + std::to_string(changed[i].right) + " ";
+        bands.push_back("rows " + std::to_string(y) + "+" + std::to_string(rows) + ": " + runs);
+    }
+    std::vector<std::string> bands;
+};
+
+TEST_F(FloodFillTest, RowsGoToTheWriterTogetherAsTheyWereReadTogether)
+{
+    Load({"~~~~~~~~", "~~^^^^~~", "~~^~~^~~", "~~^^^^~~", "~~~~~~~~"});
+    const struct {
+        std::size_t rowCacheBytes;
+        std::vector<std::string> bands;
+    } cases[] = {
+        // The whole map is read in one go: one write with each row's changed columns, from
+        // its first to its last changed hex.
+        {kFillRowCacheBytes, {"rows 0+5: 0..7 0..7 0..7 0..7 0..7 "}},
+        // A row at a time: each row once.
+        {1,
+         {"rows 4+1: 0..7 ", "rows 0+1: 0..7 ", "rows 1+1: 0..7 ", "rows 2+1: 0..7 ",
+          "rows 3+1: 0..7 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowCacheBytes);
+        CBandWriter bands;
+        options.rowCacheBytes = c.rowCacheBytes;
+        const CFillResult result =
+            FloodFill(store, bands, {0, 0}, Cell('-'), PaintMode::terrainAndElevation, options);
+        EXPECT_EQ(result.nChanged, 28u);
+        std::vector<std::string> got = bands.bands;
+        std::sort(got.begin(), got.end());
+        std::vector<std::string> expected = c.bands;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+    }
+}
+
 // A maze of one-hex corridors, each cell of a grid of cells two hexes apart opening either up
 // or left at random: thousands of dead ends, each a span left waiting on the stack.
 Art Maze(int cells, unsigned seed)
@@ -454,8 +499,12 @@ TEST_F(FloodFillTest, RandomMapsFillAsABreadthFirstWalkOverTheNeighbours)
                                PaintMode::elevationOnly};
     const MapCell palette[] = {Cell('~', 0), Cell('~', 1), Cell('.', 0), Cell('.', 1)};
     for (int round = 0; round < 400; ++round) {
-        const int w = 1 + static_cast<int>(random() % 14);
-        const int h = 1 + static_cast<int>(random() % 14);
+        // Now and then wider than the 64 hexes the fill looks at in one go, so that runs and
+        // the hexes beside them cross from one to the next.
+        const bool wide = round % 4 == 3;
+        const int w =
+            wide ? 60 + static_cast<int>(random() % 140) : 1 + static_cast<int>(random() % 14);
+        const int h = 1 + static_cast<int>(random() % (wide ? 8 : 14));
         std::vector<MapCell> cells(static_cast<std::size_t>(w) * h);
         // Mostly one cell, so that regions wind about.
         for (MapCell& cell : cells)

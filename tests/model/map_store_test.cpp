@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "model/cell_run_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -402,6 +403,123 @@ TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
     std::vector<BYTE> row(4);
     store.GetRow(0, 0, 4, row.data());
     EXPECT_EQ(std::string(row.begin(), row.end()), std::string("\0\0\x0A\x0A", 4));
+}
+
+std::string Zeros(int n)
+{
+    return std::string(static_cast<std::size_t>(n), '\0');
+}
+
+// The whole map of a store, a row a string.
+std::vector<std::string> Rows(CMapStore& store)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < store.m_nHeight; ++y) {
+        std::string row(static_cast<std::size_t>(store.m_nWidth), '?');
+        store.GetRow(0, y, store.m_nWidth, reinterpret_cast<BYTE*>(row.data()));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(MapStoreTest, GetRowsReadsWholeRowsInOneGoByTheRulesOfGetCell)
+{
+    // A 3 x 4 map whose file stops after row 1 and one hex of row 2 (a load that stopped).
+    CMapStore store;
+    ASSERT_TRUE(store.Open(scratch(), 3, 4));
+    store.AppendBlock(reinterpret_cast<const BYTE*>("abcdefg"), 7);
+    store.Flush();
+    const std::string out(3, static_cast<char>(TERRAIN_OUTSIDE));
+    const std::string clear(3, '\0');
+    const struct {
+        const char* name;
+        int y, rows;
+        std::string cells;
+    } cases[] = {
+        {"inside", 0, 2, "abcdef"},
+        {"past the end of the file", 1, 3, "def" + std::string("g\0\0", 3) + clear},
+        {"above the map", -1, 2, out + "abc"},
+        {"below the map", 3, 2, clear + out},
+        {"all outside", 5, 1, out},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string cells(c.cells.size(), '?');
+        store.GetRows(c.y, c.rows, reinterpret_cast<BYTE*>(cells.data()));
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
+TEST_F(MapStoreTest, WriteStretchRunsOnIntoTheRowsBelowAndStopsAtTheMapsEnd)
+{
+    const struct {
+        const char* name;
+        int x, y;
+        std::string cells;
+        std::vector<std::string> after;  // the 3 x 4 map
+        bool changed;
+    } cases[] = {
+        {"within a row", 1, 0, "ab", {std::string("\0ab", 3), Zeros(3), Zeros(3), Zeros(3)}, true},
+        {"over three rows",
+         2,
+         0,
+         "abcde",
+         {std::string("\0\0a", 3), "bcd", "e" + Zeros(2), Zeros(3)},
+         true},
+        {"past the last hex",
+         1,
+         3,
+         "abcdef",
+         {Zeros(3), Zeros(3), Zeros(3), std::string("\0ab", 3)},
+         true},
+        {"from outside the map", 0, 4, "ab", {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false},
+        {"nothing", 0, 0, "", {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMapStore store;
+        openBlank(store, 3, 4);
+        store.m_bDirty = false;
+        store.WriteStretch(c.x, c.y, c.cells.size(), reinterpret_cast<const BYTE*>(c.cells.data()));
+        EXPECT_EQ(static_cast<bool>(store.m_bDirty), c.changed);
+        EXPECT_EQ(Rows(store), c.after);
+    }
+}
+
+// The store writer trusts the caller that a run changes the map, and joins runs of rows close
+// to each other into one write, the hexes between them written back as they are.
+TEST_F(MapStoreTest, StoreWriterWritesChangedRowsAsTheyLieInTheCellsGiven)
+{
+    const struct {
+        const char* name;
+        std::vector<CChangedColumns> changed;  // of rows 0 .. 3
+        std::vector<std::string> after;
+        bool bDirty;
+    } cases[] = {
+        {"every row", {{0, 2}, {0, 2}, {0, 2}, {0, 2}}, {"abc", "def", "ghi", "jkl"}, true},
+        {"parts of rows, one left out",
+         {{1, 2}, {}, {0, 0}, {2, 2}},
+         {std::string("\0bc", 3), Zeros(3), "g" + Zeros(2), std::string("\0\0l", 3)},
+         true},
+        {"none", {{}, {}, {}, {}}, {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMapStore store;
+        openBlank(store, 3, 4);
+        store.m_bDirty = false;
+        // The cells outside the runs are what the map holds, as the caller must give them.
+        std::string cells("abcdefghijkl");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 3; ++x)
+                if (x < c.changed[y].left || x > c.changed[y].right)
+                    cells[3 * y + x] = '\0';
+        CStoreRunWriter writer(store);
+        writer.WriteChangedRows(0, 4, 3, c.changed.data(),
+                                reinterpret_cast<const BYTE*>(cells.data()));
+        EXPECT_EQ(static_cast<bool>(store.m_bDirty), c.bDirty);
+        EXPECT_EQ(Rows(store), c.after);
+    }
 }
 
 }  // namespace
