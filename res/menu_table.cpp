@@ -16,7 +16,10 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_APP_EXIT, "E&xit"}}},
         // The texts name the step once there is one ("&Undo Paint\tCtrl+Z").
         {"&Edit", {{ID_EDIT_UNDO, "&Undo\tCtrl+Z"}, {ID_EDIT_REDO, "&Redo\tCtrl+Y"}}},
-        {"&View", {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_COORDINATES, "Coordinates"}}},
+        {"&View",
+         {{ID_VIEW_TOOLBAR, "&Toolbar"},
+          {ID_VIEW_COORDINATES, "Coordinates"},
+          {ID_VIEW_OVERVIEW, "&Overview"}}},
         {"&Terrain",
          {{ID_TERRAIN_CLEAR, "Clear\tC or Space"},
           {ID_TERRAIN_LIGHT_WOODS, "Light Woods\tL or '"},

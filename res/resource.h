@@ -46,6 +46,8 @@ inline constexpr UINT ID_PAINT_ELEVATION_ONLY = 0x802D;
 inline constexpr UINT ID_TOOL_PICK = 0x802E;
 inline constexpr UINT ID_BRUSH_SMALLER = 0x802F;
 inline constexpr UINT ID_BRUSH_LARGER = 0x8030;
+// Apart from the run above, which the navigation commands continue.
+inline constexpr UINT ID_VIEW_OVERVIEW = 0x8040;
 
 constexpr bool IsToolCommand(UINT nID) { return nID >= ID_TOOL_PENCIL && nID <= ID_TOOL_FILL; }
 constexpr bool IsPaintModeCommand(UINT nID)

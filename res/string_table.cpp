@@ -16,6 +16,7 @@ const std::pair<UINT, const char*> kStrings[] = {
     {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_OVERVIEW, "Show or hide the whole map in small\nToggle Overview"},
     {ID_TERRAIN_CLEAR, "Clear\nClear"},
     {ID_TERRAIN_LIGHT_WOODS, "Light Forest\nLight Forest"},
     {ID_TERRAIN_HEAVY_WOODS, "Heavy Forest\nHeavy Forest"},

@@ -16,6 +16,7 @@
 class CCorvaneDoc;
 class CMapToolBar;
 class CMapViewWidget;
+class COverviewDock;
 class CStatusBar;
 class QActionGroup;
 class QMenu;
@@ -59,6 +60,7 @@ public:
     void SetPaneText(int nPane, const std::string& text) override;
 
     CMapViewWidget* ViewWidget() const { return m_pViewWidget; }
+    COverviewDock* OverviewDock() const { return m_pOverviewDock; }
     const std::vector<QMenu*>& Menus() const { return m_menus; }
 
     CMapToolBar* m_wndToolBar = nullptr;
@@ -90,6 +92,7 @@ private:
 
     CCorvaneDoc& m_doc;
     CMapViewWidget* m_pViewWidget = nullptr;
+    COverviewDock* m_pOverviewDock = nullptr;
     std::vector<QMenu*> m_menus;
     std::map<UINT, QAction*> m_actions;
     QActionGroup* m_pTerrains = nullptr;

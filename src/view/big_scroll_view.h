@@ -64,6 +64,9 @@ public:
     // Cursor, painting and status panes (big_scroll_view_cursor.cpp).
     void UpdateCursor();
     void MoveCursor(int dx, int dy);
+    // The cursor goes to (x, y), kept on the map, and the view scrolls so that the hex is in
+    // the middle as far as the map allows (the overview, Go to Hex).
+    void CentreOn(int x, int y);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);

@@ -1,5 +1,6 @@
 // The cursor hex, painting with the document's brush, the hit test and the status panes.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/key_codes.h"
@@ -131,6 +132,37 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     else if (m_nCursorY > m_nMaxY)
         m_nCursorY = m_nMaxY;
 
+    FollowCursor();
+    UpdateCursor();
+}
+
+void CBigScrollView::CentreOn(int x, int y)
+{
+    if (!HasMapSize())
+        return;
+    x = std::clamp(x, 0, m_nMaxX);
+    y = std::clamp(y, 0, m_nMaxY);
+    const CRect before = GetVisibleUnits();
+    for (const CRect& side : GetCursorSides(before, m_nCursorX, m_nCursorY))
+        InvalidateRect(&side, TRUE);
+
+    // A hex spans character cells 3x to 3x + 4 and lines 2y to 2y + 2, an even column's one
+    // line lower; the bars keep the positions within the map.
+    SCROLLINFO horz;
+    SCROLLINFO vert;
+    m_window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);
+    m_window.GetScrollInfo(SB_VERT, vert, SIF_ALL);
+    SCROLLINFO set;
+    set.fMask = SIF_POS;
+    set.nPos = 3 * x + 2 - static_cast<int>(horz.nPage) / 2;
+    m_window.SetScrollInfo(SB_HORZ, set, TRUE);
+    set.nPos = 2 * y + 1 + (IsEven(x) ? 1 : 0) - static_cast<int>(vert.nPage) / 2;
+    m_window.SetScrollInfo(SB_VERT, set, TRUE);
+    if (GetVisibleUnits() != before)
+        InvalidateRect(nullptr, TRUE);
+
+    m_nCursorX = x;
+    m_nCursorY = y;
     FollowCursor();
     UpdateCursor();
 }

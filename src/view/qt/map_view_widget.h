@@ -51,6 +51,10 @@ public:
     // render: a page or thumb scroll moves the cursor without marking its old outline.
     void RenderMarked();
 
+signals:
+    // A bar's range, page or position changed: the part of the map shown may have moved.
+    void scrollStateChanged();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
