@@ -22,6 +22,7 @@ constexpr int kBatchMs = 40;
 constexpr int kResizeSettleMs = 150;
 const QColor kBackground(64, 64, 64);
 const QColor kOutline(255, 255, 255);
+constexpr qreal kMinOutline = 7;  // device-independent pixels
 
 // MapPixelPalette as the picture's pixels.
 const std::array<QRgb, 256>& PixelColours()
@@ -265,14 +266,30 @@ void COverviewWidget::UpdatePixels(const CRect& pixels)
                            edge(pixels.bottom, target.top, target.Height(), ih) + 1)));
 }
 
+QRectF COverviewWidget::OutlineRect() const
+{
+    if (m_visible.IsRectEmpty() || m_layout.IsEmpty())
+        return {};
+    const QSize box = DeviceBox();
+    const qreal ratio = devicePixelRatioF();
+    const CRect device = m_layout.HexesIn(box.width(), box.height(), m_visible);
+    QRectF outline(device.left / ratio, device.top / ratio, device.Width() / ratio,
+                   device.Height() / ratio);
+    // A view onto a small part of a huge map still shows as a mark around its centre.
+    const QPointF centre = outline.center();
+    outline.setWidth(std::max<qreal>(outline.width(), kMinOutline));
+    outline.setHeight(std::max<qreal>(outline.height(), kMinOutline));
+    outline.moveCenter(centre);
+    return outline;
+}
+
 void COverviewWidget::SetVisibleHexes(const CRect& hexes)
 {
     if (hexes == m_visible)
         return;
-    const QSize box = DeviceBox();
-    update(ToLogical(m_layout.HexesIn(box.width(), box.height(), m_visible)).adjusted(-2, -2, 2, 2));
+    update(OutlineRect().toAlignedRect().adjusted(-2, -2, 2, 2));
     m_visible = hexes;
-    update(ToLogical(m_layout.HexesIn(box.width(), box.height(), m_visible)).adjusted(-2, -2, 2, 2));
+    update(OutlineRect().toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 CPoint COverviewWidget::HexAtPoint(const QPointF& point) const
@@ -301,15 +318,18 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
                           target.Height() / ratio);
     painter.drawImage(onScreen, m_image);
 
-    if (!m_visible.IsRectEmpty()) {
-        const CRect outline = m_layout.HexesIn(box.width(), box.height(), m_visible);
+    const QRectF outline = OutlineRect();
+    if (!outline.isEmpty()) {
+        // White inside a black rim, to be seen on any terrain.
+        painter.setBrush(Qt::NoBrush);
+        QPen rim(Qt::black, 3);
+        rim.setCosmetic(true);
+        painter.setPen(rim);
+        painter.drawRect(outline.adjusted(0.5, 0.5, -0.5, -0.5));
         QPen pen(kOutline);
         pen.setCosmetic(true);
         painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(outline.left / ratio, outline.top / ratio,
-                                outline.Width() / ratio, outline.Height() / ratio)
-                             .adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawRect(outline.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     // A screen of another ratio wants a picture of another size.
     if (COverviewLayout::Fit(m_nMapWidth, m_nMapHeight, box.width(), box.height()) != m_layout)

@@ -81,6 +81,8 @@ private:
     // The widget's rectangle, in device-independent pixels, that shows a device rectangle.
     QRect ToLogical(const CRect& device) const;
     void Chosen(const QPointF& point);
+    // Where the outline of the part shown is drawn, in device-independent pixels.
+    QRectF OutlineRect() const;
 
     std::string m_path;
     int m_nMapWidth = 0;
