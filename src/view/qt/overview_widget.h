@@ -41,6 +41,7 @@ public:
     void CellsChanged(const CRect& hexes);
     // The part of the map the view shows, in hexes (right and bottom outside it).
     void SetVisibleHexes(const CRect& hexes);
+    const CRect& VisibleHexes() const { return m_visible; }
 
     const QImage& image() const { return m_image; }
     const COverviewLayout& layout() const { return m_layout; }
