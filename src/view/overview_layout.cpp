@@ -101,6 +101,9 @@ bool COverviewReader::Open(const std::string& path, const COverviewLayout& layou
 {
     m_file.Close();
     m_layout = layout;
+    m_columns.resize(static_cast<std::size_t>(std::max(0, layout.ImageWidth())));
+    for (int px = 0; px < layout.ImageWidth(); ++px)
+        m_columns[static_cast<std::size_t>(px)] = layout.SampleColumn(px);
     return m_file.Open(path, CFile::modeRead, error);
 }
 
@@ -109,8 +112,8 @@ void COverviewReader::ReadPixels(int py, int px0, int px1, BYTE* pixels)
     if (px1 <= px0)
         return;
     const int y = m_layout.SampleRow(py);
-    const int x0 = m_layout.SampleColumn(px0);
-    const int count = m_layout.SampleColumn(px1 - 1) - x0 + 1;
+    const int x0 = m_columns[static_cast<std::size_t>(px0)];
+    const int count = m_columns[static_cast<std::size_t>(px1 - 1)] - x0 + 1;
     const auto offset = static_cast<std::uint64_t>(y) * m_layout.MapWidth() + x0;
     // A whole pixel to a hex: the run is the pixels themselves.
     const bool direct = count == px1 - px0;
@@ -123,6 +126,7 @@ void COverviewReader::ReadPixels(int py, int px0, int px1, BYTE* pixels)
     std::memset(run + got, 0, static_cast<std::size_t>(count) - got);
     if (direct)
         return;
+    const int* columns = m_columns.data();
     for (int px = px0; px < px1; ++px)
-        pixels[px - px0] = run[m_layout.SampleColumn(px) - x0];
+        pixels[px - px0] = run[columns[px] - x0];
 }

@@ -73,11 +73,14 @@ public:
     const COverviewLayout& Layout() const { return m_layout; }
 
     // Pixels [px0, px1) of pixel row py: one read of the row's run of hexes from the first
-    // sampled one to the last. Throws CFileException.
+    // sampled one to the last. Only the sampled rows are read: reading the rows between in
+    // bigger reads to save calls was measured slower, even for maps of modest width. Throws
+    // CFileException.
     void ReadPixels(int py, int px0, int px1, BYTE* pixels);
 
 private:
     CFile m_file;
     COverviewLayout m_layout;
+    std::vector<int> m_columns;  // the sampled column of each pixel column, worked out once
     std::vector<BYTE> m_run;
 };

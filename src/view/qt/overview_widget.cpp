@@ -17,7 +17,7 @@ namespace {
 
 // A batch of rows goes over when it has this many rows or is this old, whichever comes first:
 // few hand-overs, yet a slow disk still shows the picture grow.
-constexpr int kBatchRows = 64;
+constexpr int kBatchRows = 32;
 constexpr int kBatchMs = 40;
 constexpr int kResizeSettleMs = 150;
 const QColor kBackground(64, 64, 64);
@@ -103,12 +103,16 @@ void COverviewWidget::Rebuild()
     m_strError.clear();
     m_nBuiltRows = 0;
     m_pending.assign(static_cast<std::size_t>(std::max(0, m_layout.ImageHeight())), {0, 0});
-    m_image = QImage();
     update();
-    if (m_layout.IsEmpty())
+    if (m_layout.IsEmpty()) {
+        m_image = QImage();
         return;
-    m_image = QImage(m_layout.ImageWidth(), m_layout.ImageHeight(), QImage::Format_RGB32);
-    m_image.fill(Qt::black);
+    }
+    // Rows not yet built are never shown, so the picture needs no clearing, and one of the
+    // same size is kept.
+    const QSize size(m_layout.ImageWidth(), m_layout.ImageHeight());
+    if (m_image.size() != size)
+        m_image = QImage(size, QImage::Format_RGB32);
 
     CFileException error(CFileException::none, 0, "", "");
     if (!m_reader.Open(m_path, m_layout, &error)) {
@@ -130,7 +134,7 @@ void COverviewWidget::Rebuild()
                 Qt::QueuedConnection);
             return;
         }
-        std::vector<BYTE> cells(static_cast<std::size_t>(width));
+        // The cells go over as they are, a byte a pixel; this thread turns them into colours.
         QByteArray batch;
         int first = 0;
         QElapsedTimer age;
@@ -150,21 +154,24 @@ void COverviewWidget::Rebuild()
         QString reason;
         int py = 0;
         try {
-            for (; py < layout.ImageHeight(); ++py) {
+            while (py < layout.ImageHeight()) {
                 if (stop->load())
                     return;
-                reader.ReadPixels(py, 0, width, cells.data());
                 if (batch.isEmpty())
-                    batch.reserve(kBatchRows * width * int(sizeof(QRgb)));
-                batch.resize(batch.size() + width * int(sizeof(QRgb)));
-                ToColours(cells.data(), width,
-                          reinterpret_cast<QRgb*>(batch.data() + batch.size()) - width);
-                if (py + 1 - first >= kBatchRows || age.elapsed() >= kBatchMs)
-                    handOver(py + 1);
+                    batch.resize(qsizetype(kBatchRows) * width);
+                reader.ReadPixels(py, 0, width,
+                                  reinterpret_cast<BYTE*>(batch.data()) +
+                                      qsizetype(py - first) * width);
+                ++py;
+                if (py - first >= kBatchRows || age.elapsed() >= kBatchMs) {
+                    batch.resize(qsizetype(py - first) * width);
+                    handOver(py);
+                }
             }
         } catch (const CFileException& e) {
             reason = QString::fromLocal8Bit(e.what());
         }
+        batch.resize(qsizetype(py - first) * width);
         handOver(py);
         QMetaObject::invokeMethod(
             this, [this, serial, reason] { BuildEnded(serial, reason); }, Qt::QueuedConnection);
@@ -172,14 +179,15 @@ void COverviewWidget::Rebuild()
     m_pThread->start();
 }
 
-void COverviewWidget::RowsArrived(unsigned serial, int first, int count, const QByteArray& pixels)
+void COverviewWidget::RowsArrived(unsigned serial, int first, int count, const QByteArray& cellBytes)
 {
     if (serial != m_nSerial)
         return;
     const int width = m_layout.ImageWidth();
+    const auto* cells = reinterpret_cast<const BYTE*>(cellBytes.constData());
     for (int i = 0; i < count; ++i)
-        std::memcpy(m_image.scanLine(first + i), pixels.constData() + i * width * sizeof(QRgb),
-                    width * sizeof(QRgb));
+        ToColours(cells + qsizetype(i) * width, width,
+                  reinterpret_cast<QRgb*>(m_image.scanLine(first + i)));
     m_nBuiltRows = first + count;
     // The build may have read these rows before a change made since: read the changed
     // pixels again, now that they are on disk.
@@ -316,7 +324,13 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
     const CRect target = m_layout.TargetIn(box.width(), box.height());
     const QRectF onScreen(target.left / ratio, target.top / ratio, target.Width() / ratio,
                           target.Height() / ratio);
-    painter.drawImage(onScreen, m_image);
+    // Only the rows built so far; the rest is black until they come.
+    painter.fillRect(onScreen, Qt::black);
+    if (m_nBuiltRows > 0) {
+        const qreal shown = onScreen.height() * m_nBuiltRows / m_layout.ImageHeight();
+        painter.drawImage(QRectF(onScreen.left(), onScreen.top(), onScreen.width(), shown),
+                          m_image, QRectF(0, 0, m_layout.ImageWidth(), m_nBuiltRows));
+    }
 
     const QRectF outline = OutlineRect();
     if (!outline.isEmpty()) {

@@ -72,8 +72,8 @@ private:
     void StopBuild();
     // Rebuilds when the widget's size or ratio gives a picture of another size.
     void FollowSize();
-    // From the build's thread, on this one: rows [first, first + count) as colours, or the end.
-    void RowsArrived(unsigned serial, int first, int count, const QByteArray& pixels);
+    // From the build's thread, on this one: rows [first, first + count) as cells, or the end.
+    void RowsArrived(unsigned serial, int first, int count, const QByteArray& cells);
     void BuildEnded(unsigned serial, const QString& error);
     // Reads pixels [px0, px1) of row py again into the picture.
     void ReadPixels(int py, int px0, int px1);

@@ -102,27 +102,29 @@ TEST_F(OverviewWidget, EveryTerrainShowsItsGoldenColour)
 }
 
 // A map of twice the picture's size: each pixel is a block of 2 x 2 hexes and shows the top-left
-// one; the other three hold fire, which no pixel shows.
+// one; the other three hold fire, which no pixel shows. The widget is 240 device pixels wide at
+// any of the test screens' ratios.
 TEST_F(OverviewWidget, EachPixelShowsTheTopLeftHexOfItsBlock)
 {
-    const auto terrainAt = [](int px, int py) { return (px + 2 * py) % TERRAIN_COUNT; };
-    WriteMap(160, 120, [&](int x, int y) -> BYTE {
+    const auto terrainAt = [](int px, int py) {
+        const int terrain = (px + 2 * py) % TERRAIN_COUNT;
+        return terrain == TERRAIN_FIRE ? TERRAIN_ICE : terrain;
+    };
+    WriteMap(480, 360, [&](int x, int y) -> BYTE {
         if (x % 2 != 0 || y % 2 != 0)
             return ComposeCell(TERRAIN_FIRE, 0);
-        return ComposeCell(terrainAt(x / 2, y / 2) == TERRAIN_FIRE ? TERRAIN_ICE
-                                                                   : terrainAt(x / 2, y / 2),
-                           (x / 2) % 3);
+        return ComposeCell(terrainAt(x / 2, y / 2), (x / 2) % 3);
     });
-    Build(80, 80);
+    const qreal ratio = widget.devicePixelRatioF();
+    const int side = qRound(240 / ratio);
+    ASSERT_EQ(qRound(side * ratio), 240) << "ratio " << ratio;
+    Build(side, side);
     const QImage& image = widget.image();
-    ASSERT_EQ(image.size(), QSize(80, 60));
-    for (int py = 0; py < 60; ++py)
-        for (int px = 0; px < 80; ++px) {
-            const int terrain =
-                terrainAt(px, py) == TERRAIN_FIRE ? TERRAIN_ICE : terrainAt(px, py);
-            ASSERT_EQ(image.pixel(px, py) | 0xFF000000u, GoldenColour(terrain, px % 3))
+    ASSERT_EQ(image.size(), QSize(240, 180));
+    for (int py = 0; py < 180; ++py)
+        for (int px = 0; px < 240; ++px)
+            ASSERT_EQ(image.pixel(px, py) | 0xFF000000u, GoldenColour(terrainAt(px, py), px % 3))
                 << px << "," << py;
-        }
 }
 
 // Hexes changed after the build read their rows, before those rows reached the picture: the
