@@ -283,11 +283,17 @@ QRectF COverviewWidget::OutlineRect() const
     const CRect device = m_layout.HexesIn(box.width(), box.height(), m_visible);
     QRectF outline(device.left / ratio, device.top / ratio, device.Width() / ratio,
                    device.Height() / ratio);
-    // A view onto a small part of a huge map still shows as a mark around its centre.
+    // A view onto a small part of a huge map still shows as a mark around its centre, kept
+    // inside the picture at the map's edges.
+    const CRect target = m_layout.TargetIn(box.width(), box.height());
+    const QRectF picture(target.left / ratio, target.top / ratio, target.Width() / ratio,
+                         target.Height() / ratio);
     const QPointF centre = outline.center();
-    outline.setWidth(std::max<qreal>(outline.width(), kMinOutline));
-    outline.setHeight(std::max<qreal>(outline.height(), kMinOutline));
+    outline.setWidth(std::min(std::max<qreal>(outline.width(), kMinOutline), picture.width()));
+    outline.setHeight(std::min(std::max<qreal>(outline.height(), kMinOutline), picture.height()));
     outline.moveCenter(centre);
+    outline.moveLeft(std::clamp(outline.left(), picture.left(), picture.right() - outline.width()));
+    outline.moveTop(std::clamp(outline.top(), picture.top(), picture.bottom() - outline.height()));
     return outline;
 }
 
