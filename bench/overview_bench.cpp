@@ -51,7 +51,8 @@ struct Rig {
     void Build()
     {
         QEventLoop loop;
-        const auto done = QObject::connect(&widget, &COverviewWidget::built, &loop, &QEventLoop::quit);
+        const auto done =
+            QObject::connect(&widget, &COverviewWidget::built, &loop, &QEventLoop::quit);
         widget.SetMap(path, kSide, kSide);
         if (widget.IsBuilding())
             loop.exec();

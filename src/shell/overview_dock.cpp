@@ -15,9 +15,8 @@ COverviewDock::COverviewDock(CCorvaneDoc& doc, CMapViewWidget& view, QWidget* pa
     setWidget(m_pOverview);
     connect(&m_doc, &CCorvaneDoc::mapChanged, this, &COverviewDock::MapChanged);
     connect(&m_doc, &CCorvaneDoc::cellsChanged, this, [this](const QRect& hexes) {
-        m_pOverview->CellsChanged(
-            CRect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
-                  hexes.top() + hexes.height()));
+        m_pOverview->CellsChanged(CRect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
+                                        hexes.top() + hexes.height()));
     });
     connect(&m_view, &CMapViewWidget::scrollStateChanged, this, &COverviewDock::ViewMoved);
     connect(m_pOverview, &COverviewWidget::hexChosen, this, &COverviewDock::HexChosen);
@@ -37,7 +36,8 @@ void COverviewDock::ViewMoved()
     const CBigScrollView& view = m_view.view();
     const CRect units = view.GetVisibleUnits();
     // A hex is three character cells wide and two lines high; one partly seen counts.
-    const CRect hexes(units.left / 3, units.top / 2, std::min(units.right / 3 + 1, view.m_nMaxX + 1),
+    const CRect hexes(units.left / 3, units.top / 2,
+                      std::min(units.right / 3 + 1, view.m_nMaxX + 1),
                       std::min(units.bottom / 2 + 1, view.m_nMaxY + 1));
     m_pOverview->SetVisibleHexes(hexes.IsRectEmpty() ? CRect() : hexes);
 }

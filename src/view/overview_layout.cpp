@@ -19,8 +19,7 @@ CSize FitSize(int nMapWidth, int nMapHeight, int nBoxWidth, int nBoxHeight)
 
 }  // namespace
 
-COverviewLayout COverviewLayout::Fit(int nMapWidth, int nMapHeight, int nBoxWidth,
-                                     int nBoxHeight)
+COverviewLayout COverviewLayout::Fit(int nMapWidth, int nMapHeight, int nBoxWidth, int nBoxHeight)
 {
     COverviewLayout layout;
     if (nMapWidth <= 0 || nMapHeight <= 0 || nBoxWidth <= 0 || nBoxHeight <= 0)

@@ -64,9 +64,8 @@ TEST(ChangedHexes, ALongDiagonalStaysInSmallBoxes)
     EXPECT_LT(area, 45000LL * 200);
     std::size_t next = 0;
     for (const CRun& run : runs) {
-        while (next < boxes.size() &&
-               !(run.x >= boxes[next].left && run.x < boxes[next].right &&
-                 run.y >= boxes[next].top && run.y < boxes[next].bottom))
+        while (next < boxes.size() && !(run.x >= boxes[next].left && run.x < boxes[next].right &&
+                                        run.y >= boxes[next].top && run.y < boxes[next].bottom))
             ++next;
         ASSERT_LT(next, boxes.size()) << run.x;
     }

@@ -73,17 +73,29 @@ TEST_F(OverviewDockTest, FollowsEveryEditAsAFreshBuildWouldShowIt)
         {"pencil stroke",
          [&] {
              doc->SetBrushRadius(3);
-             Stroke(water, EditTool::pencil, {100, 100},
-                    std::vector<CPoint>(40, CPoint{1, 1}));
+             Stroke(water, EditTool::pencil, {100, 100}, std::vector<CPoint>(40, CPoint{1, 1}));
          }},
-        {"line", [&] { Stroke(woods, EditTool::line, {0, 599}, {{40, -30}, {300, -200}}); }},
-        {"rectangle", [&] { Stroke(fire, EditTool::rectangle, {500, 50}, {{30, 20}}); }},
-        {"fill", [&] { Stroke(fire, EditTool::fill, {450, 300}, {}); }},
+        {"line",
+         [&] {
+             Stroke(woods, EditTool::line, {0, 599}, {{40, -30}, {300, -200}});
+         }},
+        {"rectangle",
+         [&] {
+             Stroke(fire, EditTool::rectangle, {500, 50}, {{30, 20}});
+         }},
+        {"fill",
+         [&] {
+             Stroke(fire, EditTool::fill, {450, 300}, {});
+         }},
         {"undo", [&] { command(ID_EDIT_UNDO); }},
         {"undo again", [&] { command(ID_EDIT_UNDO); }},
         {"redo", [&] { command(ID_EDIT_REDO); }},
-        {"fill over the stroke", [&] { Stroke(woods, EditTool::fill, {110, 110}, {}); }},
-        {"undo all", [&] {
+        {"fill over the stroke",
+         [&] {
+             Stroke(woods, EditTool::fill, {110, 110}, {});
+         }},
+        {"undo all",
+         [&] {
              while (doc->CanUndo())
                  command(ID_EDIT_UNDO);
          }},
@@ -114,9 +126,9 @@ TEST_F(OverviewDockTest, AClickCentresTheViewThereAndTheOutlineFollows)
 {
     newMap(2000, 2000);
     WaitBuilt();
-    const CRect target = overview->layout().TargetIn(
-        qRound(overview->width() * overview->devicePixelRatioF()),
-        qRound(overview->height() * overview->devicePixelRatioF()));
+    const CRect target =
+        overview->layout().TargetIn(qRound(overview->width() * overview->devicePixelRatioF()),
+                                    qRound(overview->height() * overview->devicePixelRatioF()));
     const qreal ratio = overview->devicePixelRatioF();
     // The far corner.
     QTest::mouseClick(overview, Qt::LeftButton, Qt::NoModifier,

@@ -22,13 +22,13 @@ TEST(OverviewLayout, PictureFitsTheBoxKeepingTheMapsAspect)
         {45000, 1, 300, 300, 300, 1},            // a strip keeps one row
         {20000, 10000, 400, 400, 400, 200},
         {10000, 20000, 400, 400, 200, 400},
-        {3, 2, 300, 300, 3, 2},                  // never more pixels than hexes
+        {3, 2, 300, 300, 3, 2},  // never more pixels than hexes
         {4000, 3000, 200, 572, 200, 150},
         {1, 1, 5, 5, 1, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mapW << "x" << c.mapH << " in " << c.boxW << "x"
-                                        << c.boxH);
+        SCOPED_TRACE(testing::Message()
+                     << c.mapW << "x" << c.mapH << " in " << c.boxW << "x" << c.boxH);
         const COverviewLayout layout = COverviewLayout::Fit(c.mapW, c.mapH, c.boxW, c.boxH);
         EXPECT_EQ(layout.ImageWidth(), c.imageW);
         EXPECT_EQ(layout.ImageHeight(), c.imageH);
@@ -50,19 +50,20 @@ TEST(OverviewLayout, PixelsOfABoxAreThoseThatSampleOneOfItsHexes)
             EXPECT_EQ(layout.SampleColumn(px),
                       static_cast<int>(std::floor(double(px) * mapW / layout.ImageWidth())));
         }
-        for (const CRect hexes : {CRect(0, 0, 1, 1), CRect(3, 2, 4, 6), CRect(1, 1, mapW, 2),
-                                  CRect(0, 0, mapW, mapH), CRect(mapW - 1, mapH - 1, mapW, mapH)}) {
+        const CRect boxes[] = {CRect(0, 0, 1, 1), CRect(3, 2, 4, 6), CRect(1, 1, mapW, 2),
+                               CRect(0, 0, mapW, mapH), CRect(mapW - 1, mapH - 1, mapW, mapH)};
+        for (const CRect& hexes : boxes) {
             const CRect pixels = layout.PixelsOf(hexes);
             for (int py = 0; py < layout.ImageHeight(); ++py)
                 for (int px = 0; px < layout.ImageWidth(); ++px) {
                     const int x = layout.SampleColumn(px);
                     const int y = layout.SampleRow(py);
-                    const bool shows = x >= hexes.left && x < hexes.right && y >= hexes.top &&
-                                       y < hexes.bottom;
+                    const bool shows =
+                        x >= hexes.left && x < hexes.right && y >= hexes.top && y < hexes.bottom;
                     const bool touched = px >= pixels.left && px < pixels.right &&
                                          py >= pixels.top && py < pixels.bottom;
-                    ASSERT_EQ(shows, touched) << mapW << "x" << mapH << " pixel " << px << ","
-                                              << py;
+                    ASSERT_EQ(shows, touched)
+                        << mapW << "x" << mapH << " pixel " << px << "," << py;
                 }
         }
     }
@@ -101,8 +102,8 @@ TEST(OverviewLayout, HexUnderAPointAtSeveralSizesAndRatios)
         {4, 2, 100, 100, 2.0, 99, 74, 3, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mapW << "x" << c.mapH << " ratio " << c.ratio
-                                        << " at " << c.px << "," << c.py);
+        SCOPED_TRACE(testing::Message() << c.mapW << "x" << c.mapH << " ratio " << c.ratio << " at "
+                                        << c.px << "," << c.py);
         const int boxW = static_cast<int>(std::lround(c.widgetW * c.ratio));
         const int boxH = static_cast<int>(std::lround(c.widgetH * c.ratio));
         const COverviewLayout layout = COverviewLayout::Fit(c.mapW, c.mapH, boxW, boxH);
@@ -120,8 +121,8 @@ TEST(OverviewLayout, OutlineOfThePartSeenLiesWhereItsHexesAre)
     const CRect seen(1000, 600, 1300, 720);
     const CRect outline = layout.HexesIn(400, 400, seen);
     EXPECT_EQ(outline, CRect(100, 110, 130, 122));
-    const CPoint middle =
-        layout.HexAt(400, 400, (outline.left + outline.right) / 2.0, (outline.top + outline.bottom) / 2.0);
+    const CPoint middle = layout.HexAt(400, 400, (outline.left + outline.right) / 2.0,
+                                       (outline.top + outline.bottom) / 2.0);
     EXPECT_EQ(middle.x, 1150);
     EXPECT_EQ(middle.y, 660);
     // However small the part, a pixel of outline.

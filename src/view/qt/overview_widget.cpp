@@ -130,11 +130,10 @@ void COverviewWidget::Rebuild()
         if (!reader.Open(path, layout, &openError)) {
             const QString reason = QString::fromLocal8Bit(openError.what());
             QMetaObject::invokeMethod(
-                this, [this, serial, reason] { BuildEnded(serial, reason); },
-                Qt::QueuedConnection);
+                this, [this, serial, reason] { BuildEnded(serial, reason); }, Qt::QueuedConnection);
             return;
         }
-        // The cells go over as they are, a byte a pixel; this thread turns them into colours.
+        // The cells go over as they are, a byte a pixel; the widget turns them into colours.
         QByteArray batch;
         int first = 0;
         QElapsedTimer age;
@@ -159,9 +158,9 @@ void COverviewWidget::Rebuild()
                     return;
                 if (batch.isEmpty())
                     batch.resize(qsizetype(kBatchRows) * width);
-                reader.ReadPixels(py, 0, width,
-                                  reinterpret_cast<BYTE*>(batch.data()) +
-                                      qsizetype(py - first) * width);
+                reader.ReadPixels(
+                    py, 0, width,
+                    reinterpret_cast<BYTE*>(batch.data()) + qsizetype(py - first) * width);
                 ++py;
                 if (py - first >= kBatchRows || age.elapsed() >= kBatchMs) {
                     batch.resize(qsizetype(py - first) * width);
@@ -179,7 +178,8 @@ void COverviewWidget::Rebuild()
     m_pThread->start();
 }
 
-void COverviewWidget::RowsArrived(unsigned serial, int first, int count, const QByteArray& cellBytes)
+void COverviewWidget::RowsArrived(unsigned serial, int first, int count,
+                                  const QByteArray& cellBytes)
 {
     if (serial != m_nSerial)
         return;
@@ -334,8 +334,8 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(onScreen, Qt::black);
     if (m_nBuiltRows > 0) {
         const qreal shown = onScreen.height() * m_nBuiltRows / m_layout.ImageHeight();
-        painter.drawImage(QRectF(onScreen.left(), onScreen.top(), onScreen.width(), shown),
-                          m_image, QRectF(0, 0, m_layout.ImageWidth(), m_nBuiltRows));
+        painter.drawImage(QRectF(onScreen.left(), onScreen.top(), onScreen.width(), shown), m_image,
+                          QRectF(0, 0, m_layout.ImageWidth(), m_nBuiltRows));
     }
 
     const QRectF outline = OutlineRect();

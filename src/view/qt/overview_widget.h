@@ -94,7 +94,7 @@ private:
     COverviewReader m_reader;
     std::vector<BYTE> m_cells;
     QString m_strError;
-    CRect m_visible;  // in hexes
+    CRect m_visible;                   // in hexes
     QTimer* m_pResizeTimer = nullptr;  // a resize rebuilds once the size has settled
 
     QThread* m_pThread = nullptr;
