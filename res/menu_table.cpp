@@ -24,6 +24,7 @@ const std::vector<MenuPopup>& MainMenu()
         {"&View",
          {{ID_VIEW_TOOLBAR, "&Toolbar"},
           {ID_VIEW_COORDINATES, "Coordinates"},
+          {ID_VIEW_OVERVIEW, "&Overview"},
           {0, nullptr},
           {ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"},
           {ID_VIEW_ZOOM_OUT, "Zoom O&ut\tCtrl+-"},

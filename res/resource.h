@@ -53,6 +53,7 @@ inline constexpr UINT ID_EDIT_GO_TO_HEX = 0x8041;
 inline constexpr UINT ID_VIEW_ZOOM_IN = 0x8042;
 inline constexpr UINT ID_VIEW_ZOOM_OUT = 0x8043;
 inline constexpr UINT ID_VIEW_ZOOM_RESET = 0x8044;
+inline constexpr UINT ID_VIEW_OVERVIEW = 0x8045;
 
 constexpr bool IsToolCommand(UINT nID) { return nID >= ID_TOOL_PENCIL && nID <= ID_TOOL_FILL; }
 constexpr bool IsPaintModeCommand(UINT nID)

@@ -18,6 +18,7 @@ const std::pair<UINT, const char*> kStrings[] = {
      "Write a picture of the map, or of the part shown, as a PNG file\nExport Image"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_OVERVIEW, "Show or hide the whole map in small\nToggle Overview"},
     {ID_TERRAIN_CLEAR, "Clear\nClear"},
     {ID_TERRAIN_LIGHT_WOODS, "Light Forest\nLight Forest"},
     {ID_TERRAIN_HEAVY_WOODS, "Heavy Forest\nHeavy Forest"},

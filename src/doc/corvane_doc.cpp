@@ -40,6 +40,7 @@ QString FilePlace(const MapLoadResult& result)
 CCorvaneDoc::CCorvaneDoc()
 {
     m_store.SetDirtyListener([this](bool bDirty) { emit modifiedChanged(bDirty); });
+    m_store.SetWriteListener([this](int x, int y, int count) { NoteWrite(x, y, count); });
 }
 
 CCorvaneDoc::~CCorvaneDoc() = default;
@@ -388,6 +389,42 @@ void CCorvaneDoc::MapContentChanged()
 {
     if (CBigScrollView* view = View())
         view->InvalidateRect(nullptr, TRUE);
+}
+
+namespace {
+
+QRect ToQRect(const CRect& box)
+{
+    return QRect(box.left, box.top, box.Width(), box.Height());
+}
+
+}  // namespace
+
+void CCorvaneDoc::NoteWrite(int x, int y, int count)
+{
+    std::optional<CRect> closed;
+    bool bFirst = false;
+    {
+        const QMutexLocker lock(&m_changedLock);
+        bFirst = m_changed.IsEmpty();
+        closed = m_changed.Add(x, y, count);
+    }
+    if (closed)
+        emit cellsChanged(ToQRect(*closed));
+    // What stays open goes out once the event loop comes round.
+    if (bFirst)
+        QMetaObject::invokeMethod(this, &CCorvaneDoc::EmitChangedHexes, Qt::QueuedConnection);
+}
+
+void CCorvaneDoc::EmitChangedHexes()
+{
+    std::optional<CRect> box;
+    {
+        const QMutexLocker lock(&m_changedLock);
+        box = m_changed.Take();
+    }
+    if (box)
+        emit cellsChanged(ToQRect(*box));
 }
 
 void CCorvaneDoc::ElevationChanged()

@@ -4,9 +4,13 @@
 // writes map files, and answers the zoom and elevation combos. The frame, the toolbar, the
 // menus and the title follow its signals.
 
+#include <QMutex>
+#include <QRect>
+
 #include "doc/doc_frame.h"
 #include "framework/document.h"
 #include "model/cell_run_writer.h"
+#include "model/changed_hexes.h"
 #include "model/map_recovery.h"
 #include "model/map_store.h"
 #include "model/paint_mode.h"
@@ -125,6 +129,10 @@ signals:
     void brushChanged(MapCell brush);
     // The map was replaced, in size or content: New, Open, recovery.
     void mapChanged();
+    // Hexes of the map were written (a stroke, a tool, a fill, undo, redo, a step rolled
+    // back): the box of columns and rows, in hexes. Close runs come as one box, emitted when
+    // the box closes or once the event loop comes round.
+    void cellsChanged(const QRect& hexes);
     // The elevation combo is to show entry nSel.
     void elevationSelChanged(int nSel);
     // The tool, the brush's radius or the paint mode changed.
@@ -154,6 +162,10 @@ private:
                 bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
     // After a step was taken back or done again, or refused: the whole view is redrawn.
     void MapContentChanged();
+    // Every run written into the map, on the thread that writes it; and the queued emission
+    // of what was gathered.
+    void NoteWrite(int x, int y, int count);
+    void EmitChangedHexes();
 
     // The step writer the view is given: every run goes through WriteStepRun.
     class CStepWriter : public ICellRunWriter {
@@ -169,6 +181,8 @@ private:
     };
 
     CMapStore m_store;
+    QMutex m_changedLock;  // the map may be written on another thread than the GUI's
+    CChangedHexes m_changed;
     CUndoJournal m_journal{m_store};
     CStepWriter m_stepWriter{*this};
     std::uint64_t m_nJournalCap = CUndoJournal::kDefaultCap;

@@ -263,6 +263,8 @@ BOOL CMapStore::SetCell(int x, int y, const BYTE& cell)
     m_file.WriteAt(offset, &cell, 1);
     m_nLength = std::max(m_nLength, offset + 1);
     NoteChange();
+    if (m_onWrite)
+        m_onWrite(x, y, 1);
     return TRUE;
 }
 
@@ -353,6 +355,8 @@ void CMapStore::WriteRowPart(int x, int y, int count, const BYTE* cells, bool bC
     m_file.WriteAt(offset, inside, n);
     m_nLength = std::max(m_nLength, offset + n);
     NoteChange();
+    if (m_onWrite)
+        m_onWrite(first, y, static_cast<int>(n));
 }
 
 void CMapStore::WriteStretch(int x, int y, std::size_t count, const BYTE* cells)

@@ -86,6 +86,16 @@ public:
     // Writes out appended bytes still in the buffer; throws CFileException.
     void Flush();
 
+    // The file the map is in, scratch or named (empty without a map): a reader on another
+    // thread may open it read-only beside the store.
+    const std::string& GetFilePath() const { return m_file.GetFilePath(); }
+    // Called after each run of cells written into the map (SetCell, SetRow, WriteRow), on the
+    // writing thread, for a picture of the map to follow. Stays with this store on Swap.
+    void SetWriteListener(std::function<void(int x, int y, int count)> onWrite)
+    {
+        m_onWrite = std::move(onWrite);
+    }
+
     // The scratch of its own (empty for a named file or no map).
     const std::string& GetScratchPath() const { return m_scratchPath; }
     // The map file the description names (empty: none). Set it once a map is loaded.
@@ -127,6 +137,7 @@ private:
     CFileException m_openError{CFileException::none, 0, "", ""};
     std::string m_scratchPath;
     std::string m_mapPath;
+    std::function<void(int x, int y, int count)> m_onWrite;
     bool m_bUnsynced = false;  // changed since the last sync
     std::chrono::system_clock::time_point m_nextSync{};
 };

@@ -30,6 +30,7 @@
 #include "shell/image_export.h"
 #include "shell/map_file_watcher.h"
 #include "shell/map_tool_bar.h"
+#include "shell/overview_dock.h"
 #include "shell/save_changes_dlg.h"
 #include "view/qt/map_view_widget.h"
 
@@ -110,6 +111,15 @@ int CMainFrame::OnCreate()
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
 
+    // Shown from the first run on; the menu's check mark follows the dock however it closes.
+    m_pOverviewDock = new COverviewDock(m_doc, *m_pViewWidget, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pOverviewDock);
+    QAction* overview = Action(ID_VIEW_OVERVIEW);
+    overview->setChecked(true);
+    connect(overview, &QAction::triggered, m_pOverviewDock, &QDockWidget::setVisible);
+    connect(m_pOverviewDock->toggleViewAction(), &QAction::toggled, overview,
+            &QAction::setChecked);
+
     // The combos hand their entry to the document. The elevation's is queued, as a posted
     // command: a level command carried out in the meantime takes precedence over it.
     QComboBox* zoom = m_wndToolBar->m_wndZoom;
@@ -178,7 +188,8 @@ void CMainFrame::BuildMenus()
                 m_pPaintModes->addAction(action);
             action->setCheckable(IsTerrain(item.id) || IsLevelCommand(item.id) ||
                                  IsToolCommand(item.id) || IsPaintModeCommand(item.id) ||
-                                 item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES);
+                                 item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES ||
+                                 item.id == ID_VIEW_OVERVIEW);
         }
         // Back to the map when a menu closes without a command.
         connect(menu, &QMenu::aboutToHide, this, &CMainFrame::FocusMap);

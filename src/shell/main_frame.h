@@ -19,6 +19,7 @@ class CImageExport;
 class CMapFileWatcher;
 class CMapToolBar;
 class CMapViewWidget;
+class COverviewDock;
 class CStatusBar;
 class QActionGroup;
 class QLabel;
@@ -86,6 +87,7 @@ public:
     void SetPaneText(int nPane, const std::string& text) override;
 
     CMapViewWidget* ViewWidget() const { return m_pViewWidget; }
+    COverviewDock* OverviewDock() const { return m_pOverviewDock; }
     const std::vector<QMenu*>& Menus() const { return m_menus; }
 
     CMapToolBar* m_wndToolBar = nullptr;
@@ -130,6 +132,7 @@ private:
 
     CCorvaneDoc& m_doc;
     CMapViewWidget* m_pViewWidget = nullptr;
+    COverviewDock* m_pOverviewDock = nullptr;
     std::vector<QMenu*> m_menus;
     std::map<UINT, QAction*> m_actions;
     QActionGroup* m_pTerrains = nullptr;

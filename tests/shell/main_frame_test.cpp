@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -119,7 +120,7 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "  &Export Image...", "-",
         "  Recent File", "-", "  E&xit",
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "-", "  &Go to Hex...\tCtrl+G",
-        "&View", "  &Toolbar", "  Coordinates", "-", "  Zoom &In\tCtrl++", "  Zoom O&ut\tCtrl+-",
+        "&View", "  &Toolbar", "  Coordinates", "  &Overview", "-", "  Zoom &In\tCtrl++", "  Zoom O&ut\tCtrl+-",
         "  &Actual Size\tCtrl+0",
         "&Terrain", "  Clear\tC or Space", "  Light Woods\tL or '", "  Heavy Woods\tH or \"",
         "  Mountain\tM or ^", "  Water\tW or ~", "  Rough\tR or %", "  Building\tB or @",
@@ -385,12 +386,13 @@ TEST_F(MainFrameTest, ZoomComboChangesTheFont)
     EXPECT_EQ(choose(4), pitch);
 }
 
-TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
+TEST_F(MainFrameTest, CoordinatesToolbarAndOverviewToggle)
 {
-    EXPECT_TRUE(checkedItems(menu(2)) == std::vector<std::string>{"&Toolbar"});
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(checkedItems(menu(2)), (Items{"&Toolbar", "&Overview"}));
     command(ID_VIEW_COORDINATES);
     EXPECT_EQ(view().GetShowCoords(), 1);
-    EXPECT_EQ(checkedItems(menu(2)), (std::vector<std::string>{"&Toolbar", "Coordinates"}));
+    EXPECT_EQ(checkedItems(menu(2)), (Items{"&Toolbar", "Coordinates", "&Overview"}));
     command(ID_VIEW_COORDINATES);
     EXPECT_EQ(view().GetShowCoords(), 0);
 
@@ -398,10 +400,25 @@ TEST_F(MainFrameTest, CoordinatesAndToolbarToggle)
     command(ID_VIEW_TOOLBAR);
     EXPECT_FALSE(zoom()->isVisible());
     EXPECT_FALSE(elevation()->isVisible());
-    EXPECT_TRUE(checkedItems(menu(2)).empty());
+    EXPECT_EQ(checkedItems(menu(2)), (Items{"&Overview"}));
     command(ID_VIEW_TOOLBAR);
     QApplication::processEvents();  // the bar lays its controls out again
     EXPECT_TRUE(elevation()->isVisible());
+
+    // The overview is a dock below the menu's entry, shown from the first run on, by a name
+    // the window's saved state can keep.
+    QDockWidget* dock = frame->findChild<QDockWidget*>("overview");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->windowTitle(), "Overview");
+    EXPECT_TRUE(dock->isVisible());
+    command(ID_VIEW_OVERVIEW);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(checkedItems(menu(2)), (Items{"&Toolbar"}));
+    command(ID_VIEW_OVERVIEW);
+    EXPECT_TRUE(dock->isVisible());
+    // Closed by its own button, the check mark follows.
+    dock->close();
+    EXPECT_EQ(checkedItems(menu(2)), (Items{"&Toolbar"}));
 }
 
 TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)

@@ -271,3 +271,40 @@ TEST(ViewKeys, ArrowsMoveTheCursorOneHexAndOtherKeysDoNothing)
 }
 
 }  // namespace
+
+// The overview's click (and Go to Hex): the cursor goes to the hex and the view scrolls so that
+// the hex is in the middle, as far as the map's edges allow.
+TEST(ViewScroll, CentreOnPutsTheHexInTheMiddleWithinTheMap)
+{
+    const struct {
+        int x, y;           // asked for
+        int cursorX, cursorY;
+        int horzPos, vertPos;
+    } cases[] = {
+        {50, 50, 50, 50, 122, 82},  // cells 152 and line 102 (even column) in the middle
+        {51, 50, 51, 50, 125, 81},  // an odd column sits one line higher
+        {0, 0, 0, 0, 0, 0},         // the first hex: the view cannot go further
+        {99, 99, 99, 99, 239, 160}, // the last hex: the bars' ends
+        {150, -5, 99, 0, 239, 0},   // outside the map: kept on it
+        {10, 90, 10, 90, 2, 160},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        ScrollRig rig;
+        rig.ScrollTo(30, 30);
+        rig.ClearLogs();
+        rig.view.CentreOn(c.x, c.y);
+        EXPECT_EQ(rig.view.m_nCursorX, c.cursorX);
+        EXPECT_EQ(rig.view.m_nCursorY, c.cursorY);
+        SCROLLINFO horz;
+        SCROLLINFO vert;
+        rig.window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);
+        rig.window.GetScrollInfo(SB_VERT, vert, SIF_ALL);
+        EXPECT_EQ(horz.nPos, c.horzPos);
+        EXPECT_EQ(vert.nPos, c.vertPos);
+        EXPECT_EQ(rig.panes.texts[0], "X Pos: " + std::to_string(c.cursorX));
+        EXPECT_EQ(rig.panes.texts[1], "Y Pos: " + std::to_string(c.cursorY));
+        // Nothing is painted: the pen is up.
+        EXPECT_TRUE(rig.doc.steps.empty());
+    }
+}

@@ -504,4 +504,5 @@ void CMapViewWidget::MirrorScrollBar(int nBar)
     scrollBar->setPageStep(std::max<int>(1, static_cast<int>(state.GetPage())));
     scrollBar->setValue(state.GetPos());
     scrollBar->setEnabled(state.MaxPos() > state.GetMin());
+    emit scrollStateChanged();
 }

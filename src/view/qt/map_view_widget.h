@@ -54,6 +54,8 @@ signals:
     // Ctrl and the wheel: whole notches, away from the user positive (zoom in), and the
     // pointer in device pixels of the map area, the view's client point.
     void zoomWheelTurned(int nSteps, QPoint point);
+    // A bar's range, page or position changed: the part of the map shown may have moved.
+    void scrollStateChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,158 @@
+// The overview of a 10000 x 10000 map: building its picture from the scratch file, against a
+// plain sequential read of the same file, and redrawing it after a stroke of 100 hexes.
+// Prints "BENCH overview_10000 <ms> ms", "RATIO overview <build / read>" and
+// "BENCH overview_update <ms> ms".
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "collecting_reporter.h"
+#include "model/changed_hexes.h"
+#include "model/map_store.h"
+#include "platform/file.h"
+#include "support/temp_dir.h"
+#include "view/qt/overview_widget.h"
+
+namespace {
+
+constexpr int kSide = 10000;
+constexpr int kStrokeHexes = 100;
+
+struct Rig {
+    Rig()
+    {
+        if (!store.Open(path, kSide, kSide))
+            std::abort();
+        std::mt19937 random(11);
+        std::vector<BYTE> row(kSide);
+        for (int y = 0; y < kSide; ++y) {
+            // Stretches of terrain, as maps have, not noise.
+            BYTE cell = 0;
+            for (int x = 0; x < kSide; ++x) {
+                if (random() % 64 == 0)
+                    cell = ComposeCell(static_cast<int>(random() % TERRAIN_COUNT),
+                                       static_cast<int>(random() % 4));
+                row[x] = cell;
+            }
+            store.AppendBlock(row.data(), kSide);
+        }
+        store.Flush();
+        // The largest picture: 2048 x 2048.
+        widget.resize(kOverviewMaxSide, kOverviewMaxSide);
+    }
+    void Build()
+    {
+        QEventLoop loop;
+        const auto done =
+            QObject::connect(&widget, &COverviewWidget::built, &loop, &QEventLoop::quit);
+        widget.SetMap(path, kSide, kSide);
+        if (widget.IsBuilding())
+            loop.exec();
+        QObject::disconnect(done);
+    }
+
+    TempDir dir{"corvane-bench"};
+    std::string path = dir.file("overview.scratch");
+    CMapStore store;
+    COverviewWidget widget;
+};
+
+Rig* g_rig = nullptr;
+
+void BuildOverview(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_rig->Build();
+    if (g_rig->widget.image().size() != QSize(kOverviewMaxSide, kOverviewMaxSide))
+        state.SkipWithError("the picture is not 2048 x 2048");
+}
+
+void ReadSequentially(benchmark::State& state)
+{
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        CFile file;
+        if (!file.Open(g_rig->path, CFile::modeRead))
+            std::abort();
+        std::size_t total = 0;
+        while (const std::size_t n = file.Read(buffer.data(), buffer.size()))
+            total += n;
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+// A pencil stroke of 100 hexes along a diagonal with a bend, somewhere else each time: the
+// runs written, gathered as the document gathers them, and the overview redrawing what they
+// show, its repaint included.
+void UpdateAfterStroke(benchmark::State& state)
+{
+    g_rig->Build();
+    g_rig->widget.show();
+    QApplication::processEvents();
+    std::mt19937 random(5);
+    const BYTE water = ComposeCell(TERRAIN_WATER, 2);
+    std::vector<CRect> boxes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        boxes.clear();
+        CChangedHexes changed;
+        int x = static_cast<int>(random() % (kSide - 200));
+        int y = static_cast<int>(random() % (kSide - 200));
+        for (int i = 0; i < kStrokeHexes; ++i) {
+            g_rig->store.SetCell(x, y, water);
+            if (auto closed = changed.Add(x, y, 1))
+                boxes.push_back(*closed);
+            ++x;
+            if (i % 3 != 0)
+                ++y;
+        }
+        if (auto last = changed.Take())
+            boxes.push_back(*last);
+        state.ResumeTiming();
+        for (const CRect& box : boxes)
+            g_rig->widget.CellsChanged(box);
+        QApplication::processEvents();  // the repaint of the pixels marked
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    Rig rig;
+    g_rig = &rig;
+
+    benchmark::RegisterBenchmark("overview_10000/build", BuildOverview)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("overview_read/sequential", ReadSequentially)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("overview_update/stroke", UpdateAfterStroke)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::Initialize(&argc, argv);
+    CCollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double build = reporter.m_ms["overview_10000"];
+    const double read = reporter.m_ms["overview_read"];
+    const double update = reporter.m_ms["overview_update"];
+    if (build > 0)
+        std::printf("BENCH overview_10000 %.2f ms\n", build);
+    if (build > 0 && read > 0)
+        std::printf("RATIO overview %.2f\n", build / read);
+    if (update > 0)
+        std::printf("BENCH overview_update %.3f ms\n", update);
+    return 0;
+}

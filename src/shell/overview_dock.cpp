@@ -1,0 +1,48 @@
+#include "shell/overview_dock.h"
+
+#include <algorithm>
+
+#include "doc/corvane_doc.h"
+#include "view/qt/map_view_widget.h"
+#include "view/qt/overview_widget.h"
+
+COverviewDock::COverviewDock(CCorvaneDoc& doc, CMapViewWidget& view, QWidget* parent)
+    : QDockWidget("Overview", parent), m_doc(doc), m_view(view)
+{
+    // The name the window's saved state knows the dock by.
+    setObjectName("overview");
+    m_pOverview = new COverviewWidget(this);
+    setWidget(m_pOverview);
+    connect(&m_doc, &CCorvaneDoc::mapChanged, this, &COverviewDock::MapChanged);
+    connect(&m_doc, &CCorvaneDoc::cellsChanged, this, [this](const QRect& hexes) {
+        m_pOverview->CellsChanged(CRect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
+                                        hexes.top() + hexes.height()));
+    });
+    connect(&m_view, &CMapViewWidget::scrollStateChanged, this, &COverviewDock::ViewMoved);
+    connect(m_pOverview, &COverviewWidget::hexChosen, this, &COverviewDock::HexChosen);
+    MapChanged();
+}
+
+void COverviewDock::MapChanged()
+{
+    CMapStore& store = m_doc.GetMapStore();
+    m_pOverview->SetMap(store.GetFilePath(), store.HasMap() ? store.m_nWidth : 0,
+                        store.HasMap() ? store.m_nHeight : 0);
+    ViewMoved();
+}
+
+void COverviewDock::ViewMoved()
+{
+    const CBigScrollView& view = m_view.view();
+    const CRect units = view.GetVisibleUnits();
+    // A hex is three character cells wide and two lines high; one partly seen counts.
+    const CRect hexes(units.left / 3, units.top / 2,
+                      std::min(units.right / 3 + 1, view.m_nMaxX + 1),
+                      std::min(units.bottom / 2 + 1, view.m_nMaxY + 1));
+    m_pOverview->SetVisibleHexes(hexes.IsRectEmpty() ? CRect() : hexes);
+}
+
+void COverviewDock::HexChosen(int x, int y)
+{
+    m_view.view().CentreOn(x, y);
+}
