@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
+#include "doc/work_progress.h"
 #include "framework/message_box.h"
 #include "framework/status_bar.h"
-#include "framework/wait_cursor.h"
 #include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
@@ -39,7 +40,15 @@ QString FilePlace(const MapLoadResult& result)
 
 CCorvaneDoc::CCorvaneDoc()
 {
-    m_store.SetDirtyListener([this](bool bDirty) { emit modifiedChanged(bDirty); });
+    // A flip on the worker thread is told on the UI thread, where the windows are.
+    m_store.SetDirtyListener([this](bool bDirty) {
+        QMetaObject::invokeMethod(this, [this, bDirty] {
+            m_bModified = bDirty;
+            emit modifiedChanged(bDirty);
+        });
+    });
+    // Told just before the worker starts, so that a cancel from a listener comes before it.
+    connect(&m_runner, &CWorkRunner::workStarting, this, [this] { emit busyChanged(true); });
 }
 
 CCorvaneDoc::~CCorvaneDoc() = default;
@@ -52,6 +61,61 @@ CBigScrollView* CCorvaneDoc::View() const
 CStatusBar* CCorvaneDoc::StatusBar() const
 {
     return m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
+}
+
+CMapStore& CCorvaneDoc::GetMapStore()
+{
+    if (m_bStoreLent && !m_runner.OnWorkerThread())
+        return m_standIn;
+    return m_store;
+}
+
+void CCorvaneDoc::AssertStoreIsOurs() const
+{
+    Q_ASSERT_X(!m_bStoreLent || m_runner.OnWorkerThread(), "CCorvaneDoc",
+               "the UI thread touched the map store while the worker has it");
+}
+
+void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& work,
+                          bool bLendStore)
+{
+    if (m_runner.OnWorkerThread()) {
+        work(*m_pWorkProgress);
+        return;
+    }
+    CWorkProgress progress(m_runner.CancelFlag(), StatusBar());
+    // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
+    connect(&progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
+            Qt::DirectConnection);
+    CStatusBar* statusBar = StatusBar();
+    QMetaObject::Connection cancel;
+    if (statusBar) {
+        cancel = connect(statusBar, &CStatusBar::cancelClicked, this, &CCorvaneDoc::CancelWork);
+        statusBar->ShowCancel(true);
+    }
+    m_pWorkProgress = &progress;
+    m_bModified = m_store.IsDirty();
+    m_bStoreLent = bLendStore;
+    // Whichever way the work ends, the store comes back and the window is told.
+    struct CWorkEnd {
+        CCorvaneDoc& doc;
+        CStatusBar* statusBar;
+        QMetaObject::Connection cancel;
+        bool bLent;
+        ~CWorkEnd()
+        {
+            doc.m_pWorkProgress = nullptr;
+            doc.m_bStoreLent = false;
+            if (statusBar) {
+                statusBar->ShowCancel(false);
+                QObject::disconnect(cancel);
+            }
+            if (bLent)
+                doc.MapContentChanged();  // the view may have drawn the stand-in meanwhile
+            emit doc.busyChanged(false);
+        }
+    } end{*this, statusBar, cancel, bLendStore};
+    m_runner.Run([&work, &progress] { work(progress); });
 }
 
 void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
@@ -97,6 +161,8 @@ bool CCorvaneDoc::OnNewDocument()
         m_nWidth = 0;
         return CDocument::OnNewDocument();
     }
+    if (IsBusy())
+        return false;
 
     CMapSizeDlg dlg(GetFrameWindow());
     if (dlg.DoModal() != IDOK)
@@ -107,12 +173,12 @@ bool CCorvaneDoc::OnNewDocument()
         ReportScratchFailure(fresh, "created");
         return true;
     }
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        // A failure leaves with the fresh store, which takes its scratch and the disk space
-        // reserved for it along.
-        FillBlankMap(fresh, &progress);
+    try {
+        // A failure or a cancel leaves with the fresh store, which takes its scratch and the
+        // disk space reserved for it along.
+        RunWork([&fresh](CWorkProgress& progress) { FillBlankMap(fresh, &progress); }, false);
+    } catch (const CWorkCancelled&) {
+        return true;  // as a cancelled size: the map, its name and its state stay
     }
     if (!CDocument::OnNewDocument())
         return false;
@@ -125,17 +191,21 @@ bool CCorvaneDoc::OnNewDocument()
 void CCorvaneDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        CStatusProgress progress(StatusBar());
-        WriteMap(ar, m_store, m_nWidth, m_nHeight, &progress);
+        RunWork(
+            [this, &ar](CWorkProgress& progress) {
+                WriteMap(ar, m_store, m_nWidth, m_nHeight, &progress);
+            },
+            true);
         return;
     }
 
     CMapStore fresh;
     MapLoadResult result;
-    {
-        CStatusProgress progress(StatusBar());
-        result = ReadMap(ar, fresh, m_scratchFolder, &progress);
-    }
+    RunWork(
+        [this, &ar, &fresh, &result](CWorkProgress& progress) {
+            result = ReadMap(ar, fresh, m_scratchFolder, &progress);
+        },
+        false);
 
     switch (result.status) {
     case MapLoadResult::emptyFile:
@@ -167,6 +237,8 @@ void CCorvaneDoc::Serialize(CArchive& ar)
 
 bool CCorvaneDoc::OnOpenDocument(const QString& path)
 {
+    if (IsBusy())
+        return false;
     if (RefuseScratch(path, "opened as a map") || !CDocument::OnOpenDocument(path))
         return false;
     m_store.SetMapPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
@@ -175,8 +247,11 @@ bool CCorvaneDoc::OnOpenDocument(const QString& path)
 
 bool CCorvaneDoc::OnSaveDocument(const QString& path)
 {
+    if (IsBusy())
+        return false;
     if (RefuseScratch(path, "saved over") || !CDocument::OnSaveDocument(path))
         return false;
+    AssertStoreIsOurs();
     m_store.MarkSaved(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     m_journal.MarkSavePoint();
     return true;
@@ -199,8 +274,15 @@ bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
     return true;
 }
 
+void CCorvaneDoc::RunSave(const std::function<void()>& work)
+{
+    RunWork([&work](CWorkProgress&) { work(); }, true);
+}
+
 void CCorvaneDoc::SyncScratch()
 {
+    if (IsBusy())
+        return;  // the work's own writes are synced by the work
     try {
         m_store.SyncIfDue(std::chrono::system_clock::now());
     } catch (const CFileException&) {
@@ -279,6 +361,7 @@ void CCorvaneDoc::SetPaintMode(PaintMode mode)
 
 void CCorvaneDoc::StartHistory()
 {
+    AssertStoreIsOurs();
     m_journal.Close();
     if (m_store.GetScratchPath().empty())
         return;
@@ -294,6 +377,7 @@ void CCorvaneDoc::StartHistory()
 
 void CCorvaneDoc::BeginStep(const char* name)
 {
+    AssertStoreIsOurs();
     m_bStepRefused = false;
     if (m_journal.IsOpen())
         m_journal.BeginStep(name);
@@ -301,7 +385,7 @@ void CCorvaneDoc::BeginStep(const char* name)
 
 void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
-    if (m_bStepRefused)
+    if (m_bStepRefused || (m_bStoreLent && !m_runner.OnWorkerThread()))
         return;
     if (!m_journal.IsStepOpen()) {
         m_store.SetRow(x, y, count, cells);  // no history for this map
@@ -319,6 +403,7 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 
 void CCorvaneDoc::EndStep()
 {
+    AssertStoreIsOurs();
     if (m_journal.IsStepOpen()) {
         try {
             m_journal.EndStep();
@@ -333,24 +418,34 @@ void CCorvaneDoc::EndStep()
 
 bool CCorvaneDoc::FillAt(int x, int y)
 {
-    if (!m_store.HasMap())
+    if (IsBusy() || !m_store.HasMap())
         return false;
     CFillOptions options;
     options.spillFolder = m_scratchFolder.Path();
+    options.isCancelled = [this] { return m_runner.IsCancelled(); };
     CFillResult result;
     BeginStep("Fill");
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        options.progress = &progress;
-        try {
-            result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, m_brush, m_paintMode, options);
-        } catch (const CFileException&) {
-            // A failure of the store or the spill file: what the fill wrote is taken back.
-            m_journal.CancelStep();
-            MapContentChanged();
-            throw;
-        }
+    RunWork(
+        [&, this](CWorkProgress& progress) {
+            // The fill asks about cancelling itself, between whole runs; the taking back after
+            // it must not be cut short either.
+            progress.SetThrowsOnCancel(false);
+            options.progress = &progress;
+            try {
+                result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, m_brush, m_paintMode,
+                                   options);
+            } catch (const CFileException&) {
+                // A failure of the store or the spill file: what the fill wrote is taken back.
+                m_journal.CancelStep(&progress);
+                throw;
+            }
+            if (result.bCancelled)
+                m_journal.CancelStep(&progress);
+        },
+        true);
+    if (result.bCancelled) {
+        emit historyChanged();
+        return false;
     }
     EndStep();
     return result.nChanged > 0;
@@ -370,19 +465,25 @@ void CCorvaneDoc::Replay(bool (CUndoJournal::*can)() const,
                          bool (CUndoJournal::*replay)(CMapProgress*,
                                                       const CUndoJournal::CancelCheck&))
 {
-    if (!(m_journal.*can)())
+    if (IsBusy() || !(m_journal.*can)())
         return;
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        (m_journal.*replay)(&progress, {});
-    }
+    RunWork(
+        [&, this](CWorkProgress& progress) {
+            // Undo and redo ask about cancelling between runs and then restore on their own.
+            progress.SetThrowsOnCancel(false);
+            (m_journal.*replay)(&progress, [this] { return m_runner.IsCancelled(); });
+        },
+        true);
     MapContentChanged();
     emit historyChanged();
 }
 
 void CCorvaneDoc::MapContentChanged()
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &CCorvaneDoc::MapContentChanged, Qt::QueuedConnection);
+        return;
+    }
     if (CBigScrollView* view = View())
         view->InvalidateRect(nullptr, TRUE);
 }

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class QLabel;
+class QPushButton;
 
 class CStatusBar : public QStatusBar {
     Q_OBJECT
@@ -29,8 +30,16 @@ public:
     // Repaints the whole bar at once, for work that holds the UI thread; from inside a paint
     // only later.
     void RedrawNow();
+    // The "Cancel" button right of the panes, shown while long work runs; clicking it emits
+    // cancelClicked.
+    void ShowCancel(bool bShow);
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+signals:
+    void cancelClicked();
 
 private:
     std::vector<QLabel*> m_panes;
     QWidget* m_pFiller = nullptr;  // takes the room right of the panes
+    QPushButton* m_pCancel = nullptr;
 };
