@@ -32,11 +32,12 @@ void CWorkProgress::Report(int pos)
 {
     if (m_bThrows.load(std::memory_order_relaxed) && m_cancel.load(std::memory_order_relaxed))
         throw CWorkCancelled{};
-    // The last position is always passed on, so that the bar reaches its end.
-    m_nNextPos = pos >= m_nHigh
-                     ? INT_MAX
-                     : static_cast<int>(std::min<long long>(
-                           static_cast<long long>(pos) + m_nStep, m_nHigh));
+    // The last two positions are always passed on, so that the bar reaches its end for work
+    // that counts to the end and for work that counts items from 0 (its last is high - 1).
+    const long long last = pos < m_nHigh - 1 ? m_nHigh - 1LL : m_nHigh;
+    m_nNextPos = pos >= m_nHigh ? INT_MAX
+                                : static_cast<int>(std::min<long long>(
+                                      static_cast<long long>(pos) + m_nStep, last));
     emit moved(pos, m_nHigh);
 }
 

@@ -18,6 +18,14 @@ int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UIN
         icon = QMessageBox::Warning;
     else if ((nType & 0xF0) == MB_ICONINFORMATION)
         icon = QMessageBox::Information;
+    else if ((nType & 0xF0) == MB_ICONQUESTION)
+        icon = QMessageBox::Question;
+    if ((nType & 0x0F) == MB_YESNO) {
+        QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, pOwner);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
     QMessageBox box(icon, caption, text, QMessageBox::Ok, pOwner);
     box.exec();
     return IDOK;

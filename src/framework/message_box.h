@@ -9,6 +9,8 @@
 class QWidget;
 
 inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_YESNO = 0x0004;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 inline constexpr int IDOK = 1;
@@ -16,7 +18,8 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Shows a modal box with an OK button, never under the wait cursor; returns IDOK.
+// Shows a modal box with an OK button (IDOK), or Yes and No with MB_YESNO (IDYES or IDNO; the
+// close box and Escape answer No), never under the wait cursor.
 int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
 
 using MessageBoxHandler =

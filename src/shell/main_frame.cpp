@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "doc/corvane_doc.h"
+#include "framework/message_box.h"
 #include "framework/status_bar.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
@@ -26,6 +28,9 @@ const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_T
 const int kPaneWidths[] = {100, 100, 200, 200, 160};
 constexpr int kPaneCount = 5;
 constexpr int kToolPane = 4;
+// The commands greyed while long work runs, besides the recent files.
+constexpr UINT kMapCommands[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                                 ID_EDIT_UNDO, ID_EDIT_REDO, ID_TOOL_PICK};
 
 bool IsTerrain(UINT nID) { return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE; }
 
@@ -75,6 +80,9 @@ int CMainFrame::OnCreate()
     m_pViewWidget->SetDocument(&m_doc);
     m_pViewWidget->SetStatusPanes(this);
     setCentralWidget(m_pViewWidget);
+    m_pViewWidget->installEventFilter(this);
+    for (QWidget* part : m_pViewWidget->findChildren<QWidget*>())
+        part->installEventFilter(this);
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
 
@@ -96,6 +104,11 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
     OnBrushChanged(m_doc.GetBrush());
     connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
+    connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
+    // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
+    m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_pCancelWork->setEnabled(false);
+    connect(m_pCancelWork, &QShortcut::activated, &m_doc, &CCorvaneDoc::CancelWork);
     OnMapChanged();
     OnToolChanged();
     OnHistoryChanged();
@@ -248,8 +261,58 @@ bool CMainFrame::SaveModified()
     return CSaveChangesDlg::SaveModified(m_doc, this);
 }
 
+void CMainFrame::OnBusyChanged(bool bBusy)
+{
+    for (UINT id : kMapCommands)
+        Action(id)->setEnabled(!bBusy);
+    for (QAction* action : m_recentActions)
+        action->setEnabled(!bBusy);
+    if (m_wndToolBar)
+        m_wndToolBar->m_wndZoom->setEnabled(!bBusy);
+    m_pCancelWork->setEnabled(bBusy);
+    if (bBusy)
+        return;
+    OnMapChanged();
+    OnHistoryChanged();
+    FocusMap();
+    // Later, from the event loop: the work's caller still has to finish its part.
+    if (m_bCloseWhenIdle) {
+        m_bCloseWhenIdle = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_doc.IsBusy())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
 bool CMainFrame::OnClose()
 {
+    if (m_doc.IsBusy()) {
+        const int answer =
+            MessageBox(this,
+                       "The map is still being worked on. Stop the work and close the editor?\n\n"
+                       "A save that is stopped leaves the file on disk as it was.",
+                       AppTitle(), MB_YESNO | MB_ICONQUESTION);
+        if (answer == IDYES) {
+            m_bCloseWhenIdle = true;
+            m_doc.CancelWork();
+        }
+        return false;
+    }
     return SaveModified();
 }
 
