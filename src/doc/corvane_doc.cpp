@@ -441,14 +441,12 @@ bool CCorvaneDoc::FillAt(int x, int y)
             }
             if (result.bCancelled)
                 m_journal.CancelStep(&progress);
+            else if (m_journal.IsStepOpen())
+                m_journal.EndStep();  // puts the step's records on disk: here, not on the UI
         },
         true);
-    if (result.bCancelled) {
-        emit historyChanged();
-        return false;
-    }
-    EndStep();
-    return result.nChanged > 0;
+    emit historyChanged();
+    return !result.bCancelled && result.nChanged > 0;
 }
 
 void CCorvaneDoc::OnEditUndo()
