@@ -14,12 +14,20 @@ void CWorkRunner::Run(const std::function<void()>& work)
         throw std::logic_error("work is already running");
     m_bCancel.store(false);
     std::exception_ptr error;
-    QThread* thread = QThread::create([&work, &error] {
+    // The hand-over both ways goes through these atomics as well as through QThread: what the
+    // UI thread did before is the work's to see, and what the work did is seen after it. They
+    // also let the thread checker see it, which does not see inside Qt's own locks.
+    std::atomic<bool> handedOver{false};
+    std::atomic<bool> handedBack{false};
+    QThread* thread = QThread::create([&work, &error, &handedOver, &handedBack] {
+        while (!handedOver.load(std::memory_order_acquire)) {
+        }
         try {
             work();
         } catch (...) {
             error = std::current_exception();
         }
+        handedBack.store(true, std::memory_order_release);
     });
     thread->setObjectName(QStringLiteral("corvane work"));
     m_pThread = thread;
@@ -28,10 +36,13 @@ void CWorkRunner::Run(const std::function<void()>& work)
     // still ends the loop.
     connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     emit workStarting();
+    handedOver.store(true, std::memory_order_release);
     thread->start();
     loop.exec();
     // The loop may also end because the application quits: the work is never cut off.
     thread->wait();
+    while (!handedBack.load(std::memory_order_acquire)) {
+    }
     delete thread;
     m_pThread = nullptr;
     if (error)
