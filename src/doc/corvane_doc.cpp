@@ -311,6 +311,8 @@ void CCorvaneDoc::OnElevation(int nSel)
 
 void CCorvaneDoc::SetBrush(MapCell brush)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     if (brush == m_brush)
         return;
     m_brush = brush;
@@ -336,6 +338,8 @@ void CCorvaneDoc::PickBrush(MapCell cell)
 
 void CCorvaneDoc::SetTool(EditTool tool)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     if (tool == m_tool)
         return;
     m_tool = tool;
@@ -344,6 +348,8 @@ void CCorvaneDoc::SetTool(EditTool tool)
 
 void CCorvaneDoc::SetBrushRadius(int nRadius)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     nRadius = std::clamp(nRadius, 0, kMaxBrushRadius);
     if (nRadius == m_nBrushRadius)
         return;
@@ -353,6 +359,8 @@ void CCorvaneDoc::SetBrushRadius(int nRadius)
 
 void CCorvaneDoc::SetPaintMode(PaintMode mode)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     if (mode == m_paintMode)
         return;
     m_paintMode = mode;
@@ -387,6 +395,14 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
     if (m_bStepRefused || (m_bStoreLent && !m_runner.OnWorkerThread()))
         return;
+    if (m_pStepScope) {
+        // A step on the worker stops between two runs; RunStep takes back what it wrote.
+        if (m_runner.IsCancelled())
+            throw CWorkCancelled{};
+        m_nStepDone += static_cast<std::uint64_t>(std::max(count, 0));
+        m_pStepScope->SetPos(static_cast<int>(
+            std::min(m_nStepDone, m_nStepHexes) * CWorkProgress::kSteps / m_nStepHexes));
+    }
     if (!m_journal.IsStepOpen()) {
         m_store.SetRow(x, y, count, cells);  // no history for this map
         return;
@@ -416,6 +432,44 @@ void CCorvaneDoc::EndStep()
     emit historyChanged();
 }
 
+void CCorvaneDoc::RunStep(const char* name, std::uint64_t nHexes,
+                          const std::function<void()>& write)
+{
+    if (IsBusy())
+        return;
+    if (nHexes < kWorkerStepHexes || !m_journal.IsOpen()) {
+        IViewDocument::RunStep(name, nHexes, write);
+        return;
+    }
+    BeginStep(name);
+    m_nStepHexes = nHexes;
+    m_nStepDone = 0;
+    RunWork(
+        [&, this](CWorkProgress& progress) {
+            progress.SetThrowsOnCancel(false);
+            bool cancelled = false;
+            {
+                CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
+                m_pStepScope = &scope;
+                try {
+                    write();
+                } catch (const CWorkCancelled&) {
+                    cancelled = true;
+                } catch (...) {
+                    m_pStepScope = nullptr;
+                    throw;
+                }
+                m_pStepScope = nullptr;
+            }
+            if (cancelled)
+                m_journal.CancelStep(&progress);
+            else if (m_journal.IsStepOpen())
+                m_journal.EndStep();
+        },
+        true);
+    emit historyChanged();
+}
+
 bool CCorvaneDoc::FillAt(int x, int y)
 {
     if (IsBusy() || !m_store.HasMap())
@@ -424,6 +478,8 @@ bool CCorvaneDoc::FillAt(int x, int y)
     options.spillFolder = m_scratchFolder.Path();
     options.isCancelled = [this] { return m_runner.IsCancelled(); };
     CFillResult result;
+    const MapCell brush = m_brush;
+    const PaintMode mode = m_paintMode;
     BeginStep("Fill");
     RunWork(
         [&, this](CWorkProgress& progress) {
@@ -432,8 +488,7 @@ bool CCorvaneDoc::FillAt(int x, int y)
             progress.SetThrowsOnCancel(false);
             options.progress = &progress;
             try {
-                result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, m_brush, m_paintMode,
-                                   options);
+                result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
             } catch (const CFileException&) {
                 // A failure of the store or the spill file: what the fill wrote is taken back.
                 m_journal.CancelStep(&progress);

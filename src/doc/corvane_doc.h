@@ -117,6 +117,11 @@ public:
     void BeginStep(const char* name) override;
     ICellRunWriter& StepWriter() override { return m_stepWriter; }
     void EndStep() override;
+    // A step of at least kWorkerStepHexes runs on the worker behind the progress; a cancelled
+    // one is taken back through the journal.
+    static constexpr std::uint64_t kWorkerStepHexes = std::uint64_t{1} << 20;
+    void RunStep(const char* name, std::uint64_t nHexes,
+                 const std::function<void()>& write) override;
     // The fill tool: fills the region around (x, y) with the brush in the paint mode as one
     // step, behind the status-bar progress; true when a hex changed.
     bool FillAt(int x, int y) override;
@@ -214,6 +219,10 @@ private:
     CStepWriter m_stepWriter{*this};
     std::uint64_t m_nJournalCap = CUndoJournal::kDefaultCap;
     bool m_bStepRefused = false;
+    // A step on the worker (RunStep): its progress and the hexes written so far.
+    CProgressScope* m_pStepScope = nullptr;
+    std::uint64_t m_nStepHexes = 0;
+    std::uint64_t m_nStepDone = 0;
     MapCell m_brush = 0;
     EditTool m_tool = EditTool::pencil;
     int m_nBrushRadius = 0;

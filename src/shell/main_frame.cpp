@@ -267,8 +267,15 @@ void CMainFrame::OnBusyChanged(bool bBusy)
         Action(id)->setEnabled(!bBusy);
     for (QAction* action : m_recentActions)
         action->setEnabled(!bBusy);
-    if (m_wndToolBar)
+    // The brush, the tool and the paint mode are the work's while it runs (a fill, a line).
+    for (QActionGroup* group : {m_pTerrains, m_pLevels, m_pTools, m_pPaintModes})
+        group->setEnabled(!bBusy);
+    for (UINT id : {ID_BRUSH_SMALLER, ID_BRUSH_LARGER})
+        Action(id)->setEnabled(!bBusy);
+    if (m_wndToolBar) {
         m_wndToolBar->m_wndZoom->setEnabled(!bBusy);
+        m_wndToolBar->m_wndElevation->setEnabled(!bBusy);
+    }
     m_pCancelWork->setEnabled(bBusy);
     if (bBusy)
         return;

@@ -314,6 +314,42 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
     EXPECT_FALSE(loading.canSave);
 }
 
+TEST_F(LongWorkTest, ALargeLineOrRectangleRunsBehindTheProgressAndCancelsThroughTheJournal)
+{
+    // Just over the size that goes to the worker; each row one run, as the view writes them.
+    constexpr int kBigWidth = 1100;
+    constexpr int kBigHeight = 1000;
+    const auto paintAll = [this] {
+        std::vector<BYTE> row(kBigWidth, kSea);
+        for (int y = 0; y < kBigHeight; ++y)
+            doc.StepWriter().WriteRun(0, y, kBigWidth, row.data());
+    };
+    for (const CancelPoint point :
+         {CancelPoint::beforeFirstRow, CancelPoint::midway, CancelPoint::none}) {
+        SCOPED_TRACE(static_cast<int>(point));
+        doc.OnNewDocument();
+        nextWidth = kBigWidth;
+        nextHeight = kBigHeight;
+        ASSERT_TRUE(doc.OnNewDocument());
+        const DocState before = state();
+        bool sawWork = false;
+        const auto c = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc,
+                                        [&sawWork](bool busy) { sawWork = sawWork || busy; });
+        cancelAt(point);
+        doc.RunStep("Rectangle", std::uint64_t{kBigWidth} * kBigHeight, paintAll);
+        stopCancelling();
+        QObject::disconnect(c);
+        EXPECT_TRUE(sawWork);
+        if (point == CancelPoint::none) {
+            EXPECT_EQ(doc.UndoName(), "Rectangle");
+            EXPECT_EQ(state().cells, std::string(kBigWidth * kBigHeight, char(kSea)));
+        } else {
+            EXPECT_TRUE(cancelled);
+            EXPECT_TRUE(state() == before);
+        }
+    }
+}
+
 TEST_F(LongWorkTest, TheCancelButtonStopsTheWork)
 {
     makeMapWithHistory();

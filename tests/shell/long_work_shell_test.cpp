@@ -75,8 +75,11 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
 {
     start();
     changedSavedMap();
-    const UINT greyed[] = {ID_FILE_NEW,  ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                           ID_EDIT_UNDO, ID_EDIT_REDO, ID_TOOL_PICK};
+    // The map's commands, and the brush, tool and mode that a fill or a line reads as it runs.
+    const UINT greyed[] = {ID_FILE_NEW,      ID_FILE_OPEN,    ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                           ID_EDIT_UNDO,     ID_EDIT_REDO,    ID_TOOL_PICK, ID_TERRAIN_WATER,
+                           ID_TOOL_FILL,     ID_BRUSH_LARGER, LevelCommand(3),
+                           ID_PAINT_TERRAIN_ONLY};
     const std::size_t dialogsBefore = dialogs.size();
     std::vector<bool> during;
     bool zoomDuring = true;
@@ -106,7 +109,8 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
     EXPECT_EQ(doc->UndoName(), "");  // the click painted nothing
 
     // Afterwards each command is as its own rule says again.
-    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_TOOL_PICK})
+    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_TOOL_PICK,
+                    ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER, ID_PAINT_TERRAIN_ONLY})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
     EXPECT_TRUE(frame->m_wndToolBar->m_wndZoom->isEnabled());
