@@ -19,6 +19,7 @@ protected:
     void Report(int pos) override;
 
 private:
+    static constexpr int kPane = 3;  // the map size's
     CStatusBar* m_pStatusBar;
     CProgressCtrl m_ctrl;
 };

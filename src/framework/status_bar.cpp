@@ -59,7 +59,7 @@ void CStatusBar::SetPaneWidth(int nIndex, int cxWidth)
 
 void CStatusBar::SetPaneText(int nIndex, const QString& text)
 {
-    if (nIndex >= 0 && nIndex < GetCount())
+    if (nIndex >= 0 && nIndex < GetCount() && nIndex != m_nHeldPane)
         m_panes[nIndex]->setText(text);
 }
 

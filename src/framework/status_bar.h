@@ -21,8 +21,12 @@ public:
     void SetIndicators(const UINT* lpIDArray, int nIDCount);
     void SetPaneWidth(int nIndex, int cxWidth);
     // The label repaints later, from the event loop: the cursor's panes are set from inside
-    // the map's paint.
+    // the map's paint. A held pane keeps its text.
     void SetPaneText(int nIndex, const QString& text);
+    // While a progress bar sits in pane nIndex its text is the progress's: the view, which
+    // paints while work runs, does not write over it until ReleasePane.
+    void HoldPane(int nIndex) { m_nHeldPane = nIndex; }
+    void ReleasePane() { m_nHeldPane = -1; }
     QString GetPaneText(int nIndex) const;
     // The pane's rectangle in the status bar's coordinates.
     void GetItemRect(int nIndex, QRect* lpRect) const;
@@ -42,4 +46,5 @@ private:
     std::vector<QLabel*> m_panes;
     QWidget* m_pFiller = nullptr;  // takes the room right of the panes
     QPushButton* m_pCancel = nullptr;
+    int m_nHeldPane = -1;
 };

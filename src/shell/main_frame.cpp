@@ -209,6 +209,7 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
         auto* action = new QAction(menuTexts[i], file);
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
         action->setData(id);
+        action->setEnabled(!m_doc.IsBusy());
         connect(action, &QAction::triggered, this, [this, id] { emit recentFileChosen(id); });
         file->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.push_back(action);

@@ -350,6 +350,26 @@ TEST_F(LongWorkTest, ALargeLineOrRectangleRunsBehindTheProgressAndCancelsThrough
     }
 }
 
+TEST_F(LongWorkTest, TheViewPaintingWhileWorkRunsLeavesTheProgressTextAlone)
+{
+    makeMapWithHistory();
+    QString shown;
+    const auto c = QObject::connect(
+        &doc, &CCorvaneDoc::workProgress, &doc,
+        [this, &shown](int pos, int high) {
+            if (shown.isEmpty() && pos >= high / 2) {
+                frame.SetPaneText(3, "Map Size: 300 x 300");  // as the view's paint does
+                shown = frame.m_pStatus->GetPaneText(3);
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+    QObject::disconnect(c);
+    EXPECT_EQ(shown, "Saving Map...");
+    frame.SetPaneText(3, "Map Size: 300 x 300");
+    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Map Size: 300 x 300");
+}
+
 TEST_F(LongWorkTest, TheCancelButtonStopsTheWork)
 {
     makeMapWithHistory();
