@@ -129,7 +129,8 @@ void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
 void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
     m_store.Swap(fresh);
-    fresh.Close();  // the map given up, and its scratch
+    // The map given up, and its scratch: removing a large file on a busy disk takes a while.
+    RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
     StartHistory();  // New, Open and a recovered map each start with an empty history
@@ -249,10 +250,15 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path)
 {
     if (IsBusy())
         return false;
-    if (RefuseScratch(path, "saved over") || !CDocument::OnSaveDocument(path))
+    if (RefuseScratch(path, "saved over"))
+        return false;
+    // The store's description is rewritten on the worker, with the save (see RunSave).
+    m_savingPath = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    const bool saved = CDocument::OnSaveDocument(path);
+    m_savingPath.clear();
+    if (!saved)
         return false;
     AssertStoreIsOurs();
-    m_store.MarkSaved(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     m_journal.MarkSavePoint();
     return true;
 }
@@ -276,7 +282,13 @@ bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
 
 void CCorvaneDoc::RunSave(const std::function<void()>& work)
 {
-    RunWork([&work](CWorkProgress&) { work(); }, true);
+    RunWork(
+        [this, &work](CWorkProgress&) {
+            work();
+            if (!m_savingPath.empty())
+                m_store.MarkSaved(m_savingPath);
+        },
+        true);
 }
 
 void CCorvaneDoc::SyncScratch()

@@ -215,6 +215,7 @@ private:
     CWorkProgress* m_pWorkProgress = nullptr;  // the running work's
     bool m_bStoreLent = false;
     bool m_bModified = false;  // the changed state last signalled
+    std::string m_savingPath;  // the file being saved, as the store's description names it
     CUndoJournal m_journal{m_store};
     CStepWriter m_stepWriter{*this};
     std::uint64_t m_nJournalCap = CUndoJournal::kDefaultCap;
