@@ -101,6 +101,7 @@ void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& wo
         CCorvaneDoc& doc;
         CStatusBar* statusBar;
         QMetaObject::Connection cancel;
+        const CWorkProgress& progress;
         bool bLent;
         ~CWorkEnd()
         {
@@ -108,13 +109,16 @@ void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& wo
             doc.m_bStoreLent = false;
             if (statusBar) {
                 statusBar->ShowCancel(false);
+                // Work without a progress of its own leaves the pane to the one before it.
+                if (progress.HasBegun())
+                    statusBar->ReleasePane();
                 QObject::disconnect(cancel);
             }
             if (bLent)
                 doc.MapContentChanged();  // the view may have drawn the stand-in meanwhile
             emit doc.busyChanged(false);
         }
-    } end{*this, statusBar, cancel, bLendStore};
+    } end{*this, statusBar, cancel, progress, bLendStore};
     m_runner.Run([&work, &progress] { work(progress); });
 }
 

@@ -27,7 +27,7 @@ void CStatusProgress::Report(int pos)
 
 void CStatusProgress::End()
 {
-    if (m_pStatusBar && m_ctrl.IsWindow())
+    if (m_pStatusBar && m_ctrl.IsWindow() && m_bReleaseOnEnd)
         m_pStatusBar->ReleasePane();
     m_ctrl.DestroyWindow();
 }

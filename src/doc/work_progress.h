@@ -26,6 +26,8 @@ public:
     // Whether a raised cancel flag makes Report throw; work that asks about cancelling on its
     // own (the fill, undo) and the restoring after it turn this off.
     void SetThrowsOnCancel(bool bThrows) { m_bThrows.store(bThrows); }
+    // On the UI thread: whether the bar has been shown.
+    bool HasBegun() const { return m_bBegun; }
 
 signals:
     // On the worker thread; the bar follows through queued connections.
@@ -42,4 +44,5 @@ private:
     int m_nHigh = 0;
     int m_nStep = 1;
     CStatusProgress m_display;
+    bool m_bBegun = false;  // the UI thread's
 };
