@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
+#include "doc/work_progress.h"
 #include "framework/message_box.h"
 #include "framework/status_bar.h"
-#include "framework/wait_cursor.h"
 #include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
@@ -39,8 +40,16 @@ QString FilePlace(const MapLoadResult& result)
 
 CCorvaneDoc::CCorvaneDoc()
 {
-    m_store.SetDirtyListener([this](bool bDirty) { emit modifiedChanged(bDirty); });
     m_store.SetWriteListener([this](int x, int y, int count) { NoteWrite(x, y, count); });
+    // A flip on the worker thread is told on the UI thread, where the windows are.
+    m_store.SetDirtyListener([this](bool bDirty) {
+        QMetaObject::invokeMethod(this, [this, bDirty] {
+            m_bModified = bDirty;
+            emit modifiedChanged(bDirty);
+        });
+    });
+    // Told just before the worker starts, so that a cancel from a listener comes before it.
+    connect(&m_runner, &CWorkRunner::workStarting, this, [this] { emit busyChanged(true); });
 }
 
 CCorvaneDoc::~CCorvaneDoc() = default;
@@ -55,6 +64,65 @@ CStatusBar* CCorvaneDoc::StatusBar() const
     return m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
 }
 
+CMapStore& CCorvaneDoc::GetMapStore()
+{
+    if (m_bStoreLent && !m_runner.OnWorkerThread())
+        return m_standIn;
+    return m_store;
+}
+
+void CCorvaneDoc::AssertStoreIsOurs() const
+{
+    Q_ASSERT_X(!m_bStoreLent || m_runner.OnWorkerThread(), "CCorvaneDoc",
+               "the UI thread touched the map store while the worker has it");
+}
+
+void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& work,
+                          bool bLendStore)
+{
+    if (m_runner.OnWorkerThread()) {
+        work(*m_pWorkProgress);
+        return;
+    }
+    CWorkProgress progress(m_runner.CancelFlag(), StatusBar());
+    // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
+    connect(&progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
+            Qt::DirectConnection);
+    CStatusBar* statusBar = StatusBar();
+    QMetaObject::Connection cancel;
+    if (statusBar) {
+        cancel = connect(statusBar, &CStatusBar::cancelClicked, this, &CCorvaneDoc::CancelWork);
+        statusBar->ShowCancel(true);
+    }
+    m_pWorkProgress = &progress;
+    m_bModified = m_store.IsDirty();
+    m_bStoreLent = bLendStore;
+    // Whichever way the work ends, the store comes back and the window is told.
+    struct CWorkEnd {
+        CCorvaneDoc& doc;
+        CStatusBar* statusBar;
+        QMetaObject::Connection cancel;
+        const CWorkProgress& progress;
+        bool bLent;
+        ~CWorkEnd()
+        {
+            doc.m_pWorkProgress = nullptr;
+            doc.m_bStoreLent = false;
+            if (statusBar) {
+                statusBar->ShowCancel(false);
+                // Work without a progress of its own leaves the pane to the one before it.
+                if (progress.HasBegun())
+                    statusBar->ReleasePane();
+                QObject::disconnect(cancel);
+            }
+            if (bLent)
+                doc.MapContentChanged();  // the view may have drawn the stand-in meanwhile
+            emit doc.busyChanged(false);
+        }
+    } end{*this, statusBar, cancel, progress, bLendStore};
+    m_runner.Run([&work, &progress] { work(progress); });
+}
+
 void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
 {
     if (CBigScrollView* view = View()) {
@@ -66,7 +134,8 @@ void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
 void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
     m_store.Swap(fresh);
-    fresh.Close();  // the map given up, and its scratch
+    // The map given up, and its scratch: removing a large file on a busy disk takes a while.
+    RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
     StartHistory();  // New, Open and a recovered map each start with an empty history
@@ -98,6 +167,8 @@ bool CCorvaneDoc::OnNewDocument()
         m_nWidth = 0;
         return CDocument::OnNewDocument();
     }
+    if (IsBusy())
+        return false;
 
     CMapSizeDlg dlg(GetFrameWindow());
     if (dlg.DoModal() != IDOK)
@@ -108,12 +179,12 @@ bool CCorvaneDoc::OnNewDocument()
         ReportScratchFailure(fresh, "created");
         return true;
     }
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        // A failure leaves with the fresh store, which takes its scratch and the disk space
-        // reserved for it along.
-        FillBlankMap(fresh, &progress);
+    try {
+        // A failure or a cancel leaves with the fresh store, which takes its scratch and the
+        // disk space reserved for it along.
+        RunWork([&fresh](CWorkProgress& progress) { FillBlankMap(fresh, &progress); }, false);
+    } catch (const CWorkCancelled&) {
+        return true;  // as a cancelled size: the map, its name and its state stay
     }
     if (!CDocument::OnNewDocument())
         return false;
@@ -126,17 +197,21 @@ bool CCorvaneDoc::OnNewDocument()
 void CCorvaneDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        CStatusProgress progress(StatusBar());
-        WriteMap(ar, m_store, m_nWidth, m_nHeight, &progress);
+        RunWork(
+            [this, &ar](CWorkProgress& progress) {
+                WriteMap(ar, m_store, m_nWidth, m_nHeight, &progress);
+            },
+            true);
         return;
     }
 
     CMapStore fresh;
     MapLoadResult result;
-    {
-        CStatusProgress progress(StatusBar());
-        result = ReadMap(ar, fresh, m_scratchFolder, &progress);
-    }
+    RunWork(
+        [this, &ar, &fresh, &result](CWorkProgress& progress) {
+            result = ReadMap(ar, fresh, m_scratchFolder, &progress);
+        },
+        false);
 
     switch (result.status) {
     case MapLoadResult::emptyFile:
@@ -168,6 +243,8 @@ void CCorvaneDoc::Serialize(CArchive& ar)
 
 bool CCorvaneDoc::OnOpenDocument(const QString& path)
 {
+    if (IsBusy())
+        return false;
     if (RefuseScratch(path, "opened as a map") || !CDocument::OnOpenDocument(path))
         return false;
     m_store.SetMapPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
@@ -176,9 +253,17 @@ bool CCorvaneDoc::OnOpenDocument(const QString& path)
 
 bool CCorvaneDoc::OnSaveDocument(const QString& path)
 {
-    if (RefuseScratch(path, "saved over") || !CDocument::OnSaveDocument(path))
+    if (IsBusy())
         return false;
-    m_store.MarkSaved(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    if (RefuseScratch(path, "saved over"))
+        return false;
+    // The store's description is rewritten on the worker, with the save (see RunSave).
+    m_savingPath = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    const bool saved = CDocument::OnSaveDocument(path);
+    m_savingPath.clear();
+    if (!saved)
+        return false;
+    AssertStoreIsOurs();
     m_journal.MarkSavePoint();
     return true;
 }
@@ -206,8 +291,21 @@ bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
     return true;
 }
 
+void CCorvaneDoc::RunSave(const std::function<void()>& work)
+{
+    RunWork(
+        [this, &work](CWorkProgress&) {
+            work();
+            if (!m_savingPath.empty())
+                m_store.MarkSaved(m_savingPath);
+        },
+        true);
+}
+
 void CCorvaneDoc::SyncScratch()
 {
+    if (IsBusy())
+        return;  // the work's own writes are synced by the work
     try {
         m_store.SyncIfDue(std::chrono::system_clock::now());
     } catch (const CFileException&) {
@@ -233,6 +331,8 @@ void CCorvaneDoc::OnElevation(int nSel)
 
 void CCorvaneDoc::SetBrush(MapCell brush)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     if (brush == m_brush)
         return;
     m_brush = brush;
@@ -258,6 +358,8 @@ void CCorvaneDoc::PickBrush(MapCell cell)
 
 void CCorvaneDoc::SetTool(EditTool tool)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     if (tool == m_tool)
         return;
     m_tool = tool;
@@ -266,6 +368,8 @@ void CCorvaneDoc::SetTool(EditTool tool)
 
 void CCorvaneDoc::SetBrushRadius(int nRadius)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     nRadius = std::clamp(nRadius, 0, kMaxBrushRadius);
     if (nRadius == m_nBrushRadius)
         return;
@@ -275,6 +379,8 @@ void CCorvaneDoc::SetBrushRadius(int nRadius)
 
 void CCorvaneDoc::SetPaintMode(PaintMode mode)
 {
+    if (m_bStoreLent)
+        return;  // the work on the worker reads them
     if (mode == m_paintMode)
         return;
     m_paintMode = mode;
@@ -283,6 +389,7 @@ void CCorvaneDoc::SetPaintMode(PaintMode mode)
 
 void CCorvaneDoc::StartHistory()
 {
+    AssertStoreIsOurs();
     m_journal.Close();
     if (m_store.GetScratchPath().empty())
         return;
@@ -298,6 +405,7 @@ void CCorvaneDoc::StartHistory()
 
 void CCorvaneDoc::BeginStep(const char* name)
 {
+    AssertStoreIsOurs();
     m_bStepRefused = false;
     if (m_journal.IsOpen())
         m_journal.BeginStep(name);
@@ -305,8 +413,16 @@ void CCorvaneDoc::BeginStep(const char* name)
 
 void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
-    if (m_bStepRefused)
+    if (m_bStepRefused || (m_bStoreLent && !m_runner.OnWorkerThread()))
         return;
+    if (m_pStepScope) {
+        // A step on the worker stops between two runs; RunStep takes back what it wrote.
+        if (m_runner.IsCancelled())
+            throw CWorkCancelled{};
+        m_nStepDone += static_cast<std::uint64_t>(std::max(count, 0));
+        m_pStepScope->SetPos(static_cast<int>(
+            std::min(m_nStepDone, m_nStepHexes) * CWorkProgress::kSteps / m_nStepHexes));
+    }
     if (!m_journal.IsStepOpen()) {
         m_store.SetRow(x, y, count, cells);  // no history for this map
         return;
@@ -323,6 +439,7 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 
 void CCorvaneDoc::EndStep()
 {
+    AssertStoreIsOurs();
     if (m_journal.IsStepOpen()) {
         try {
             m_journal.EndStep();
@@ -335,29 +452,76 @@ void CCorvaneDoc::EndStep()
     emit historyChanged();
 }
 
+void CCorvaneDoc::RunStep(const char* name, std::uint64_t nHexes,
+                          const std::function<void()>& write)
+{
+    if (IsBusy())
+        return;
+    if (nHexes < kWorkerStepHexes || !m_journal.IsOpen()) {
+        IViewDocument::RunStep(name, nHexes, write);
+        return;
+    }
+    BeginStep(name);
+    m_nStepHexes = nHexes;
+    m_nStepDone = 0;
+    RunWork(
+        [&, this](CWorkProgress& progress) {
+            progress.SetThrowsOnCancel(false);
+            bool cancelled = false;
+            {
+                CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
+                m_pStepScope = &scope;
+                try {
+                    write();
+                } catch (const CWorkCancelled&) {
+                    cancelled = true;
+                } catch (...) {
+                    m_pStepScope = nullptr;
+                    throw;
+                }
+                m_pStepScope = nullptr;
+            }
+            if (cancelled)
+                m_journal.CancelStep(&progress);
+            else if (m_journal.IsStepOpen())
+                m_journal.EndStep();
+        },
+        true);
+    emit historyChanged();
+}
+
 bool CCorvaneDoc::FillAt(int x, int y)
 {
-    if (!m_store.HasMap())
+    if (IsBusy() || !m_store.HasMap())
         return false;
     CFillOptions options;
     options.spillFolder = m_scratchFolder.Path();
+    options.isCancelled = [this] { return m_runner.IsCancelled(); };
     CFillResult result;
+    const MapCell brush = m_brush;
+    const PaintMode mode = m_paintMode;
     BeginStep("Fill");
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        options.progress = &progress;
-        try {
-            result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, m_brush, m_paintMode, options);
-        } catch (const CFileException&) {
-            // A failure of the store or the spill file: what the fill wrote is taken back.
-            m_journal.CancelStep();
-            MapContentChanged();
-            throw;
-        }
-    }
-    EndStep();
-    return result.nChanged > 0;
+    RunWork(
+        [&, this](CWorkProgress& progress) {
+            // The fill asks about cancelling itself, between whole runs; the taking back after
+            // it must not be cut short either.
+            progress.SetThrowsOnCancel(false);
+            options.progress = &progress;
+            try {
+                result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
+            } catch (const CFileException&) {
+                // A failure of the store or the spill file: what the fill wrote is taken back.
+                m_journal.CancelStep(&progress);
+                throw;
+            }
+            if (result.bCancelled)
+                m_journal.CancelStep(&progress);
+            else if (m_journal.IsStepOpen())
+                m_journal.EndStep();  // puts the step's records on disk: here, not on the UI
+        },
+        true);
+    emit historyChanged();
+    return !result.bCancelled && result.nChanged > 0;
 }
 
 void CCorvaneDoc::OnEditUndo()
@@ -374,19 +538,25 @@ void CCorvaneDoc::Replay(bool (CUndoJournal::*can)() const,
                          bool (CUndoJournal::*replay)(CMapProgress*,
                                                       const CUndoJournal::CancelCheck&))
 {
-    if (!(m_journal.*can)())
+    if (IsBusy() || !(m_journal.*can)())
         return;
-    {
-        CWaitCursor wait;
-        CStatusProgress progress(StatusBar());
-        (m_journal.*replay)(&progress, {});
-    }
+    RunWork(
+        [&, this](CWorkProgress& progress) {
+            // Undo and redo ask about cancelling between runs and then restore on their own.
+            progress.SetThrowsOnCancel(false);
+            (m_journal.*replay)(&progress, [this] { return m_runner.IsCancelled(); });
+        },
+        true);
     MapContentChanged();
     emit historyChanged();
 }
 
 void CCorvaneDoc::MapContentChanged()
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &CCorvaneDoc::MapContentChanged, Qt::QueuedConnection);
+        return;
+    }
     if (CBigScrollView* view = View())
         view->InvalidateRect(nullptr, TRUE);
 }

@@ -3,12 +3,22 @@
 // elevation combo's state. It creates new maps through the "Map Size" dialog, reads and
 // writes map files, and answers the zoom and elevation combos. The frame, the toolbar, the
 // menus and the title follow its signals.
+//
+// Long work (New's fill, loading, saving, the fill tool, undo and redo) runs on a worker thread
+// behind the status-bar progress while the window goes on answering; each such call returns
+// once the work has ended, as before. Loading and New build their map aside, so the current
+// one stays on view; saving, filling and undo lend the store itself to the worker, and until
+// it is given back the UI thread is handed an empty stand-in (the view draws nothing new) and
+// the map cannot be changed. CancelWork (Escape, the "Cancel" button) stops the work: a
+// cancelled open or New keeps the map as it was, a cancelled save leaves the file untouched
+// and the map changed, a cancelled fill or undo is taken back through the journal.
 
 #include <QMutex>
 #include <QRect>
 
 #include "doc/doc_frame.h"
 #include "framework/document.h"
+#include "framework/work_runner.h"
 #include "model/cell_run_writer.h"
 #include "model/changed_hexes.h"
 #include "model/map_recovery.h"
@@ -20,6 +30,7 @@
 
 class CProgressCtrl;
 class CStatusBar;
+class CWorkProgress;
 
 class CCorvaneDoc : public CDocument, public IViewDocument {
     Q_OBJECT
@@ -52,10 +63,16 @@ public:
     // Puts the changing map's scratch on disk when it is due; for a timer, cheap otherwise.
     void SyncScratch();
     const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
-    // The store's changed flag; each flip is signalled as modifiedChanged.
-    bool IsModified() const override { return m_store.IsDirty(); }
-    // Only a map can be saved: without one nothing is written.
-    bool CanSave() const override { return m_store.HasMap(); }
+    // The store's changed flag; each flip is signalled as modifiedChanged. While the worker
+    // has the store, the state last signalled.
+    bool IsModified() const override { return m_bStoreLent ? m_bModified : m_store.IsDirty(); }
+    // Only a map can be saved: without one, or while work runs, nothing is written.
+    bool CanSave() const override { return !IsBusy() && m_store.HasMap(); }
+
+    // Whether long work runs; busyChanged tells when this flips.
+    bool IsBusy() const { return m_runner.IsRunning(); }
+    // Asks the running work to stop (see the class comment); nothing when none runs.
+    void CancelWork() { m_runner.Cancel(); }
 
     // The zoom combo's entry nSel (20% to 180%) as the view's font size; the cursor hex stays
     // in view.
@@ -86,7 +103,8 @@ public:
     static bool CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
                                      const char* lpszText, int nPane, int nGap, int nMaxWidth);
 
-    CMapStore& GetMapStore() override { return m_store; }
+    // The map; on the UI thread while the worker has it, an empty stand-in.
+    CMapStore& GetMapStore() override;
     MapCell GetBrush() const override { return m_brush; }
 
     // The pen's tool, the brush's radius (kept within 0 to kMaxBrushRadius) and the paint
@@ -109,16 +127,27 @@ public:
     void BeginStep(const char* name) override;
     ICellRunWriter& StepWriter() override { return m_stepWriter; }
     void EndStep() override;
+    // A step of at least kWorkerStepHexes runs on the worker behind the progress; a cancelled
+    // one is taken back through the journal.
+    static constexpr std::uint64_t kWorkerStepHexes = std::uint64_t{1} << 20;
+    void RunStep(const char* name, std::uint64_t nHexes,
+                 const std::function<void()>& write) override;
     // The fill tool: fills the region around (x, y) with the brush in the paint mode as one
     // step, behind the status-bar progress; true when a hex changed.
     bool FillAt(int x, int y) override;
 
     // Undo and redo of the last step, behind the status-bar progress. The changed mark
     // follows the save point: back at the state last saved or opened the map is unchanged.
-    bool CanUndo() const { return m_journal.CanUndo(); }
-    bool CanRedo() const { return m_journal.CanRedo(); }
-    QString UndoName() const { return QString::fromStdString(m_journal.UndoName()); }
-    QString RedoName() const { return QString::fromStdString(m_journal.RedoName()); }
+    bool CanUndo() const { return !IsBusy() && m_journal.CanUndo(); }
+    bool CanRedo() const { return !IsBusy() && m_journal.CanRedo(); }
+    QString UndoName() const
+    {
+        return IsBusy() ? QString() : QString::fromStdString(m_journal.UndoName());
+    }
+    QString RedoName() const
+    {
+        return IsBusy() ? QString() : QString::fromStdString(m_journal.RedoName());
+    }
     void OnEditUndo();
     void OnEditRedo();
     // The journal's size before its oldest steps go (default 1 GiB); for the next map.
@@ -139,6 +168,16 @@ signals:
     void toolChanged();
     // What Undo and Redo would do changed.
     void historyChanged();
+    // Long work started or ended. Emitted on the UI thread just before the worker starts, so a
+    // CancelWork from here stops the work before its first row.
+    void busyChanged(bool bBusy);
+    // The work's progress moved to `pos` of 0 or the start .. `high`. Emitted on the worker
+    // thread: connect with a context object (queued), or blocking to act at a given point.
+    void workProgress(int pos, int high);
+
+protected:
+    // The writing of a save runs on the worker, with the store lent to it.
+    void RunSave(const std::function<void()>& work) override;
 
 private:
     CBigScrollView* View() const;
@@ -160,12 +199,20 @@ private:
     // Undo or redo, when the journal can, behind the progress.
     void Replay(bool (CUndoJournal::*can)() const,
                 bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
-    // After a step was taken back or done again, or refused: the whole view is redrawn.
+    // After a step was taken back or done again, or refused: the whole view is redrawn. From
+    // the worker thread the redraw is posted to the UI thread.
     void MapContentChanged();
     // Every run written into the map, on the thread that writes it; and the queued emission
     // of what was gathered.
     void NoteWrite(int x, int y, int count);
     void EmitChangedHexes();
+    // Runs `work` on the worker behind the status-bar progress and returns when it has ended,
+    // throwing what it threw (CWorkCancelled when it was cancelled). bLendStore: the work
+    // uses m_store and the journal, which the UI thread leaves alone meanwhile. Called from
+    // the work itself, it runs `work` at once with the same progress.
+    void RunWork(const std::function<void(CWorkProgress& progress)>& work, bool bLendStore);
+    // Debug builds: the UI thread does not touch the store while the worker has it.
+    void AssertStoreIsOurs() const;
 
     // The step writer the view is given: every run goes through WriteStepRun.
     class CStepWriter : public ICellRunWriter {
@@ -183,10 +230,20 @@ private:
     CMapStore m_store;
     QMutex m_changedLock;  // the map may be written on another thread than the GUI's
     CChangedHexes m_changed;
+    CMapStore m_standIn;  // what the UI thread sees while the worker has m_store
+    CWorkRunner m_runner;
+    CWorkProgress* m_pWorkProgress = nullptr;  // the running work's
+    bool m_bStoreLent = false;
+    bool m_bModified = false;  // the changed state last signalled
+    std::string m_savingPath;  // the file being saved, as the store's description names it
     CUndoJournal m_journal{m_store};
     CStepWriter m_stepWriter{*this};
     std::uint64_t m_nJournalCap = CUndoJournal::kDefaultCap;
     bool m_bStepRefused = false;
+    // A step on the worker (RunStep): its progress and the hexes written so far.
+    CProgressScope* m_pStepScope = nullptr;
+    std::uint64_t m_nStepHexes = 0;
+    std::uint64_t m_nStepDone = 0;
     MapCell m_brush = 0;
     EditTool m_tool = EditTool::pencil;
     int m_nBrushRadius = 0;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "doc/corvane_doc.h"
+#include "framework/status_bar.h"
 
 void CStatusProgress::Begin(const char* text, int low, int high)
 {
@@ -12,7 +13,9 @@ void CStatusProgress::Begin(const char* text, int low, int high)
     }
     // The range first, so that the new bar shows it on its first and only paint.
     m_ctrl.SetRange32(low, high);
-    CCorvaneDoc::CreateStatusProgress(&m_ctrl, m_pStatusBar, text, 3, 10, -1);
+    m_pStatusBar->ReleasePane();  // a second run of the same work puts its own text
+    CCorvaneDoc::CreateStatusProgress(&m_ctrl, m_pStatusBar, text, kPane, 10, -1);
+    m_pStatusBar->HoldPane(kPane);
     m_nNextPos = low;
 }
 
@@ -24,5 +27,7 @@ void CStatusProgress::Report(int pos)
 
 void CStatusProgress::End()
 {
+    if (m_pStatusBar && m_ctrl.IsWindow() && m_bReleaseOnEnd)
+        m_pStatusBar->ReleasePane();
     m_ctrl.DestroyWindow();
 }

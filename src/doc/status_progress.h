@@ -14,11 +14,16 @@ public:
     void Begin(const char* text, int low, int high) override;
     void End() override;
     const CProgressCtrl& Control() const { return m_ctrl; }
+    // The pane keeps the progress's text past End, until the owner releases it (long work:
+    // the view may paint before the work's caller has finished).
+    void KeepPaneAfterEnd() { m_bReleaseOnEnd = false; }
 
 protected:
     void Report(int pos) override;
 
 private:
+    static constexpr int kPane = 3;  // the map size's
     CStatusBar* m_pStatusBar;
     CProgressCtrl m_ctrl;
+    bool m_bReleaseOnEnd = true;
 };

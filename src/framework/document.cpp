@@ -7,6 +7,7 @@
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "framework/wait_cursor.h"
+#include "model/map_progress.h"
 #include "model/save_file.h"
 #include "res/string_table.h"
 
@@ -67,6 +68,8 @@ bool CDocument::OnOpenDocument(const QString& path)
         return false;
     } catch (const CUserException&) {
         return false;
+    } catch (const CWorkCancelled&) {
+        return false;
     }
     return true;
 }
@@ -77,11 +80,15 @@ bool CDocument::OnSaveDocument(const QString& path)
         return false;
     CWaitCursor wait;
     try {
-        CSaveFile save(LocalName(path));
-        CArchive ar(save.File(), CArchive::store);
-        Serialize(ar);
-        ar.Close();
-        save.Commit();
+        // A cancelled or failed save unwinds through CSaveFile, which removes its temporary
+        // file: the target is never touched before Commit.
+        RunSave([this, &path] {
+            CSaveFile save(LocalName(path));
+            CArchive ar(save.File(), CArchive::store);
+            Serialize(ar);
+            ar.Close();
+            save.Commit();
+        });
     } catch (const CFileException& e) {
         Report(QString("The map could not be saved to \"%1\"; the file on disk was not "
                        "changed.\n\n%2")
@@ -89,6 +96,8 @@ bool CDocument::OnSaveDocument(const QString& path)
                AppTitle(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     } catch (const CUserException&) {
+        return false;
+    } catch (const CWorkCancelled&) {
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "platform/archive.h"
 #include "platform/types.h"
@@ -31,7 +32,8 @@ public:
     virtual bool OnNewDocument();
     // Reads the file through Serialize; false when it could not be read.
     virtual bool OnOpenDocument(const QString& path);
-    // Writes the file through Serialize without ever leaving it half-written.
+    // Writes the file through Serialize without ever leaving it half-written. Work stopped by
+    // the user (CWorkCancelled) fails without a message.
     virtual bool OnSaveDocument(const QString& path);
     virtual void Serialize(CArchive& ar) = 0;
 
@@ -61,6 +63,9 @@ signals:
     void modifiedChanged(bool bModified);
 
 protected:
+    // Runs the writing part of a save (the temporary file, Serialize, the flush and rename);
+    // a document may run it on a worker thread. What it throws is thrown on.
+    virtual void RunSave(const std::function<void()>& work) { work(); }
     // Shows a message box owned by the frame window.
     void Report(const QString& text, const QString& caption, UINT nType) const;
 

@@ -22,7 +22,7 @@ int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UIN
         icon = QMessageBox::Question;
     if ((nType & 0x0F) == MB_YESNO) {
         QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, pOwner);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
     }

@@ -18,8 +18,8 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Shows a modal box, never under the wait cursor: with an OK button, returning IDOK, or with
-// MB_YESNO Yes and No, returning IDYES or IDNO (IDNO when closed otherwise).
+// Shows a modal box with an OK button (IDOK), or Yes and No with MB_YESNO (IDYES or IDNO; the
+// close box and Escape answer No), never under the wait cursor.
 int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
 
 using MessageBoxHandler =

@@ -1,6 +1,7 @@
 #include "framework/status_bar.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "framework/paint_guard.h"
 #include "res/string_table.h"
@@ -23,6 +24,7 @@ void CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         delete pane;
     m_panes.clear();
     delete m_pFiller;
+    delete m_pCancel;
     for (int i = 0; i < nIDCount; ++i) {
         auto* label = new QLabel(QString::fromStdString(LoadResString(lpIDArray[i])), this);
         label->setIndent(2);
@@ -32,8 +34,21 @@ void CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     }
     // Permanent widgets sit at the bar's right end; a stretching filler after them keeps the
     // panes on the left.
+    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pCancel->setObjectName(QStringLiteral("cancel"));
+    m_pCancel->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window: Escape cancels too
+    m_pCancel->setMaximumHeight(minimumHeight());
+    m_pCancel->hide();
+    addPermanentWidget(m_pCancel);
+    connect(m_pCancel, &QPushButton::clicked, this, &CStatusBar::cancelClicked);
     m_pFiller = new QWidget(this);
     addPermanentWidget(m_pFiller, 1);
+}
+
+void CStatusBar::ShowCancel(bool bShow)
+{
+    if (m_pCancel)
+        m_pCancel->setVisible(bShow);
 }
 
 void CStatusBar::SetPaneWidth(int nIndex, int cxWidth)
@@ -44,7 +59,7 @@ void CStatusBar::SetPaneWidth(int nIndex, int cxWidth)
 
 void CStatusBar::SetPaneText(int nIndex, const QString& text)
 {
-    if (nIndex >= 0 && nIndex < GetCount())
+    if (nIndex >= 0 && nIndex < GetCount() && nIndex != m_nHeldPane)
         m_panes[nIndex]->setText(text);
 }
 

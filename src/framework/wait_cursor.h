@@ -1,5 +1,7 @@
 #pragma once
-// Shows the wait cursor for its lifetime, also when the scope is left by an exception.
+// Shows the wait cursor for its lifetime, also when the scope is left by an exception. It is
+// the busy pointer (an arrow with the wait sign): long work runs on a worker thread, and the
+// window, its Cancel button among it, goes on answering.
 
 #include <QApplication>
 #include <QCursor>
@@ -7,7 +9,7 @@
 
 class CWaitCursor {
 public:
-    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
     ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,8 +47,16 @@ constexpr int kNoticeMs = 8000;
 // The editor's settings, beside its recent files.
 constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 constexpr const char* kProfileName = "corvane";
+// The commands greyed while long work runs, besides the recent files.
+constexpr UINT kMapCommands[] = {ID_FILE_NEW,     ID_FILE_OPEN,         ID_FILE_SAVE,
+                                 ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_UNDO,
+                                 ID_EDIT_REDO,    ID_EDIT_GO_TO_HEX,    ID_TOOL_PICK,
+                                 ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_RESET};
 
-bool IsTerrain(UINT nID) { return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE; }
+bool IsTerrain(UINT nID)
+{
+    return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE;
+}
 
 // Checks the action of the group that carries nID, and only that one.
 void CheckOnly(QActionGroup* group, UINT nID)
@@ -108,6 +117,9 @@ int CMainFrame::OnCreate()
     m_pNoticeTimer->setSingleShot(true);
     connect(m_pNoticeTimer, &QTimer::timeout, m_pNotice, &QLabel::clear);
     setAcceptDrops(true);
+    m_pViewWidget->installEventFilter(this);
+    for (QWidget* part : m_pViewWidget->findChildren<QWidget*>())
+        part->installEventFilter(this);
     m_pViewWidget->setFocus();
     m_doc.SetFrame(this);
 
@@ -117,8 +129,7 @@ int CMainFrame::OnCreate()
     QAction* overview = Action(ID_VIEW_OVERVIEW);
     overview->setChecked(true);
     connect(overview, &QAction::triggered, m_pOverviewDock, &QDockWidget::setVisible);
-    connect(m_pOverviewDock->toggleViewAction(), &QAction::toggled, overview,
-            &QAction::setChecked);
+    connect(m_pOverviewDock->toggleViewAction(), &QAction::toggled, overview, &QAction::setChecked);
 
     // The combos hand their entry to the document. The elevation's is queued, as a posted
     // command: a level command carried out in the meantime takes precedence over it.
@@ -138,6 +149,11 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
     OnBrushChanged(m_doc.GetBrush());
     connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
+    connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
+    // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
+    m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_pCancelWork->setEnabled(false);
+    connect(m_pCancelWork, &QShortcut::activated, &m_doc, &CCorvaneDoc::CancelWork);
     OnMapChanged();
     OnToolChanged();
     OnHistoryChanged();
@@ -226,8 +242,7 @@ void CMainFrame::ConnectCommands()
             [this] { m_doc.SetBrushRadius(m_doc.GetBrushRadius() + 1); });
     connect(Action(ID_FILE_SAVE), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSave);
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSaveAs);
-    connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this,
-            &CMainFrame::OnViewCoordinates);
+    connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this, &CMainFrame::OnViewCoordinates);
     connect(Action(ID_FILE_EXPORT_IMAGE), &QAction::triggered, this,
             &CMainFrame::OnFileExportImage);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
@@ -255,6 +270,7 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
         auto* action = new QAction(menuTexts[i], file);
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
         action->setData(id);
+        action->setEnabled(!m_doc.IsBusy());
         connect(action, &QAction::triggered, this, [this, id] { emit recentFileChosen(id); });
         file->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.push_back(action);
@@ -271,8 +287,7 @@ void CMainFrame::OnBrushChanged(MapCell brush)
 void CMainFrame::OnToolChanged()
 {
     CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<UINT>(m_doc.GetTool()));
-    CheckOnly(m_pPaintModes,
-              ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
+    CheckOnly(m_pPaintModes, ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
     SetPaneText(kToolPane, ToolStatusText(m_doc.GetTool(), m_doc.GetBrushRadius()));
 }
 
@@ -309,8 +324,65 @@ bool CMainFrame::SaveModified()
     return CSaveChangesDlg::SaveModified(m_doc, this);
 }
 
+void CMainFrame::OnBusyChanged(bool bBusy)
+{
+    for (UINT id : kMapCommands)
+        Action(id)->setEnabled(!bBusy);
+    for (QAction* action : m_recentActions)
+        action->setEnabled(!bBusy);
+    // The brush, the tool and the paint mode are the work's while it runs (a fill, a line).
+    for (QActionGroup* group : {m_pTerrains, m_pLevels, m_pTools, m_pPaintModes})
+        group->setEnabled(!bBusy);
+    for (UINT id : {ID_BRUSH_SMALLER, ID_BRUSH_LARGER})
+        Action(id)->setEnabled(!bBusy);
+    if (m_wndToolBar) {
+        m_wndToolBar->m_wndZoom->setEnabled(!bBusy);
+        m_wndToolBar->m_wndElevation->setEnabled(!bBusy);
+    }
+    // A click in the overview would move the view over a map the worker has.
+    m_pOverviewDock->widget()->setEnabled(!bBusy);
+    m_pCancelWork->setEnabled(bBusy);
+    if (bBusy)
+        return;
+    OnMapChanged();
+    OnHistoryChanged();
+    FocusMap();
+    // Later, from the event loop: the work's caller still has to finish its part.
+    if (m_bCloseWhenIdle) {
+        m_bCloseWhenIdle = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_doc.IsBusy())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu: return true;
+    default: return QMainWindow::eventFilter(watched, event);
+    }
+}
+
 bool CMainFrame::OnClose()
 {
+    if (m_doc.IsBusy()) {
+        const int answer =
+            MessageBox(this,
+                       "The map is still being worked on. Stop the work and close the editor?\n\n"
+                       "A save that is stopped leaves the file on disk as it was.",
+                       AppTitle(), MB_YESNO | MB_ICONQUESTION);
+        if (answer == IDYES) {
+            m_bCloseWhenIdle = true;
+            m_doc.CancelWork();
+        }
+        return false;
+    }
     return SaveModified();
 }
 
@@ -327,14 +399,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile())
+    if (urls.size() == 1 && urls.front().isLocalFile() && !m_doc.IsBusy())
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
+    if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
         return;
     event->acceptProposedAction();
     // After the drop has ended: the question and the file's errors are modal.
@@ -354,8 +426,7 @@ void CMainFrame::OnGoToHex()
     CBigScrollView* view = GetActiveView();
     if (!view || !m_doc.GetMapStore().HasMap())
         return;
-    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->m_nCursorX, view->m_nCursorY,
-                    this);
+    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->m_nCursorX, view->m_nCursorY, this);
     if (dlg.DoModal() == IDOK)
         view->CentreOn(dlg.m_nX, dlg.m_nY);
     FocusMap();
@@ -457,9 +528,9 @@ void CMainFrame::RestoreViewSettings()
             OnViewCoordinates();
     }
 
-    m_doc.SetTool(static_cast<EditTool>(
-        number("Tools/Tool", 0, static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL),
-               static_cast<int>(m_doc.GetTool()))));
+    m_doc.SetTool(static_cast<EditTool>(number("Tools/Tool", 0,
+                                               static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL),
+                                               static_cast<int>(m_doc.GetTool()))));
     m_doc.SetPaintMode(static_cast<PaintMode>(
         number("Tools/PaintMode", 0,
                static_cast<int>(ID_PAINT_ELEVATION_ONLY - ID_PAINT_TERRAIN_ELEVATION),

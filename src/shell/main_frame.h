@@ -25,6 +25,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QTimer;
+class QShortcut;
 
 class CMainFrame : public QMainWindow, public IDocFrame, public IStatusPanes {
     Q_OBJECT
@@ -41,7 +42,9 @@ public:
     // Before the map is closed or replaced: "The map has been changed" when it has, saving on
     // "Yes". False to stay with the map.
     bool SaveModified();
-    // The window's close box, Alt+F4 and File > Exit: false to stay open.
+    // The window's close box, Alt+F4 and File > Exit: false to stay open. While long work
+    // runs it first asks whether to stop it; on "Yes" the work is cancelled and the window
+    // closes (through the usual question about changes) once the work has unwound.
     bool OnClose();
 
     void OnViewCoordinates();
@@ -106,6 +109,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // While long work runs the view takes no input but the release of a key or button, so
+    // that a pen put down before the work still comes up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -129,6 +135,9 @@ private:
     // What ShowAtDefaultSize restores other than the window's place.
     void RestoreViewSettings();
     void OpenDropped(const QString& path);
+    // While long work runs the map cannot be changed: the commands that would touch it, the
+    // view and the zoom are disabled, and Escape cancels the work.
+    void OnBusyChanged(bool bBusy);
 
     CCorvaneDoc& m_doc;
     CMapViewWidget* m_pViewWidget = nullptr;
@@ -145,4 +154,6 @@ private:
     QLabel* m_pNotice = nullptr;
     QTimer* m_pNoticeTimer = nullptr;
     std::vector<QAction*> m_recentActions;
+    QShortcut* m_pCancelWork = nullptr;  // Escape, only while work runs
+    bool m_bCloseWhenIdle = false;       // the user chose to stop the work and close
 };

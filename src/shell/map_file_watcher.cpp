@@ -71,6 +71,11 @@ void CMapFileWatcher::Settled()
 {
     if (m_bStopped || m_bAsking || m_strPath.isEmpty())
         return;
+    if (m_doc.IsBusy()) {
+        // Looked at once the work is done: a save under way ends by following its own file.
+        m_settle.start();
+        return;
+    }
     WatchAgain();
     const CStamp now = StampOf(m_strPath);
     if (!now.exists) {

@@ -106,9 +106,11 @@ void CBigScrollView::PenUp()
             const CRect box = line ? BoxOf(runs) : BoxBetween(m_stroke.anchor, m_stroke.last);
             m_previewRuns.clear();
             m_stroke.active = false;
-            m_pDocument->BeginStep(StepName(line ? EditTool::line : EditTool::rectangle));
-            WriteRuns(runs);
-            m_pDocument->EndStep();
+            std::uint64_t hexes = 0;
+            for (const CHexRun& run : runs)
+                hexes += static_cast<std::uint64_t>(std::max(run.count, 0));
+            m_pDocument->RunStep(StepName(line ? EditTool::line : EditTool::rectangle), hexes,
+                                 [this, &runs] { WriteRuns(runs); });
             InvalidateHexes(box);
         }
     }

@@ -4,6 +4,9 @@
 // changes go through, one named step at a time. The view reads these at each event and keeps
 // no copy.
 
+#include <cstdint>
+#include <functional>
+
 #include "model/cell_run_writer.h"
 #include "model/map_store.h"
 #include "model/paint_mode.h"
@@ -25,6 +28,17 @@ public:
     virtual void BeginStep(const char* name) = 0;
     virtual ICellRunWriter& StepWriter() = 0;
     virtual void EndStep() = 0;
+    // A whole step at once, `write` making its writes through StepWriter (a line or rectangle
+    // at pen up); nHexes is about how many it writes, so that the document may run a large
+    // one behind a progress that can be cancelled.
+    virtual void RunStep(const char* name, std::uint64_t nHexes,
+                         const std::function<void()>& write)
+    {
+        (void)nHexes;
+        BeginStep(name);
+        write();
+        EndStep();
+    }
     // The fill tool's pen down at hex (x, y): whether any hex changed, so that the view is
     // to be drawn again.
     virtual bool FillAt(int x, int y) = 0;

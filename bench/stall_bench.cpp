@@ -1,0 +1,194 @@
+// How long the UI thread stops answering while the document creates, saves, opens and fills a
+// 10000 x 10000 map: a 10 ms QTimer ticks on the UI thread throughout, and the longest gap
+// between two ticks (the start and the end of the operation counting as ticks) is the stall.
+// Prints "BENCH max_stall_ms_<new|save|load|fill> <ms> ms"; each is to stay under 100 ms.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "doc/corvane_doc.h"
+#include "doc/map_size_dlg.h"
+#include "framework/message_box.h"
+#include "framework/status_bar.h"
+#include "res/resource.h"
+#include "support/temp_dir.h"
+#include "view/qt/map_view_widget.h"
+
+namespace {
+
+constexpr int kSide = 10000;
+
+// The document's window as the editor has it: the map view over a four-pane status bar.
+class CBenchFrame : public QWidget, public IDocFrame, public IStatusPanes {
+public:
+    explicit CBenchFrame(CCorvaneDoc& doc) : m_doc(doc)
+    {
+        auto* layout = new QVBoxLayout(this);
+        m_pView = new CMapViewWidget(this);
+        m_pStatus = new CStatusBar(this);
+        const UINT ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
+                            ID_INDICATOR_MAPSIZE};
+        m_pStatus->SetIndicators(ids, 4);
+        const int widths[] = {100, 100, 200, 200};
+        for (int i = 0; i < 4; ++i)
+            m_pStatus->SetPaneWidth(i, widths[i]);
+        layout->addWidget(m_pView, 1);
+        layout->addWidget(m_pStatus);
+        resize(1280, 800);
+        m_pView->SetDocument(&doc);
+        m_pView->SetStatusPanes(this);
+        doc.SetFrame(this);
+        show();
+    }
+    ~CBenchFrame() override
+    {
+        m_pView->SetDocument(nullptr);
+        m_doc.SetFrame(nullptr);
+    }
+    CBigScrollView* GetActiveView() override { return &m_pView->view(); }
+    CStatusBar* GetStatusBar() override { return m_pStatus; }
+    QWidget* GetFrameWidget() override { return this; }
+    void SetPaneText(int nPane, const std::string& text) override
+    {
+        m_pStatus->SetPaneText(nPane, QString::fromStdString(text));
+    }
+
+private:
+    CCorvaneDoc& m_doc;
+    CMapViewWidget* m_pView;
+    CStatusBar* m_pStatus;
+};
+
+// The longest gap between ticks of a 10 ms timer on the UI thread while `work` runs.
+double MaxStallMs(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    timer.start(10);
+    work();
+    timer.stop();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return static_cast<double>(longest) / 1e6;
+}
+
+struct CBench {
+    TempDir maps{"corvane-stall"};
+    TempDir scratch{"corvane-stall-scratch"};
+    std::unique_ptr<CCorvaneDoc> doc;
+    std::unique_ptr<CBenchFrame> frame;
+    std::map<std::string, double> stalls;
+    std::string file() const { return maps.file("map.txt"); }
+};
+CBench* g_bench = nullptr;
+
+void Record(benchmark::State& state, const char* name, const std::function<void()>& work)
+{
+    double longest = 0;
+    for (auto _ : state)
+        longest = std::max(longest, MaxStallMs(work));
+    g_bench->stalls[name] = longest;
+    state.counters["max_stall_ms"] = longest;
+}
+
+void New(benchmark::State& state)
+{
+    Record(state, "new", [] {
+        if (!g_bench->doc->OnNewDocument())
+            std::abort();
+    });
+}
+
+void Save(benchmark::State& state)
+{
+    Record(state, "save", [] {
+        if (!g_bench->doc->OnSaveDocument(QString::fromStdString(g_bench->file())))
+            std::abort();
+    });
+}
+
+void Load(benchmark::State& state)
+{
+    Record(state, "load", [] {
+        if (!g_bench->doc->OnOpenDocument(QString::fromStdString(g_bench->file())))
+            std::abort();
+    });
+}
+
+void Fill(benchmark::State& state)
+{
+    MapCell brush = ComposeCell(2, 1);
+    Record(state, "fill", [&brush] {
+        brush = brush == ComposeCell(2, 1) ? ComposeCell(3, 0) : ComposeCell(2, 1);
+        g_bench->doc->SetBrush(brush);
+        if (!g_bench->doc->FillAt(kSide / 2, kSide / 2))
+            std::abort();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    CBench bench;
+    g_bench = &bench;
+    setenv("CORVANE_SCRATCH_DIR", bench.scratch.path().c_str(), 1);
+    // Every box would stop the run: none is expected.
+    SetMessageBoxHandler([](const QString& text, const QString&, UINT) {
+        std::fprintf(stderr, "unexpected box: %s\n", text.toLocal8Bit().constData());
+        std::abort();
+        return IDOK;
+    });
+    CDialog::SetModalHandler([](CDialog& dlg) {
+        auto& size = static_cast<CMapSizeDlg&>(dlg);
+        size.m_pWidthEdit->setText(QString::number(kSide));
+        size.m_pHeightEdit->setText(QString::number(kSide));
+        size.OnOK();
+        return size.GetResult();
+    });
+    bench.doc = std::make_unique<CCorvaneDoc>();
+    bench.frame = std::make_unique<CBenchFrame>(*bench.doc);
+    bench.doc->OnNewDocument();  // the start-up call: no map yet
+
+    // In this order: each works on the map the one before left.
+    benchmark::RegisterBenchmark("max_stall_new", New)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("max_stall_save", Save)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("max_stall_load", Load)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("max_stall_fill", Fill)->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    for (const char* name : {"load", "save", "new", "fill"})
+        if (const auto it = bench.stalls.find(name); it != bench.stalls.end())
+            std::printf("BENCH max_stall_ms_%s %.1f ms\n", name, it->second);
+    bench.frame.reset();
+    bench.doc.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "doc/work_progress.h"
+
+#include <algorithm>
+#include <climits>
+
+CWorkProgress::CWorkProgress(const std::atomic<bool>& cancelFlag, CStatusBar* pStatusBar)
+    : m_cancel(cancelFlag), m_display(pStatusBar)
+{
+    m_display.KeepPaneAfterEnd();  // RunWork releases it once the work's caller is done
+    // Queued when emitted on the worker thread: the bar is only ever touched here.
+    connect(this, &CWorkProgress::begun, this, [this](const QString& text, int low, int high) {
+        m_bBegun = true;
+        m_display.Begin(text.toUtf8().constData(), low, high);
+    });
+    connect(this, &CWorkProgress::moved, this, [this](int pos, int) { m_display.SetPos(pos); });
+    connect(this, &CWorkProgress::ended, this, [this] { m_display.End(); });
+}
+
+CWorkProgress::~CWorkProgress()
+{
+    m_display.End();
+}
+
+void CWorkProgress::Begin(const char* text, int low, int high)
+{
+    m_nHigh = high;
+    m_nStep = static_cast<int>(
+        std::max<long long>(1, (static_cast<long long>(high) - low) / kSteps));
+    m_nNextPos = low;
+    emit begun(QString::fromUtf8(text ? text : ""), low, high);
+}
+
+void CWorkProgress::Report(int pos)
+{
+    if (m_bThrows.load(std::memory_order_relaxed) && m_cancel.load(std::memory_order_relaxed))
+        throw CWorkCancelled{};
+    // The last two positions are always passed on, so that the bar reaches its end for work
+    // that counts to the end and for work that counts items from 0 (its last is high - 1).
+    const long long last = pos < m_nHigh - 1 ? m_nHigh - 1LL : m_nHigh;
+    m_nNextPos = pos >= m_nHigh ? INT_MAX
+                                : static_cast<int>(std::min<long long>(
+                                      static_cast<long long>(pos) + m_nStep, last));
+    emit moved(pos, m_nHigh);
+}
+
+void CWorkProgress::End()
+{
+    m_nNextPos = INT_MAX;
+    emit ended();
+}

@@ -1,0 +1,243 @@
+// Long work in the whole editor: what the window allows while it runs, Escape cancelling a fill,
+// the close question, and the window shown before a map named at start-up is loaded.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "framework/status_bar.h"
+#include "res/string_table.h"
+#include "shell/map_file_watcher.h"
+#include "shell_fixture.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ClearMapFile(int width, int height)
+{
+    std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+    const std::string row = [width] {
+        std::string r;
+        for (int x = 0; x < width; ++x)
+            r += ".0";
+        return r + "\n";
+    }();
+    for (int y = 0; y < height; ++y)
+        text += row;
+    return text;
+}
+
+class LongWorkShellTest : public ShellTest {
+protected:
+    // Runs `act` on the UI thread once the next work is half done, while the worker waits.
+    QMetaObject::Connection atMidway(std::function<void()> act)
+    {
+        acted = false;
+        return QObject::connect(
+            doc, &CCorvaneDoc::workProgress, doc,
+            [this, act = std::move(act)](int pos, int high) {
+                if (!acted && pos >= high / 2 && pos < high) {
+                    acted = true;
+                    act();
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    // Answers the next Yes/No box with `answer`, counting the boxes.
+    void answerBoxes(int answer)
+    {
+        SetMessageBoxHandler([this, answer](const QString& text, const QString&, UINT) {
+            questions.push_back(text.toStdString());
+            return answer;
+        });
+    }
+    // A changed 300 x 15000 map saved once as map.txt: tall enough that its save reports a
+    // position between its first and its last, as the bar follows the disk in chunks of MiB.
+    void changedSavedMap()
+    {
+        newMap(300, 15000);
+        ASSERT_TRUE(doc->DoSave(path("map.txt")));
+        doc->GetMapStore().SetCell(3, 3, ComposeCell(TERRAIN_WATER, 2));
+        ASSERT_TRUE(doc->IsModified());
+    }
+
+    bool acted = false;
+    std::vector<std::string> questions;
+};
+
+TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
+{
+    start();
+    changedSavedMap();
+    // The map's commands, and the brush, tool and mode that a fill or a line reads as it runs.
+    const UINT greyed[] = {ID_FILE_NEW,          ID_FILE_OPEN,      ID_FILE_SAVE,
+                           ID_FILE_SAVE_AS,      ID_FILE_EXPORT_IMAGE, ID_EDIT_UNDO,
+                           ID_EDIT_REDO,         ID_EDIT_GO_TO_HEX, ID_TOOL_PICK,
+                           ID_VIEW_ZOOM_IN,      ID_TERRAIN_WATER,  ID_TOOL_FILL,
+                           ID_BRUSH_LARGER,      LevelCommand(3),   ID_PAINT_TERRAIN_ONLY};
+    const std::size_t dialogsBefore = dialogs.size();
+    std::vector<bool> during;
+    bool zoomDuring = true;
+    bool cancelShown = false;
+    bool barShown = false;
+    const auto c = atMidway([&] {
+        for (UINT id : greyed)
+            during.push_back(frame->Action(id)->isEnabled());
+        zoomDuring = frame->m_wndToolBar->m_wndZoom->isEnabled();
+        cancelShown = frame->m_wndStatusBar->CancelButton()->isVisible();
+        barShown = !frame->m_wndStatusBar->findChildren<QProgressBar*>().isEmpty();
+        // A greyed command does nothing: no size dialog, no second work.
+        command(ID_FILE_NEW);
+        // The view takes no pen while the worker has the map.
+        const QPoint at(20, 20);
+        QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, at);
+    });
+    ASSERT_TRUE(doc->DoFileSave());
+    QObject::disconnect(c);
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(during, std::vector<bool>(std::size(greyed), false));
+    EXPECT_FALSE(zoomDuring);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(dialogs.size(), dialogsBefore);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->UndoName(), "");  // the click painted nothing
+
+    // Afterwards each command is as its own rule says again.
+    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_TOOL_PICK,
+                    ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER, ID_PAINT_TERRAIN_ONLY})
+        EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
+    EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_TRUE(frame->m_wndToolBar->m_wndZoom->isEnabled());
+    EXPECT_FALSE(frame->m_wndStatusBar->CancelButton()->isVisible());
+}
+
+TEST_F(LongWorkShellTest, EscapeCancelsAFillAndTheMapIsAsBefore)
+{
+    start();
+    newMap(300, 300);
+    doc->GetMapStore().Flush();
+    const std::string before = ReadFile(doc->GetMapStore().GetScratchPath());
+    command(ID_TERRAIN_WATER);
+    command(ID_TOOL_FILL);
+    const auto c = atMidway(
+        [this] { QTest::keyClick(frame->ViewWidget()->mapArea(), Qt::Key_Escape); });
+    QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, QPoint(20, 20));
+    QObject::disconnect(c);
+    RunUntilIdle();
+    ASSERT_TRUE(acted);
+    EXPECT_FALSE(doc->IsBusy());
+    doc->GetMapStore().Flush();
+    EXPECT_TRUE(ReadFile(doc->GetMapStore().GetScratchPath()) == before);
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
+
+    // Left alone, the same click fills, and Escape is the view's again.
+    QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(doc->UndoName(), "Fill");
+}
+
+// A script writing the map's file while the editor saves it: nothing is read or asked while the
+// worker has the map, and the editor's own file, which the save puts in place, is no change.
+TEST_F(LongWorkShellTest, AFileChangedOnDiskDuringWorkWaitsForTheWorkToEnd)
+{
+    start();
+    changedSavedMap();
+    frame->FileWatcher()->SetSettleTime(0);
+    answerBoxes(IDYES);
+    const auto c = atMidway([this] {
+        dir.write("map.txt", "1 1\n~0\n-1\n-1 -1 -1 -1\n");
+        QTest::qWait(200);
+    });
+    const bool saved = doc->DoFileSave();
+    QObject::disconnect(c);
+    QTest::qWait(200);
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(doc->GetHeight(), 15000);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stop the work" : "go on");
+        start();
+        changedSavedMap();
+        const std::string onDisk = ReadFile(dir.file("map.txt"));
+        answerBoxes(stop ? IDYES : IDNO);
+        const auto c = atMidway([this] { frame->close(); });
+        if (stop)
+            thenNo();  // afterwards the close asks about the changes as always: not saved
+        const bool saved = doc->DoFileSave();
+        QObject::disconnect(c);
+        RunUntilIdle();
+        ASSERT_TRUE(acted);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("Stop the work"), std::string::npos);
+        if (stop) {
+            // The save was cancelled cleanly: the file as it was, the map changed, the window
+            // closed only once the work had unwound.
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(ReadFile(dir.file("map.txt")), onDisk);
+            EXPECT_FALSE(frame->isVisible());
+            EXPECT_EQ(dialogs.size(), 2u);  // the map size and the close prompt
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_NE(ReadFile(dir.file("map.txt")), onDisk);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_TRUE(frame->isVisible());
+        }
+        EXPECT_TRUE(answers.empty());
+        questions.clear();
+        dialogs.clear();
+        app = std::make_unique<CCorvaneApp>();
+    }
+}
+
+// What the events handled during the start-up load saw: the window on the screen, the bar.
+class CStartUpWatch : public QObject {
+public:
+    explicit CStartUpWatch(CCorvaneApp& app) : m_app(app) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const CCorvaneDoc* doc = m_app.GetDocument();
+        const CMainFrame* frame = m_app.GetMainWnd();
+        if (!doc || !frame || !doc->IsBusy())
+            return false;
+        if (frame->windowHandle() && frame->windowHandle()->isExposed())
+            exposedWhileLoading = true;
+        if (event->type() == QEvent::Show && qobject_cast<QProgressBar*>(watched))
+            barWhileLoading = true;
+        return false;
+    }
+    bool exposedWhileLoading = false;
+    bool barWhileLoading = false;
+
+private:
+    CCorvaneApp& m_app;
+};
+
+TEST_F(LongWorkShellTest, AMapNamedAtStartUpLoadsWithTheWindowAlreadyShown)
+{
+    dir.write("big.txt", ClearMapFile(600, 400));
+    CStartUpWatch watch(*app);
+    qApp->installEventFilter(&watch);
+    start({path("big.txt")});
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.exposedWhileLoading);
+    EXPECT_TRUE(watch.barWhileLoading);
+    EXPECT_EQ(doc->GetWidth(), 600);
+    EXPECT_EQ(shownTitle(), "big.txt - " + AppTitle());
+}
+
+}  // namespace
