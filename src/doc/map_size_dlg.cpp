@@ -1,10 +1,8 @@
 #include "doc/map_size_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "framework/message_box.h"
 #include "model/map_format.h"
@@ -34,22 +32,12 @@ CMapSizeDlg::CMapSizeDlg(QWidget* pParent) : CDialog(pParent)
     m_pWidthEdit = m_spinWidth->lineEdit();
     m_pHeightEdit = m_spinHeight->lineEdit();
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_pOK = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_pOK->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMapSizeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMapSizeDlg::reject);
+    QDialogButtonBox* buttons = NewOkCancel(m_pOK, m_pCancel);
 
-    // Each label above its field.
     auto* fields = new QFormLayout;
-    fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
     fields->addRow("Width (X)", m_spinWidth);
     fields->addRow("Height (Y)", m_spinHeight);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutForm(fields, buttons);
 
     setTabOrder(m_spinWidth, m_spinHeight);
     setTabOrder(m_spinHeight, m_pOK);

@@ -1,8 +1,10 @@
 #include "framework/dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "framework/message_box.h"
@@ -50,6 +52,27 @@ CDialog::ModalHandler CDialog::SetModalHandler(ModalHandler handler)
     ModalHandler previous = std::move(g_modalHandler);
     g_modalHandler = std::move(handler);
     return previous;
+}
+
+QDialogButtonBox* CDialog::NewOkCancel(QPushButton*& pOK, QPushButton*& pCancel)
+{
+    auto* buttons = new QDialogButtonBox(this);
+    pOK = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    pOK->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);
+    return buttons;
+}
+
+void CDialog::LayOutForm(QFormLayout* pFields, QDialogButtonBox* pButtons)
+{
+    // Each label above its field.
+    pFields->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pFields);
+    layout->addWidget(pButtons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QLabel* CDialog::NewPicture(const QPixmap& picture)

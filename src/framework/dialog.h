@@ -9,7 +9,9 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QFormLayout;
 class QLayout;
+class QPushButton;
 
 class CDialog : public QDialog {
     Q_OBJECT
@@ -39,6 +41,10 @@ public:
     static ModalHandler SetModalHandler(ModalHandler handler);
 
 protected:
+    // OK, the default button, and Cancel, ending the dialog through accept() and reject().
+    QDialogButtonBox* NewOkCancel(QPushButton*& pOK, QPushButton*& pCancel);
+    // Fields above the buttons, the dialog as large as its contents at whatever font.
+    void LayOutForm(QFormLayout* pFields, QDialogButtonBox* pButtons);
     // A picture for LayOutBeside, aligned to the top.
     QLabel* NewPicture(const QPixmap& picture);
     // A picture beside the content, the buttons below, the dialog as large as its contents at

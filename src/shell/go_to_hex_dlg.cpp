@@ -1,10 +1,8 @@
 #include "shell/go_to_hex_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,21 +25,12 @@ CGoToHexDlg::CGoToHexDlg(int nWidth, int nHeight, int x, int y, QWidget* pParent
     m_pXEdit = m_spinX->lineEdit();
     m_pYEdit = m_spinY->lineEdit();
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_pOK = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_pOK->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CGoToHexDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CGoToHexDlg::reject);
+    QDialogButtonBox* buttons = NewOkCancel(m_pOK, m_pCancel);
 
     auto* fields = new QFormLayout;
-    fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
     fields->addRow("&X", m_spinX);
     fields->addRow("&Y", m_spinY);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutForm(fields, buttons);
 
     setTabOrder(m_spinX, m_spinY);
     setTabOrder(m_spinY, m_pOK);

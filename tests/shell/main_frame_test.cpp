@@ -21,15 +21,6 @@ class MainFrameTest : public ShellTest {
 protected:
     void SetUp() override { start(); }
 
-    // Sends a key press to the map view as the window system would deliver it.
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
-    {
-        QKeyEvent down(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(frame->ViewWidget(), &down);
-        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(frame->ViewWidget(), &up);
-    }
-    QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
     QComboBox* elevation() { return frame->m_wndToolBar->m_wndElevation; }
     QMenu* menu(int index) { return frame->Menus()[index]; }
     // The checked items of a menu, as it is now: nothing brings them up to date first.

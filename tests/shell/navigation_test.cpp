@@ -26,14 +26,6 @@ const std::string kSmall = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
 
 class NavigationTest : public ShellTest {
 protected:
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
-    {
-        QKeyEvent down(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(frame->ViewWidget(), &down);
-        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(frame->ViewWidget(), &up);
-    }
-    QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
     CPoint cursor() { return {view().m_nCursorX, view().m_nCursorY}; }
     // The next dialog is Go to Hex: types x and y and presses Enter.
     void thenGoTo(const QString& x, const QString& y)

@@ -2,6 +2,9 @@
 // The whole editor in a test: the application started as from the command line, its window on
 // the offscreen screen, the per-user settings empty.
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QWindow>
 #include <deque>
@@ -60,6 +63,15 @@ protected:
         command(ID_FILE_NEW);
     }
     CBigScrollView& view() { return frame->ViewWidget()->view(); }
+    // Sends a key press and release to the map view as the window system would deliver them.
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(frame->ViewWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(frame->ViewWidget(), &up);
+    }
+    QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
 
     std::unique_ptr<CCorvaneApp> app;
     CMainFrame* frame = nullptr;
