@@ -7,8 +7,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +19,8 @@
 #include "doc/corvane_doc.h"
 #include "doc/map_size_dlg.h"
 #include "framework/message_box.h"
-#include "framework/status_bar.h"
 #include "res/resource.h"
+#include "support/doc_harness.h"
 #include "support/temp_dir.h"
 #include "view/qt/map_view_widget.h"
 
@@ -30,46 +28,6 @@ namespace {
 
 constexpr int kSide = 10000;
 
-// The document's window as the editor has it: the map view over a four-pane status bar.
-class CBenchFrame : public QWidget, public IDocFrame, public IStatusPanes {
-public:
-    explicit CBenchFrame(CCorvaneDoc& doc) : m_doc(doc)
-    {
-        auto* layout = new QVBoxLayout(this);
-        m_pView = new CMapViewWidget(this);
-        m_pStatus = new CStatusBar(this);
-        const UINT ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
-                            ID_INDICATOR_MAPSIZE};
-        m_pStatus->SetIndicators(ids, 4);
-        const int widths[] = {100, 100, 200, 200};
-        for (int i = 0; i < 4; ++i)
-            m_pStatus->SetPaneWidth(i, widths[i]);
-        layout->addWidget(m_pView, 1);
-        layout->addWidget(m_pStatus);
-        resize(1280, 800);
-        m_pView->SetDocument(&doc);
-        m_pView->SetStatusPanes(this);
-        doc.SetFrame(this);
-        show();
-    }
-    ~CBenchFrame() override
-    {
-        m_pView->SetDocument(nullptr);
-        m_doc.SetFrame(nullptr);
-    }
-    CBigScrollView* GetActiveView() override { return &m_pView->view(); }
-    CStatusBar* GetStatusBar() override { return m_pStatus; }
-    QWidget* GetFrameWidget() override { return this; }
-    void SetPaneText(int nPane, const std::string& text) override
-    {
-        m_pStatus->SetPaneText(nPane, QString::fromStdString(text));
-    }
-
-private:
-    CCorvaneDoc& m_doc;
-    CMapViewWidget* m_pView;
-    CStatusBar* m_pStatus;
-};
 
 // The longest gap between ticks of a 10 ms timer on the UI thread while `work` runs.
 double MaxStallMs(const std::function<void()>& work)
@@ -96,7 +54,7 @@ struct CBench {
     TempDir maps{"corvane-stall"};
     TempDir scratch{"corvane-stall-scratch"};
     std::unique_ptr<CCorvaneDoc> doc;
-    std::unique_ptr<CBenchFrame> frame;
+    std::unique_ptr<DocHarness> frame;
     std::map<std::string, double> stalls;
     std::string file() const { return maps.file("map.txt"); }
 };
@@ -169,7 +127,8 @@ int main(int argc, char** argv)
         return size.GetResult();
     });
     bench.doc = std::make_unique<CCorvaneDoc>();
-    bench.frame = std::make_unique<CBenchFrame>(*bench.doc);
+    bench.frame = std::make_unique<DocHarness>(*bench.doc);
+    bench.frame->resize(1280, 800);  // the editor's window, not the tests' small one
     bench.doc->OnNewDocument();  // the start-up call: no map yet
 
     // In this order: each works on the map the one before left.

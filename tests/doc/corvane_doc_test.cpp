@@ -11,7 +11,7 @@
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
-#include "doc_harness.h"
+#include "support/doc_harness.h"
 #include "framework/message_box.h"
 #include "support/gui_fixture.h"
 #include "view/qt/view_font.h"

@@ -13,7 +13,7 @@
 #include "doc/corvane_doc.h"
 #include "doc/map_size_dlg.h"
 #include "doc/work_progress.h"
-#include "doc_harness.h"
+#include "support/doc_harness.h"
 #include "support/gui_fixture.h"
 
 namespace {

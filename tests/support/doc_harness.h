@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in main window for the document: a four-pane status bar (100, 100, 200, 200 pixels)
-// and the map view, shown on the offscreen screen.
+// and the map view, shown on the offscreen screen. The tests' and the benchmarks' alike.
 
 #include <QVBoxLayout>
 #include <QWidget>
