@@ -419,15 +419,16 @@ public:
         CProgressScope bar(m_options.progress, "Filling...", 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
         m_pBar = &bar;
-        // Taken as found going down beside a run far off the map, so that nothing is left out
-        // of the row above.
-        CHexSpan span{start.y, start.x, start.x, 1, INT_MIN / 2, INT_MIN / 2};
-        bool bLeftIn = true;  // the start is in the region
-        do {
-            if (Walk(span, bLeftIn))
+        const std::uint64_t startBit = std::uint64_t{1} << (start.x & 63);
+        m_stack.Push({start.y, start.x >> 6, start.x >> 6, 0, startBit, startBit});
+        CHexSpan span;
+        while (m_stack.Pop(span)) {
+            // A maze's spans are a hex or two each: asking about each would cost more than
+            // the work it stops.
+            if (m_nSpans++ % kSpansPerCheck == 0 && Stopped())
                 break;
-            bLeftIn = false;
-        } while (m_stack.Pop(span));
+            Step(span);
+        }
         bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
         m_rows.WriteAll();
         m_result.nSpilledSpans = m_stack.GetPeakSpilled();
@@ -437,100 +438,150 @@ public:
     }
 
 private:
-    // Takes the span, then the span it hands on, and so on until one hands on none; true when
-    // told to stop. Each step fills every run of the region in the row that meets its span,
-    // each stretched as far as the region goes, and pushes the hexes next to each run in the
-    // rows above and below: an odd column's hex also touches the hexes beside it in the row
-    // above, an even column's those in the row below. In the row the span was found from, the
-    // hexes beside the run it was found beside are left out: that run was filled, and the hexes
-    // at its ends were out of the region, so none of them can be in it now. The span going on
-    // away from that row (from the last run that has one) is not pushed but taken next: a
-    // corridor is followed without the stack, and its first hex is known to be in the region.
+    // The hexes next to a row's hexes in the row above and in the row below: an odd column's
+    // hex also touches the hexes beside it in the row above, an even column's those in the
+    // row below. Bit i of a word is column 64w + i, so odd columns are the odd bits.
+    static constexpr std::uint64_t kOddColumns = 0xAAAAAAAAAAAAAAAAull;
+    static constexpr std::uint64_t kEvenColumns = ~kOddColumns;
+
+    // Fills the runs of the region in the span's row that hold a hex of the span, each
+    // stretched as far as the region goes, and pushes the hexes next to them in the rows above
+    // and below. A run within one word of the row's bits is found, cleared and looked around
+    // with a few operations on that word and no branch on what the bits hold: in a maze nearly
+    // every run is a hex or two. A run that goes on into the word beside is taken whole, a word
+    // at a time, which is what a fill of open country meets.
     //
-    // Everything a step changes is kept in locals and stored once at its end: a store through
-    // a row's bits or into the stack could otherwise be taken to change the members, which
-    // would then be read again after each one.
-    bool Walk(const CHexSpan& from, bool bLeftIn)
+    // What the step changes is kept in locals and stored once at its end: a store through a
+    // row's bits could otherwise be taken to change the members.
+    void Step(const CHexSpan& span)
     {
-        const int width = m_nWidth;
-        // The walk goes on in one direction: down (dy 1) or up (dy -1), the row it came from
-        // behind it. Beside a run, the row below takes in the hexes beside the run's even end
-        // columns, the row above those beside its odd ones.
-        const int dy = from.dy;
-        const int aheadEven = dy > 0 ? 1 : 0;
-        int y = from.y;
-        int left = from.left;
-        int right = from.right;
-        int skipLeft = from.parentLeft - 1;
-        int skipRight = from.parentRight + 1;
-        for (;; bLeftIn = true) {
-            // A maze's spans are a hex or two each: asking about each would cost more than the
-            // work it stops.
-            if (m_nSpans++ % kSpansPerCheck == 0 && Stopped())
-                return true;
-            std::uint64_t* row;
-            const std::uint64_t* up;
-            const std::uint64_t* down;
-            m_rows.FetchThree(y, row, up, down);
-            const std::uint64_t* ahead = dy > 0 ? down : up;
-            const std::uint64_t* behind = dy > 0 ? up : down;
-            CChangedColumns& changed = m_rows.ChangedOf(y);
-            int changedLeft = changed.left;
-            int changedRight = changed.right;
-            std::uint64_t filled = 0;
-            // The span to go on with, in the row ahead, beside the run onFirst .. onLast.
-            bool bOn = false;
-            int onLeft = 0;
-            int onRight = 0;
-            int onFirst = 0;
-            int onLast = 0;
-
-            int x = bLeftIn ? left : bits::FirstSet(row, left, right);
-            while (x <= right) {
-                const int first = bits::LastClear(row, x - 1) + 1;
-                const int last = bits::FirstClear(row, x + 1) - 1;
-                bits::Clear(row, first, last);
-                changedLeft = std::min(changedLeft, first);
-                changedRight = std::max(changedRight, last);
-                filled += static_cast<std::uint64_t>(last - first + 1);
-
-                const int aheadLeftWiden = (first & 1) ^ aheadEven;
-                const int aheadRightWiden = (last & 1) ^ aheadEven;
-                const int backLeft = first - (aheadLeftWiden ^ 1);
-                const int backRight = last + (aheadRightWiden ^ 1);
-                int pieceLeft = backLeft;
-                int pieceRight = std::min(backRight, skipLeft - 1);
-                if (backLeft < skipLeft && Trim(behind, width, pieceLeft, pieceRight))
-                    m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
-                pieceLeft = std::max(backLeft, skipRight + 1);
-                pieceRight = backRight;
-                if (backRight > skipRight && Trim(behind, width, pieceLeft, pieceRight))
-                    m_stack.Push({y - dy, pieceLeft, pieceRight, -dy, first, last});
-                pieceLeft = first - aheadLeftWiden;
-                pieceRight = last + aheadRightWiden;
-                if (Trim(ahead, width, pieceLeft, pieceRight)) {
-                    if (bOn)
-                        m_stack.Push({y + dy, onLeft, onRight, dy, onFirst, onLast});
-                    bOn = true;
-                    onLeft = pieceLeft;
-                    onRight = pieceRight;
-                    onFirst = first;
-                    onLast = last;
-                }
-                // last + 1 is out of it
-                x = last + 2 > right ? right + 1 : bits::FirstSet(row, last + 2, right);
+        const int y = span.y;
+        std::uint64_t* row;
+        const std::uint64_t* up;
+        const std::uint64_t* down;
+        m_rows.FetchThree(y, row, up, down);
+        CChangedColumns& changed = m_rows.ChangedOf(y);
+        m_nLeft = changed.left;
+        m_nRight = changed.right;
+        m_nFilled = 0;
+        for (int w = span.left; w <= span.right; ++w) {
+            const std::uint64_t r = row[w];
+            const std::uint64_t seeds = r & (w == span.left ? span.first : bits::kAll) &
+                                        (w == span.right ? span.last : bits::kAll);
+            if (seeds == 0)
+                continue;
+            const std::uint64_t runs = RunsOf(seeds, r);
+            if ((((runs & (row[w - 1] >> 63)) | ((runs >> 63) & row[w + 1])) & 1) != 0) {
+                // A run goes on into the word before or after: taken whole, then whatever is
+                // left of this word as below.
+                int last = w << 6;
+                if ((runs & (row[w - 1] >> 63) & 1) != 0)
+                    last = FillLongRun(y, row, up, down, w << 6);
+                if (((runs >> 63) & row[w + 1] & 1) != 0 && (row[w] >> 63) != 0)
+                    last = FillLongRun(y, row, up, down, (w << 6) + 63);
+                const std::uint64_t rest = runs & row[w];
+                if (rest != 0)
+                    FillWord(y, row, up, down, w, rest);
+                // The long run's last word may still hold hexes of the span: looked at next.
+                w = std::max(w, (last >> 6) - 1);
+                continue;
             }
-            changed.left = changedLeft;
-            changed.right = changedRight;
-            m_result.nChanged += filled;
-            if (!bOn)
-                return false;
-            y += dy;
-            left = onLeft;
-            right = onRight;
-            skipLeft = onFirst - 1;
-            skipRight = onLast + 1;
+            FillWord(y, row, up, down, w, runs);
         }
+        changed.left = m_nLeft;
+        changed.right = m_nRight;
+        m_result.nChanged += m_nFilled;
+    }
+
+    // The runs of `region` that hold a bit of `seeds` (which lies within it), a word's worth
+    // at once: doubling shifts carry the seeds up and then down through the region's bits.
+    [[gnu::always_inline]] static std::uint64_t RunsOf(std::uint64_t seeds,
+                                                       std::uint64_t region)
+    {
+        std::uint64_t g = seeds;
+        std::uint64_t p = region;
+        g |= p & (g << 1);
+        p &= p << 1;
+        g |= p & (g << 2);
+        p &= p << 2;
+        g |= p & (g << 4);
+        p &= p << 4;
+        g |= p & (g << 8);
+        p &= p << 8;
+        g |= p & (g << 16);
+        p &= p << 16;
+        g |= p & (g << 32);
+        p = region;
+        g |= p & (g >> 1);
+        p &= p >> 1;
+        g |= p & (g >> 2);
+        p &= p >> 2;
+        g |= p & (g >> 4);
+        p &= p >> 4;
+        g |= p & (g >> 8);
+        p &= p >> 8;
+        g |= p & (g >> 16);
+        p &= p >> 16;
+        g |= p & (g >> 32);
+        return g;
+    }
+
+    // Fills `runs`, runs of the region lying within word w of row y, and pushes their
+    // neighbours: the hexes beside bit 63 of an odd column in the row above are in the next
+    // word, those beside bit 0 of an even column in the row below in the word before.
+    [[gnu::always_inline]] void FillWord(int y, std::uint64_t* row, const std::uint64_t* up,
+                                         const std::uint64_t* down, int w, std::uint64_t runs)
+    {
+        row[w] &= ~runs;
+        m_nFilled += static_cast<unsigned>(std::popcount(runs));
+        m_nLeft = std::min(m_nLeft, (w << 6) + std::countr_zero(runs));
+        m_nRight = std::max(m_nRight, (w << 6) + 63 - std::countl_zero(runs));
+
+        const std::uint64_t above = runs | ((runs & kOddColumns) << 1) | ((runs & kOddColumns) >> 1);
+        const int upCarry = static_cast<int>(runs >> 63);
+        const std::uint64_t aboveLast = upCarry ? 1 : above;
+        m_stack.PushIf({y - 1, w, w + upCarry, 0, above, aboveLast},
+                       ((above & up[w]) | (aboveLast & up[w + upCarry])) != 0);
+
+        const std::uint64_t below =
+            runs | ((runs & kEvenColumns) << 1) | ((runs & kEvenColumns) >> 1);
+        const int downCarry = static_cast<int>(runs & 1);
+        const std::uint64_t belowFirst = downCarry ? std::uint64_t{1} << 63 : below;
+        m_stack.PushIf({y + 1, w - downCarry, w, 0, belowFirst, below},
+                       ((belowFirst & down[w - downCarry]) | (below & down[w])) != 0);
+    }
+
+    // Fills the whole run of row y through column x, which is in the region, and pushes the
+    // hexes next to it; returns its last column.
+    [[gnu::noinline]] int FillLongRun(int y, std::uint64_t* row, const std::uint64_t* up,
+                                      const std::uint64_t* down, int x)
+    {
+        const int first = bits::LastClear(row, x - 1) + 1;
+        const int last = bits::FirstClear(row, x + 1) - 1;
+        bits::Clear(row, first, last);
+        m_nFilled += static_cast<unsigned>(last - first + 1);
+        m_nLeft = std::min(m_nLeft, first);
+        m_nRight = std::max(m_nRight, last);
+        // Above, an odd end column's hex reaches one further; below, an even one's.
+        PushColumns(y - 1, up, first - (first & 1), last + (last & 1));
+        PushColumns(y + 1, down, first - 1 + (first & 1), last + 1 - (last & 1));
+        return last;
+    }
+
+    // Pushes columns left .. right of row y (its bits `region`), cut to the map and to start at
+    // the first of them in the region; none when none is. The row a long run was found from
+    // is filled beside it: pushed, it would be read again when its band is long gone.
+    void PushColumns(int y, const std::uint64_t* region, int left, int right)
+    {
+        left = std::max(left, 0);
+        right = std::min(right, m_nWidth - 1);
+        if (left > right)
+            return;
+        left = bits::FirstSet(region, left, right);  // none in a row off the map
+        if (left > right)
+            return;
+        m_stack.Push({y, left >> 6, right >> 6, 0, bits::kAll << (left & 63),
+                      bits::kAll >> (63 - (right & 63))});
     }
 
     // Asks about cancelling and shows the progress.
@@ -544,27 +595,6 @@ private:
         return false;
     }
 
-    // Columns left .. right of a row (its bits `row`) cut to the map, and
-    // to start at the region's first hex in them; false when none is left: hexes only ever
-    // leave the region, so a span empty now stays empty.
-    [[gnu::always_inline]] static bool Trim(const std::uint64_t* row, int width, int& left,
-                                            int& right)
-    {
-        left = std::max(left, 0);
-        right = std::min(right, width - 1);
-        if (left > right)
-            return false;
-        if ((left >> 6) != (right >> 6)) {
-            left = bits::FirstSet(row, left, right);
-            return left <= right;
-        }
-        // Within one word, as most are: no branch on what the bits hold.
-        const std::uint64_t word =
-            row[left >> 6] & (bits::kAll << (left & 63)) & (bits::kAll >> (63 - (right & 63)));
-        left = (left & ~63) + std::countr_zero(word);  // 64 past the word when none
-        return word != 0;
-    }
-
     int m_nWidth;
     int m_nHeight;
     CRegion m_region;
@@ -574,6 +604,11 @@ private:
     CFillResult m_result;
     CProgressScope* m_pBar = nullptr;
     unsigned m_nSpans = 0;  // taken so far
+    // The step's changes to its row (see Step): the columns changed and the hexes filled.
+    // Not 64-bit types, so that stores of the row bits cannot touch them.
+    int m_nLeft = 0;
+    int m_nRight = 0;
+    unsigned m_nFilled = 0;
 };
 
 }  // namespace

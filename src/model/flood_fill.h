@@ -5,10 +5,11 @@
 // are read whole from the store, bands of them in one go, into a bounded cache that keeps each
 // row's region as a bit a hex, which the fill searches and clears. A band's rows go to the
 // caller's writer together when the band leaves the cache, painted as they go, each changed row
-// as one run from its first to its last changed hex. The runs still to be looked at wait on a
-// span stack that spills to a file when it grows, but a corridor is followed without it. Its
-// memory stays within the two limits below whatever the map's size and the region's shape (the
-// bits add an eighth to the cache); nothing the size of the whole map is held.
+// as one run from its first to its last changed hex. The fill works a 64-hex word of a row at
+// a time, a run that crosses words whole; the hexes still to be looked at wait on a span stack
+// that spills to a file when it grows. Its memory stays within the two limits below whatever
+// the map's size and the region's shape (the bits add an eighth to the cache); nothing the
+// size of the whole map is held.
 
 #include <cstdint>
 #include <functional>

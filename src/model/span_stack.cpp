@@ -6,14 +6,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <cstdint>
 #include <type_traits>
 
-static_assert(std::is_trivially_copyable_v<CHexSpan> && sizeof(CHexSpan) == 24,
+static_assert(std::is_trivially_copyable_v<CHexSpan> && sizeof(CHexSpan) == 32,
               "spans go to the spill file byte for byte");
 
 CSpanStack::CSpanStack(std::string spillFolder, std::size_t memorySpans)
-    : m_folder(std::move(spillFolder)), m_nMemorySpans(std::max<std::size_t>(memorySpans, 2))
+    : m_folder(std::move(spillFolder)),
+      m_nMemorySpans(std::clamp<std::size_t>(memorySpans, 2, UINT32_MAX / 2)),
+      m_spans(static_cast<CHexSpan*>(std::malloc(m_nMemorySpans * sizeof(CHexSpan)))),
+      m_pSpans(m_spans.get())
 {
+    if (!m_pSpans)
+        throw std::bad_alloc();
 }
 
 CSpanStack::~CSpanStack()
@@ -43,11 +50,12 @@ void CSpanStack::Spill()
     // stays.
     if (!m_file.IsOpen())
         OpenSpillFile();
-    const std::size_t half = m_spans.size() / 2;
-    m_file.WriteAt(m_nSpilled * sizeof(CHexSpan), m_spans.data(), half * sizeof(CHexSpan));
+    const std::size_t half = m_nSize / 2;
+    m_file.WriteAt(m_nSpilled * sizeof(CHexSpan), m_pSpans, half * sizeof(CHexSpan));
     m_nSpilled += half;
     m_nPeakSpilled = std::max(m_nPeakSpilled, m_nSpilled);
-    m_spans.erase(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(half));
+    std::copy(m_pSpans + half, m_pSpans + m_nSize, m_pSpans);
+    m_nSize -= static_cast<std::uint32_t>(half);
 }
 
 bool CSpanStack::Refill()
@@ -58,14 +66,13 @@ bool CSpanStack::Refill()
     // not spill it again at once.
     const std::size_t count =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_nSpilled, m_nMemorySpans / 2));
-    m_spans.resize(count);
     const std::uint64_t from = (m_nSpilled - count) * sizeof(CHexSpan);
     const std::size_t bytes = count * sizeof(CHexSpan);
-    if (m_file.ReadAt(from, m_spans.data(), bytes) != bytes) {
-        m_spans.clear();
+    if (m_file.ReadAt(from, m_pSpans, bytes) != bytes) {
         throw CFileException(CFileException::hardIO, 0, m_file.GetFilePath(),
                              "the spill file is shorter than what was written to it");
     }
     m_nSpilled -= count;
+    m_nSize = static_cast<std::uint32_t>(count);
     return true;
 }

@@ -6,21 +6,25 @@
 // the stack.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
 
-// Columns left .. right of row y, found beside the run parentLeft .. parentRight of row y - dy
-// (dy 1 or -1), which was filled whole: the fill need not look again at the hexes of that row
-// beside the run.
+// Hexes of row y to fill from, as the 64-hex words of the row's bits (word w holds columns
+// 64w .. 64w + 63): those of `first` in word left, those of `last` in word right and every hex
+// of the words between; those of first & last when left == right. Each is next to a hex
+// filled, so that whatever of them is still in the region when the span comes off the stack
+// belongs to the region being filled.
 struct CHexSpan {
     std::int32_t y = 0;
     std::int32_t left = 0;
     std::int32_t right = 0;
-    std::int32_t dy = 0;
-    std::int32_t parentLeft = 0;
-    std::int32_t parentRight = -1;
+    std::int32_t unused = 0;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
     constexpr bool operator==(const CHexSpan&) const = default;
 };
 
@@ -40,24 +44,27 @@ public:
 
     // Both throw CFileException when the spill file cannot be made, written or read. Inline
     // while the file is not involved: a fill pushes and pops a span for every run it fills.
-    void Push(const CHexSpan& span)
+    void Push(const CHexSpan& span) { PushIf(span, true); }
+    // Pushes the span only if `keep`, without a branch on it: in a maze whether a run has
+    // neighbours to go on to is a toss of a coin.
+    void PushIf(const CHexSpan& span, bool keep)
     {
-        if (m_spans.size() >= m_nMemorySpans)
+        if (m_nSize >= m_nMemorySpans)
             Spill();
-        m_spans.push_back(span);
+        m_pSpans[m_nSize] = span;
+        m_nSize += keep;
     }
     // The span pushed last of those still there; false when there is none.
     bool Pop(CHexSpan& span)
     {
-        if (m_spans.empty() && !Refill())
+        if (m_nSize == 0 && !Refill())
             return false;
-        span = m_spans.back();
-        m_spans.pop_back();
+        span = m_pSpans[--m_nSize];
         return true;
     }
 
-    bool IsEmpty() const { return m_spans.empty() && m_nSpilled == 0; }
-    std::uint64_t GetSize() const { return m_spans.size() + m_nSpilled; }
+    bool IsEmpty() const { return m_nSize == 0 && m_nSpilled == 0; }
+    std::uint64_t GetSize() const { return m_nSize + m_nSpilled; }
     // The spill file's path while there is one (empty before the first spill).
     const std::string& GetSpillPath() const { return m_file.GetFilePath(); }
     // The most spans ever held in the file at once: whether, and how far, it spilled.
@@ -72,7 +79,14 @@ private:
 
     std::string m_folder;
     std::size_t m_nMemorySpans;
-    std::vector<CHexSpan> m_spans;  // the top of the stack, oldest first
+    // The top of the stack, oldest first, room for the memory's worth taken at once: a push
+    // writes its span before it knows whether it keeps it. Its pages come as it grows.
+    struct CFree {
+        void operator()(CHexSpan* p) const { std::free(p); }
+    };
+    std::unique_ptr<CHexSpan, CFree> m_spans;
+    CHexSpan* m_pSpans = nullptr;
+    std::uint32_t m_nSize = 0;  // not a 64-bit type: stores of the row bits cannot touch it
     CFile m_file;
     std::uint64_t m_nSpilled = 0;  // spans in the file, oldest first, below m_spans
     std::uint64_t m_nPeakSpilled = 0;

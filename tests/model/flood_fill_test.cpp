@@ -407,8 +407,11 @@ Art Maze(int cells, unsigned seed)
 
 TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
 {
-    const Art maze = Maze(40, 3);
-    const std::uint64_t water = 40 * 40 + 40 * 40 - 1;
+    // Large enough that ten looks at the cancel check come before the end: a step fills
+    // whatever of the maze lies in a word of a row.
+    constexpr int kCells = 100;
+    const Art maze = Maze(kCells, 3);
+    const std::uint64_t water = 2 * kCells * kCells - 1;
     const struct {
         int asksBeforeStop;
         bool partial;
@@ -492,58 +495,83 @@ std::vector<MapCell> BruteFill(std::vector<MapCell> cells, int w, int h, CPoint 
     return cells;
 }
 
-TEST_F(FloodFillTest, RandomMapsFillAsABreadthFirstWalkOverTheNeighbours)
-{
-    std::mt19937 random(2024);
-    const PaintMode modes[] = {PaintMode::terrainAndElevation, PaintMode::terrainOnly,
-                               PaintMode::elevationOnly};
-    const MapCell palette[] = {Cell('~', 0), Cell('~', 1), Cell('.', 0), Cell('.', 1)};
-    for (int round = 0; round < 400; ++round) {
-        // Now and then wider than the 64 hexes the fill looks at in one go, so that runs and
-        // the hexes beside them cross from one to the next.
-        const bool wide = round % 4 == 3;
-        const int w =
-            wide ? 60 + static_cast<int>(random() % 140) : 1 + static_cast<int>(random() % 14);
-        const int h = 1 + static_cast<int>(random() % (wide ? 8 : 14));
-        std::vector<MapCell> cells(static_cast<std::size_t>(w) * h);
-        // Mostly one cell, so that regions wind about.
-        for (MapCell& cell : cells)
-            cell = palette[random() % 3 == 0 ? random() % 4 : 0];
-        const CPoint start{static_cast<int>(random() % w), static_cast<int>(random() % h)};
-        const PaintMode mode = modes[random() % 3];
-        const MapCell brush = ComposeCell(static_cast<int>(random() % 3) * 4 % 12,
-                                          static_cast<int>(random() % 3));
-        SCOPED_TRACE("round " + std::to_string(round));
+// Random maps filled both ways: each round's size and how often a hex differs from the
+// rest come from the caller.
+class FloodFillRandomTest : public FloodFillTest {
+protected:
+    struct CShape {
+        int width;   // at most
+        int height;  // at most
+        int minWidth;
+        unsigned odd;  // one hex in `odd` is drawn from the whole palette, the rest are alike
+    };
 
-        store.Close();
-        ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), w, h));
-        store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
-        store.Flush();
-        // Small limits half the time, so that the row cache and the spill file take part.
-        options.rowCacheBytes = round % 2 ? 1 : kFillRowCacheBytes;
-        options.stackMemorySpans = round % 2 ? 2 : kSpanStackMemorySpans;
-        const CFillResult result = Fill(start, brush, mode);
+    void FillRandomMaps(unsigned seed, int rounds, const CShape& narrow, const CShape& wide)
+    {
+        std::mt19937 random(seed);
+        const PaintMode modes[] = {PaintMode::terrainAndElevation, PaintMode::terrainOnly,
+                                   PaintMode::elevationOnly};
+        const MapCell palette[] = {Cell('~', 0), Cell('~', 1), Cell('.', 0), Cell('.', 1)};
+        for (int round = 0; round < rounds; ++round) {
+            // Now and then wider than the 64 hexes the fill looks at in one go, so that runs
+            // and the hexes beside them cross from one to the next.
+            const CShape& shape = round % 4 == 3 ? wide : narrow;
+            const int w = shape.minWidth +
+                          static_cast<int>(random() % (shape.width - shape.minWidth + 1));
+            const int h = 1 + static_cast<int>(random() % shape.height);
+            std::vector<MapCell> cells(static_cast<std::size_t>(w) * h);
+            for (MapCell& cell : cells)
+                cell = palette[random() % shape.odd == 0 ? random() % 4 : 0];
+            const CPoint start{static_cast<int>(random() % w), static_cast<int>(random() % h)};
+            const PaintMode mode = modes[random() % 3];
+            const MapCell brush = ComposeCell(static_cast<int>(random() % 3) * 4 % 12,
+                                              static_cast<int>(random() % 3));
+            SCOPED_TRACE("round " + std::to_string(round));
 
-        const std::vector<MapCell> expected = BruteFill(cells, w, h, start, brush, mode);
-        std::vector<MapCell> got(cells.size());
-        for (int y = 0; y < h; ++y)
-            store.GetRow(0, y, w, got.data() + static_cast<std::size_t>(y) * w);
-        ASSERT_EQ(got, expected);
-        std::uint64_t changed = 0;
-        CRect box(w, h, -1, -1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (expected[y * w + x] != cells[y * w + x]) {
-                    ++changed;
-                    box = CRect(std::min(box.left, x), std::min(box.top, y),
-                                std::max(box.right, x + 1), std::max(box.bottom, y + 1));
-                }
-        ASSERT_EQ(result.nChanged, changed);
-        if (changed > 0) {
-            ASSERT_EQ(result.changed, box);
+            store.Close();
+            ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), w, h));
+            store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+            store.Flush();
+            // Small limits half the time, so that the row cache and the spill file take part.
+            options.rowCacheBytes = round % 2 ? 1 : kFillRowCacheBytes;
+            options.stackMemorySpans = round % 2 ? 2 : kSpanStackMemorySpans;
+            const CFillResult result = Fill(start, brush, mode);
+
+            const std::vector<MapCell> expected = BruteFill(cells, w, h, start, brush, mode);
+            std::vector<MapCell> got(cells.size());
+            for (int y = 0; y < h; ++y)
+                store.GetRow(0, y, w, got.data() + static_cast<std::size_t>(y) * w);
+            ASSERT_EQ(got, expected);
+            std::uint64_t changed = 0;
+            CRect box(w, h, -1, -1);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (expected[y * w + x] != cells[y * w + x]) {
+                        ++changed;
+                        box = CRect(std::min(box.left, x), std::min(box.top, y),
+                                    std::max(box.right, x + 1), std::max(box.bottom, y + 1));
+                    }
+            ASSERT_EQ(result.nChanged, changed);
+            if (changed > 0) {
+                ASSERT_EQ(result.changed, box);
+            }
         }
+        EXPECT_TRUE(std::filesystem::is_empty(spill.path()));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(spill.path()));
+};
+
+TEST_F(FloodFillRandomTest, RandomMapsFillAsABreadthFirstWalkOverTheNeighbours)
+{
+    // Mostly one cell, so that regions wind about.
+    FillRandomMaps(2024, 400, {14, 14, 1, 3}, {199, 8, 60, 3});
+}
+
+// Half the hexes in the region and half out, on maps from just under two words wide to a few:
+// runs of a hex or two, as in a maze, many of them at the ends of a word, where the hexes
+// beside them in the rows above and below lie in the word before or after.
+TEST_F(FloodFillRandomTest, PatchyWideMapsFillAsABreadthFirstWalkOverTheNeighbours)
+{
+    FillRandomMaps(77, 400, {200, 40, 120, 2}, {260, 12, 60, 2});
 }
 
 TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
@@ -554,11 +582,20 @@ TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
     {
         CSpanStack stack(folder.path(), 8);
         std::mt19937 random(5);
+        std::mt19937 dropped(11);
         for (int step = 0; step < 5000; ++step) {
+            // A span pushed but not kept leaves no trace, even when the memory is full.
+            if (dropped() % 3 == 0)
+                stack.PushIf({-step, step, 0, 0, dropped(), dropped()}, false);
+            ASSERT_EQ(stack.GetSize(), model.size());
             // Pushes win on the whole, so that the file grows, shrinks and grows again.
             if (random() % 5 < 3 || model.empty()) {
-                const CHexSpan span{step, -step, static_cast<int>(random())};
-                stack.Push(span);
+                const std::uint64_t bits = std::uint64_t{random()} << 32 | random();
+                const CHexSpan span{step, -step, static_cast<int>(random()), 0, bits, ~bits};
+                if (dropped() % 2 == 0)
+                    stack.Push(span);
+                else
+                    stack.PushIf(span, true);
                 model.push_back(span);
             } else {
                 CHexSpan span;
