@@ -134,12 +134,13 @@ void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
 void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
     m_store.Swap(fresh);
-    // The map given up, and its scratch: removing a large file on a busy disk takes a while.
-    RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
+    // The view is given the new map's size with its cells: it may paint while the old one goes.
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
-    StartHistory();  // New, Open and a recovered map each start with an empty history
     ShowMapSize(m_nWidth, m_nHeight);
+    // The map given up, and its scratch: removing a large file on a busy disk takes a while.
+    RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
+    StartHistory();  // New, Open and a recovered map each start with an empty history
     emit mapChanged();
 }
 
@@ -300,6 +301,15 @@ void CCorvaneDoc::RunSave(const std::function<void()>& work)
                 m_store.MarkSaved(m_savingPath);
         },
         true);
+}
+
+bool CCorvaneDoc::RunReading(
+    const std::function<void(CMapStore& store, CMapProgress& progress)>& read)
+{
+    if (IsBusy() || !m_store.HasMap())
+        return false;
+    RunWork([this, &read](CWorkProgress& progress) { read(m_store, progress); }, true);
+    return true;
 }
 
 void CCorvaneDoc::SyncScratch()

@@ -105,6 +105,12 @@ public:
 
     // The map; on the UI thread while the worker has it, an empty stand-in.
     CMapStore& GetMapStore() override;
+    // On the UI thread: whether the worker has the store (the view holds its screen).
+    bool IsMapLent() const override { return m_bStoreLent; }
+    // Reads the map on the worker behind the status-bar progress, the store lent as for a save:
+    // the map cannot change meanwhile and Cancel stops the reading (CWorkCancelled, from the
+    // progress, is thrown here). False, with nothing done, while work runs or without a map.
+    bool RunReading(const std::function<void(CMapStore& store, CMapProgress& progress)>& read);
     MapCell GetBrush() const override { return m_brush; }
 
     // The pen's tool, the brush's radius (kept within 0 to kMaxBrushRadius) and the paint

@@ -17,6 +17,9 @@ class IViewDocument {
 public:
     virtual ~IViewDocument() = default;
     virtual CMapStore& GetMapStore() = 0;
+    // Whether the map is lent to work on another thread: GetMapStore gives an empty stand-in
+    // meanwhile, so the view keeps its screen as it is and draws again once it is back.
+    virtual bool IsMapLent() const { return false; }
     virtual MapCell GetBrush() const = 0;
     virtual EditTool GetTool() const = 0;
     // 0 (one hex) to kMaxBrushRadius.
