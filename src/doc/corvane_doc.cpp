@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -134,13 +135,17 @@ void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
 void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
     m_store.Swap(fresh);
-    // The view is given the new map's size with its cells: it may paint while the old one goes.
+    {
+        // The map given up, and its scratch: removing a large file on a busy disk takes a
+        // while. The view is still laid out for the old map: it keeps its screen meanwhile.
+        m_bViewHeld = true;
+        const auto release = qScopeGuard([this] { m_bViewHeld = false; });
+        RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
+    }
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
-    ShowMapSize(m_nWidth, m_nHeight);
-    // The map given up, and its scratch: removing a large file on a busy disk takes a while.
-    RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
     StartHistory();  // New, Open and a recovered map each start with an empty history
+    ShowMapSize(m_nWidth, m_nHeight);
     emit mapChanged();
 }
 

@@ -489,20 +489,30 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
     }
 }
 
-TEST_F(LongWorkTest, AnOpenShowsTheNewMapsSizeWhileTheOldMapGoes)
+TEST_F(LongWorkTest, AnOpenKeepsTheScreenWhileTheOldMapGoes)
 {
     makeMapWithHistory();
-    // The second work of an open removes the map given up, with the new one in the store.
+    CMapViewWidget& widget = *frame.m_pView;
+    RunUntilIdle();
+    const QImage before = widget.backingImage().copy();
+    // The second work of an open removes the map given up, with the new one, of another size
+    // and other hexes, already in the store.
     int works = 0;
-    int shownHeight = 0;
+    QImage during;
     const auto c = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc, [&](bool busy) {
-        if (busy && ++works == 2)
-            shownHeight = frame.m_pView->view().m_nMaxY + 1;
+        if (busy && ++works == 2) {
+            widget.view().InvalidateRect();
+            widget.mapArea()->repaint();
+            during = widget.backingImage().copy();
+        }
     });
     ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
     QObject::disconnect(c);
     ASSERT_EQ(works, 2);
-    EXPECT_EQ(shownHeight, kHeight * 2);
+    EXPECT_EQ(during, before);
+    RunUntilIdle();
+    EXPECT_NE(widget.backingImage(), before);
+    EXPECT_EQ(widget.view().m_nMaxY + 1, kHeight * 2);
 }
 
 }  // namespace

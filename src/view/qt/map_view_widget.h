@@ -5,8 +5,8 @@
 // schedules a repaint, which runs the view's OnDraw when anything is marked and then shows the
 // image.
 //
-// While the document has lent its map to other work (IViewDocument::IsMapLent) the view would
-// draw an empty stand-in: the screen then stays as it was, what is marked or drawn outside a
+// While the document has lent its map to other work the view would draw an empty stand-in
+// (IViewDocument::IsViewHeld): the screen then stays as it was, what is marked or drawn outside a
 // paint waits (a resize keeps the old pixels, new ones black), the status panes keep their text,
 // and the first paint after the map is back draws it all.
 //
@@ -66,8 +66,8 @@ public:
     // area, clipped to it; nothing outside the marked area is drawn again. Nothing while the
     // map is lent: the marked area waits.
     void RenderMarked();
-    // Whether the screen is held as it is because the document's map is lent.
-    bool IsScreenHeld() const { return m_pDocument && m_pDocument->IsMapLent(); }
+    // Whether the screen is held as it is because the document's map is away.
+    bool IsScreenHeld() const { return m_pDocument && m_pDocument->IsViewHeld(); }
 
 signals:
     // Ctrl and the wheel: whole notches, away from the user positive (zoom in), and the
