@@ -447,8 +447,11 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
                     return;
                 held = true;
                 if (c.bResize) {
-                    frame.resize(820, 560);
-                    frame.layout()->activate();
+                    // Through a small size, as a window being mapped again may go.
+                    for (const QSize size : {QSize(300, 200), QSize(820, 560)}) {
+                        frame.resize(size);
+                        frame.layout()->activate();
+                    }
                 }
                 view.InvalidateRect();
                 view.UpdateCursor();  // draws outside a paint and fills the panes

@@ -302,7 +302,10 @@ QRect CMapViewWidget::ToLogical(const QRect& rect) const
 
 void CMapViewWidget::RenderMarked()
 {
-    if (m_marked.isEmpty() || IsScreenHeld())
+    if (IsScreenHeld())
+        return;
+    m_heldScreen = QImage();
+    if (m_marked.isEmpty())
         return;
     // Rectangle by rectangle: the strip a scroll uncovers and the ruler bands are drawn again,
     // not the whole view around them. A region broken into very many pieces costs more
@@ -337,11 +340,16 @@ void CMapViewWidget::NewImage(bool bKeepPixels)
     QImage image(DeviceSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(m_dRatio);
     image.fill(Qt::black);
-    if (bKeepPixels && !m_image.isNull()) {
-        const int width = std::min(image.width(), m_image.width());
-        const int height = std::min(image.height(), m_image.height());
+    if (!bKeepPixels) {
+        m_heldScreen = QImage();
+    } else {
+        if (m_heldScreen.isNull())
+            m_heldScreen.swap(m_image);  // the surfaces are given the new image below
+        const QImage& held = m_heldScreen;
+        const int width = std::min(image.width(), held.width());
+        const int height = std::min(image.height(), held.height());
         for (int y = 0; y < height; ++y)
-            std::memcpy(image.scanLine(y), std::as_const(m_image).constScanLine(y),
+            std::memcpy(image.scanLine(y), held.constScanLine(y),
                         static_cast<std::size_t>(width) * 4);
     }
     m_image.swap(image);

@@ -105,7 +105,8 @@ private:
     void AreaResized();
     // Follows the screen's device pixel ratio: a new image, the font made again, a new layout.
     void RatioChanged();
-    // bKeepPixels: the old image's pixels stay where they were, the rest black.
+    // bKeepPixels: the pixels of the screen the hold began with stay where they were, the rest
+    // black.
     void NewImage(bool bKeepPixels = false);
     void AreaMouseMove(QMouseEvent* event);
     void AreaMouseButton(QMouseEvent* event, bool down);
@@ -145,6 +146,9 @@ private:
     class CHeldSurface;
     std::unique_ptr<CHeldSurface> m_pHeldDC;
     QRegion m_marked;
+    // The image replaced first while the screen is held: later images of the same hold take
+    // their pixels from it, not from one a passing small size cut down.
+    QImage m_heldScreen;
     IViewDocument* m_pDocument = nullptr;
     IStatusPanes* m_pPanes = nullptr;
     // The modifiers of the input message being handled, for GetKeyState.
