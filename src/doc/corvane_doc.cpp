@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -134,8 +135,13 @@ void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
 void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
     m_store.Swap(fresh);
-    // The map given up, and its scratch: removing a large file on a busy disk takes a while.
-    RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
+    {
+        // The map given up, and its scratch: removing a large file on a busy disk takes a
+        // while. The view is still laid out for the old map: it keeps its screen meanwhile.
+        m_bViewHeld = true;
+        const auto release = qScopeGuard([this] { m_bViewHeld = false; });
+        RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
+    }
     m_nWidth = m_store.m_nWidth;
     m_nHeight = m_store.m_nHeight;
     StartHistory();  // New, Open and a recovered map each start with an empty history
@@ -300,6 +306,15 @@ void CCorvaneDoc::RunSave(const std::function<void()>& work)
                 m_store.MarkSaved(m_savingPath);
         },
         true);
+}
+
+bool CCorvaneDoc::RunReading(
+    const std::function<void(CMapStore& store, CMapProgress& progress)>& read)
+{
+    if (IsBusy() || !m_store.HasMap())
+        return false;
+    RunWork([this, &read](CWorkProgress& progress) { read(m_store, progress); }, true);
+    return true;
 }
 
 void CCorvaneDoc::SyncScratch()

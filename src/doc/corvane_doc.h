@@ -105,6 +105,13 @@ public:
 
     // The map; on the UI thread while the worker has it, an empty stand-in.
     CMapStore& GetMapStore() override;
+    // On the UI thread: whether the view keeps its screen as it is: the worker has the store,
+    // or the map was just replaced and the old one is being removed.
+    bool IsViewHeld() const override { return m_bStoreLent || m_bViewHeld; }
+    // Reads the map on the worker behind the status-bar progress, the store lent as for a save:
+    // the map cannot change meanwhile and Cancel stops the reading (CWorkCancelled, from the
+    // progress, is thrown here). False, with nothing done, while work runs or without a map.
+    bool RunReading(const std::function<void(CMapStore& store, CMapProgress& progress)>& read);
     MapCell GetBrush() const override { return m_brush; }
 
     // The pen's tool, the brush's radius (kept within 0 to kMaxBrushRadius) and the paint
@@ -234,6 +241,7 @@ private:
     CWorkRunner m_runner;
     CWorkProgress* m_pWorkProgress = nullptr;  // the running work's
     bool m_bStoreLent = false;
+    bool m_bViewHeld = false;  // while TakeMap removes the map given up
     bool m_bModified = false;  // the changed state last signalled
     std::string m_savingPath;  // the file being saved, as the store's description names it
     CUndoJournal m_journal{m_store};

@@ -1,47 +1,34 @@
 #pragma once
-// Writes a map's picture off the UI thread, with the progress in the status bar. The worker
-// reads the document's scratch through a descriptor of its own, so the UI thread's store is
-// never shared; edits made meanwhile may or may not reach the picture. One export at a time.
+// Writes a map's picture as the document's long work: on the worker thread with the store lent
+// for reading, behind the status-bar progress. Meanwhile the map cannot change and the commands
+// that would touch it are greyed, so the picture is of one map; Cancel and Escape stop it, and a
+// stopped or failed export leaves the file at its path as it was (the picture goes through
+// CSaveFile).
 
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <string>
 
-#include "doc/status_progress.h"
 #include "image/map_image.h"
 
-class QThread;
+class CCorvaneDoc;
 
 class CImageExport : public QObject {
     Q_OBJECT
 
 public:
-    CImageExport(CStatusBar* pStatusBar, QObject* pParent);
-    // Stops an export under way and waits for its thread; the half-written picture goes.
-    ~CImageExport() override;
+    CImageExport(CCorvaneDoc& doc, QObject* pParent);
 
-    // Starts writing the area of the mapWidth-wide map in `scratchPath` to `path`; false while
-    // another export is under way.
-    bool Start(const QString& path, const std::string& scratchPath, int mapWidth,
-               const MapImageArea& area);
-    bool IsRunning() const { return m_pThread != nullptr; }
-    // Asks the worker to stop at its next row; finished follows.
-    void Cancel() { m_bCancel = true; }
+    // Writes the area of the document's map to `path` and returns once the export has ended,
+    // finished having been emitted; the window answers meanwhile. False, with nothing written
+    // or emitted, while other work runs or without a map.
+    bool Run(const QString& path, const MapImageArea& area);
+    bool IsRunning() const { return m_bRunning; }
 
 signals:
     // The export ended: written, or not with the reason (empty when it was cancelled).
     void finished(bool bWritten, const QString& reason);
 
 private:
-    // Runs on the worker thread.
-    void Run(QString path, std::string scratchPath, int mapWidth, MapImageArea area);
-    void OnThreadFinished();
-
-    CStatusProgress m_progress;
-    QThread* m_pThread = nullptr;
-    std::atomic<bool> m_bCancel = false;
-    // Set by the worker, read once its thread has finished.
-    bool m_bWritten = false;
-    QString m_reason;
+    CCorvaneDoc& m_doc;
+    bool m_bRunning = false;
 };

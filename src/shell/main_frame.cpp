@@ -99,7 +99,7 @@ int CMainFrame::OnCreate()
     for (int i = 0; i < kPaneCount; ++i)
         m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
     setStatusBar(m_wndStatusBar);
-    m_pImageExport = new CImageExport(m_wndStatusBar, this);
+    m_pImageExport = new CImageExport(m_doc, this);
     connect(m_pImageExport, &CImageExport::finished, this, &CMainFrame::OnImageExported);
 
     m_pViewWidget = new CMapViewWidget(this);
@@ -293,10 +293,9 @@ void CMainFrame::OnToolChanged()
 
 void CMainFrame::OnMapChanged()
 {
-    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_GO_TO_HEX})
+    // An export is the document's work too: CanSave is false while it runs.
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX})
         Action(id)->setEnabled(m_doc.CanSave());
-    Action(ID_FILE_EXPORT_IMAGE)
-        ->setEnabled(m_doc.CanSave() && !(m_pImageExport && m_pImageExport->IsRunning()));
 }
 
 void CMainFrame::OnHistoryChanged()
@@ -573,7 +572,7 @@ MapImageArea CMainFrame::VisibleArea()
 
 void CMainFrame::OnFileExportImage()
 {
-    if (!m_doc.CanSave() || m_pImageExport->IsRunning())
+    if (!m_doc.CanSave())
         return;
     CExportImageDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
     if (dlg.DoModal() != IDOK)
@@ -585,10 +584,7 @@ void CMainFrame::OnFileExportImage()
                        : map.path() + "/" + map.completeBaseName() + ".png";
     if (!PromptFileName(this, false, path, path))
         return;
-    CMapStore& store = m_doc.GetMapStore();
-    store.Flush();  // the worker reads the file, not the store's buffer
-    m_pImageExport->Start(path, store.m_file.GetFilePath(), m_doc.GetWidth(), dlg.m_area);
-    OnMapChanged();
+    m_pImageExport->Run(path, dlg.m_area);  // finished tells OnImageExported
 }
 
 void CMainFrame::OnImageExported(bool bWritten, const QString& reason)

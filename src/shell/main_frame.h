@@ -49,7 +49,7 @@ public:
 
     void OnViewCoordinates();
     // File > Export Image: the "Export Image" dialog, then the file's name, then the picture
-    // written off the UI thread behind the status-bar progress.
+    // written as the document's long work, behind the status-bar progress with Cancel.
     void OnFileExportImage();
     CImageExport* ImageExport() const { return m_pImageExport; }
     void OnAppExit();

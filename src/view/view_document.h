@@ -17,6 +17,10 @@ class IViewDocument {
 public:
     virtual ~IViewDocument() = default;
     virtual CMapStore& GetMapStore() = 0;
+    // Whether the view is to keep its screen as it is, because the map it would draw is not the
+    // one it shows: lent to work on another thread (GetMapStore gives an empty stand-in), or
+    // replaced before the view has the new size. The document has the view drawn again after.
+    virtual bool IsViewHeld() const { return false; }
     virtual MapCell GetBrush() const = 0;
     virtual EditTool GetTool() const = 0;
     // 0 (one hex) to kMaxBrushRadius.

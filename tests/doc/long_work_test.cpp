@@ -1,7 +1,8 @@
 // Long work on the worker thread: each operation cancelled at several points leaves exactly the
 // state before it, an operation left alone brings its progress to the end, and the UI thread
-// gets a stand-in while the worker has the store.
+// gets a stand-in while the worker has the store, which the view leaves undrawn.
 
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -163,6 +164,20 @@ protected:
     bool cancelled = false;
     std::vector<QMetaObject::Connection> connections;
 };
+
+// What the window shows of the map view: the part of its backing store, which every widget
+// paints into and the screen is given from, under the view's map area.
+QImage Screen(CMapViewWidget& widget)
+{
+    QWidget* window = widget.window();
+    const auto* store = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+    if (!store)
+        return QImage();
+    const qreal ratio = store->devicePixelRatio();
+    const QRect area(widget.mapArea()->mapTo(window, QPoint(0, 0)), widget.mapArea()->size());
+    return store->copy(QRect(qRound(area.x() * ratio), qRound(area.y() * ratio),
+                             qRound(area.width() * ratio), qRound(area.height() * ratio)));
+}
 
 struct Operation {
     const char* name;
@@ -392,6 +407,115 @@ TEST_F(LongWorkTest, TheCancelButtonStopsTheWork)
     QObject::disconnect(c);
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(state() == before);
+}
+
+TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWaitedAfter)
+{
+    // A save has the store and the UI thread its empty stand-in; a load builds aside, so the
+    // view draws the current map meanwhile.
+    struct Case {
+        const char* name;
+        bool bLoad;
+        bool bResize;  // a larger window: the new pixels may stay black until the work ends
+    };
+    const Case cases[] = {
+        {"a full repaint during a save", false, false},
+        {"a resize during a save", false, true},
+        {"a full repaint during a load", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeMapWithHistory(kTallHeight);
+        frame.resize(700, 480);
+        CMapViewWidget& widget = *frame.m_pView;
+        CBigScrollView& view = widget.view();
+        view.InvalidateRect();
+        RunUntilIdle();
+        const QImage imageBefore = widget.backingImage().copy();
+        const QImage screenBefore = Screen(widget);
+        const QString terrainBefore = frame.m_pStatus->GetPaneText(2);
+        ASSERT_FALSE(terrainBefore.isEmpty());
+
+        bool held = false;
+        QImage imageDuring;
+        QImage screenDuring;
+        QString terrainDuring;
+        const auto watch = QObject::connect(
+            &doc, &CCorvaneDoc::workProgress, &doc,
+            [&](int pos, int high) {
+                if (held || pos < high / 2 || pos >= high)
+                    return;
+                held = true;
+                if (c.bResize) {
+                    // Through a small size, as a window being mapped again may go.
+                    for (const QSize size : {QSize(300, 200), QSize(820, 560)}) {
+                        frame.resize(size);
+                        frame.layout()->activate();
+                    }
+                }
+                view.InvalidateRect();
+                view.UpdateCursor();  // draws outside a paint and fills the panes
+                widget.mapArea()->repaint();
+                imageDuring = widget.backingImage().copy();
+                screenDuring = Screen(widget);
+                terrainDuring = frame.m_pStatus->GetPaneText(2);
+            },
+            Qt::BlockingQueuedConnection);
+        if (c.bLoad)
+            ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+        else
+            ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+        QObject::disconnect(watch);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(terrainDuring, terrainBefore);
+        if (c.bResize) {
+            ASSERT_GT(imageDuring.width(), imageBefore.width());
+            EXPECT_EQ(imageDuring.copy(imageBefore.rect()), imageBefore);
+        } else {
+            EXPECT_EQ(imageDuring, imageBefore);
+            EXPECT_EQ(screenDuring, screenBefore);
+        }
+
+        // Once the map is back everything that waited is drawn: a full repaint changes
+        // nothing that reaches the screen.
+        RunUntilIdle();
+        EXPECT_TRUE(widget.MarkedRegion().isEmpty());
+        const QImage shown = Screen(widget);
+        const QImage image = widget.backingImage().copy();
+        view.InvalidateRect();
+        RunUntilIdle();
+        EXPECT_EQ(widget.backingImage(), image);
+        EXPECT_EQ(Screen(widget), shown);
+        if (!c.bLoad) {
+            EXPECT_EQ(frame.m_pStatus->GetPaneText(2), terrainBefore);
+        }
+    }
+}
+
+TEST_F(LongWorkTest, AnOpenKeepsTheScreenWhileTheOldMapGoes)
+{
+    makeMapWithHistory();
+    CMapViewWidget& widget = *frame.m_pView;
+    RunUntilIdle();
+    const QImage before = widget.backingImage().copy();
+    // The second work of an open removes the map given up, with the new one, of another size
+    // and other hexes, already in the store.
+    int works = 0;
+    QImage during;
+    const auto c = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc, [&](bool busy) {
+        if (busy && ++works == 2) {
+            widget.view().InvalidateRect();
+            widget.mapArea()->repaint();
+            during = widget.backingImage().copy();
+        }
+    });
+    ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
+    QObject::disconnect(c);
+    ASSERT_EQ(works, 2);
+    EXPECT_EQ(during, before);
+    RunUntilIdle();
+    EXPECT_NE(widget.backingImage(), before);
+    EXPECT_EQ(widget.view().m_nMaxY + 1, kHeight * 2);
 }
 
 }  // namespace

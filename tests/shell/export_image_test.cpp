@@ -1,5 +1,5 @@
 // File > Export Image on the whole editor: the dialog's choices reach the picture, which is
-// written off the UI thread and read back here.
+// written as the document's long work and read back here; Escape and Cancel stop it.
 
 #include <QImage>
 #include <QRadioButton>
@@ -7,8 +7,14 @@
 #include <QSpinBox>
 #include <QLabel>
 #include <QAction>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
+#include "framework/status_bar.h"
 #include "shell/export_image_dlg.h"
 #include "shell/image_export.h"
 #include "shell_fixture.h"
@@ -37,6 +43,12 @@ QRgb PatternColour(int x, int y)
     const QRgb colours[] = {0x000000, 0x00C800, 0x009600, 0x969600, 0x00FFFF,
                             0xFFFF00, 0xFFFFFF, 0xC8C8C8, 0xFF0000, 0x969696};
     return colours[(x + 3 * y) % 10];
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class ExportImageTest : public ShellTest {
@@ -148,6 +160,70 @@ TEST_F(ExportImageTest, AFailureIsShownAndACancelWritesNothing)
     RunUntilIdle();
     EXPECT_FALSE(QImage(path("m.png")).width() > 0);
     EXPECT_FALSE(frame->ImageExport()->IsRunning());
+}
+
+TEST_F(ExportImageTest, EscapeOrCancelStopsTheExportAndTheFileStaysAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CMainFrame&)> cancel;
+    };
+    const Case cases[] = {
+        {"Escape",
+         [](CMainFrame& f) { QTest::keyClick(f.ViewWidget()->mapArea(), Qt::Key_Escape); }},
+        {"the Cancel button", [](CMainFrame& f) { f.m_wndStatusBar->CancelButton()->click(); }},
+    };
+    // The map cannot change while its picture is taken: what would touch it is greyed.
+    const UINT greyed[] = {ID_FILE_EXPORT_IMAGE, ID_FILE_SAVE, ID_FILE_OPEN, ID_FILE_NEW,
+                           ID_TOOL_PICK, ID_TERRAIN_WATER};
+    const std::string before = "the picture before";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("m.png", before);
+        bool cancelled = false;
+        std::vector<bool> enabledDuring;
+        bool busyDuring = false;
+        const auto watch = QObject::connect(
+            doc, &CCorvaneDoc::workProgress, doc,
+            [&](int pos, int high) {
+                if (cancelled || pos < high / 2 || pos >= high)
+                    return;
+                cancelled = true;
+                busyDuring = doc->IsBusy();
+                for (UINT id : greyed)
+                    enabledDuring.push_back(frame->Action(id)->isEnabled());
+                c.cancel(*frame);
+            },
+            Qt::BlockingQueuedConnection);
+        thenExport(false, 1);
+        fileAnswers << path("m.png");
+        const QList<QVariant> result = exportAndWait();
+        QObject::disconnect(watch);
+        ASSERT_TRUE(cancelled) << "the export never reported a position midway";
+        EXPECT_TRUE(busyDuring);
+        EXPECT_EQ(enabledDuring, std::vector<bool>(std::size(greyed), false));
+        ASSERT_EQ(result.size(), 2);
+        EXPECT_FALSE(result[0].toBool());
+        EXPECT_EQ(result[1].toString(), QString());  // a cancel is not a failure to report
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(ReadFile(path("m.png").toStdString()), before);
+        // Nothing half-written is left beside it.
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"m.png", "m.txt"}));
+        EXPECT_TRUE(frame->Action(ID_FILE_EXPORT_IMAGE)->isEnabled());
+        EXPECT_FALSE(doc->IsBusy());
+    }
+
+    // Left alone, the same export writes the picture over the old file.
+    thenExport(false, 1);
+    fileAnswers << path("m.png");
+    const QList<QVariant> result = exportAndWait();
+    ASSERT_EQ(result.size(), 2);
+    EXPECT_TRUE(result[0].toBool()) << result[1].toString().toStdString();
+    expectPicture(chosen);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/key_codes.h"
@@ -90,6 +92,40 @@ private:
     CMapViewWidget* m_owner;
 };
 
+// What the view draws outside a paint while the screen is held: nothing is drawn, and what
+// would have been waits with the marked area for the map to come back.
+class CMapViewWidget::CHeldSurface : public CTextSurface {
+public:
+    explicit CHeldSurface(CMapViewWidget& owner) : m_owner(owner) {}
+
+    void FillSolidRect(const CRect& rect, COLORREF /*color*/) override { Hold(rect); }
+    void DrawText(const CFont& /*font*/, std::string_view text, const CRect& rect,
+                  COLORREF /*color*/) override
+    {
+        if (!text.empty())
+            Hold(rect);
+    }
+    void DrawTile(const CFont& /*font*/, unsigned /*nKey*/, const CTextPiece* pPieces,
+                  std::size_t nCount, CPoint corner) override
+    {
+        for (std::size_t i = 0; i < nCount; ++i) {
+            const CRect& r = pPieces[i].rect;
+            Hold(CRect(r.left + corner.x, r.top + corner.y, r.right + corner.x,
+                       r.bottom + corner.y));
+        }
+    }
+
+private:
+    void Hold(const CRect& rect)
+    {
+        if (rect.IsRectEmpty())
+            return;
+        m_owner.m_marked += ToQRect(rect).intersected(m_owner.m_image.rect());
+    }
+
+    CMapViewWidget& m_owner;
+};
+
 CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -119,6 +155,7 @@ CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
         MirrorScrollBar(bar);
     }
 
+    m_pHeldDC = std::make_unique<CHeldSurface>(*this);
     m_dRatio = m_pArea->devicePixelRatioF();
     NewImage();
     m_clientDC.SetDrawnHandler([this](const CRect& drawn) { UpdateArea(ToQRect(drawn)); });
@@ -201,7 +238,17 @@ void CMapViewWidget::InvalidateRect(const CRect* pRect, BOOL /*bErase*/)
 
 CTextSurface& CMapViewWidget::GetClientDC()
 {
+    if (IsScreenHeld())
+        return *m_pHeldDC;
     return m_clientDC;
+}
+
+void CMapViewWidget::SetPaneText(int nPane, const std::string& text)
+{
+    // The texts read from the stand-in would be wrong ("Unknown" terrain); the repaint after
+    // the map is back fills the panes again.
+    if (m_pPanes && !IsScreenHeld())
+        m_pPanes->SetPaneText(nPane, text);
 }
 
 std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std::string& faceName)
@@ -255,6 +302,9 @@ QRect CMapViewWidget::ToLogical(const QRect& rect) const
 
 void CMapViewWidget::RenderMarked()
 {
+    if (IsScreenHeld())
+        return;
+    m_heldScreen = QImage();
     if (m_marked.isEmpty())
         return;
     // Rectangle by rectangle: the strip a scroll uncovers and the ruler bands are drawn again,
@@ -285,11 +335,23 @@ void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
     painter.drawImage(QPointF(0, 0), m_image);
 }
 
-void CMapViewWidget::NewImage()
+void CMapViewWidget::NewImage(bool bKeepPixels)
 {
     QImage image(DeviceSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(m_dRatio);
     image.fill(Qt::black);
+    if (!bKeepPixels) {
+        m_heldScreen = QImage();
+    } else {
+        if (m_heldScreen.isNull())
+            m_heldScreen.swap(m_image);  // the surfaces are given the new image below
+        const QImage& held = m_heldScreen;
+        const int width = std::min(image.width(), held.width());
+        const int height = std::min(image.height(), held.height());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), held.constScanLine(y),
+                        static_cast<std::size_t>(width) * 4);
+    }
     m_image.swap(image);
     m_surface.SetImage(&m_image);
     m_clientDC.SetImage(&m_image);
@@ -303,7 +365,8 @@ void CMapViewWidget::AreaResized()
         RatioChanged();
         return;
     }
-    NewImage();
+    // While the map is lent the old screen stays on view as far as it reaches.
+    NewImage(IsScreenHeld());
     m_view.OnSize(SIZE_RESTORED, m_image.width(), m_image.height());
 }
 

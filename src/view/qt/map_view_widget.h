@@ -5,6 +5,11 @@
 // schedules a repaint, which runs the view's OnDraw when anything is marked and then shows the
 // image.
 //
+// While the document has lent its map to other work the view would draw an empty stand-in
+// (IViewDocument::IsViewHeld): the screen then stays as it was, what is marked or drawn outside a
+// paint waits (a resize keeps the old pixels, new ones black), the status panes keep their text,
+// and the first paint after the map is back draws it all.
+//
 // The view works in device pixels: the image, the font and every rectangle and length the view
 // is given are in the screen's own pixels, so that the map is as sharp as the screen. The
 // widget turns mouse points into device pixels and the rectangles to update back into Qt's
@@ -22,12 +27,14 @@
 #include "platform/scroll_bar_state.h"
 #include "view/big_scroll_view.h"
 #include "view/qt/image_text_surface.h"
+#include "view/status_panes.h"
+#include "view/view_document.h"
 #include "view/view_window.h"
 
 class QScrollBar;
 class QWheelEvent;
 
-class CMapViewWidget : public QWidget, private IViewWindow {
+class CMapViewWidget : public QWidget, private IViewWindow, private IStatusPanes {
     Q_OBJECT
 
 public:
@@ -36,8 +43,17 @@ public:
     ~CMapViewWidget() override;
 
     CBigScrollView& view() { return m_view; }
-    void SetDocument(IViewDocument* pDocument) { m_view.SetDocument(pDocument); }
-    void SetStatusPanes(IStatusPanes* pPanes) { m_view.SetStatusPanes(pPanes); }
+    void SetDocument(IViewDocument* pDocument)
+    {
+        m_pDocument = pDocument;
+        m_view.SetDocument(pDocument);
+    }
+    // The view's texts pass through the widget, which holds them back while the map is lent.
+    void SetStatusPanes(IStatusPanes* pPanes)
+    {
+        m_pPanes = pPanes;
+        m_view.SetStatusPanes(pPanes ? this : nullptr);
+    }
 
     QWidget* mapArea() const { return m_pArea; }
     QScrollBar* horizontalScrollBar() const { return m_pHorzBar; }
@@ -47,8 +63,11 @@ public:
     // What waits for the next render, in device pixels.
     const QRegion& MarkedRegion() const { return m_marked; }
     // What a paint does before it shows the image: OnDraw for each rectangle of the marked
-    // area, clipped to it; nothing outside the marked area is drawn again.
+    // area, clipped to it; nothing outside the marked area is drawn again. Nothing while the
+    // map is lent: the marked area waits.
     void RenderMarked();
+    // Whether the screen is held as it is because the document's map is away.
+    bool IsScreenHeld() const { return m_pDocument && m_pDocument->IsViewHeld(); }
 
 signals:
     // Ctrl and the wheel: whole notches, away from the user positive (zoom in), and the
@@ -78,13 +97,17 @@ private:
     CTextSurface& GetClientDC() override;
     std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) override;
     int GetKeyState(UINT nVirtKey) const override;
+    // The status panes, as the view fills them.
+    void SetPaneText(int nPane, const std::string& text) override;
 
     // From the map area.
     void PaintArea(QPaintEvent* event);
     void AreaResized();
     // Follows the screen's device pixel ratio: a new image, the font made again, a new layout.
     void RatioChanged();
-    void NewImage();
+    // bKeepPixels: the pixels of the screen the hold began with stay where they were, the rest
+    // black.
+    void NewImage(bool bKeepPixels = false);
     void AreaMouseMove(QMouseEvent* event);
     void AreaMouseButton(QMouseEvent* event, bool down);
     void Wheel(QWheelEvent* event);
@@ -119,7 +142,15 @@ private:
     // view's drawing outside a paint.
     CImageTextSurface m_surface;
     CImageTextSurface m_clientDC;
+    // The client DC while the screen is held: it draws nothing and marks what it would draw.
+    class CHeldSurface;
+    std::unique_ptr<CHeldSurface> m_pHeldDC;
     QRegion m_marked;
+    // The image replaced first while the screen is held: later images of the same hold take
+    // their pixels from it, not from one a passing small size cut down.
+    QImage m_heldScreen;
+    IViewDocument* m_pDocument = nullptr;
+    IStatusPanes* m_pPanes = nullptr;
     // The modifiers of the input message being handled, for GetKeyState.
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
     // Wheel turns not yet worth a whole line, per axis.
