@@ -26,6 +26,7 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "shell/accelerators.h"
+#include "shell/editor_settings.h"
 #include "shell/export_image_dlg.h"
 #include "shell/go_to_hex_dlg.h"
 #include "shell/image_export.h"
@@ -44,9 +45,6 @@ constexpr int kPaneCount = 5;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
-// The editor's settings, beside its recent files.
-constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
-constexpr const char* kProfileName = "corvane";
 // The commands greyed while long work runs, besides the recent files.
 constexpr UINT kMapCommands[] = {ID_FILE_NEW,     ID_FILE_OPEN,         ID_FILE_SAVE,
                                  ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_UNDO,

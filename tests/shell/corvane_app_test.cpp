@@ -354,7 +354,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     EXPECT_EQ(menu.mid(5, 5), expected);
     EXPECT_FALSE(menu.contains("Recent File"));
 
-    CRecentFileList later("Local AppWizard-Generated Applications", "corvane", 5);
+    CRecentFileList later(kRegistryKey, kProfileName, 5);
     later.ReadList();
     EXPECT_EQ(later.Entries().size(), 5);
     EXPECT_EQ(later.Entries().front(), path("map6.txt"));
@@ -421,7 +421,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     dir.write("bad.txt", "0 0\n");  // still there, but no map: it stays listed
     std::filesystem::remove(dir.file("gone.txt"));
     const auto listed = [] {
-        CRecentFileList saved("Local AppWizard-Generated Applications", "corvane", 5);
+        CRecentFileList saved(kRegistryKey, kProfileName, 5);
         saved.ReadList();
         return saved.Entries();
     };
@@ -578,7 +578,7 @@ namespace {
 TEST_F(AppTest, TheJournalCapIsASetting)
 {
     // A cap too small for any step: the map is painted, and there is nothing to undo.
-    QSettings("Local AppWizard-Generated Applications", "corvane").setValue("Undo/JournalCap", 1);
+    QSettings(kRegistryKey, kProfileName).setValue("Undo/JournalCap", 1);
     start();
     newMap(3, 1);
     doc->BeginStep("Paint");
@@ -591,7 +591,7 @@ TEST_F(AppTest, TheJournalCapIsASetting)
     EXPECT_FALSE(doc->CanUndo());
 
     // The default holds a step.
-    QSettings("Local AppWizard-Generated Applications", "corvane").remove("Undo/JournalCap");
+    QSettings(kRegistryKey, kProfileName).remove("Undo/JournalCap");
     app = std::make_unique<CCorvaneApp>();
     start();
     newMap(3, 1);
