@@ -45,11 +45,11 @@ constexpr int kPaneCount = 5;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
-// The commands greyed while long work runs, besides the recent files.
-constexpr UINT kMapCommands[] = {ID_FILE_NEW,     ID_FILE_OPEN,         ID_FILE_SAVE,
-                                 ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_UNDO,
-                                 ID_EDIT_REDO,    ID_EDIT_GO_TO_HEX,    ID_TOOL_PICK,
-                                 ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_RESET};
+// The commands greyed while long work runs, besides the recent files and those OnMapChanged
+// greys by CanSave. Undo and Redo keep their names meanwhile; OnHistoryChanged sets them after.
+constexpr UINT kBusyCommands[] = {ID_FILE_NEW,     ID_FILE_OPEN,     ID_EDIT_UNDO,
+                                  ID_EDIT_REDO,    ID_TOOL_PICK,     ID_VIEW_ZOOM_IN,
+                                  ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_RESET};
 
 bool IsTerrain(UINT nID)
 {
@@ -323,8 +323,9 @@ bool CMainFrame::SaveModified()
 
 void CMainFrame::OnBusyChanged(bool bBusy)
 {
-    for (UINT id : kMapCommands)
+    for (UINT id : kBusyCommands)
         Action(id)->setEnabled(!bBusy);
+    OnMapChanged();
     for (QAction* action : m_recentActions)
         action->setEnabled(!bBusy);
     // The brush, the tool and the paint mode are the work's while it runs (a fill, a line).
@@ -341,7 +342,6 @@ void CMainFrame::OnBusyChanged(bool bBusy)
     m_pCancelWork->setEnabled(bBusy);
     if (bBusy)
         return;
-    OnMapChanged();
     OnHistoryChanged();
     FocusMap();
     // Later, from the event loop: the work's caller still has to finish its part.
@@ -587,7 +587,6 @@ void CMainFrame::OnFileExportImage()
 
 void CMainFrame::OnImageExported(bool bWritten, const QString& reason)
 {
-    OnMapChanged();
     // The progress took the map-size pane; the view fills it again as it does on every move.
     SetPaneText(3, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
                        std::to_string(m_doc.GetHeight()));
