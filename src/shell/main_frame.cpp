@@ -393,21 +393,27 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
 }
 
+QString CMainFrame::DroppedFile(const QMimeData* data) const
+{
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
+        return {};
+    return urls.front().toLocalFile();
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile() && !m_doc.IsBusy())
+    if (!DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
         return;
     event->acceptProposedAction();
     // After the drop has ended: the question and the file's errors are modal.
-    const QString path = urls.front().toLocalFile();
     QMetaObject::invokeMethod(
         this, [this, path] { OpenDropped(path); }, Qt::QueuedConnection);
 }
