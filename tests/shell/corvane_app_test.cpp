@@ -19,6 +19,15 @@ namespace {
 
 const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
 
+// The texts a dialog shows in its labels.
+QStringList labelTexts(const CDialog& dlg)
+{
+    QStringList texts;
+    for (const QLabel* label : dlg.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
 class AppTest : public ShellTest {
 protected:
     void paintOneHex()
@@ -111,9 +120,7 @@ TEST_F(AppTest, TheQuestionReadsAsDecided)
     newMap(2, 2);
     answers.push_back([this](CDialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
-        QStringList texts;
-        for (auto* label : dlg.findChildren<QLabel*>())
-            texts << label->text();
+        const QStringList texts = labelTexts(dlg);
         EXPECT_TRUE(
             texts.contains("The map has been changed.\nWould you like to save the changes?"));
         QStringList buttons;
@@ -560,9 +567,7 @@ TEST_F(AppTest, AboutBox)
     start();
     answers.push_back([this](CDialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
-        QStringList texts;
-        for (auto* label : dlg.findChildren<QLabel*>())
-            texts << label->text();
+        const QStringList texts = labelTexts(dlg);
         EXPECT_TRUE(texts.contains("corvane Version 1.1"));
         dlg.OnOK();
         return dlg.GetResult();
