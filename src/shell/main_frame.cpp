@@ -42,13 +42,14 @@ const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_T
                             ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
 const int kPaneWidths[] = {100, 100, 200, 200, 160};
 constexpr int kPaneCount = 5;
+constexpr int kMapSizePane = 3;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
 // The commands greyed while long work runs, besides the recent files and those OnMapChanged
 // greys by CanSave. Undo and Redo keep their names meanwhile; OnHistoryChanged sets them after.
-constexpr UINT kBusyCommands[] = {ID_FILE_NEW,     ID_FILE_OPEN,     ID_EDIT_UNDO,
-                                  ID_EDIT_REDO,    ID_TOOL_PICK,     ID_VIEW_ZOOM_IN,
+constexpr UINT kBusyCommands[] = {ID_FILE_NEW,      ID_FILE_OPEN,      ID_EDIT_UNDO,
+                                  ID_EDIT_REDO,     ID_TOOL_PICK,      ID_VIEW_ZOOM_IN,
                                   ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_RESET};
 
 bool IsTerrain(UINT nID)
@@ -507,9 +508,8 @@ void CMainFrame::SaveViewSettings()
     settings.setValue("Tools/Radius", m_doc.GetBrushRadius());
 }
 
-void CMainFrame::RestoreViewSettings()
+void CMainFrame::RestoreViewSettings(const QSettings& settings)
 {
-    const QSettings settings(kRegistryKey, kProfileName);
     // Each value within what the editor offers; anything else keeps the default.
     const auto number = [&](const char* key, int lowest, int highest, int fallback) {
         bool ok = false;
@@ -594,8 +594,8 @@ void CMainFrame::OnFileExportImage()
 void CMainFrame::OnImageExported(bool bWritten, const QString& reason)
 {
     // The progress took the map-size pane; the view fills it again as it does on every move.
-    SetPaneText(3, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
-                       std::to_string(m_doc.GetHeight()));
+    SetPaneText(kMapSizePane, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
+                                  std::to_string(m_doc.GetHeight()));
     if (!bWritten && !reason.isEmpty())
         MessageBox(this, reason, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -640,7 +640,7 @@ void CMainFrame::ShowAtDefaultSize()
         }
     }
     if (m_wndToolBar)
-        RestoreViewSettings();
+        RestoreViewSettings(settings);
     show();
 }
 

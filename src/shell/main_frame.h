@@ -25,6 +25,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QSettings;
 class QTimer;
 class QShortcut;
 
@@ -134,7 +135,7 @@ private:
     // The zoom box shows entry nSel and the view takes it.
     void SetZoom(int nSel, const QPoint* pAnchor);
     // What ShowAtDefaultSize restores other than the window's place.
-    void RestoreViewSettings();
+    void RestoreViewSettings(const QSettings& settings);
     // The one local file a drag carries, when the editor can open it now; empty otherwise.
     QString DroppedFile(const QMimeData* data) const;
     void OpenDropped(const QString& path);
