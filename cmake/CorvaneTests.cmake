@@ -39,8 +39,9 @@ function(_corvane_has_qt_main target out)
 endfunction()
 
 # corvane_add_gtest(<target> [TIMEOUT <seconds>]): one ctest entry per test of a GoogleTest
-# program, each with a timeout (CORVANE_TEST_TIMEOUT unless given). Call it after target_link_libraries: a program that links the QApplication test main
-# runs offscreen, and also once as a whole under each of CORVANE_QT_SCREENS.
+# program, each with a timeout (CORVANE_TEST_TIMEOUT unless given). Call it after
+# target_link_libraries: a program that links the QApplication test main runs offscreen, and
+# also once as a whole under each of CORVANE_QT_SCREENS.
 function(corvane_add_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "")
   if(NOT arg_TIMEOUT)

@@ -9,8 +9,8 @@
 #include <vector>
 
 inline constexpr int kAppIconGrid = 32;
-// The installed icon's name, also the desktop entry's and the metainfo's id.
-inline constexpr const char* kAppId = "io.github.corvane.Corvane";
+// The installed icon's name, also the desktop entry's and the metainfo's id (CMakeLists.txt).
+inline constexpr const char* kAppId = CORVANE_APP_ID;
 // The sizes of the installed PNGs, largest first.
 inline constexpr int kAppIconSizes[] = {256, 128, 64, 48, 32, 16};
 

@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPolygon>
-#include <QtMath>
 
 namespace {
 

@@ -11,12 +11,11 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "shell/about_dlg.h"
+#include "shell/editor_settings.h"
 #include "shell/main_frame.h"
 #include "shell/recover_map_dlg.h"
 
 namespace {
-constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
-constexpr const char* kProfileName = "corvane";
 constexpr int kRecentFiles = 5;
 
 class CCorvaneApplication : public QApplication {

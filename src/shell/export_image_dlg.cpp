@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -37,12 +36,7 @@ CExportImageDlg::CExportImageDlg(int mapWidth, int mapHeight, const MapImageArea
     m_spinHexesPerPixel->setValue(1);
     m_pPictureSize = new QLabel(this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_pOK = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_pOK->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CExportImageDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CExportImageDlg::reject);
+    QDialogButtonBox* buttons = NewOkCancel(m_pOK, m_pCancel);
 
     connect(m_pWhole, &QRadioButton::toggled, this, &CExportImageDlg::ShowPictureSize);
     connect(m_spinHexesPerPixel, &QSpinBox::valueChanged, this,

@@ -26,6 +26,7 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "shell/accelerators.h"
+#include "shell/editor_settings.h"
 #include "shell/export_image_dlg.h"
 #include "shell/go_to_hex_dlg.h"
 #include "shell/image_export.h"
@@ -41,17 +42,15 @@ const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_T
                             ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
 const int kPaneWidths[] = {100, 100, 200, 200, 160};
 constexpr int kPaneCount = 5;
+constexpr int kMapSizePane = 3;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
-// The editor's settings, beside its recent files.
-constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
-constexpr const char* kProfileName = "corvane";
-// The commands greyed while long work runs, besides the recent files.
-constexpr UINT kMapCommands[] = {ID_FILE_NEW,     ID_FILE_OPEN,         ID_FILE_SAVE,
-                                 ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_UNDO,
-                                 ID_EDIT_REDO,    ID_EDIT_GO_TO_HEX,    ID_TOOL_PICK,
-                                 ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,     ID_VIEW_ZOOM_RESET};
+// The commands greyed while long work runs, besides the recent files and those OnMapChanged
+// greys by CanSave. Undo and Redo keep their names meanwhile; OnHistoryChanged sets them after.
+constexpr UINT kBusyCommands[] = {ID_FILE_NEW,      ID_FILE_OPEN,      ID_EDIT_UNDO,
+                                  ID_EDIT_REDO,     ID_TOOL_PICK,      ID_VIEW_ZOOM_IN,
+                                  ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_RESET};
 
 bool IsTerrain(UINT nID)
 {
@@ -325,8 +324,9 @@ bool CMainFrame::SaveModified()
 
 void CMainFrame::OnBusyChanged(bool bBusy)
 {
-    for (UINT id : kMapCommands)
+    for (UINT id : kBusyCommands)
         Action(id)->setEnabled(!bBusy);
+    OnMapChanged();
     for (QAction* action : m_recentActions)
         action->setEnabled(!bBusy);
     // The brush, the tool and the paint mode are the work's while it runs (a fill, a line).
@@ -343,7 +343,6 @@ void CMainFrame::OnBusyChanged(bool bBusy)
     m_pCancelWork->setEnabled(bBusy);
     if (bBusy)
         return;
-    OnMapChanged();
     OnHistoryChanged();
     FocusMap();
     // Later, from the event loop: the work's caller still has to finish its part.
@@ -395,21 +394,27 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
 }
 
+QString CMainFrame::DroppedFile(const QMimeData* data) const
+{
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
+        return {};
+    return urls.front().toLocalFile();
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile() && !m_doc.IsBusy())
+    if (!DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
         return;
     event->acceptProposedAction();
     // After the drop has ended: the question and the file's errors are modal.
-    const QString path = urls.front().toLocalFile();
     QMetaObject::invokeMethod(
         this, [this, path] { OpenDropped(path); }, Qt::QueuedConnection);
 }
@@ -503,9 +508,8 @@ void CMainFrame::SaveViewSettings()
     settings.setValue("Tools/Radius", m_doc.GetBrushRadius());
 }
 
-void CMainFrame::RestoreViewSettings()
+void CMainFrame::RestoreViewSettings(const QSettings& settings)
 {
-    const QSettings settings(kRegistryKey, kProfileName);
     // Each value within what the editor offers; anything else keeps the default.
     const auto number = [&](const char* key, int lowest, int highest, int fallback) {
         bool ok = false;
@@ -589,10 +593,9 @@ void CMainFrame::OnFileExportImage()
 
 void CMainFrame::OnImageExported(bool bWritten, const QString& reason)
 {
-    OnMapChanged();
     // The progress took the map-size pane; the view fills it again as it does on every move.
-    SetPaneText(3, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
-                       std::to_string(m_doc.GetHeight()));
+    SetPaneText(kMapSizePane, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
+                                  std::to_string(m_doc.GetHeight()));
     if (!bWritten && !reason.isEmpty())
         MessageBox(this, reason, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -637,7 +640,7 @@ void CMainFrame::ShowAtDefaultSize()
         }
     }
     if (m_wndToolBar)
-        RestoreViewSettings();
+        RestoreViewSettings(settings);
     show();
 }
 

@@ -24,6 +24,8 @@ class CStatusBar;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QMimeData;
+class QSettings;
 class QTimer;
 class QShortcut;
 
@@ -133,7 +135,9 @@ private:
     // The zoom box shows entry nSel and the view takes it.
     void SetZoom(int nSel, const QPoint* pAnchor);
     // What ShowAtDefaultSize restores other than the window's place.
-    void RestoreViewSettings();
+    void RestoreViewSettings(const QSettings& settings);
+    // The one local file a drag carries, when the editor can open it now; empty otherwise.
+    QString DroppedFile(const QMimeData* data) const;
     void OpenDropped(const QString& path);
     // While long work runs the map cannot be changed: the commands that would touch it, the
     // view and the zoom are disabled, and Escape cancels the work.

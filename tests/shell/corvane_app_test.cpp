@@ -19,6 +19,15 @@ namespace {
 
 const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
 
+// The texts a dialog shows in its labels.
+QStringList labelTexts(const CDialog& dlg)
+{
+    QStringList texts;
+    for (const QLabel* label : dlg.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
 class AppTest : public ShellTest {
 protected:
     void paintOneHex()
@@ -111,9 +120,7 @@ TEST_F(AppTest, TheQuestionReadsAsDecided)
     newMap(2, 2);
     answers.push_back([this](CDialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
-        QStringList texts;
-        for (auto* label : dlg.findChildren<QLabel*>())
-            texts << label->text();
+        const QStringList texts = labelTexts(dlg);
         EXPECT_TRUE(
             texts.contains("The map has been changed.\nWould you like to save the changes?"));
         QStringList buttons;
@@ -354,7 +361,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     EXPECT_EQ(menu.mid(5, 5), expected);
     EXPECT_FALSE(menu.contains("Recent File"));
 
-    CRecentFileList later("Local AppWizard-Generated Applications", "corvane", 5);
+    CRecentFileList later(kRegistryKey, kProfileName, 5);
     later.ReadList();
     EXPECT_EQ(later.Entries().size(), 5);
     EXPECT_EQ(later.Entries().front(), path("map6.txt"));
@@ -421,7 +428,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     dir.write("bad.txt", "0 0\n");  // still there, but no map: it stays listed
     std::filesystem::remove(dir.file("gone.txt"));
     const auto listed = [] {
-        CRecentFileList saved("Local AppWizard-Generated Applications", "corvane", 5);
+        CRecentFileList saved(kRegistryKey, kProfileName, 5);
         saved.ReadList();
         return saved.Entries();
     };
@@ -560,9 +567,7 @@ TEST_F(AppTest, AboutBox)
     start();
     answers.push_back([this](CDialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
-        QStringList texts;
-        for (auto* label : dlg.findChildren<QLabel*>())
-            texts << label->text();
+        const QStringList texts = labelTexts(dlg);
         EXPECT_TRUE(texts.contains("corvane Version 1.1"));
         dlg.OnOK();
         return dlg.GetResult();
@@ -578,7 +583,7 @@ namespace {
 TEST_F(AppTest, TheJournalCapIsASetting)
 {
     // A cap too small for any step: the map is painted, and there is nothing to undo.
-    QSettings("Local AppWizard-Generated Applications", "corvane").setValue("Undo/JournalCap", 1);
+    QSettings(kRegistryKey, kProfileName).setValue("Undo/JournalCap", 1);
     start();
     newMap(3, 1);
     doc->BeginStep("Paint");
@@ -591,7 +596,7 @@ TEST_F(AppTest, TheJournalCapIsASetting)
     EXPECT_FALSE(doc->CanUndo());
 
     // The default holds a step.
-    QSettings("Local AppWizard-Generated Applications", "corvane").remove("Undo/JournalCap");
+    QSettings(kRegistryKey, kProfileName).remove("Undo/JournalCap");
     app = std::make_unique<CCorvaneApp>();
     start();
     newMap(3, 1);

@@ -330,7 +330,7 @@ TEST_F(NavigationTest, AWindowLeftOffEveryScreenComesBackOntoOne)
 TEST_F(NavigationTest, SettingsOutsideWhatTheEditorOffersAreIgnored)
 {
     {
-        QSettings settings("Local AppWizard-Generated Applications", "corvane");
+        QSettings settings(kRegistryKey, kProfileName);
         settings.setValue("View/Zoom", 99);
         settings.setValue("Tools/Tool", -3);
         settings.setValue("Tools/Radius", "many");

@@ -14,6 +14,7 @@
 #include "framework/message_box.h"
 #include "res/resource.h"
 #include "shell/corvane_app.h"
+#include "shell/editor_settings.h"
 #include "shell/main_frame.h"
 #include "shell/map_tool_bar.h"
 #include "support/gui_fixture.h"
@@ -26,7 +27,7 @@ class ShellTest : public GuiTest {
 protected:
     ShellTest()
     {
-        QSettings("Local AppWizard-Generated Applications", "corvane").clear();
+        QSettings(kRegistryKey, kProfileName).clear();
         app = std::make_unique<CCorvaneApp>();
         answerDialog = [this](CDialog& dlg) {
             dialogs.push_back(dlg.windowTitle().toStdString());
