@@ -96,7 +96,6 @@ void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& wo
         statusBar->ShowCancel(true);
     }
     m_pWorkProgress = &progress;
-    m_bModified = m_store.IsDirty();
     m_bStoreLent = bLendStore;
     // Whichever way the work ends, the store comes back and the window is told.
     struct CWorkEnd {
@@ -479,24 +478,27 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t nHexes,
     BeginStep(name);
     m_nStepHexes = nHexes;
     m_nStepDone = 0;
+    RunStepWork([&, this](CWorkProgress& progress) {
+        CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
+        m_pStepScope = &scope;
+        const auto release = qScopeGuard([this] { m_pStepScope = nullptr; });
+        try {
+            write();
+        } catch (const CWorkCancelled&) {
+            return true;
+        }
+        return false;
+    });
+}
+
+void CCorvaneDoc::RunStepWork(const std::function<bool(CWorkProgress& progress)>& write)
+{
     RunWork(
         [&, this](CWorkProgress& progress) {
+            // The writing asks about cancelling itself, between whole runs; the taking back
+            // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
-            bool cancelled = false;
-            {
-                CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
-                m_pStepScope = &scope;
-                try {
-                    write();
-                } catch (const CWorkCancelled&) {
-                    cancelled = true;
-                } catch (...) {
-                    m_pStepScope = nullptr;
-                    throw;
-                }
-                m_pStepScope = nullptr;
-            }
-            if (cancelled)
+            if (write(progress))
                 m_journal.CancelStep(&progress);
             else if (m_journal.IsStepOpen())
                 m_journal.EndStep();
@@ -516,26 +518,17 @@ bool CCorvaneDoc::FillAt(int x, int y)
     const MapCell brush = m_brush;
     const PaintMode mode = m_paintMode;
     BeginStep("Fill");
-    RunWork(
-        [&, this](CWorkProgress& progress) {
-            // The fill asks about cancelling itself, between whole runs; the taking back after
-            // it must not be cut short either.
-            progress.SetThrowsOnCancel(false);
-            options.progress = &progress;
-            try {
-                result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
-            } catch (const CFileException&) {
-                // A failure of the store or the spill file: what the fill wrote is taken back.
-                m_journal.CancelStep(&progress);
-                throw;
-            }
-            if (result.bCancelled)
-                m_journal.CancelStep(&progress);
-            else if (m_journal.IsStepOpen())
-                m_journal.EndStep();  // puts the step's records on disk: here, not on the UI
-        },
-        true);
-    emit historyChanged();
+    RunStepWork([&, this](CWorkProgress& progress) {
+        options.progress = &progress;
+        try {
+            result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
+        } catch (const CFileException&) {
+            // A failure of the store or the spill file: what the fill wrote is taken back.
+            m_journal.CancelStep(&progress);
+            throw;
+        }
+        return result.bCancelled;
+    });
     return !result.bCancelled && result.nChanged > 0;
 }
 
