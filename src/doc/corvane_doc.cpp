@@ -81,10 +81,6 @@ void CCorvaneDoc::AssertStoreIsOurs() const
 void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& work,
                           bool bLendStore)
 {
-    if (m_runner.OnWorkerThread()) {
-        work(*m_pWorkProgress);
-        return;
-    }
     CWorkProgress progress(m_runner.CancelFlag(), StatusBar());
     // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
     connect(&progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
@@ -202,11 +198,8 @@ bool CCorvaneDoc::OnNewDocument()
 void CCorvaneDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        RunWork(
-            [this, &ar](CWorkProgress& progress) {
-                WriteMap(ar, m_store, m_nWidth, m_nHeight, &progress);
-            },
-            true);
+        // A save's Serialize runs inside RunSave, on the worker: the progress is the save's.
+        WriteMap(ar, m_store, m_nWidth, m_nHeight, m_pWorkProgress);
         return;
     }
 

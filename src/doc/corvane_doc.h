@@ -216,8 +216,7 @@ private:
     void EmitChangedHexes();
     // Runs `work` on the worker behind the status-bar progress and returns when it has ended,
     // throwing what it threw (CWorkCancelled when it was cancelled). bLendStore: the work
-    // uses m_store and the journal, which the UI thread leaves alone meanwhile. Called from
-    // the work itself, it runs `work` at once with the same progress.
+    // uses m_store and the journal, which the UI thread leaves alone meanwhile.
     void RunWork(const std::function<void(CWorkProgress& progress)>& work, bool bLendStore);
     // A step's writing on the worker, the store lent: `write` returns whether it was
     // cancelled; the step is then taken back, or else ended there, its records put on disk
