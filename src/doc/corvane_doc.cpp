@@ -81,11 +81,11 @@ void CCorvaneDoc::AssertStoreIsOurs() const
 void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& work,
                           bool bLendStore)
 {
-    CWorkProgress progress(m_runner.CancelFlag(), StatusBar());
+    CStatusBar* statusBar = StatusBar();
+    CWorkProgress progress(m_runner.CancelFlag(), statusBar);
     // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
     connect(&progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
             Qt::DirectConnection);
-    CStatusBar* statusBar = StatusBar();
     QMetaObject::Connection cancel;
     if (statusBar) {
         cancel = connect(statusBar, &CStatusBar::cancelClicked, this, &CCorvaneDoc::CancelWork);
@@ -94,28 +94,20 @@ void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& wo
     m_pWorkProgress = &progress;
     m_bStoreLent = bLendStore;
     // Whichever way the work ends, the store comes back and the window is told.
-    struct CWorkEnd {
-        CCorvaneDoc& doc;
-        CStatusBar* statusBar;
-        QMetaObject::Connection cancel;
-        const CWorkProgress& progress;
-        bool bLent;
-        ~CWorkEnd()
-        {
-            doc.m_pWorkProgress = nullptr;
-            doc.m_bStoreLent = false;
-            if (statusBar) {
-                statusBar->ShowCancel(false);
-                // Work without a progress of its own leaves the pane to the one before it.
-                if (progress.HasBegun())
-                    statusBar->ReleasePane();
-                QObject::disconnect(cancel);
-            }
-            if (bLent)
-                doc.MapContentChanged();  // the view may have drawn the stand-in meanwhile
-            emit doc.busyChanged(false);
+    const auto end = qScopeGuard([&, this] {
+        m_pWorkProgress = nullptr;
+        m_bStoreLent = false;
+        if (statusBar) {
+            statusBar->ShowCancel(false);
+            // Work without a progress of its own leaves the pane to the one before it.
+            if (progress.HasBegun())
+                statusBar->ReleasePane();
+            disconnect(cancel);
         }
-    } end{*this, statusBar, cancel, progress, bLendStore};
+        if (bLendStore)
+            MapContentChanged();  // the view may have drawn the stand-in meanwhile
+        emit busyChanged(false);
+    });
     m_runner.Run([&work, &progress] { work(progress); });
 }
 
