@@ -67,14 +67,12 @@ CStatusBar* CCorvaneDoc::StatusBar() const
 
 CMapStore& CCorvaneDoc::GetMapStore()
 {
-    if (m_bStoreLent && !m_runner.OnWorkerThread())
-        return m_standIn;
-    return m_store;
+    return IsStoreAway() ? m_standIn : m_store;
 }
 
 void CCorvaneDoc::AssertStoreIsOurs() const
 {
-    Q_ASSERT_X(!m_bStoreLent || m_runner.OnWorkerThread(), "CCorvaneDoc",
+    Q_ASSERT_X(!IsStoreAway(), "CCorvaneDoc",
                "the UI thread touched the map store while the worker has it");
 }
 
@@ -412,7 +410,7 @@ void CCorvaneDoc::BeginStep(const char* name)
 
 void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
-    if (m_bStepRefused || (m_bStoreLent && !m_runner.OnWorkerThread()))
+    if (m_bStepRefused || IsStoreAway())
         return;
     if (m_pStepScope) {
         // A step on the worker stops between two runs; RunStep takes back what it wrote.

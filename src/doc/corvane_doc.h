@@ -222,6 +222,8 @@ private:
     // cancelled; the step is then taken back, or else ended there, its records put on disk
     // off the UI thread.
     void RunStepWork(const std::function<bool(CWorkProgress& progress)>& write);
+    // Whether the worker has the store and the caller is not the worker.
+    bool IsStoreAway() const { return m_bStoreLent && !m_runner.OnWorkerThread(); }
     // Debug builds: the UI thread does not touch the store while the worker has it.
     void AssertStoreIsOurs() const;
 
