@@ -9,14 +9,13 @@
 #include <algorithm>
 
 #include "doc/map_size_dlg.h"
-#include "doc/status_progress.h"
 #include "doc/work_progress.h"
 #include "framework/message_box.h"
+#include "framework/progress_ctrl.h"
 #include "framework/status_bar.h"
 #include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
-#include "res/resource.h"
 #include "res/string_table.h"
 #include "view/big_scroll_view.h"
 
