@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -13,21 +12,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "doc/corvane_doc.h"
-#include "doc/map_size_dlg.h"
 #include "framework/message_box.h"
-#include "res/resource.h"
 #include "support/doc_harness.h"
 #include "support/temp_dir.h"
-#include "view/qt/map_view_widget.h"
 
 namespace {
 
 constexpr int kSide = 10000;
-
 
 // The longest gap between ticks of a 10 ms timer on the UI thread while `work` runs.
 double MaxStallMs(const std::function<void()>& work)
@@ -120,11 +116,7 @@ int main(int argc, char** argv)
         return IDOK;
     });
     CDialog::SetModalHandler([](CDialog& dlg) {
-        auto& size = static_cast<CMapSizeDlg&>(dlg);
-        size.m_pWidthEdit->setText(QString::number(kSide));
-        size.m_pHeightEdit->setText(QString::number(kSide));
-        size.OnOK();
-        return size.GetResult();
+        return AnswerMapSize(dlg, QString::number(kSide), QString::number(kSide));
     });
     bench.doc = std::make_unique<CCorvaneDoc>();
     bench.frame = std::make_unique<DocHarness>(*bench.doc);

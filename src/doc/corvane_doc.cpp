@@ -9,14 +9,13 @@
 #include <algorithm>
 
 #include "doc/map_size_dlg.h"
-#include "doc/status_progress.h"
 #include "doc/work_progress.h"
 #include "framework/message_box.h"
+#include "framework/progress_ctrl.h"
 #include "framework/status_bar.h"
 #include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
-#include "res/resource.h"
 #include "res/string_table.h"
 #include "view/big_scroll_view.h"
 
@@ -67,60 +66,45 @@ CStatusBar* CCorvaneDoc::StatusBar() const
 
 CMapStore& CCorvaneDoc::GetMapStore()
 {
-    if (m_bStoreLent && !m_runner.OnWorkerThread())
-        return m_standIn;
-    return m_store;
+    return IsStoreAway() ? m_standIn : m_store;
 }
 
 void CCorvaneDoc::AssertStoreIsOurs() const
 {
-    Q_ASSERT_X(!m_bStoreLent || m_runner.OnWorkerThread(), "CCorvaneDoc",
+    Q_ASSERT_X(!IsStoreAway(), "CCorvaneDoc",
                "the UI thread touched the map store while the worker has it");
 }
 
 void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& work,
                           bool bLendStore)
 {
-    if (m_runner.OnWorkerThread()) {
-        work(*m_pWorkProgress);
-        return;
-    }
-    CWorkProgress progress(m_runner.CancelFlag(), StatusBar());
+    CStatusBar* statusBar = StatusBar();
+    CWorkProgress progress(m_runner.CancelFlag(), statusBar);
     // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
     connect(&progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
             Qt::DirectConnection);
-    CStatusBar* statusBar = StatusBar();
     QMetaObject::Connection cancel;
     if (statusBar) {
         cancel = connect(statusBar, &CStatusBar::cancelClicked, this, &CCorvaneDoc::CancelWork);
         statusBar->ShowCancel(true);
     }
     m_pWorkProgress = &progress;
-    m_bModified = m_store.IsDirty();
     m_bStoreLent = bLendStore;
     // Whichever way the work ends, the store comes back and the window is told.
-    struct CWorkEnd {
-        CCorvaneDoc& doc;
-        CStatusBar* statusBar;
-        QMetaObject::Connection cancel;
-        const CWorkProgress& progress;
-        bool bLent;
-        ~CWorkEnd()
-        {
-            doc.m_pWorkProgress = nullptr;
-            doc.m_bStoreLent = false;
-            if (statusBar) {
-                statusBar->ShowCancel(false);
-                // Work without a progress of its own leaves the pane to the one before it.
-                if (progress.HasBegun())
-                    statusBar->ReleasePane();
-                QObject::disconnect(cancel);
-            }
-            if (bLent)
-                doc.MapContentChanged();  // the view may have drawn the stand-in meanwhile
-            emit doc.busyChanged(false);
+    const auto end = qScopeGuard([&, this] {
+        m_pWorkProgress = nullptr;
+        m_bStoreLent = false;
+        if (statusBar) {
+            statusBar->ShowCancel(false);
+            // Work without a progress of its own leaves the pane to the one before it.
+            if (progress.HasBegun())
+                statusBar->ReleasePane();
+            disconnect(cancel);
         }
-    } end{*this, statusBar, cancel, progress, bLendStore};
+        if (bLendStore)
+            MapContentChanged();  // the view may have drawn the stand-in meanwhile
+        emit busyChanged(false);
+    });
     m_runner.Run([&work, &progress] { work(progress); });
 }
 
@@ -203,11 +187,8 @@ bool CCorvaneDoc::OnNewDocument()
 void CCorvaneDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        RunWork(
-            [this, &ar](CWorkProgress& progress) {
-                WriteMap(ar, m_store, m_nWidth, m_nHeight, &progress);
-            },
-            true);
+        // A save's Serialize runs inside RunSave, on the worker: the progress is the save's.
+        WriteMap(ar, m_store, m_nWidth, m_nHeight, m_pWorkProgress);
         return;
     }
 
@@ -428,7 +409,7 @@ void CCorvaneDoc::BeginStep(const char* name)
 
 void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
-    if (m_bStepRefused || (m_bStoreLent && !m_runner.OnWorkerThread()))
+    if (m_bStepRefused || IsStoreAway())
         return;
     if (m_pStepScope) {
         // A step on the worker stops between two runs; RunStep takes back what it wrote.
@@ -479,24 +460,27 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t nHexes,
     BeginStep(name);
     m_nStepHexes = nHexes;
     m_nStepDone = 0;
+    RunStepWork([&, this](CWorkProgress& progress) {
+        CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
+        m_pStepScope = &scope;
+        const auto release = qScopeGuard([this] { m_pStepScope = nullptr; });
+        try {
+            write();
+        } catch (const CWorkCancelled&) {
+            return true;
+        }
+        return false;
+    });
+}
+
+void CCorvaneDoc::RunStepWork(const std::function<bool(CWorkProgress& progress)>& write)
+{
     RunWork(
         [&, this](CWorkProgress& progress) {
+            // The writing asks about cancelling itself, between whole runs; the taking back
+            // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
-            bool cancelled = false;
-            {
-                CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
-                m_pStepScope = &scope;
-                try {
-                    write();
-                } catch (const CWorkCancelled&) {
-                    cancelled = true;
-                } catch (...) {
-                    m_pStepScope = nullptr;
-                    throw;
-                }
-                m_pStepScope = nullptr;
-            }
-            if (cancelled)
+            if (write(progress))
                 m_journal.CancelStep(&progress);
             else if (m_journal.IsStepOpen())
                 m_journal.EndStep();
@@ -516,26 +500,17 @@ bool CCorvaneDoc::FillAt(int x, int y)
     const MapCell brush = m_brush;
     const PaintMode mode = m_paintMode;
     BeginStep("Fill");
-    RunWork(
-        [&, this](CWorkProgress& progress) {
-            // The fill asks about cancelling itself, between whole runs; the taking back after
-            // it must not be cut short either.
-            progress.SetThrowsOnCancel(false);
-            options.progress = &progress;
-            try {
-                result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
-            } catch (const CFileException&) {
-                // A failure of the store or the spill file: what the fill wrote is taken back.
-                m_journal.CancelStep(&progress);
-                throw;
-            }
-            if (result.bCancelled)
-                m_journal.CancelStep(&progress);
-            else if (m_journal.IsStepOpen())
-                m_journal.EndStep();  // puts the step's records on disk: here, not on the UI
-        },
-        true);
-    emit historyChanged();
+    RunStepWork([&, this](CWorkProgress& progress) {
+        options.progress = &progress;
+        try {
+            result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
+        } catch (const CFileException&) {
+            // A failure of the store or the spill file: what the fill wrote is taken back.
+            m_journal.CancelStep(&progress);
+            throw;
+        }
+        return result.bCancelled;
+    });
     return !result.bCancelled && result.nChanged > 0;
 }
 

@@ -63,9 +63,10 @@ public:
     // Puts the changing map's scratch on disk when it is due; for a timer, cheap otherwise.
     void SyncScratch();
     const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
-    // The store's changed flag; each flip is signalled as modifiedChanged. While the worker
-    // has the store, the state last signalled.
-    bool IsModified() const override { return m_bStoreLent ? m_bModified : m_store.IsDirty(); }
+    // The store's changed flag as last signalled (modifiedChanged): a flip on the UI thread
+    // is told at once, one on the worker once the UI thread takes it, so the UI thread never
+    // reads the store while the worker has it.
+    bool IsModified() const override { return m_bModified; }
     // Only a map can be saved: without one, or while work runs, nothing is written.
     bool CanSave() const override { return !IsBusy() && m_store.HasMap(); }
 
@@ -215,9 +216,14 @@ private:
     void EmitChangedHexes();
     // Runs `work` on the worker behind the status-bar progress and returns when it has ended,
     // throwing what it threw (CWorkCancelled when it was cancelled). bLendStore: the work
-    // uses m_store and the journal, which the UI thread leaves alone meanwhile. Called from
-    // the work itself, it runs `work` at once with the same progress.
+    // uses m_store and the journal, which the UI thread leaves alone meanwhile.
     void RunWork(const std::function<void(CWorkProgress& progress)>& work, bool bLendStore);
+    // A step's writing on the worker, the store lent: `write` returns whether it was
+    // cancelled; the step is then taken back, or else ended there, its records put on disk
+    // off the UI thread.
+    void RunStepWork(const std::function<bool(CWorkProgress& progress)>& write);
+    // Whether the worker has the store and the caller is not the worker.
+    bool IsStoreAway() const { return m_bStoreLent && !m_runner.OnWorkerThread(); }
     // Debug builds: the UI thread does not touch the store while the worker has it.
     void AssertStoreIsOurs() const;
 

@@ -44,10 +44,7 @@ protected:
             auto& size = static_cast<CMapSizeDlg&>(dlg);
             shownWidth = size.m_pWidthEdit->text();
             shownHeight = size.m_pHeightEdit->text();
-            size.m_pWidthEdit->setText(width);
-            size.m_pHeightEdit->setText(height);
-            size.OnOK();
-            return size.GetResult();
+            return AnswerMapSize(dlg, width, height);
         };
     }
     void newMap(int width, int height)

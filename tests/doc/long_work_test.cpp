@@ -3,7 +3,6 @@
 // gets a stand-in while the worker has the store, which the view leaves undrawn.
 
 #include <QBackingStore>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <memory>
 
 #include "doc/corvane_doc.h"
-#include "doc/map_size_dlg.h"
 #include "doc/work_progress.h"
 #include "support/doc_harness.h"
 #include "support/gui_fixture.h"
@@ -80,11 +78,7 @@ protected:
     LongWorkTest()
     {
         answerDialog = [this](CDialog& dlg) {
-            auto& size = static_cast<CMapSizeDlg&>(dlg);
-            size.m_pWidthEdit->setText(QString::number(nextWidth));
-            size.m_pHeightEdit->setText(QString::number(nextHeight));
-            size.OnOK();
-            return size.GetResult();
+            return AnswerMapSize(dlg, QString::number(nextWidth), QString::number(nextHeight));
         };
         dir.write("other.txt", ClearMapFile(kWidth, kHeight * 2));
     }

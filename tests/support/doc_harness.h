@@ -5,7 +5,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <QLineEdit>
+
 #include "doc/corvane_doc.h"
+#include "doc/map_size_dlg.h"
 #include "framework/status_bar.h"
 #include "res/resource.h"
 #include "view/qt/map_view_widget.h"
@@ -52,3 +55,14 @@ public:
 private:
     CCorvaneDoc& m_doc;
 };
+
+// Answers the "Map Size" dialog `dlg` with the texts typed into its edits, then OK; what the
+// dialog ended with, as DoModal returns it.
+inline int AnswerMapSize(CDialog& dlg, const QString& width, const QString& height)
+{
+    auto& size = static_cast<CMapSizeDlg&>(dlg);
+    size.m_pWidthEdit->setText(width);
+    size.m_pHeightEdit->setText(height);
+    size.OnOK();
+    return size.GetResult();
+}
