@@ -126,6 +126,8 @@ private:
     // The store's answer for (x, y): true inside the map; 15 outside or without a document.
     bool ReadCell(int x, int y, BYTE& cell);
     bool HexAt(const CRect& units, CPoint point, int& x, int& y) const;
+    // Sets both bars' positions, as far as they go; true if either moved. Nothing is marked.
+    bool SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw);
     // Scrolls both bars to the positions given, as far as they go, and repaints what moved.
     void ScrollToUnits(int horzPos, int vertPos);
     // CentreOn and JumpCursor: each axis on which the hex is out of sight, or every axis when

@@ -13,6 +13,17 @@ constexpr COLORREF kCursorCyan = RGB(0, 255, 255);
 
 constexpr bool IsEven(int n) { return n % 2 == 0; }
 
+// Whether column x, or row y, lies among the visible ones (the last one partly seen counts).
+bool IsColumnVisible(const CRect& units, int x)
+{
+    return x >= units.left / 3 && x <= units.right / 3;
+}
+
+bool IsRowVisible(const CRect& units, int y)
+{
+    return y >= units.top / 2 && y <= units.bottom / 2;
+}
+
 std::string Format(const char* format, int a)
 {
     char text[64];
@@ -103,11 +114,7 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     if (dx == 0 && dy == 0)
         return;
 
-    const CRect units = GetVisibleUnits();
-    const int targetX = m_nCursorX + dx;
-    const int targetY = m_nCursorY + dy;
-    if (targetX < units.left / 3 || targetX > units.right / 3 || targetY < units.top / 2 ||
-        targetY > units.bottom / 2) {
+    if (!IsHexVisible(m_nCursorX + dx, m_nCursorY + dy)) {
         // One hex step along every axis that moves, however far the target lies.
         if (dy != 0)
             for (int i = 0; i < 2; ++i)
@@ -183,8 +190,7 @@ void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
 bool CBigScrollView::IsHexVisible(int x, int y) const
 {
     const CRect units = GetVisibleUnits();
-    return x >= units.left / 3 && x <= units.right / 3 && y >= units.top / 2 &&
-           y <= units.bottom / 2;
+    return IsColumnVisible(units, x) && IsRowVisible(units, y);
 }
 
 void CBigScrollView::CentreOn(int x, int y)
@@ -215,9 +221,9 @@ void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
     const int middleY = 2 * y + (IsEven(x) ? 1 : 0) + 1;
     int horzPos = horz.nPos;
     int vertPos = vert.nPos;
-    if (bAlwaysCentre || x < units.left / 3 || x > units.right / 3)
+    if (bAlwaysCentre || !IsColumnVisible(units, x))
         horzPos = middleX - static_cast<int>(horz.nPage) / 2;
-    if (bAlwaysCentre || y < units.top / 2 || y > units.bottom / 2)
+    if (bAlwaysCentre || !IsRowVisible(units, y))
         vertPos = middleY - static_cast<int>(vert.nPage) / 2;
 
     // The old outline, in case nothing scrolls.
@@ -230,7 +236,7 @@ void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
     UpdateCursor();
 }
 
-void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
+bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw)
 {
     bool moved = false;
     for (const auto& [bar, pos] : {std::pair{SB_HORZ, horzPos}, std::pair{SB_VERT, vertPos}}) {
@@ -240,10 +246,15 @@ void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
         set.fMask = SIF_POS;
         set.nPos = std::max(pos, 0);
         // The bar clamps the position to its range.
-        moved |= m_window.SetScrollInfo(bar, set, TRUE) != info.nPos;
+        moved |= m_window.SetScrollInfo(bar, set, bRedraw) != info.nPos;
     }
+    return moved;
+}
+
+void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
+{
     // A jump: every pixel is new, the rulers' numbers with them.
-    if (moved)
+    if (SetScrollPositions(horzPos, vertPos, TRUE))
         InvalidateRect(nullptr, TRUE);
 }
 
