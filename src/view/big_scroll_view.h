@@ -130,6 +130,9 @@ private:
     bool SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw);
     // Scrolls both bars to the positions given, as far as they go, and repaints what moved.
     void ScrollToUnits(int horzPos, int vertPos);
+    // The cursor goes to (x, y), the stroke following, once any scrolling is done: the old
+    // outline is marked where the scrolling has put it and the new one is drawn.
+    void SetCursor(int x, int y);
     // CentreOn and JumpCursor: each axis on which the hex is out of sight, or every axis when
     // bAlwaysCentre, is scrolled to put the hex in the middle.
     void PlaceCursor(int x, int y, bool bAlwaysCentre);

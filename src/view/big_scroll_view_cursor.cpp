@@ -124,22 +124,18 @@ void CBigScrollView::MoveCursor(int dx, int dy)
                 OnHScroll(dx > 0 ? SB_LINERIGHT : SB_LINELEFT, 0, nullptr);
     }
 
-    // The old outline, where the scrolling has now put it.
+    // The negative test first: with no map a forward move leaves -1.
+    const auto limit = [](int n, int max) { return n < 0 ? 0 : n > max ? max : n; };
+    SetCursor(limit(m_nCursorX + dx, m_nMaxX), limit(m_nCursorY + dy, m_nMaxY));
+}
+
+void CBigScrollView::SetCursor(int x, int y)
+{
+    // The old outline, where any scrolling has now put it.
     for (const CRect& side : GetCursorSides(GetVisibleUnits(), m_nCursorX, m_nCursorY))
         InvalidateRect(&side, TRUE);
-
-    // The negative test first: with no map a forward move leaves -1.
-    m_nCursorX += dx;
-    if (m_nCursorX < 0)
-        m_nCursorX = 0;
-    else if (m_nCursorX > m_nMaxX)
-        m_nCursorX = m_nMaxX;
-    m_nCursorY += dy;
-    if (m_nCursorY < 0)
-        m_nCursorY = 0;
-    else if (m_nCursorY > m_nMaxY)
-        m_nCursorY = m_nMaxY;
-
+    m_nCursorX = x;
+    m_nCursorY = y;
     FollowCursor();
     UpdateCursor();
 }
@@ -226,14 +222,8 @@ void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
     if (bAlwaysCentre || !IsRowVisible(units, y))
         vertPos = middleY - static_cast<int>(vert.nPage) / 2;
 
-    // The old outline, in case nothing scrolls.
-    for (const CRect& side : GetCursorSides(units, m_nCursorX, m_nCursorY))
-        InvalidateRect(&side, TRUE);
     ScrollToUnits(horzPos, vertPos);
-    m_nCursorX = x;
-    m_nCursorY = y;
-    FollowCursor();
-    UpdateCursor();
+    SetCursor(x, y);
 }
 
 bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw)
