@@ -79,8 +79,6 @@ public:
     // The hex under a client point; false over the rulers, without a map or without cells.
     // The hex may lie off the map.
     bool HexAt(CPoint point, int& x, int& y) const;
-    // Page Up and Down, Home and End with or without Ctrl; false for any other key.
-    bool OnPagingKey(UINT nChar);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);

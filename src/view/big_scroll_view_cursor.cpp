@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/key_codes.h"
 #include "view/big_scroll_view.h"
 
 namespace {
@@ -246,27 +245,6 @@ void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
     // A jump: every pixel is new, the rulers' numbers with them.
     if (SetScrollPositions(horzPos, vertPos, TRUE))
         InvalidateRect(nullptr, TRUE);
-}
-
-bool CBigScrollView::OnPagingKey(UINT nChar)
-{
-    const bool ctrl = m_window.GetKeyState(VK_CONTROL) < 0;
-    switch (nChar) {
-    case VK_NEXT:
-        OnVScroll(SB_PAGEDOWN, 0, nullptr);
-        return true;
-    case VK_PRIOR:
-        OnVScroll(SB_PAGEUP, 0, nullptr);
-        return true;
-    case VK_HOME:
-        JumpCursor(0, ctrl ? 0 : m_nCursorY);
-        return true;
-    case VK_END:
-        JumpCursor(m_nMaxX, ctrl ? m_nMaxY : m_nCursorY);
-        return true;
-    default:
-        return false;
-    }
 }
 
 void CBigScrollView::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
