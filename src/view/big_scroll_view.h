@@ -79,8 +79,6 @@ public:
     // The hex under a client point; false over the rulers, without a map or without cells.
     // The hex may lie off the map.
     bool HexAt(CPoint point, int& x, int& y) const;
-    // Page Up and Down, Home and End with or without Ctrl; false for any other key.
-    bool OnPagingKey(UINT nChar);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
@@ -126,8 +124,13 @@ private:
     // The store's answer for (x, y): true inside the map; 15 outside or without a document.
     bool ReadCell(int x, int y, BYTE& cell);
     bool HexAt(const CRect& units, CPoint point, int& x, int& y) const;
+    // Sets both bars' positions, as far as they go; true if either moved. Nothing is marked.
+    bool SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw);
     // Scrolls both bars to the positions given, as far as they go, and repaints what moved.
     void ScrollToUnits(int horzPos, int vertPos);
+    // The cursor goes to (x, y), the stroke following, once any scrolling is done: the old
+    // outline is marked where the scrolling has put it and the new one is drawn.
+    void SetCursor(int x, int y);
     // CentreOn and JumpCursor: each axis on which the hex is out of sight, or every axis when
     // bAlwaysCentre, is scrolled to put the hex in the middle.
     void PlaceCursor(int x, int y, bool bAlwaysCentre);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/key_codes.h"
 #include "view/big_scroll_view.h"
 
 namespace {
@@ -12,6 +11,17 @@ namespace {
 constexpr COLORREF kCursorCyan = RGB(0, 255, 255);
 
 constexpr bool IsEven(int n) { return n % 2 == 0; }
+
+// Whether column x, or row y, lies among the visible ones (the last one partly seen counts).
+bool IsColumnVisible(const CRect& units, int x)
+{
+    return x >= units.left / 3 && x <= units.right / 3;
+}
+
+bool IsRowVisible(const CRect& units, int y)
+{
+    return y >= units.top / 2 && y <= units.bottom / 2;
+}
 
 std::string Format(const char* format, int a)
 {
@@ -103,11 +113,7 @@ void CBigScrollView::MoveCursor(int dx, int dy)
     if (dx == 0 && dy == 0)
         return;
 
-    const CRect units = GetVisibleUnits();
-    const int targetX = m_nCursorX + dx;
-    const int targetY = m_nCursorY + dy;
-    if (targetX < units.left / 3 || targetX > units.right / 3 || targetY < units.top / 2 ||
-        targetY > units.bottom / 2) {
+    if (!IsHexVisible(m_nCursorX + dx, m_nCursorY + dy)) {
         // One hex step along every axis that moves, however far the target lies.
         if (dy != 0)
             for (int i = 0; i < 2; ++i)
@@ -117,22 +123,18 @@ void CBigScrollView::MoveCursor(int dx, int dy)
                 OnHScroll(dx > 0 ? SB_LINERIGHT : SB_LINELEFT, 0, nullptr);
     }
 
-    // The old outline, where the scrolling has now put it.
+    // The negative test first: with no map a forward move leaves -1.
+    const auto limit = [](int n, int max) { return n < 0 ? 0 : n > max ? max : n; };
+    SetCursor(limit(m_nCursorX + dx, m_nMaxX), limit(m_nCursorY + dy, m_nMaxY));
+}
+
+void CBigScrollView::SetCursor(int x, int y)
+{
+    // The old outline, where any scrolling has now put it.
     for (const CRect& side : GetCursorSides(GetVisibleUnits(), m_nCursorX, m_nCursorY))
         InvalidateRect(&side, TRUE);
-
-    // The negative test first: with no map a forward move leaves -1.
-    m_nCursorX += dx;
-    if (m_nCursorX < 0)
-        m_nCursorX = 0;
-    else if (m_nCursorX > m_nMaxX)
-        m_nCursorX = m_nMaxX;
-    m_nCursorY += dy;
-    if (m_nCursorY < 0)
-        m_nCursorY = 0;
-    else if (m_nCursorY > m_nMaxY)
-        m_nCursorY = m_nMaxY;
-
+    m_nCursorX = x;
+    m_nCursorY = y;
     FollowCursor();
     UpdateCursor();
 }
@@ -183,8 +185,7 @@ void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
 bool CBigScrollView::IsHexVisible(int x, int y) const
 {
     const CRect units = GetVisibleUnits();
-    return x >= units.left / 3 && x <= units.right / 3 && y >= units.top / 2 &&
-           y <= units.bottom / 2;
+    return IsColumnVisible(units, x) && IsRowVisible(units, y);
 }
 
 void CBigScrollView::CentreOn(int x, int y)
@@ -215,22 +216,16 @@ void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
     const int middleY = 2 * y + (IsEven(x) ? 1 : 0) + 1;
     int horzPos = horz.nPos;
     int vertPos = vert.nPos;
-    if (bAlwaysCentre || x < units.left / 3 || x > units.right / 3)
+    if (bAlwaysCentre || !IsColumnVisible(units, x))
         horzPos = middleX - static_cast<int>(horz.nPage) / 2;
-    if (bAlwaysCentre || y < units.top / 2 || y > units.bottom / 2)
+    if (bAlwaysCentre || !IsRowVisible(units, y))
         vertPos = middleY - static_cast<int>(vert.nPage) / 2;
 
-    // The old outline, in case nothing scrolls.
-    for (const CRect& side : GetCursorSides(units, m_nCursorX, m_nCursorY))
-        InvalidateRect(&side, TRUE);
     ScrollToUnits(horzPos, vertPos);
-    m_nCursorX = x;
-    m_nCursorY = y;
-    FollowCursor();
-    UpdateCursor();
+    SetCursor(x, y);
 }
 
-void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
+bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw)
 {
     bool moved = false;
     for (const auto& [bar, pos] : {std::pair{SB_HORZ, horzPos}, std::pair{SB_VERT, vertPos}}) {
@@ -240,32 +235,16 @@ void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
         set.fMask = SIF_POS;
         set.nPos = std::max(pos, 0);
         // The bar clamps the position to its range.
-        moved |= m_window.SetScrollInfo(bar, set, TRUE) != info.nPos;
+        moved |= m_window.SetScrollInfo(bar, set, bRedraw) != info.nPos;
     }
-    // A jump: every pixel is new, the rulers' numbers with them.
-    if (moved)
-        InvalidateRect(nullptr, TRUE);
+    return moved;
 }
 
-bool CBigScrollView::OnPagingKey(UINT nChar)
+void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
 {
-    const bool ctrl = m_window.GetKeyState(VK_CONTROL) < 0;
-    switch (nChar) {
-    case VK_NEXT:
-        OnVScroll(SB_PAGEDOWN, 0, nullptr);
-        return true;
-    case VK_PRIOR:
-        OnVScroll(SB_PAGEUP, 0, nullptr);
-        return true;
-    case VK_HOME:
-        JumpCursor(0, ctrl ? 0 : m_nCursorY);
-        return true;
-    case VK_END:
-        JumpCursor(m_nMaxX, ctrl ? m_nMaxY : m_nCursorY);
-        return true;
-    default:
-        return false;
-    }
+    // A jump: every pixel is new, the rulers' numbers with them.
+    if (SetScrollPositions(horzPos, vertPos, TRUE))
+        InvalidateRect(nullptr, TRUE);
 }
 
 void CBigScrollView::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)

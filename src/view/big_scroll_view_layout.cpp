@@ -64,24 +64,16 @@ void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
     // The scroll position counts whole cells and lines, so the point lands up to half a cell
     // away from where it was; of the nearest positions the first that keeps the pointer on
     // its hex wins.
-    const auto scrollTo = [this](int horz, int vert, BOOL bRedraw) {
-        for (const auto& [bar, pos] : {std::pair{SB_HORZ, horz}, std::pair{SB_VERT, vert}}) {
-            SCROLLINFO set;
-            set.fMask = SIF_POS;
-            set.nPos = std::max(pos, 0);
-            m_window.SetScrollInfo(bar, set, bRedraw);
-        }
-    };
     const int nearX = static_cast<int>(std::lround(idealX));
     const int nearY = static_cast<int>(std::lround(idealY));
     const auto keepsHex = [&] {
         for (const int horz : {nearX, nearX - 1, nearX + 1}) {
             for (const int vert : {nearY, nearY - 1, nearY + 1}) {
-                scrollTo(horz, vert, FALSE);
+                SetScrollPositions(horz, vert, FALSE);
                 int x = 0;
                 int y = 0;
                 if (HexAt(GetVisibleUnits(), point, x, y) && x == hexX && y == hexY) {
-                    scrollTo(horz, vert, TRUE);
+                    SetScrollPositions(horz, vert, TRUE);
                     return true;
                 }
             }
@@ -90,7 +82,7 @@ void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
     };
     // Off the map's middle its edge may stop the view short of the hex.
     if (!overHex || !keepsHex())
-        scrollTo(nearX, nearY, TRUE);
+        SetScrollPositions(nearX, nearY, TRUE);
     InvalidateRect(nullptr, TRUE);
 }
 

@@ -186,6 +186,19 @@ void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
         else
             MoveCursor(0, 1);
         break;
+    case VK_NEXT:
+        OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        break;
+    case VK_PRIOR:
+        OnVScroll(SB_PAGEUP, 0, nullptr);
+        break;
+    // Home and End go to the row's ends, with Ctrl to the map's corners.
+    case VK_HOME:
+        JumpCursor(0, ctrlHeld() ? 0 : m_nCursorY);
+        break;
+    case VK_END:
+        JumpCursor(m_nMaxX, ctrlHeld() ? m_nMaxY : m_nCursorY);
+        break;
     case VK_INSERT:
         PenDown();
         break;
@@ -193,7 +206,6 @@ void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
         CancelDrag();
         break;
     default:
-        OnPagingKey(nChar);
         break;
     }
 }

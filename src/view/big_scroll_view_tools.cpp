@@ -52,6 +52,12 @@ CRect BoxBetween(CPoint a, CPoint b)
                  std::max(a.y, b.y) + 1);
 }
 
+// The document's brush radius, as far as the brush reaches; 0 without a document.
+int BrushRadius(const IViewDocument* pDocument)
+{
+    return pDocument ? std::clamp(pDocument->GetBrushRadius(), 0, kMaxBrushRadius) : 0;
+}
+
 const char* StepName(EditTool tool)
 {
     // The pencil's step is a stroke of paint; the others are named for their tool.
@@ -184,8 +190,7 @@ void CBigScrollView::LayBrush(const std::vector<CPoint>& hexes, std::size_t firs
 {
     if (first >= hexes.size())
         return;
-    const int radius = std::clamp(m_pDocument->GetBrushRadius(), 0, kMaxBrushRadius);
-    const std::vector<CHexRun> runs = BrushRuns(hexes, first, radius);
+    const std::vector<CHexRun> runs = BrushRuns(hexes, first, BrushRadius(m_pDocument));
     WriteRuns(runs);
     const CHexRun cursorOnly{m_nCursorY, m_nCursorX, 1};
     if (runs.size() == 1 && runs.front() == cursorOnly) {
@@ -222,9 +227,7 @@ void CBigScrollView::WriteRuns(const std::vector<CHexRun>& runs)
 std::vector<CHexRun> CBigScrollView::DragRuns() const
 {
     if (m_stroke.tool == EditTool::line) {
-        const int radius =
-            m_pDocument ? std::clamp(m_pDocument->GetBrushRadius(), 0, kMaxBrushRadius) : 0;
-        return BrushRuns(HexLine(m_stroke.anchor, m_stroke.last), 0, radius);
+        return BrushRuns(HexLine(m_stroke.anchor, m_stroke.last), 0, BrushRadius(m_pDocument));
     }
     if (m_stroke.tool != EditTool::rectangle)
         return {};

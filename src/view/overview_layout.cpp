@@ -17,6 +17,18 @@ CSize FitSize(int nMapWidth, int nMapHeight, int nBoxWidth, int nBoxHeight)
     return {side(nMapWidth, nBoxWidth), side(nMapHeight, nBoxHeight)};
 }
 
+// The rectangle, in units of which a side holds sideW x sideH, on the target box.
+CRect ScaleOnto(const CRect& target, const CRect& r, int sideW, int sideH)
+{
+    const auto edge = [](int n, int origin, int length, int side) {
+        return origin + static_cast<int>(static_cast<std::int64_t>(n) * length / side);
+    };
+    return {edge(r.left, target.left, target.Width(), sideW),
+            edge(r.top, target.top, target.Height(), sideH),
+            edge(r.right, target.left, target.Width(), sideW),
+            edge(r.bottom, target.top, target.Height(), sideH)};
+}
+
 }  // namespace
 
 COverviewLayout COverviewLayout::Fit(int nMapWidth, int nMapHeight, int nBoxWidth, int nBoxHeight)
@@ -82,17 +94,20 @@ CRect COverviewLayout::HexesIn(int nBoxWidth, int nBoxHeight, const CRect& hexes
     const CRect target = TargetIn(nBoxWidth, nBoxHeight);
     if (target.IsRectEmpty())
         return {};
-    const auto edge = [](int hex, int origin, int length, int mapSide) {
-        return origin + static_cast<int>(static_cast<std::int64_t>(hex) * length / mapSide);
-    };
-    CRect rect(edge(hexes.left, target.left, target.Width(), m_nMapWidth),
-               edge(hexes.top, target.top, target.Height(), m_nMapHeight),
-               edge(hexes.right, target.left, target.Width(), m_nMapWidth),
-               edge(hexes.bottom, target.top, target.Height(), m_nMapHeight));
+    CRect rect = ScaleOnto(target, hexes, m_nMapWidth, m_nMapHeight);
     // However small the part seen, it stays visible as at least a pixel.
     rect.right = std::max(rect.right, rect.left + 1);
     rect.bottom = std::max(rect.bottom, rect.top + 1);
     return rect;
+}
+
+CRect COverviewLayout::PicturePixelsIn(int nBoxWidth, int nBoxHeight,
+                                       const CRect& pixels) const
+{
+    const CRect target = TargetIn(nBoxWidth, nBoxHeight);
+    if (target.IsRectEmpty())
+        return {};
+    return ScaleOnto(target, pixels, m_nImageWidth, m_nImageHeight);
 }
 
 bool COverviewReader::Open(const std::string& path, const COverviewLayout& layout,

@@ -42,6 +42,9 @@ public:
     CPoint HexAt(int nBoxWidth, int nBoxHeight, double dx, double dy) const;
     // The box of hexes (right and bottom outside) as a rectangle of device pixels of the box.
     CRect HexesIn(int nBoxWidth, int nBoxHeight, const CRect& hexes) const;
+    // Where the picture's pixels of the box (right and bottom outside) begin and end on such a
+    // box; empty when the box shows no map.
+    CRect PicturePixelsIn(int nBoxWidth, int nBoxHeight, const CRect& pixels) const;
 
     bool operator==(const COverviewLayout&) const = default;
 

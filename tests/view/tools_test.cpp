@@ -118,6 +118,19 @@ TEST(ViewTools, APencilStrokeOfRadiusOneCoversItsWholePath)
 
 TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp)
 {
+    // By the mouse or by the keys, the same line and the same rectangle.
+    const Art line = {".........",
+                      ".ww......",
+                      "...ww....",
+                      ".....ww..",
+                      ".........",
+                      "........."};
+    const Art rectangle = {".........",
+                           ".wwwwww..",
+                           ".wwwwww..",
+                           ".wwwwww..",
+                           ".........",
+                           "........."};
     const struct {
         const char* name;
         EditTool tool;
@@ -126,22 +139,8 @@ TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp
         Art cells;
         const char* step;
     } rows[] = {
-        {"line by mouse", EditTool::line, false, 0,
-         {".........",
-          ".ww......",
-          "...ww....",
-          ".....ww..",
-          ".........",
-          "........."},
-         "Line"},
-        {"line by keys", EditTool::line, true, 0,
-         {".........",
-          ".ww......",
-          "...ww....",
-          ".....ww..",
-          ".........",
-          "........."},
-         "Line"},
+        {"line by mouse", EditTool::line, false, 0, line, "Line"},
+        {"line by keys", EditTool::line, true, 0, line, "Line"},
         {"thick line", EditTool::line, false, 1,
          {"www......",
           "wwwww....",
@@ -150,23 +149,9 @@ TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp
           ".....www.",
           "........."},
          "Line"},
-        {"rectangle by mouse", EditTool::rectangle, false, 0,
-         {".........",
-          ".wwwwww..",
-          ".wwwwww..",
-          ".wwwwww..",
-          ".........",
-          "........."},
-         "Rectangle"},
+        {"rectangle by mouse", EditTool::rectangle, false, 0, rectangle, "Rectangle"},
         // The radius is the pencil's and the line's.
-        {"rectangle by keys", EditTool::rectangle, true, 3,
-         {".........",
-          ".wwwwww..",
-          ".wwwwww..",
-          ".wwwwww..",
-          ".........",
-          "........."},
-         "Rectangle"},
+        {"rectangle by keys", EditTool::rectangle, true, 3, rectangle, "Rectangle"},
     };
     const Art blank(6, ".........");
     for (const auto& row : rows) {

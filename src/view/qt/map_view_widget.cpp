@@ -105,15 +105,7 @@ public:
         if (!text.empty())
             Hold(rect);
     }
-    void DrawTile(const CFont& /*font*/, unsigned /*nKey*/, const CTextPiece* pPieces,
-                  std::size_t nCount, CPoint corner) override
-    {
-        for (std::size_t i = 0; i < nCount; ++i) {
-            const CRect& r = pPieces[i].rect;
-            Hold(CRect(r.left + corner.x, r.top + corner.y, r.right + corner.x,
-                       r.bottom + corner.y));
-        }
-    }
+    // Tiles come through DrawText, piece by piece, as on any surface.
 
 private:
     void Hold(const CRect& rect)

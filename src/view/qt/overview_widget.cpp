@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstring>
 
 #include "model/map_colour.h"
 
@@ -249,29 +247,26 @@ void COverviewWidget::ReadPixels(int py, int px0, int px1)
     ToColours(m_cells.data(), px1 - px0, reinterpret_cast<QRgb*>(m_image.scanLine(py)) + px0);
 }
 
-QRect COverviewWidget::ToLogical(const CRect& device) const
+QRectF COverviewWidget::ToLogicalF(const CRect& device) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QRectF rect(device.left / ratio, device.top / ratio, device.Width() / ratio,
-                      device.Height() / ratio);
-    return rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+    return QRectF(device.left / ratio, device.top / ratio, device.Width() / ratio,
+                  device.Height() / ratio);
+}
+
+QRect COverviewWidget::ToLogical(const CRect& device) const
+{
+    return ToLogicalF(device).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void COverviewWidget::UpdatePixels(const CRect& pixels)
 {
     const QSize box = DeviceBox();
-    const CRect target = m_layout.TargetIn(box.width(), box.height());
-    if (target.IsRectEmpty())
+    const CRect device = m_layout.PicturePixelsIn(box.width(), box.height(), pixels);
+    if (device.IsRectEmpty())
         return;
-    const auto edge = [](int pixel, int origin, int length, int side) {
-        return origin + static_cast<int>(static_cast<std::int64_t>(pixel) * length / side);
-    };
-    const int iw = m_layout.ImageWidth();
-    const int ih = m_layout.ImageHeight();
-    update(ToLogical(CRect(edge(pixels.left, target.left, target.Width(), iw),
-                           edge(pixels.top, target.top, target.Height(), ih),
-                           edge(pixels.right, target.left, target.Width(), iw) + 1,
-                           edge(pixels.bottom, target.top, target.Height(), ih) + 1)));
+    // A device pixel more right and below: the picture is stretched across fractions of one.
+    update(ToLogical(CRect(device.left, device.top, device.right + 1, device.bottom + 1)));
 }
 
 QRectF COverviewWidget::OutlineRect() const
@@ -279,15 +274,10 @@ QRectF COverviewWidget::OutlineRect() const
     if (m_visible.IsRectEmpty() || m_layout.IsEmpty())
         return {};
     const QSize box = DeviceBox();
-    const qreal ratio = devicePixelRatioF();
-    const CRect device = m_layout.HexesIn(box.width(), box.height(), m_visible);
-    QRectF outline(device.left / ratio, device.top / ratio, device.Width() / ratio,
-                   device.Height() / ratio);
+    QRectF outline = ToLogicalF(m_layout.HexesIn(box.width(), box.height(), m_visible));
     // A view onto a small part of a huge map still shows as a mark around its centre, kept
     // inside the picture at the map's edges.
-    const CRect target = m_layout.TargetIn(box.width(), box.height());
-    const QRectF picture(target.left / ratio, target.top / ratio, target.Width() / ratio,
-                         target.Height() / ratio);
+    const QRectF picture = ToLogicalF(m_layout.TargetIn(box.width(), box.height()));
     const QPointF centre = outline.center();
     outline.setWidth(std::min(std::max<qreal>(outline.width(), kMinOutline), picture.width()));
     outline.setHeight(std::min(std::max<qreal>(outline.height(), kMinOutline), picture.height()));
@@ -326,10 +316,7 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
     if (m_layout.IsEmpty())
         return;
     const QSize box = DeviceBox();
-    const qreal ratio = devicePixelRatioF();
-    const CRect target = m_layout.TargetIn(box.width(), box.height());
-    const QRectF onScreen(target.left / ratio, target.top / ratio, target.Width() / ratio,
-                          target.Height() / ratio);
+    const QRectF onScreen = ToLogicalF(m_layout.TargetIn(box.width(), box.height()));
     // Only the rows built so far; the rest is black until they come.
     painter.fillRect(onScreen, Qt::black);
     if (m_nBuiltRows > 0) {

@@ -79,7 +79,9 @@ private:
     void ReadPixels(int py, int px0, int px1);
     // Schedules a repaint of the picture's pixels.
     void UpdatePixels(const CRect& pixels);
-    // The widget's rectangle, in device-independent pixels, that shows a device rectangle.
+    // A rectangle of device pixels in device-independent ones, and the widget's whole pixels
+    // that show it.
+    QRectF ToLogicalF(const CRect& device) const;
     QRect ToLogical(const CRect& device) const;
     void Chosen(const QPointF& point);
     // Where the outline of the part shown is drawn, in device-independent pixels.

@@ -24,30 +24,9 @@
 #include "platform/key_codes.h"
 #include "support/temp_dir.h"
 #include "view/qt/view_font.h"
+#include "../test_document.h"
 
 namespace {
-
-class CWidgetTestDocument : public IViewDocument {
-public:
-    CMapStore& GetMapStore() override { return store; }
-    MapCell GetBrush() const override { return brush; }
-    EditTool GetTool() const override { return tool; }
-    int GetBrushRadius() const override { return radius; }
-    PaintMode GetPaintMode() const override { return mode; }
-    void BeginStep(const char* name) override { steps.emplace_back(name); }
-    ICellRunWriter& StepWriter() override { return writer; }
-    void EndStep() override { steps.emplace_back("end"); }
-    bool FillAt(int, int) override { return false; }
-    void PickBrush(MapCell cell) override { brush = cell; }
-    TempDir dir;
-    CMapStore store;
-    MapCell brush = 0;
-    EditTool tool = EditTool::pencil;
-    int radius = 0;
-    PaintMode mode = PaintMode::terrainAndElevation;
-    std::vector<std::string> steps;
-    CStoreRunWriter writer{store};
-};
 
 class CPanes : public IStatusPanes {
 public:
@@ -161,7 +140,7 @@ struct WidgetRig {
         return cell;
     }
 
-    CWidgetTestDocument doc;
+    CTestDocument doc;
     CPanes panes;
     CMapViewWidget widget;
 };

@@ -1,0 +1,38 @@
+#include "test_document.h"
+
+#include <gtest/gtest.h>
+
+void CTestDocument::NewMap(int width, int height)
+{
+    ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), width, height));
+    const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
+    store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
+    store.Flush();
+    store.m_bDirty = false;
+}
+
+void CTestDocument::BeginStep(const char* name)
+{
+    EXPECT_FALSE(inStep) << "steps do not nest";
+    inStep = true;
+    steps.emplace_back(name);
+}
+
+ICellRunWriter& CTestDocument::StepWriter()
+{
+    EXPECT_TRUE(inStep) << "a write outside a step";
+    return writer;
+}
+
+void CTestDocument::EndStep()
+{
+    EXPECT_TRUE(inStep);
+    inStep = false;
+    steps.emplace_back("end");
+}
+
+bool CTestDocument::FillAt(int x, int y)
+{
+    fills.push_back({x, y});
+    return false;
+}
