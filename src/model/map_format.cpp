@@ -397,18 +397,9 @@ private:
 
     void Load(int y)
     {
-        m_store.Flush();
         m_nFirst = y;
         m_bLoaded = true;
-        const std::uint64_t offset = static_cast<std::uint64_t>(y) * m_nWidth;
-        const std::uint64_t length = m_store.GetLength();
-        std::size_t got = 0;
-        if (offset < length)
-            got = m_store.m_file.ReadAt(
-                offset, m_cells.data(),
-                static_cast<std::size_t>(std::min<std::uint64_t>(m_cells.size(), length - offset)));
-        // Past the end of the file (a load that stopped early) as GetRow gives it.
-        std::memset(m_cells.data() + got, 0, m_cells.size() - got);
+        m_store.GetRows(y, static_cast<int>(m_nRows), m_cells.data());
     }
 
     CMapStore& m_store;
