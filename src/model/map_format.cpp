@@ -29,8 +29,6 @@ struct CellTables {
     // an elevation character that is not upper-case hex, -1 for an unknown terrain character:
     // one look-up a cell while reading.
     std::array<std::int16_t, 65536> pair{};
-    // text as one number each, in memory order.
-    std::array<std::uint16_t, 256> word{};
     // The two characters written for each two read (indexed by PairAt; in memory order), 0
     // for an unknown terrain character: normalizing without a cell between.
     std::array<std::uint16_t, 65536> normal{};
@@ -44,8 +42,6 @@ struct CellTables {
         }
         // What the store gives for a hex outside its map; no cell inside the map is 15.
         text[TERRAIN_OUTSIDE] = {']', '['};
-        for (int b = 0; b < 256; ++b)
-            std::memcpy(&word[b], text[b].data(), 2);
         for (int d = 0; d < 10; ++d)
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
@@ -321,8 +317,9 @@ void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
             std::size_t x = 0;
             // Four cells written at once.
             for (; x + 4 <= n; x += 4) {
-                const std::uint16_t four[4] = {t.word[cells[x]], t.word[cells[x + 1]],
-                                               t.word[cells[x + 2]], t.word[cells[x + 3]]};
+                char four[8];
+                for (std::size_t i = 0; i < 4; ++i)
+                    std::memcpy(four + 2 * i, t.text[cells[x + i]].data(), 2);
                 std::memcpy(out + 2 * x, four, sizeof four);
             }
             for (; x < n; ++x)
