@@ -6,9 +6,6 @@
 // the fill's peak memory.
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -26,8 +23,7 @@
 #include "model/map_fill.h"
 #include "model/save_file.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
+#include "tool_run.h"
 
 namespace {
 
@@ -206,8 +202,6 @@ void BM_SyncedWriteBaseline(benchmark::State& state)
         WriteBytes(PathOf("baseline.txt"), bytes, true);
 }
 
-bool RunTool(const std::vector<std::string>& args);
-
 // corvane-map new and normalize of a 10000 x 10000 map, each against the same baseline.
 void BM_ToolNew(benchmark::State& state)
 {
@@ -379,30 +373,6 @@ double MazeFillPeakMiB()
             options.spillFolder = g_dir->path();
             FloodFill(store, writer, {0, 0}, 0, PaintMode::terrainAndElevation, options);
         });
-}
-
-// Runs corvane-map to its end; the peak resident memory in MiB when it succeeded, else -1.
-double ToolPeakMiB(const std::vector<std::string>& args)
-{
-    std::vector<std::string> all{CORVANE_MAP_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss / 1024.0;
-}
-
-bool RunTool(const std::vector<std::string>& args)
-{
-    return ToolPeakMiB(args) >= 0;
 }
 
 }  // namespace

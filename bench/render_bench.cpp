@@ -3,11 +3,6 @@
 // is 20000 hexes unless CORVANE_RENDER_SIDE says otherwise (45000 for the largest map, which
 // takes a 4 GB file and a 2 GB scratch).
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
@@ -19,44 +14,12 @@
 #include "model/map_format.h"
 #include "model/terrain.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
+#include "tool_run.h"
 
 namespace {
 
 const TempDir* g_dir = nullptr;
 std::string g_map;
-
-struct ToolRun {
-    bool ok = false;
-    double peakMiB = 0;
-};
-
-ToolRun RunTool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), CORVANE_MAP_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ToolRun run;
-    // What check prints would only interleave with the table.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakMiB = usage.ru_maxrss / 1024.0;
-    return run;
-}
 
 // A map as maps are drawn: runs of a few dozen to a few hundred hexes of one terrain and
 // elevation, the rows changing slowly from one to the next. 64 row patterns, each row one of
@@ -94,7 +57,7 @@ void WriteLargeMap(const std::string& path, int side)
 void BM_Tool(benchmark::State& state, std::vector<std::string> args)
 {
     for (auto _ : state)
-        if (!RunTool(args).ok)
+        if (!RunTool(args, true))
             state.SkipWithError("corvane-map failed");
 }
 
@@ -117,9 +80,9 @@ int main(int argc, char** argv)
 
     // Peaks first, while this process is small (a spawned child's peak counts the parent's
     // resident memory at the spawn).
-    const double checkPeak = RunTool({"check", g_map}).peakMiB;
-    const double renderPeak = RunTool({"render", g_map, png}).peakMiB;
-    const double blockPeak = RunTool({"render", g_map, png, "--hexes-per-pixel", "8"}).peakMiB;
+    const double checkPeak = ToolPeakMiB({"check", g_map}, true);
+    const double renderPeak = ToolPeakMiB({"render", g_map, png}, true);
+    const double blockPeak = ToolPeakMiB({"render", g_map, png, "--hexes-per-pixel", "8"}, true);
 
     for (auto* b :
          {benchmark::RegisterBenchmark("check", BM_Tool, std::vector<std::string>{"check", g_map}),

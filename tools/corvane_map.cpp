@@ -96,18 +96,19 @@ int Help(const Command* only)
     return 0;
 }
 
-// A map side as the "Map Size" dialog accepts it: digits only, 1 to 45000.
-bool ParseSide(const char* text, int& side)
+// A whole number from 0 to kMaxMapSide, digits only.
+bool ParseCount(const std::string& text, int& value)
 {
-    if (!*text || std::strlen(text) > 5)
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
         return false;
-    side = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        side = side * 10 + (*p - '0');
-    }
-    return side >= 1 && side <= kMaxMapSide;
+    value = std::stoi(text);
+    return value <= kMaxMapSide;
+}
+
+// A map side as the "Map Size" dialog accepts it: digits only, 1 to 45000.
+bool ParseSide(const std::string& text, int& side)
+{
+    return ParseCount(text, side) && side >= 1;
 }
 
 // A cell's place as an editor shows it: the file's line (the header is line 1) and the cell
@@ -280,15 +281,6 @@ struct RenderOptions {
     bool region = false;
     MapImageArea area;
 };
-
-// A whole number from 0 to kMaxMapSide, digits only.
-bool ParseCount(const std::string& text, int& value)
-{
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
-        return false;
-    value = std::stoi(text);
-    return value <= kMaxMapSide;
-}
 
 // Empty when the options are good, else what is wrong with them.
 std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& options)

@@ -227,8 +227,7 @@ public:
         : m_store(store),
           m_writer(writer),
           m_region(region),
-          m_nWords(bits::Words(store.m_nWidth)),
-          m_nStride(m_nWords + 1),
+          m_nStride(bits::Words(store.m_nWidth) + 1),
           m_nWidth(store.m_nWidth),
           m_nHeight(store.m_nHeight),
           m_nBandShift(BandShiftFor(store, bytes)),
@@ -382,8 +381,7 @@ private:
     CMapStore& m_store;
     ICellRunWriter& m_writer;
     const CRegion& m_region;
-    std::size_t m_nWords;   // a row's words of bits
-    std::size_t m_nStride;  // from a row's bits to the next slot's: a clear word between
+    std::size_t m_nStride;  // a row's words of bits and a clear word before the next slot's
     int m_nWidth;
     int m_nHeight;
     int m_nBandShift;

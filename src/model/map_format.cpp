@@ -9,20 +9,26 @@
 
 namespace {
 
+// Whether an elevation character reads as 15 without being 'F': one that is not upper-case hex.
+inline bool IsBadDigit(unsigned char c)
+{
+    return static_cast<unsigned char>(c - '0') > 9 && static_cast<unsigned char>(c - 'A') > 5;
+}
+
+// Set in a cell of the pair table beside the cell's own eight bits.
+constexpr int kBadDigitFlag = 0x100;
+
 // Terrain code of each file byte (-1 for none) and elevation of each digit byte (15 for any
 // byte that is not one of "0".."9", "A".."F").
 struct CellTables {
     std::array<signed char, 256> terrain{};
     std::array<BYTE, 256> elevation{};
-    // Characters that read as elevation 15 without being 'F'.
-    std::array<bool, 256> badDigit{};
     // The two characters WriteMap gives each cell byte.
     std::array<std::array<char, 2>, 256> text{};
-    // The cell of each two characters of a file (indexed by PairAt), -1 for an unknown
-    // terrain character: one look-up a cell while reading.
+    // The cell of each two characters of a file (indexed by PairAt), with kBadDigitFlag for
+    // an elevation character that is not upper-case hex, -1 for an unknown terrain character:
+    // one look-up a cell while reading.
     std::array<std::int16_t, 65536> pair{};
-    // text as one number each, in memory order.
-    std::array<std::uint16_t, 256> word{};
     // The two characters written for each two read (indexed by PairAt; in memory order), 0
     // for an unknown terrain character: normalizing without a cell between.
     std::array<std::uint16_t, 65536> normal{};
@@ -36,14 +42,10 @@ struct CellTables {
         }
         // What the store gives for a hex outside its map; no cell inside the map is 15.
         text[TERRAIN_OUTSIDE] = {']', '['};
-        for (int b = 0; b < 256; ++b)
-            std::memcpy(&word[b], text[b].data(), 2);
         for (int d = 0; d < 10; ++d)
             elevation['0' + d] = static_cast<BYTE>(d);
         for (int d = 0; d < 6; ++d)
             elevation['A' + d] = static_cast<BYTE>(10 + d);
-        for (int b = 0; b < 256; ++b)
-            badDigit[b] = elevation[b] == 15 && b != 'F';
         for (unsigned p = 0; p < 65536; ++p) {
             const std::uint16_t key = static_cast<std::uint16_t>(p);
             unsigned char chars[2];
@@ -53,7 +55,7 @@ struct CellTables {
                 continue;
             }
             const BYTE cell = ComposeCell(terrain[chars[0]], elevation[chars[1]]);
-            pair[p] = cell;
+            pair[p] = static_cast<std::int16_t>(cell | (IsBadDigit(chars[1]) ? kBadDigitFlag : 0));
             std::memcpy(&normal[p], text[cell].data(), 2);
         }
     }
@@ -184,11 +186,15 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
         }
         const int whole = static_cast<int>(got / 2);
         const auto* chars = reinterpret_cast<const unsigned char*>(row);
-        // The cells up to the first unknown terrain character go to the store.
+        // The cells up to the first unknown terrain character go to the store, and the flags
+        // of their pairs are gathered; a store that reads the pairs itself has its rows
+        // searched for bad digits whole.
         int x = 0;
+        int flags = kBadDigitFlag;
         if constexpr (requires { store.AppendPairs(chars, whole); }) {
             x = store.AppendPairs(chars, whole);
         } else {
+            flags = 0;
             // Four at a time while none is unknown, then one by one to the unknown one.
             for (; x + 4 <= whole; x += 4) {
                 const int c0 = t.pair[PairAt(chars + 2 * x)];
@@ -197,6 +203,7 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
                 const int c3 = t.pair[PairAt(chars + 2 * x + 6)];
                 if ((c0 | c1 | c2 | c3) < 0)
                     break;
+                flags |= c0 | c1 | c2 | c3;
                 cells[x] = static_cast<BYTE>(c0);
                 cells[x + 1] = static_cast<BYTE>(c1);
                 cells[x + 2] = static_cast<BYTE>(c2);
@@ -206,13 +213,15 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
                 const int cell = t.pair[PairAt(chars + 2 * x)];
                 if (cell < 0)
                     break;
+                flags |= cell;
                 cells[x] = static_cast<BYTE>(cell);
             }
             store.AppendCells(cells.data(), static_cast<UINT>(x));
         }
-        // Elevation characters that are not upper-case hex read as 15: counted for a warning.
-        for (int k = 0; k < x; ++k) {
-            if (t.badDigit[static_cast<unsigned char>(row[2 * k + 1])] && result.badDigits++ == 0) {
+        // Elevation characters that are not upper-case hex read as 15: counted for a warning,
+        // in a row whose pairs have the flag.
+        for (int k = 0; (flags & kBadDigitFlag) && k < x; ++k) {
+            if (IsBadDigit(chars[2 * k + 1]) && result.badDigits++ == 0) {
                 result.badDigitRow = y;
                 result.badDigitColumn = k;
             }
@@ -308,8 +317,9 @@ void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
             std::size_t x = 0;
             // Four cells written at once.
             for (; x + 4 <= n; x += 4) {
-                const std::uint16_t four[4] = {t.word[cells[x]], t.word[cells[x + 1]],
-                                               t.word[cells[x + 2]], t.word[cells[x + 3]]};
+                char four[8];
+                for (std::size_t i = 0; i < 4; ++i)
+                    std::memcpy(four + 2 * i, t.text[cells[x + i]].data(), 2);
                 std::memcpy(out + 2 * x, four, sizeof four);
             }
             for (; x < n; ++x)
@@ -397,18 +407,9 @@ private:
 
     void Load(int y)
     {
-        m_store.Flush();
         m_nFirst = y;
         m_bLoaded = true;
-        const std::uint64_t offset = static_cast<std::uint64_t>(y) * m_nWidth;
-        const std::uint64_t length = m_store.GetLength();
-        std::size_t got = 0;
-        if (offset < length)
-            got = m_store.m_file.ReadAt(
-                offset, m_cells.data(),
-                static_cast<std::size_t>(std::min<std::uint64_t>(m_cells.size(), length - offset)));
-        // Past the end of the file (a load that stopped early) as GetRow gives it.
-        std::memset(m_cells.data() + got, 0, m_cells.size() - got);
+        m_store.GetRows(y, static_cast<int>(m_nRows), m_cells.data());
     }
 
     CMapStore& m_store;

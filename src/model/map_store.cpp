@@ -242,12 +242,7 @@ bool CMapStore::GetCell(int x, int y, BYTE& cell)
         cell = TERRAIN_OUTSIDE;
         return false;
     }
-    Flush();
-    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
-    BYTE byte = 0;
-    if (offset < m_nLength)
-        m_file.ReadAt(offset, &byte, 1);
-    cell = byte;
+    ReadInside(static_cast<std::uint64_t>(m_nWidth) * y + x, &cell, 1);
     return true;
 }
 
@@ -259,10 +254,7 @@ BOOL CMapStore::SetCell(int x, int y, const BYTE& cell)
     GetCell(x, y, present);
     if (present == cell)
         return TRUE;
-    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
-    m_file.WriteAt(offset, &cell, 1);
-    m_nLength = std::max(m_nLength, offset + 1);
-    NoteChange();
+    WriteInside(static_cast<std::uint64_t>(m_nWidth) * y + x, &cell, 1);
     if (m_onWrite)
         m_onWrite(x, y, 1);
     return TRUE;
@@ -284,14 +276,8 @@ void CMapStore::GetRow(int x, int y, int count, BYTE* cells)
     std::memset(cells, TERRAIN_OUTSIDE, static_cast<std::size_t>(first - x));
     std::memset(cells + (last - x), TERRAIN_OUTSIDE, static_cast<std::size_t>(x + count - last));
 
-    Flush();
-    BYTE* inside = cells + (first - x);
-    const std::size_t n = static_cast<std::size_t>(last - first);
-    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + first;
-    std::size_t got = 0;
-    if (offset < m_nLength)
-        got = m_file.ReadAt(offset, inside, std::min<std::uint64_t>(n, m_nLength - offset));
-    std::memset(inside + got, 0, n - got);  // past the end of the file
+    ReadInside(static_cast<std::uint64_t>(m_nWidth) * y + first, cells + (first - x),
+               static_cast<std::size_t>(last - first));
 }
 
 void CMapStore::GetRows(int y, int rows, BYTE* cells)
@@ -311,14 +297,9 @@ void CMapStore::GetRows(int y, int rows, BYTE* cells)
     std::memset(cells + static_cast<std::size_t>(last - y) * width, TERRAIN_OUTSIDE,
                 static_cast<std::size_t>(y + rows - last) * width);
 
-    Flush();
-    BYTE* inside = cells + static_cast<std::size_t>(first - y) * width;
-    const std::size_t n = static_cast<std::size_t>(last - first) * width;
-    const std::uint64_t offset = static_cast<std::uint64_t>(first) * width;
-    std::size_t got = 0;
-    if (offset < m_nLength)
-        got = m_file.ReadAt(offset, inside, std::min<std::uint64_t>(n, m_nLength - offset));
-    std::memset(inside + got, 0, n - got);  // past the end of the file
+    ReadInside(static_cast<std::uint64_t>(first) * width,
+               cells + static_cast<std::size_t>(first - y) * width,
+               static_cast<std::size_t>(last - first) * width);
 }
 
 void CMapStore::SetRow(int x, int y, int count, const BYTE* cells)
@@ -348,13 +329,8 @@ void CMapStore::WriteRowPart(int x, int y, int count, const BYTE* cells, bool bC
         GetRow(first, y, static_cast<int>(n), m_present.data());
         if (std::memcmp(m_present.data(), inside, n) == 0)
             return;
-    } else {
-        Flush();  // appended bytes before the run must reach the file first
     }
-    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + first;
-    m_file.WriteAt(offset, inside, n);
-    m_nLength = std::max(m_nLength, offset + n);
-    NoteChange();
+    WriteInside(static_cast<std::uint64_t>(m_nWidth) * y + first, inside, n);
     if (m_onWrite)
         m_onWrite(first, y, static_cast<int>(n));
 }
@@ -365,9 +341,23 @@ void CMapStore::WriteStretch(int x, int y, std::size_t count, const BYTE* cells)
         return;
     const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
     const std::uint64_t end = static_cast<std::uint64_t>(m_nWidth) * m_nHeight;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, end - offset));
-    Flush();  // appended bytes before the stretch must reach the file first
-    m_file.WriteAt(offset, cells, n);
-    m_nLength = std::max(m_nLength, offset + n);
+    WriteInside(offset, cells,
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, end - offset)));
+}
+
+void CMapStore::ReadInside(std::uint64_t offset, BYTE* cells, std::size_t count)
+{
+    Flush();
+    std::size_t got = 0;
+    if (offset < m_nLength)
+        got = m_file.ReadAt(offset, cells, std::min<std::uint64_t>(count, m_nLength - offset));
+    std::memset(cells + got, 0, count - got);  // past the end of the file
+}
+
+void CMapStore::WriteInside(std::uint64_t offset, const BYTE* cells, std::size_t count)
+{
+    Flush();  // appended bytes before the run must reach the file first
+    m_file.WriteAt(offset, cells, count);
+    m_nLength = std::max(m_nLength, offset + count);
     NoteChange();
 }

@@ -128,6 +128,10 @@ private:
     // Every write path ends here: the map has changed.
     void NoteChange();
     void WriteRowPart(int x, int y, int count, const BYTE* cells, bool bCompare);
+    // The one read and the one write of cells of the map at a byte offset, `count` of them
+    // lying inside the map; the write marks the map changed.
+    void ReadInside(std::uint64_t offset, BYTE* cells, std::size_t count);
+    void WriteInside(std::uint64_t offset, const BYTE* cells, std::size_t count);
     // Writes the description for the scratch of its own, if it has one.
     void Describe(std::chrono::system_clock::time_point when);
 

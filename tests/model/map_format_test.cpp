@@ -173,15 +173,20 @@ TEST_F(MapFormatTest, ElevationsThatAreNotUpperCaseHexAreCountedAndTheFirstPlace
         std::string cells;
         long long count;
         int row, column;
+        std::string header = "3 2\n";
     } rows[] = {
         {".0~F^A\n'9+1-0\n", 0, -1, -1},
         {".0~f^A\n'9+1-0\n", 1, 0, 1},
         {".0~F^A\n'9+ -G\n", 2, 1, 1},
         {".0~F^A\n'9+1-\x80\n", 1, 1, 2},
         {".a~b^c\n'd+e-f\n", 6, 0, 0},
+        // Rows wide enough to be read four cells at a time.
+        {".0.0.0.0.0.g.0.0.0\n", 1, 0, 5, "9 1\n"},
+        {".0.0.0.0.0.0.0.0.0\n.0.0.0.0.0.0.0.0.x\n", 1, 1, 8, "9 2\n"},
+        {".0.g.0.0.0.0.0.0.z\n", 2, 0, 1, "9 1\n"},
     };
     for (const auto& row : rows) {
-        const MapLoadResult r = load("3 2\n" + row.cells);
+        const MapLoadResult r = load(row.header + row.cells);
         EXPECT_EQ(r.status, MapLoadResult::loaded) << row.cells;
         EXPECT_EQ(r.badDigits, row.count) << row.cells;
         EXPECT_EQ(r.badDigitRow, row.row) << row.cells;
