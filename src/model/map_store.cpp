@@ -255,8 +255,6 @@ BOOL CMapStore::SetCell(int x, int y, const BYTE& cell)
     if (present == cell)
         return TRUE;
     WriteInside(static_cast<std::uint64_t>(m_nWidth) * y + x, &cell, 1);
-    if (m_onWrite)
-        m_onWrite(x, y, 1);
     return TRUE;
 }
 
@@ -331,8 +329,6 @@ void CMapStore::WriteRowPart(int x, int y, int count, const BYTE* cells, bool bC
             return;
     }
     WriteInside(static_cast<std::uint64_t>(m_nWidth) * y + first, inside, n);
-    if (m_onWrite)
-        m_onWrite(first, y, static_cast<int>(n));
 }
 
 void CMapStore::WriteStretch(int x, int y, std::size_t count, const BYTE* cells)
@@ -360,4 +356,15 @@ void CMapStore::WriteInside(std::uint64_t offset, const BYTE* cells, std::size_t
     m_file.WriteAt(offset, cells, count);
     m_nLength = std::max(m_nLength, offset + count);
     NoteChange();
+    if (!m_onWrite)
+        return;
+    // A stretch may run on over several rows: the listener hears of it a row at a time.
+    const std::uint64_t width = static_cast<std::uint64_t>(m_nWidth);
+    while (count > 0) {
+        const int x = static_cast<int>(offset % width);
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, width - x));
+        m_onWrite(x, static_cast<int>(offset / width), static_cast<int>(n));
+        offset += n;
+        count -= n;
+    }
 }

@@ -89,8 +89,9 @@ public:
     // The file the map is in, scratch or named (empty without a map): a reader on another
     // thread may open it read-only beside the store.
     const std::string& GetFilePath() const { return m_file.GetFilePath(); }
-    // Called after each run of cells written into the map (SetCell, SetRow, WriteRow), on the
-    // writing thread, for a picture of the map to follow. Stays with this store on Swap.
+    // Called after each run of cells written into the map (SetCell, SetRow, WriteRow, a row at a
+    // time for WriteStretch), on the writing thread, for a picture of the map to follow. Stays
+    // with this store on Swap.
     void SetWriteListener(std::function<void(int x, int y, int count)> onWrite)
     {
         m_onWrite = std::move(onWrite);
@@ -129,7 +130,7 @@ private:
     void NoteChange();
     void WriteRowPart(int x, int y, int count, const BYTE* cells, bool bCompare);
     // The one read and the one write of cells of the map at a byte offset, `count` of them
-    // lying inside the map; the write marks the map changed.
+    // lying inside the map; the write marks the map changed and tells the write listener.
     void ReadInside(std::uint64_t offset, BYTE* cells, std::size_t count);
     void WriteInside(std::uint64_t offset, const BYTE* cells, std::size_t count);
     // Writes the description for the scratch of its own, if it has one.

@@ -450,6 +450,7 @@ TEST_F(MapStoreTest, GetRowsReadsWholeRowsInOneGoByTheRulesOfGetCell)
     }
 }
 
+// The write listener hears of a stretch a row at a time, as a picture of the map follows rows.
 TEST_F(MapStoreTest, WriteStretchRunsOnIntoTheRowsBelowAndStopsAtTheMapsEnd)
 {
     const struct {
@@ -458,31 +459,46 @@ TEST_F(MapStoreTest, WriteStretchRunsOnIntoTheRowsBelowAndStopsAtTheMapsEnd)
         std::string cells;
         std::vector<std::string> after;  // the 3 x 4 map
         bool changed;
+        std::vector<std::string> heard;  // "x,y,count" of each run the listener is told
     } cases[] = {
-        {"within a row", 1, 0, "ab", {std::string("\0ab", 3), Zeros(3), Zeros(3), Zeros(3)}, true},
+        {"within a row",
+         1,
+         0,
+         "ab",
+         {std::string("\0ab", 3), Zeros(3), Zeros(3), Zeros(3)},
+         true,
+         {"1,0,2"}},
         {"over three rows",
          2,
          0,
          "abcde",
          {std::string("\0\0a", 3), "bcd", "e" + Zeros(2), Zeros(3)},
-         true},
+         true,
+         {"2,0,1", "0,1,3", "0,2,1"}},
         {"past the last hex",
          1,
          3,
          "abcdef",
          {Zeros(3), Zeros(3), Zeros(3), std::string("\0ab", 3)},
-         true},
-        {"from outside the map", 0, 4, "ab", {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false},
-        {"nothing", 0, 0, "", {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false},
+         true,
+         {"1,3,2"}},
+        {"from outside the map", 0, 4, "ab", {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false, {}},
+        {"nothing", 0, 0, "", {Zeros(3), Zeros(3), Zeros(3), Zeros(3)}, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CMapStore store;
         openBlank(store, 3, 4);
         store.m_bDirty = false;
+        std::vector<std::string> heard;
+        store.SetWriteListener([&heard](int x, int y, int count) {
+            heard.push_back(std::to_string(x) + "," + std::to_string(y) + "," +
+                            std::to_string(count));
+        });
         store.WriteStretch(c.x, c.y, c.cells.size(), reinterpret_cast<const BYTE*>(c.cells.data()));
         EXPECT_EQ(static_cast<bool>(store.m_bDirty), c.changed);
         EXPECT_EQ(Rows(store), c.after);
+        EXPECT_EQ(heard, c.heard);
     }
 }
 
