@@ -560,17 +560,14 @@ MapImageArea CMainFrame::VisibleArea()
     MapImageArea area;
     area.width = m_doc.GetWidth();
     area.height = m_doc.GetHeight();
-    CBigScrollView* view = GetActiveView();
-    if (!view)
+    const CBigScrollView* view = GetActiveView();
+    const CRect hexes = view ? view->GetVisibleHexes() : CRect();
+    if (hexes.IsRectEmpty())
         return area;
-    // Three character cells a hex across, two lines down; a hex cut by the edge counts.
-    const CRect units = view->GetVisibleUnits();
-    const int right = std::min(m_doc.GetWidth() - 1, units.right / 3);
-    const int bottom = std::min(m_doc.GetHeight() - 1, units.bottom / 2);
-    area.x = std::clamp(units.left / 3, 0, std::max(0, right));
-    area.y = std::clamp(units.top / 2, 0, std::max(0, bottom));
-    area.width = std::max(1, right - area.x + 1);
-    area.height = std::max(1, bottom - area.y + 1);
+    area.x = hexes.left;
+    area.y = hexes.top;
+    area.width = hexes.Width();
+    area.height = hexes.Height();
     return area;
 }
 

@@ -33,13 +33,7 @@ void COverviewDock::MapChanged()
 
 void COverviewDock::ViewMoved()
 {
-    const CBigScrollView& view = m_view.view();
-    const CRect units = view.GetVisibleUnits();
-    // A hex is three character cells wide and two lines high; one partly seen counts.
-    const CRect hexes(units.left / 3, units.top / 2,
-                      std::min(units.right / 3 + 1, view.m_nMaxX + 1),
-                      std::min(units.bottom / 2 + 1, view.m_nMaxY + 1));
-    m_pOverview->SetVisibleHexes(hexes.IsRectEmpty() ? CRect() : hexes);
+    m_pOverview->SetVisibleHexes(m_view.view().GetVisibleHexes());
 }
 
 void COverviewDock::HexChosen(int x, int y)

@@ -45,6 +45,9 @@ public:
     void ZoomKeepingCursor(int nPointSize);
     void RecalcLayout();
     CRect GetVisibleUnits(CRect* pRect = nullptr) const;
+    // The hexes partly or wholly in view, columns left .. right - 1 and rows top .. bottom - 1,
+    // within the map; empty without a map.
+    CRect GetVisibleHexes() const;
     void GetHexOrigin(int x, int y, int& px, int& py) const;
     static int CountDigits(int n);
     void SetShowCoords(BYTE bShow);

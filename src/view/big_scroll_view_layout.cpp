@@ -131,6 +131,15 @@ void CBigScrollView::RecalcLayout()
     }
 }
 
+CRect CBigScrollView::GetVisibleHexes() const
+{
+    const CRect units = GetVisibleUnits();
+    // A hex is three character cells wide and two lines high.
+    const CRect hexes(units.left / 3, units.top / 2, std::min(units.right / 3 + 1, m_nMaxX + 1),
+                      std::min(units.bottom / 2 + 1, m_nMaxY + 1));
+    return hexes.IsRectEmpty() ? CRect() : hexes;
+}
+
 CRect CBigScrollView::GetVisibleUnits(CRect* pRect) const
 {
     SCROLLINFO horz;
