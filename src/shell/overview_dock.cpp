@@ -1,7 +1,5 @@
 #include "shell/overview_dock.h"
 
-#include <algorithm>
-
 #include "doc/corvane_doc.h"
 #include "view/qt/map_view_widget.h"
 #include "view/qt/overview_widget.h"
