@@ -42,7 +42,6 @@ const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_T
                             ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
 const int kPaneWidths[] = {100, 100, 200, 200, 160};
 constexpr int kPaneCount = 5;
-constexpr int kMapSizePane = 3;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
@@ -590,9 +589,7 @@ void CMainFrame::OnFileExportImage()
 
 void CMainFrame::OnImageExported(bool bWritten, const QString& reason)
 {
-    // The progress took the map-size pane; the view fills it again as it does on every move.
-    SetPaneText(kMapSizePane, "Map Size: " + std::to_string(m_doc.GetWidth()) + " x " +
-                                  std::to_string(m_doc.GetHeight()));
+    // The pane the progress took is filled again by the view's redraw after the work.
     if (!bWritten && !reason.isEmpty())
         MessageBox(this, reason, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -120,6 +120,16 @@ TEST_F(ExportImageTest, TheWholeMapAtAChosenScale)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The progress borrowed the map-size pane; the view's redraw after the work gives it back.
+TEST_F(ExportImageTest, TheMapSizePaneComesBackAfterTheExport)
+{
+    thenExport(false, 1);
+    fileAnswers << path("m.png");
+    ASSERT_EQ(exportAndWait().size(), 2);
+    RunUntilIdle();
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(3).toStdString(), "Map Size: 300 x 200");
+}
+
 TEST_F(ExportImageTest, TheVisiblePartStartsWhereTheViewDoes)
 {
     // Scrolled some way in, so that the part starts away from the corner.
