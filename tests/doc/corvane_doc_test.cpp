@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "doc/map_size_dlg.h"
 #include "doc/status_progress.h"
@@ -19,12 +18,6 @@
 namespace {
 
 const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Entries(const std::string& folder)
 {

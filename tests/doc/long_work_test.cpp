@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "doc/corvane_doc.h"
@@ -24,12 +23,6 @@ constexpr int kHeight = 300;
 constexpr int kTallHeight = 15000;
 const MapCell kSea = ComposeCell(2, 1);
 const MapCell kLand = ComposeCell(3, 0);
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Every file of a folder with its bytes.
 std::vector<std::pair<std::string, std::string>> FolderBytes(const std::string& folder)

@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 
 #include "framework/status_bar.h"
 #include "shell/export_image_dlg.h"
@@ -43,12 +42,6 @@ QRgb PatternColour(int x, int y)
     const QRgb colours[] = {0x000000, 0x00C800, 0x009600, 0x969600, 0x00FFFF,
                             0xFFFF00, 0xFFFFFF, 0xC8C8C8, 0xFF0000, 0x969696};
     return colours[(x + 3 * y) % 10];
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class ExportImageTest : public ShellTest {

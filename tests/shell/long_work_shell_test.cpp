@@ -6,7 +6,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
 
 #include "framework/status_bar.h"
 #include "res/string_table.h"
@@ -14,12 +13,6 @@
 #include "shell_fixture.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string ClearMapFile(int width, int height)
 {

@@ -43,3 +43,9 @@ std::string TempDir::read(const std::string& name) const
     s << in.rdbuf();
     return s.str();
 }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}

@@ -19,3 +19,6 @@ public:
 private:
     std::string m_path;
 };
+
+// The bytes of the file at `path`, empty when there is none.
+std::string ReadFile(const std::string& path);
