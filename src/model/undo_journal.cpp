@@ -116,8 +116,9 @@ std::string CUndoJournal::RedoName() const
 
 void CUndoJournal::DropOldestStep()
 {
-    m_nBegin = m_steps.front().end;
     m_steps.pop_front();
+    // Undone steps dropped earlier may leave dead records before the next step kept.
+    m_nBegin = !m_steps.empty() ? m_steps.front().begin : m_bStepOpen ? m_nOpenBegin : m_nEnd;
     ++m_nFirstSerial;
     if (m_nCurrent > 0)
         --m_nCurrent;
@@ -132,7 +133,10 @@ void CUndoJournal::DropRedoFuture()
     if (m_nSavePoint > Position())
         m_nSavePoint = -1;
     m_steps.resize(m_nCurrent);
-    m_nEnd = m_nBufferStart = m_steps.empty() ? m_nBegin : m_steps.back().end;
+    // Their records stay where they are until older steps go: a step opened meanwhile has
+    // written after them.
+    if (m_steps.empty())
+        m_nBegin = m_bStepOpen ? m_nOpenBegin : m_nEnd;
 }
 
 void CUndoJournal::TruncateFile()
@@ -153,7 +157,8 @@ void CUndoJournal::BeginStep(std::string name)
         throw std::logic_error("the undo journal is not open");
     if (m_bStepOpen)
         throw std::logic_error("an undo step is already open");
-    DropRedoFuture();
+    // The undone steps stay until this one changes something: a step cancelled or changing
+    // nothing leaves Redo as it was.
     if (m_steps.empty()) {
         // Nothing to keep: the file starts over, and gives its disk space back.
         m_nBegin = m_nEnd = m_nBufferStart = 0;
@@ -213,8 +218,13 @@ bool CUndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, c
     AppendCellRuns(newCells, static_cast<std::size_t>(count), m_buffer);
     const std::uint64_t size = m_buffer.size() - start + kLengthBytes;
 
-    while (m_nEnd + size - m_nBegin > m_nCap && !m_steps.empty())
-        DropOldestStep();
+    while (m_nEnd + size - m_nBegin > m_nCap && !m_steps.empty()) {
+        // Undone steps go before done ones: the first of them cannot go without the rest.
+        if (m_nCurrent < m_steps.size())
+            DropRedoFuture();
+        else
+            DropOldestStep();
+    }
     if (m_nEnd + size - m_nBegin > m_nCap || size > UINT32_MAX) {
         m_buffer.resize(start);
         GoUnrecorded();
@@ -379,6 +389,7 @@ void CUndoJournal::EndStep()
             RollBackOpenStep(nullptr);
             throw;
         }
+        DropRedoFuture();
         m_steps.push_back({m_nOpenBegin, m_nEnd, std::move(m_openName)});
         ++m_nCurrent;
         while (m_steps.size() > m_nMaxSteps)

@@ -70,8 +70,9 @@ public:
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
 
-    // Opens a step, dropping any steps that were undone (they can no longer be redone). Throws
-    // std::logic_error when a step is open or the journal is closed.
+    // Opens a step. Steps that were undone can be redone until it ends having changed a hex;
+    // then they are dropped. Throws std::logic_error when a step is open or the journal is
+    // closed.
     void BeginStep(std::string name);
     // Within an open step: records the cells the run replaces, then writes it into the store;
     // cells outside the map are left out and a run that changes nothing is not recorded. A

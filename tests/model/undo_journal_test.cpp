@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "model/cell_runs.h"
@@ -221,6 +222,74 @@ TEST_F(UndoJournalTest, ANewStepDropsTheUndoneFuture)
     EXPECT_EQ(journal.RedoName(), "Fill");
     ASSERT_TRUE(journal.Undo());
     EXPECT_EQ(Cells(), before);
+}
+
+// Redo is lost only to a step that changes the map: a step cancelled (midway through a fill),
+// one that changed nothing and one left by an exception keep it, and the map redone is exact.
+TEST_F(UndoJournalTest, UndoneStepsOutliveAStepThatChangesNothing)
+{
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } cases[] = {
+        {"cancelled", [this] {
+             journal.BeginStep("Fill");
+             Write({0, 0, 9, 0x3E});
+             Write({0, 1, 9, 0x3F});
+             EXPECT_TRUE(journal.CancelStep());
+         }},
+        {"changing nothing", [this] { Step("Paint", {{-4, 0, 2, 0x3E}}); }},
+        {"left by an exception", [this] {
+             try {
+                 CJournalStep step(journal, "Line");
+                 Write({2, 2, 5, 0x3E});
+                 throw std::runtime_error("given up");
+             } catch (const std::runtime_error&) {
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        MakeMap(9, 4);
+        Step("Paint", {{1, 1, 3, 0x0B}});
+        Step("Fill", {{0, 2, 9, 0x0C}, {0, 3, 9, 0x0C}});
+        const std::string done = Cells();
+        ASSERT_TRUE(journal.Undo());
+        const std::string undone = Cells();
+        c.open();
+        EXPECT_EQ(Cells(), undone) << c.what;
+        ASSERT_TRUE(journal.CanRedo()) << c.what;
+        EXPECT_EQ(journal.RedoName(), "Fill") << c.what;
+        ASSERT_TRUE(journal.Redo()) << c.what;
+        EXPECT_EQ(Cells(), done) << c.what;
+        // A step that changes a hex after that still drops what was undone.
+        ASSERT_TRUE(journal.Undo());
+        Step("Paint", {{4, 0, 1, 0x2D}});
+        EXPECT_FALSE(journal.CanRedo()) << c.what;
+        ASSERT_TRUE(journal.Undo());
+        EXPECT_EQ(Cells(), undone) << c.what;
+    }
+}
+
+// A step that needs the room of undone steps takes it before the done ones'.
+TEST_F(UndoJournalTest, UndoneStepsGiveWayFirstUnderTheCap)
+{
+    MakeMap(100, 10, 6000);
+    NoisyStep(1);
+    const std::string afterFirst = Cells();
+    NoisyStep(2);
+    ASSERT_TRUE(journal.Undo());
+    journal.BeginStep("Fill");
+    for (int y = 0; y < 10; ++y) {
+        const std::vector<BYTE> cells = Varied(100, 500 + y);
+        journal.WriteRun(0, y, 100, cells.data());
+    }
+    journal.EndStep();
+    EXPECT_FALSE(journal.CanRedo());
+    EXPECT_LE(journal.GetHistoryBytes(), 6000u);
+    ASSERT_TRUE(journal.CanUndo());
+    EXPECT_EQ(journal.UndoName(), "Fill");
+    ASSERT_TRUE(journal.Undo());
+    EXPECT_EQ(Cells(), afterFirst);
 }
 
 // p: a new step, s: a save, u: undo, r: redo; after each, whether the map counts as changed.
