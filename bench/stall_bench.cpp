@@ -94,7 +94,7 @@ void Fill(benchmark::State& state)
     MapCell brush = ComposeCell(2, 1);
     Record(state, "fill", [&brush] {
         brush = brush == ComposeCell(2, 1) ? ComposeCell(3, 0) : ComposeCell(2, 1);
-        g_bench->doc->SetBrush(brush);
+        g_bench->doc->Editing().SetBrush(brush);
         if (!g_bench->doc->FillAt(kSide / 2, kSide / 2))
             std::abort();
     });

@@ -7,26 +7,45 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
-#include "doc/map_size_dlg.h"
 #include "doc/work_progress.h"
-#include "framework/message_box.h"
-#include "framework/progress_ctrl.h"
-#include "framework/status_bar.h"
 #include "model/flood_fill.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
-#include "res/string_table.h"
-#include "view/big_scroll_view.h"
+#include "model/save_file.h"
+#include "platform/archive.h"
 
 namespace {
 
 constexpr const char* kErrorCaption = "Error!";
+constexpr const char* kUntitled = "Untitled";
 
-// The map file an archive reads, as the user named it.
-QString FileOf(CArchive& ar)
+// A job's failure that already has its words: thrown on the worker, the job's result after.
+struct JobFailure {
+    JobResult result;
+};
+
+std::string LocalName(const QString& path)
 {
-    return QDir::toNativeSeparators(QString::fromLocal8Bit(ar.GetFile().GetFilePath().c_str()));
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString FromLocal(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+// The cause of a failure on `path`: the reason alone when the error is about that file (its
+// name is already in the message), the other file's name and the reason otherwise.
+QString CauseOf(const CFileException& e, const QString& path)
+{
+    return FromLocal(e.m_strFileName == LocalName(path) ? e.m_strReason : e.what());
 }
 
 // Where a cell of the map is in its file, as editors count: the header is line 1, so row y is
@@ -36,33 +55,49 @@ QString FilePlace(const MapLoadResult& result)
     return QString("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
 }
 
+// What a job's work threw, as its result: a cancel, a failure in words of its own, a file's
+// failure in the words `fileFailure` gives, anything else by what it says.
+JobResult ResultOf(std::exception_ptr error,
+                   const std::function<QString(const CFileException&)>& fileFailure)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const CWorkCancelled&) {
+        return JobResult::Cancelled();
+    } catch (const JobFailure& failure) {
+        return failure.result;
+    } catch (const CFileException& e) {
+        return JobResult::Failed(fileFailure(e));
+    } catch (const std::exception& e) {
+        return JobResult::Failed(FromLocal(e.what()));
+    }
+}
+
+// The scratch or the journal failing under an edit.
+QString ScratchTrouble(const CFileException& e)
+{
+    return QString("The map's scratch file could not be used.\n\n%1").arg(FromLocal(e.what()));
+}
+
 }  // namespace
 
-CCorvaneDoc::CCorvaneDoc()
+CCorvaneDoc::CCorvaneDoc() : m_title(kUntitled)
 {
     m_store.SetWriteListener([this](int x, int y, int count) { NoteWrite(x, y, count); });
     // A flip on the worker thread is told on the UI thread, where the windows are.
-    m_store.SetDirtyListener([this](bool bDirty) {
-        QMetaObject::invokeMethod(this, [this, bDirty] {
-            m_bModified = bDirty;
-            emit modifiedChanged(bDirty);
+    m_store.SetDirtyListener([this](bool dirty) {
+        QMetaObject::invokeMethod(this, [this, dirty] {
+            m_modified = dirty;
+            emit modifiedChanged(dirty);
         });
     });
     // Told just before the worker starts, so that a cancel from a listener comes before it.
-    connect(&m_runner, &CWorkRunner::workStarting, this, [this] { emit busyChanged(true); });
+    connect(&m_runner, &JobRunner::starting, this, [this] { emit busyChanged(true); });
 }
 
 CCorvaneDoc::~CCorvaneDoc() = default;
-
-CBigScrollView* CCorvaneDoc::View() const
-{
-    return m_pFrame ? m_pFrame->GetActiveView() : nullptr;
-}
-
-CStatusBar* CCorvaneDoc::StatusBar() const
-{
-    return m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
-}
 
 CMapStore& CCorvaneDoc::GetMapStore()
 {
@@ -72,236 +107,281 @@ CMapStore& CCorvaneDoc::GetMapStore()
 void CCorvaneDoc::AssertStoreIsOurs() const
 {
     Q_ASSERT_X(!IsStoreAway(), "CCorvaneDoc",
-               "the UI thread touched the map store while the worker has it");
+               "the UI thread touched the map store while a job has it");
 }
 
-void CCorvaneDoc::RunWork(const std::function<void(CWorkProgress& progress)>& work,
-                          bool bLendStore)
+bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)> work,
+                           bool lendStore, Finish finish, Continuation then)
 {
-    CStatusBar* statusBar = StatusBar();
-    CWorkProgress progress(m_runner.CancelFlag(), statusBar);
+    if (IsBusy())
+        return false;
+    emit jobStarting();
+    if (IsBusy())
+        return false;  // ending the stroke started a job of its own
+    m_progress = std::make_unique<CWorkProgress>(m_runner.CancelFlag());
+    CWorkProgress* progress = m_progress.get();
     // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
-    connect(&progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
+    connect(progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
             Qt::DirectConnection);
-    QMetaObject::Connection cancel;
-    if (statusBar) {
-        cancel = connect(statusBar, &CStatusBar::cancelClicked, this, &CCorvaneDoc::CancelWork);
-        statusBar->ShowCancel(true);
-    }
-    m_pWorkProgress = &progress;
-    m_bStoreLent = bLendStore;
-    // Whichever way the work ends, the store comes back and the window is told.
-    const auto end = qScopeGuard([&, this] {
-        m_pWorkProgress = nullptr;
-        m_bStoreLent = false;
-        if (statusBar) {
-            statusBar->ShowCancel(false);
-            // Work without a progress of its own leaves the pane to the one before it.
-            if (progress.HasBegun())
-                statusBar->ReleasePane();
-            disconnect(cancel);
-        }
-        if (bLendStore)
-            MapContentChanged();  // the view may have drawn the stand-in meanwhile
-        emit busyChanged(false);
-    });
-    m_runner.Run([&work, &progress] { work(progress); });
+    // Queued to the UI thread, where whatever shows the progress lives; all of them arrive
+    // before the job's end.
+    connect(progress, &CWorkProgress::begun, this, &CCorvaneDoc::progressBegun,
+            Qt::QueuedConnection);
+    connect(progress, &CWorkProgress::moved, this, &CCorvaneDoc::progressMoved,
+            Qt::QueuedConnection);
+    connect(progress, &CWorkProgress::ended, this, &CCorvaneDoc::progressEnded,
+            Qt::QueuedConnection);
+    m_storeLent = lendStore;
+    return m_runner.Start(
+        [work = std::move(work), progress] { work(*progress); },
+        [this, job, lendStore, finish = std::move(finish),
+         then = std::move(then)](std::exception_ptr error) {
+            m_storeLent = false;
+            m_progress.reset();
+            const JobResult result = finish(error);
+            if (lendStore)
+                emit contentChanged();  // the view may have drawn the stand-in meanwhile
+            emit busyChanged(false);
+            emit jobFinished(job, result);
+            if (then)
+                then(result);
+        });
 }
 
-void CCorvaneDoc::ShowMapSize(int nWidth, int nHeight)
+bool CCorvaneDoc::StartMapJob(Job job,
+                              std::function<void(CMapStore& fresh, CWorkProgress&)> build,
+                              std::function<JobResult()> adopted, Continuation then)
 {
-    if (CBigScrollView* view = View()) {
-        view->SetMapSize(nWidth, nHeight);
-        view->InvalidateRect(nullptr, TRUE);
-    }
+    return StartJob(
+        job,
+        [this, build = std::move(build)](CWorkProgress& progress) {
+            // A failure or a cancel leaves with the fresh store, which takes its scratch and
+            // the disk space reserved for it along, here on the worker.
+            CMapStore fresh;
+            build(fresh, progress);
+            TakeMap(fresh);
+        },
+        true,
+        [this, adopted = std::move(adopted)](std::exception_ptr error) {
+            if (error)
+                return ResultOf(error, ScratchTrouble);
+            m_width = m_store.m_nWidth;
+            m_height = m_store.m_nHeight;
+            // New, Open and a recovered map each start with an empty history.
+            const QString historyTrouble = StartHistory();
+            emit mapChanged();
+            JobResult result = adopted();
+            if (result.message.isEmpty())
+                result.message = historyTrouble;
+            return result;
+        },
+        std::move(then));
 }
 
 void CCorvaneDoc::TakeMap(CMapStore& fresh)
 {
+    // The old map's history and scratch go with it; removing a large file on a busy disk
+    // takes a while, which is the job's.
+    m_journal.Close();
     m_store.Swap(fresh);
-    {
-        // The map given up, and its scratch: removing a large file on a busy disk takes a
-        // while. The view is still laid out for the old map: it keeps its screen meanwhile.
-        m_bViewHeld = true;
-        const auto release = qScopeGuard([this] { m_bViewHeld = false; });
-        RunWork([&fresh](CWorkProgress&) { fresh.Close(); }, false);
-    }
-    m_nWidth = m_store.m_nWidth;
-    m_nHeight = m_store.m_nHeight;
-    StartHistory();  // New, Open and a recovered map each start with an empty history
-    ShowMapSize(m_nWidth, m_nHeight);
-    emit mapChanged();
+    fresh.Close();
 }
 
-bool CCorvaneDoc::RefuseScratch(const QString& path, const char* what) const
+std::optional<JobResult> CCorvaneDoc::RefuseScratch(const QString& path, const char* what) const
 {
-    if (!m_scratchFolder.IsLiveScratch(QFile::encodeName(path).toStdString()))
+    if (!m_scratchFolder.IsLiveScratch(LocalName(path)))
+        return std::nullopt;
+    return JobResult::Failed(
+        QString("The file \"%1\" is the scratch file of a running editor; it cannot be %2.")
+            .arg(Shown(path), what));
+}
+
+JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const char* what) const
+{
+    return JobResult::Failed(
+        QString("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
+            .arg(FromLocal(m_scratchFolder.Path()), what,
+                 FromLocal(store.GetOpenError().m_strReason)),
+        kErrorCaption);
+}
+
+bool CCorvaneDoc::NewMap(int width, int height, Continuation then)
+{
+    return StartMapJob(
+        Job::newMap,
+        [this, width, height](CMapStore& fresh, CWorkProgress& progress) {
+            if (!fresh.Create(m_scratchFolder, width, height))
+                throw JobFailure{ScratchFailure(fresh, "created")};
+            FillBlankMap(fresh, &progress);
+        },
+        [this] {
+            SetPathName(QString(), false);
+            m_editing.PickBrush(0);
+            return JobResult{};
+        },
+        std::move(then));
+}
+
+bool CCorvaneDoc::Open(const QString& path, Continuation then)
+{
+    return Load(path, false, std::move(then));
+}
+
+bool CCorvaneDoc::Reload(Continuation then)
+{
+    return !m_pathName.isEmpty() && Load(m_pathName, true, std::move(then));
+}
+
+bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
+{
+    struct Loaded {
+        MapLoadResult result;
+        QString file;  // as the file was opened, for the messages
+    };
+    auto loaded = std::make_shared<Loaded>();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString cannotOpen =
+        QString("The map file \"%1\" could not be opened.\n\n").arg(Shown(path));
+    return StartMapJob(
+        reload ? Job::reload : Job::open,
+        [this, path, absolute, loaded, cannotOpen](CMapStore& fresh, CWorkProgress& progress) {
+            if (std::optional<JobResult> refused = RefuseScratch(path, "opened as a map"))
+                throw JobFailure{*refused};
+            CFile file;
+            CFileException error(CFileException::none, 0, "", "");
+            if (!file.Open(LocalName(path), CFile::modeRead, &error))
+                throw JobFailure{JobResult::Failed(cannotOpen + CauseOf(error, path))};
+            loaded->file = Shown(FromLocal(file.GetFilePath()));
+            try {
+                CArchive ar(file, CArchive::load);
+                loaded->result = ReadMap(ar, fresh, m_scratchFolder, &progress);
+            } catch (const CFileException& e) {
+                throw JobFailure{JobResult::Failed(cannotOpen + CauseOf(e, path))};
+            }
+            const MapLoadResult& result = loaded->result;
+            switch (result.status) {
+            case MapLoadResult::emptyFile:
+            case MapLoadResult::sizeTooSmall:
+            case MapLoadResult::sizeTooLarge:
+                throw JobFailure{JobResult::Failed(
+                    QString("The map file \"%1\" could not be opened.\n\n%2")
+                        .arg(loaded->file, HeaderMessage(result)),
+                    kErrorCaption)};
+            case MapLoadResult::scratchFailed:
+                throw JobFailure{ScratchFailure(fresh, "loaded")};
+            case MapLoadResult::invalidCell:
+                throw JobFailure{JobResult::Failed(
+                    QString("The map file \"%1\" has an invalid terrain character at %2.\n"
+                            "The map was not loaded.")
+                        .arg(loaded->file, FilePlace(result)),
+                    kErrorCaption)};
+            case MapLoadResult::loaded:
+                break;
+            }
+            fresh.SetMapPath(LocalName(absolute));
+        },
+        [this, path, reload, loaded] {
+            // A reload keeps the name and the recent files as they were.
+            if (!reload)
+                SetPathName(path);
+            JobResult result;
+            if (loaded->result.endedEarly)
+                result.message = QString("The map file \"%1\" ends early, at %2.\n"
+                                         "Each missing hex repeats the last hex read.")
+                                     .arg(loaded->file, FilePlace(loaded->result));
+            return result;
+        },
+        std::move(then));
+}
+
+bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
+{
+    return StartMapJob(
+        Job::recover,
+        [map](CMapStore& fresh, CWorkProgress&) {
+            if (!AdoptRecoverableMap(map, fresh))
+                throw JobFailure{JobResult::Failed(
+                    QString("The map could not be recovered.\n\n%1")
+                        .arg(FromLocal(fresh.GetOpenError().m_strReason)))};
+        },
+        [this, map] {
+            // Under its own name, without a visit to the recent files: it was not opened from
+            // there.
+            SetPathName(map.mapPath.empty() ? QString() : FromLocal(map.mapPath), false);
+            return JobResult{};
+        },
+        std::move(then));
+}
+
+bool CCorvaneDoc::Save(const QString& path, Continuation then)
+{
+    if (!CanSave() || path.isEmpty())
         return false;
-    Report(QString("The file \"%1\" is the scratch file of a running editor; it cannot be %2.")
-               .arg(QDir::toNativeSeparators(path), what),
-           AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-    return true;
+    const std::string described = LocalName(QFileInfo(path).absoluteFilePath());
+    return StartJob(
+        Job::save,
+        [this, path, described](CWorkProgress& progress) {
+            if (std::optional<JobResult> refused = RefuseScratch(path, "saved over"))
+                throw JobFailure{*refused};
+            // A cancelled or failed save unwinds through CSaveFile, which removes its
+            // temporary file: the target is never touched before Commit.
+            CSaveFile save(LocalName(path));
+            CArchive ar(save.File(), CArchive::store);
+            WriteMap(ar, m_store, m_width, m_height, &progress);
+            ar.Close();
+            save.Commit();
+            m_store.MarkSaved(described);
+        },
+        true,
+        [this, path](std::exception_ptr error) {
+            JobResult result = ResultOf(error, [&path](const CFileException& e) {
+                return QString("The map could not be saved to \"%1\"; the file on disk was not "
+                               "changed.\n\n%2")
+                    .arg(Shown(path), CauseOf(e, path));
+            });
+            if (result.Succeeded()) {
+                m_journal.MarkSavePoint();
+                SetPathName(path);
+            }
+            return result;
+        },
+        std::move(then));
 }
 
-void CCorvaneDoc::ReportScratchFailure(const CMapStore& store, const char* what)
+bool CCorvaneDoc::Read(const std::function<void(CMapStore& store, CMapProgress& progress)>& read,
+                       Continuation then)
 {
-    Report(QString("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
-               .arg(QString::fromLocal8Bit(m_scratchFolder.Path().c_str()), what,
-                    QString::fromLocal8Bit(store.GetOpenError().m_strReason.c_str())),
-           kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
-}
-
-bool CCorvaneDoc::OnNewDocument()
-{
-    if (m_nWidth == -1) {
-        m_nWidth = 0;
-        return CDocument::OnNewDocument();
-    }
-    if (IsBusy())
+    if (!CanSave())
         return false;
-
-    CMapSizeDlg dlg(GetFrameWindow());
-    if (dlg.DoModal() != IDOK)
-        return true;
-
-    CMapStore fresh;
-    if (!fresh.Create(m_scratchFolder, dlg.m_nWidth, dlg.m_nHeight)) {
-        ReportScratchFailure(fresh, "created");
-        return true;
-    }
-    try {
-        // A failure or a cancel leaves with the fresh store, which takes its scratch and the
-        // disk space reserved for it along.
-        RunWork([&fresh](CWorkProgress& progress) { FillBlankMap(fresh, &progress); }, false);
-    } catch (const CWorkCancelled&) {
-        return true;  // as a cancelled size: the map, its name and its state stay
-    }
-    if (!CDocument::OnNewDocument())
-        return false;
-    TakeMap(fresh);
-    SetBrush(0);
-    ElevationChanged();
-    return true;
+    return StartJob(
+        Job::read, [this, read](CWorkProgress& progress) { read(m_store, progress); }, true,
+        [](std::exception_ptr error) { return ResultOf(error, ScratchTrouble); },
+        std::move(then));
 }
 
-void CCorvaneDoc::Serialize(CArchive& ar)
+void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)
 {
-    if (ar.IsStoring()) {
-        // A save's Serialize runs inside RunSave, on the worker: the progress is the save's.
-        WriteMap(ar, m_store, m_nWidth, m_nHeight, m_pWorkProgress);
+    if (path.isEmpty()) {
+        m_pathName.clear();
+        SetTitle(kUntitled);
         return;
     }
-
-    CMapStore fresh;
-    MapLoadResult result;
-    RunWork(
-        [this, &ar, &fresh, &result](CWorkProgress& progress) {
-            result = ReadMap(ar, fresh, m_scratchFolder, &progress);
-        },
-        false);
-
-    switch (result.status) {
-    case MapLoadResult::emptyFile:
-    case MapLoadResult::sizeTooSmall:
-    case MapLoadResult::sizeTooLarge:
-        Report(QString("The map file \"%1\" could not be opened.\n\n%2")
-                   .arg(FileOf(ar), HeaderMessage(result)),
-               kErrorCaption, MB_OK);
-        throw CUserException{};
-    case MapLoadResult::scratchFailed:
-        ReportScratchFailure(fresh, "loaded");
-        throw CUserException{};
-    case MapLoadResult::invalidCell:
-        Report(QString("The map file \"%1\" has an invalid terrain character at %2.\n"
-                       "The map was not loaded.")
-                   .arg(FileOf(ar), FilePlace(result)),
-               kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
-        throw CUserException{};
-    case MapLoadResult::loaded:
-        break;
-    }
-    TakeMap(fresh);
-    if (result.endedEarly)
-        Report(QString("The map file \"%1\" ends early, at %2.\n"
-                       "Each missing hex repeats the last hex read.")
-                   .arg(FileOf(ar), FilePlace(result)),
-               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+    if (addToRecent)
+        emit addToRecentFileList(m_pathName);
 }
 
-bool CCorvaneDoc::OnOpenDocument(const QString& path)
+void CCorvaneDoc::SetTitle(const QString& title)
 {
-    if (IsBusy())
-        return false;
-    if (RefuseScratch(path, "opened as a map") || !CDocument::OnOpenDocument(path))
-        return false;
-    m_store.SetMapPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
-    return true;
-}
-
-bool CCorvaneDoc::OnSaveDocument(const QString& path)
-{
-    if (IsBusy())
-        return false;
-    if (RefuseScratch(path, "saved over"))
-        return false;
-    // The store's description is rewritten on the worker, with the save (see RunSave).
-    m_savingPath = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
-    const bool saved = CDocument::OnSaveDocument(path);
-    m_savingPath.clear();
-    if (!saved)
-        return false;
-    AssertStoreIsOurs();
-    m_journal.MarkSavePoint();
-    return true;
-}
-
-bool CCorvaneDoc::ReloadDocument()
-{
-    const QString path = GetPathName();
-    return !path.isEmpty() && OnOpenDocument(path);
-}
-
-bool CCorvaneDoc::RecoverMap(const CRecoverableMap& map)
-{
-    CMapStore fresh;
-    if (!AdoptRecoverableMap(map, fresh)) {
-        Report(QString("The map could not be recovered.\n\n%1")
-                   .arg(QString::fromLocal8Bit(fresh.GetOpenError().m_strReason.c_str())),
-               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    CDocument::OnNewDocument();
-    TakeMap(fresh);
-    // Under its own name, without a visit to the recent files: it was not opened from there.
-    if (!map.mapPath.empty())
-        SetPathName(QString::fromLocal8Bit(map.mapPath.c_str()), false);
-    return true;
-}
-
-void CCorvaneDoc::RunSave(const std::function<void()>& work)
-{
-    RunWork(
-        [this, &work](CWorkProgress&) {
-            work();
-            if (!m_savingPath.empty())
-                m_store.MarkSaved(m_savingPath);
-        },
-        true);
-}
-
-bool CCorvaneDoc::RunReading(
-    const std::function<void(CMapStore& store, CMapProgress& progress)>& read)
-{
-    if (IsBusy() || !m_store.HasMap())
-        return false;
-    RunWork([this, &read](CWorkProgress& progress) { read(m_store, progress); }, true);
-    return true;
+    m_title = title;
+    emit titleChanged(m_title);
 }
 
 void CCorvaneDoc::SyncScratch()
 {
     if (IsBusy())
-        return;  // the work's own writes are synced by the work
+        return;  // the job's own writes are synced by the job
     try {
         m_store.SyncIfDue(std::chrono::system_clock::now());
     } catch (const CFileException&) {
@@ -309,115 +389,53 @@ void CCorvaneDoc::SyncScratch()
     }
 }
 
-void CCorvaneDoc::OnMapZoom(int nSel)
+QString CCorvaneDoc::UndoName() const
 {
-    if (CBigScrollView* view = View())
-        view->ZoomKeepingCursor(ZoomPointSize(nSel));
+    return IsBusy() ? QString() : QString::fromStdString(m_journal.UndoName());
 }
 
-void CCorvaneDoc::OnElevation(int nSel)
+QString CCorvaneDoc::RedoName() const
 {
-    if (m_bElevationChanged) {
-        ComboFollowsBrush();
-        return;
-    }
-    m_nElevationSel = nSel;
-    SetBrush(ComposeCell(CellTerrain(m_brush), nSel));
+    return IsBusy() ? QString() : QString::fromStdString(m_journal.RedoName());
 }
 
-void CCorvaneDoc::SetBrush(MapCell brush)
-{
-    if (m_bStoreLent)
-        return;  // the work on the worker reads them
-    if (brush == m_brush)
-        return;
-    m_brush = brush;
-    emit brushChanged(m_brush);
-}
-
-void CCorvaneDoc::SetBrushTerrain(int nTerrain)
-{
-    SetBrush(ComposeCell(nTerrain, CellElevation(m_brush)));
-}
-
-void CCorvaneDoc::SetBrushElevation(int nLevel)
-{
-    SetBrush(ComposeCell(CellTerrain(m_brush), nLevel));
-    ElevationChanged();
-}
-
-void CCorvaneDoc::PickBrush(MapCell cell)
-{
-    SetBrush(cell);
-    ElevationChanged();
-}
-
-void CCorvaneDoc::SetTool(EditTool tool)
-{
-    if (m_bStoreLent)
-        return;  // the work on the worker reads them
-    if (tool == m_tool)
-        return;
-    m_tool = tool;
-    emit toolChanged();
-}
-
-void CCorvaneDoc::SetBrushRadius(int nRadius)
-{
-    if (m_bStoreLent)
-        return;  // the work on the worker reads them
-    nRadius = std::clamp(nRadius, 0, kMaxBrushRadius);
-    if (nRadius == m_nBrushRadius)
-        return;
-    m_nBrushRadius = nRadius;
-    emit toolChanged();
-}
-
-void CCorvaneDoc::SetPaintMode(PaintMode mode)
-{
-    if (m_bStoreLent)
-        return;  // the work on the worker reads them
-    if (mode == m_paintMode)
-        return;
-    m_paintMode = mode;
-    emit toolChanged();
-}
-
-void CCorvaneDoc::StartHistory()
+QString CCorvaneDoc::StartHistory()
 {
     AssertStoreIsOurs();
     m_journal.Close();
-    if (m_store.GetScratchPath().empty())
-        return;
-    try {
-        m_journal.Open(UndoJournalPath(m_store.GetScratchPath()), m_nJournalCap);
-    } catch (const CFileException& e) {
-        Report(QString("Undo is not available for this map: its journal could not be made.\n\n%1")
-                   .arg(QString::fromLocal8Bit(e.what())),
-               AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    QString trouble;
+    if (!m_store.GetScratchPath().empty()) {
+        try {
+            m_journal.Open(UndoJournalPath(m_store.GetScratchPath()), m_journalCap);
+        } catch (const CFileException& e) {
+            trouble = QString("Undo is not available for this map: its journal could not be "
+                              "made.\n\n%1")
+                          .arg(FromLocal(e.what()));
+        }
     }
     emit historyChanged();
+    return trouble;
 }
 
 void CCorvaneDoc::BeginStep(const char* name)
 {
     AssertStoreIsOurs();
-    m_bStepRefused = false;
+    m_stepRefused = false;
     if (m_journal.IsOpen())
         m_journal.BeginStep(name);
 }
 
 void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
-    if (m_bStepRefused || IsStoreAway())
+    if (m_stepRefused || IsStoreAway())
         return;
-    if (m_pStepScope) {
-        // A step on the worker stops between two runs; RunStep takes back what it wrote.
+    if (m_stepScope) {
+        // A step that is a job stops between two runs; RunStep takes back what it wrote.
         if (m_runner.IsCancelled())
             throw CWorkCancelled{};
-        m_nStepDone += static_cast<std::uint64_t>(std::max(count, 0));
-        m_pStepScope->SetPos(static_cast<int>(
-            std::min(m_nStepDone, m_nStepHexes) * CWorkProgress::kSteps / m_nStepHexes));
+        m_stepDone += static_cast<std::uint64_t>(std::max(count, 0));
+        m_stepScope->SetPos(static_cast<int>(std::min(m_stepDone, m_stepHexes) *
+                                             CWorkProgress::kSteps / m_stepHexes));
     }
     if (!m_journal.IsStepOpen()) {
         m_store.SetRow(x, y, count, cells);  // no history for this map
@@ -427,8 +445,8 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
         m_journal.WriteRun(x, y, count, cells);
     } catch (const CFileException&) {
         // The journal has put the map back as it was before the step.
-        m_bStepRefused = true;
-        MapContentChanged();
+        m_stepRefused = true;
+        NoteContentChanged();
         throw;
     }
 }
@@ -440,30 +458,30 @@ void CCorvaneDoc::EndStep()
         try {
             m_journal.EndStep();
         } catch (const CFileException&) {
-            m_bStepRefused = true;
-            MapContentChanged();
+            m_stepRefused = true;
+            NoteContentChanged();
             throw;
         }
     }
     emit historyChanged();
 }
 
-void CCorvaneDoc::RunStep(const char* name, std::uint64_t nHexes,
+void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
                           const std::function<void()>& write)
 {
     if (IsBusy())
         return;
-    if (nHexes < kWorkerStepHexes || !m_journal.IsOpen()) {
-        IViewDocument::RunStep(name, nHexes, write);
+    if (hexes < kWorkerStepHexes || !m_journal.IsOpen()) {
+        IViewDocument::RunStep(name, hexes, write);
         return;
     }
     BeginStep(name);
-    m_nStepHexes = nHexes;
-    m_nStepDone = 0;
-    RunStepWork([&, this](CWorkProgress& progress) {
+    m_stepHexes = hexes;
+    m_stepDone = 0;
+    StartStepJob(Job::step, [this, write](CWorkProgress& progress) {
         CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
-        m_pStepScope = &scope;
-        const auto release = qScopeGuard([this] { m_pStepScope = nullptr; });
+        m_stepScope = &scope;
+        const auto release = qScopeGuard([this] { m_stepScope = nullptr; });
         try {
             write();
         } catch (const CWorkCancelled&) {
@@ -473,20 +491,30 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t nHexes,
     });
 }
 
-void CCorvaneDoc::RunStepWork(const std::function<bool(CWorkProgress& progress)>& write)
+bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progress)> write)
 {
-    RunWork(
-        [&, this](CWorkProgress& progress) {
+    const bool started = StartJob(
+        job,
+        [this, write = std::move(write)](CWorkProgress& progress) {
             // The writing asks about cancelling itself, between whole runs; the taking back
             // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
-            if (write(progress))
+            if (write(progress)) {
                 m_journal.CancelStep(&progress);
-            else if (m_journal.IsStepOpen())
+                throw CWorkCancelled{};
+            }
+            if (m_journal.IsStepOpen())
                 m_journal.EndStep();
         },
-        true);
-    emit historyChanged();
+        true,
+        [this](std::exception_ptr error) {
+            emit historyChanged();
+            return ResultOf(error, ScratchTrouble);
+        },
+        {});
+    if (!started && m_journal.IsStepOpen())
+        m_journal.CancelStep();
+    return started;
 }
 
 bool CCorvaneDoc::FillAt(int x, int y)
@@ -496,59 +524,63 @@ bool CCorvaneDoc::FillAt(int x, int y)
     CFillOptions options;
     options.spillFolder = m_scratchFolder.Path();
     options.isCancelled = [this] { return m_runner.IsCancelled(); };
-    CFillResult result;
-    const MapCell brush = m_brush;
-    const PaintMode mode = m_paintMode;
+    const MapCell brush = m_editing.Brush();
+    const PaintMode mode = m_editing.Mode();
     BeginStep("Fill");
-    RunStepWork([&, this](CWorkProgress& progress) {
+    return StartStepJob(Job::fill, [this, options, x, y, brush,
+                                    mode](CWorkProgress& progress) mutable {
         options.progress = &progress;
         try {
-            result = FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options);
+            return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options)
+                .bCancelled;
         } catch (const CFileException&) {
             // A failure of the store or the spill file: what the fill wrote is taken back.
             m_journal.CancelStep(&progress);
             throw;
         }
-        return result.bCancelled;
     });
-    return !result.bCancelled && result.nChanged > 0;
 }
 
-void CCorvaneDoc::OnEditUndo()
+bool CCorvaneDoc::Undo()
 {
-    Replay(&CUndoJournal::CanUndo, &CUndoJournal::Undo);
+    return Replay(Job::undo, &CUndoJournal::CanUndo, &CUndoJournal::Undo);
 }
 
-void CCorvaneDoc::OnEditRedo()
+bool CCorvaneDoc::Redo()
 {
-    Replay(&CUndoJournal::CanRedo, &CUndoJournal::Redo);
+    return Replay(Job::redo, &CUndoJournal::CanRedo, &CUndoJournal::Redo);
 }
 
-void CCorvaneDoc::Replay(bool (CUndoJournal::*can)() const,
+bool CCorvaneDoc::Replay(Job job, bool (CUndoJournal::*can)() const,
                          bool (CUndoJournal::*replay)(CMapProgress*,
                                                       const CUndoJournal::CancelCheck&))
 {
     if (IsBusy() || !(m_journal.*can)())
-        return;
-    RunWork(
-        [&, this](CWorkProgress& progress) {
+        return false;
+    return StartJob(
+        job,
+        [this, replay](CWorkProgress& progress) {
             // Undo and redo ask about cancelling between runs and then restore on their own.
             progress.SetThrowsOnCancel(false);
-            (m_journal.*replay)(&progress, [this] { return m_runner.IsCancelled(); });
+            if (!(m_journal.*replay)(&progress, [this] { return m_runner.IsCancelled(); }) &&
+                m_runner.IsCancelled())
+                throw CWorkCancelled{};
         },
-        true);
-    MapContentChanged();
-    emit historyChanged();
+        true,
+        [this](std::exception_ptr error) {
+            emit historyChanged();
+            return ResultOf(error, ScratchTrouble);
+        },
+        {});
 }
 
-void CCorvaneDoc::MapContentChanged()
+void CCorvaneDoc::NoteContentChanged()
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, &CCorvaneDoc::MapContentChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CCorvaneDoc::contentChanged, Qt::QueuedConnection);
         return;
     }
-    if (CBigScrollView* view = View())
-        view->InvalidateRect(nullptr, TRUE);
+    emit contentChanged();
 }
 
 namespace {
@@ -563,16 +595,16 @@ QRect ToQRect(const CRect& box)
 void CCorvaneDoc::NoteWrite(int x, int y, int count)
 {
     std::optional<CRect> closed;
-    bool bFirst = false;
+    bool first = false;
     {
         const QMutexLocker lock(&m_changedLock);
-        bFirst = m_changed.IsEmpty();
+        first = m_changed.IsEmpty();
         closed = m_changed.Add(x, y, count);
     }
     if (closed)
         emit cellsChanged(ToQRect(*closed));
     // What stays open goes out once the event loop comes round.
-    if (bFirst)
+    if (first)
         QMetaObject::invokeMethod(this, &CCorvaneDoc::EmitChangedHexes, Qt::QueuedConnection);
 }
 
@@ -585,45 +617,4 @@ void CCorvaneDoc::EmitChangedHexes()
     }
     if (box)
         emit cellsChanged(ToQRect(*box));
-}
-
-void CCorvaneDoc::ElevationChanged()
-{
-    m_bElevationChanged = true;
-    // Queued behind whatever is already posted, so that a combo selection made before the
-    // level command still meets the flag and gives way to it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_bElevationChanged)
-                ComboFollowsBrush();
-        },
-        Qt::QueuedConnection);
-}
-
-void CCorvaneDoc::ComboFollowsBrush()
-{
-    // A level command came first: the combo follows the brush, not the user's choice.
-    m_nElevationSel = CellElevation(m_brush);
-    m_bElevationChanged = false;
-    emit elevationSelChanged(m_nElevationSel);
-}
-
-bool CCorvaneDoc::CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar,
-                                       const char* lpszText, int nPane, int nGap, int nMaxWidth)
-{
-    QRect pane;
-    pStatusBar->GetItemRect(nPane, &pane);
-    int left = pane.left();
-    int right = pane.left() + pane.width();
-    if (lpszText) {
-        const QFontMetrics metrics(pStatusBar->font());
-        left += metrics.horizontalAdvance(QString::fromUtf8(lpszText)) + nGap;
-    }
-    if (nMaxWidth != -1)
-        right = left + std::min(nMaxWidth, right - left);
-    // One synchronous repaint shows the new text with the rest of the bar.
-    pStatusBar->SetPaneText(nPane, lpszText ? QString::fromUtf8(lpszText) : QString());
-    pStatusBar->RedrawNow();
-    return pProgress->Create(QRect(left, pane.top(), right - left, pane.height()), pStatusBar);
 }

@@ -3,23 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-CWorkProgress::CWorkProgress(const std::atomic<bool>& cancelFlag, CStatusBar* pStatusBar)
-    : m_cancel(cancelFlag), m_display(pStatusBar)
-{
-    m_display.KeepPaneAfterEnd();  // RunWork releases it once the work's caller is done
-    // Queued when emitted on the worker thread: the bar is only ever touched here.
-    connect(this, &CWorkProgress::begun, this, [this](const QString& text, int low, int high) {
-        m_bBegun = true;
-        m_display.Begin(text.toUtf8().constData(), low, high);
-    });
-    connect(this, &CWorkProgress::moved, this, [this](int pos, int) { m_display.SetPos(pos); });
-    connect(this, &CWorkProgress::ended, this, [this] { m_display.End(); });
-}
-
-CWorkProgress::~CWorkProgress()
-{
-    m_display.End();
-}
+CWorkProgress::CWorkProgress(const std::atomic<bool>& cancelFlag) : m_cancel(cancelFlag) {}
 
 void CWorkProgress::Begin(const char* text, int low, int high)
 {

@@ -1,14 +1,14 @@
 #pragma once
-// The progress of work on the worker thread (see CWorkRunner), shown by the status bar on the
-// UI thread. Begin, Report and End are called on the worker thread and reach the bar as queued
-// signals, never more than about a thousand a run; Report also looks at the runner's cancel
-// flag and, for work that unwinds by exception (load, save, New), throws CWorkCancelled.
+// The progress of a job (see JobRunner), passed on as signals. Begin, Report and End are
+// called on the worker thread, never more than about a thousand times a run; the document
+// hands them on to whatever shows them, queued to the UI thread. Report also looks at the
+// job's cancel flag and, for work that unwinds by exception (load, save, New), throws
+// CWorkCancelled.
 
 #include <QObject>
 #include <QString>
 #include <atomic>
 
-#include "doc/status_progress.h"
 #include "model/map_progress.h"
 
 class CWorkProgress : public QObject, public CMapProgress {
@@ -18,19 +18,16 @@ public:
     // Positions passed on per run at most, so that the queue stays short whatever the range.
     static constexpr int kSteps = 1000;
 
-    CWorkProgress(const std::atomic<bool>& cancelFlag, CStatusBar* pStatusBar);
-    ~CWorkProgress() override;
+    explicit CWorkProgress(const std::atomic<bool>& cancelFlag);
 
     void Begin(const char* text, int low, int high) override;
     void End() override;
     // Whether a raised cancel flag makes Report throw; work that asks about cancelling on its
     // own (the fill, undo) and the restoring after it turn this off.
     void SetThrowsOnCancel(bool bThrows) { m_bThrows.store(bThrows); }
-    // On the UI thread: whether the bar has been shown.
-    bool HasBegun() const { return m_bBegun; }
 
 signals:
-    // On the worker thread; the bar follows through queued connections.
+    // On the worker thread.
     void begun(const QString& text, int low, int high);
     void moved(int pos, int high);
     void ended();
@@ -43,6 +40,4 @@ private:
     std::atomic<bool> m_bThrows{true};
     int m_nHigh = 0;
     int m_nStep = 1;
-    CStatusProgress m_display;
-    bool m_bBegun = false;  // the UI thread's
 };

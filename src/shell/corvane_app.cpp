@@ -13,35 +13,12 @@
 #include "shell/about_dlg.h"
 #include "shell/editor_settings.h"
 #include "shell/main_frame.h"
+#include "shell/map_size_dlg.h"
 #include "shell/recover_map_dlg.h"
 
 namespace {
 constexpr int kRecentFiles = 5;
-
-class CCorvaneApplication : public QApplication {
-public:
-    CCorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const CFileException& e) {
-            MessageBox(activeWindow(),
-                       QString("The map's scratch file could not be used.\n\n%1")
-                           .arg(QString::fromLocal8Bit(e.what())),
-                       AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-        }
-        return true;
-    }
-};
-
 }  // namespace
-
-std::unique_ptr<QApplication> CCorvaneApp::CreateApplication(int& argc, char** argv)
-{
-    return std::make_unique<CCorvaneApplication>(argc, argv);
-}
 
 CCorvaneApp::CCorvaneApp() : m_recentFiles(kRegistryKey, kProfileName, kRecentFiles) {}
 
@@ -87,36 +64,49 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
     connect(m_pFrame.get(), &CMainFrame::recentFilesShown, this,
             &CCorvaneApp::OnUpdateRecentFileMenu);
     connect(m_pFrame.get(), &CMainFrame::recentFileChosen, this, &CCorvaneApp::OnOpenRecentFile);
-    connect(m_pFrame.get(), &CMainFrame::fileDropped, this, &CCorvaneApp::OpenDocumentFile);
+    connect(m_pFrame.get(), &CMainFrame::fileDropped, this,
+            [this](const QString& path) { OpenDocumentFile(path); });
 
     // The editor starts without a map and is shown before the file named is read, so that an
     // error about it appears over the editor, which then stays without a map. Unsaved work
     // left by an editor that ended without closing comes first; a file named after a map was
     // recovered replaces it only through the usual question.
-    m_pDoc->OnNewDocument();
     m_pFrame->ShowAtDefaultSize();
-    const bool recovered = OfferRecovery();
-    if (!files.isEmpty() && (!recovered || m_pFrame->SaveModified()) &&
-        OpenDocumentFile(files.front()) && goTo)
-        m_pFrame->GoToHex(goTo->x(), goTo->y());
+    if (files.isEmpty()) {
+        OfferRecovery([](bool) {});
+        return true;
+    }
+    const QString file = files.front();
+    OfferRecovery([this, file, goTo](bool recovered) {
+        const auto open = [this, file, goTo] {
+            OpenDocumentFile(file, [this, goTo](bool opened) {
+                if (opened && goTo)
+                    m_pFrame->GoToHex(goTo->x(), goTo->y());
+            });
+        };
+        if (recovered)
+            m_pFrame->SaveModified(open);
+        else
+            open();
+    });
     return true;
 }
 
-bool CCorvaneApp::OfferRecovery()
+void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
 {
     std::vector<CRecoverableMap> maps;
     try {
         maps = FindRecoverableMaps(m_pDoc->ScratchFolder());
     } catch (const CFileException&) {
-        return false;  // a folder that cannot be read holds nothing to offer; New tells why
+        // A folder that cannot be read holds nothing to offer; New tells why.
     }
-    bool recovered = false;
+    const CRecoverableMap* chosen = nullptr;
     for (const CRecoverableMap& map : maps) {
-        CRecoverMapDlg dlg(map, !recovered, m_pFrame.get());
+        CRecoverMapDlg dlg(map, chosen == nullptr, m_pFrame.get());
         switch (dlg.DoModal()) {
         case CRecoverMapDlg::recover:
-            if (!map.damaged && !recovered)
-                recovered = m_pDoc->RecoverMap(map);
+            if (!map.damaged && !chosen)
+                chosen = &map;
             break;
         case CRecoverMapDlg::discard:
             DiscardRecoverableMap(map);
@@ -125,7 +115,10 @@ bool CCorvaneApp::OfferRecovery()
             break;  // offered again at the next start
         }
     }
-    return recovered;
+    if (!chosen || !m_pDoc->Recover(*chosen, [then](const JobResult& result) {
+            then(result.Succeeded());
+        }))
+        then(false);
 }
 
 void CCorvaneApp::OnUpdateRecentFileMenu()
@@ -144,41 +137,43 @@ void CCorvaneApp::OnAppAbout()
 
 void CCorvaneApp::OnFileNew()
 {
-    if (!m_pFrame->SaveModified())
-        return;
-    try {
-        m_pDoc->OnNewDocument();
-    } catch (const CFileException& e) {
-        MessageBox(m_pFrame.get(),
-                   QString("The new map could not be created.\n\n%1")
-                       .arg(QString::fromLocal8Bit(e.what())),
-                   AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-    }
+    // Cancelling the size keeps the map, its name and its changed state.
+    m_pFrame->SaveModified([this] {
+        CMapSizeDlg dlg(m_pFrame.get());
+        if (dlg.DoModal() == IDOK)
+            m_pDoc->NewMap(dlg.m_nWidth, dlg.m_nHeight);
+    });
 }
 
 void CCorvaneApp::OnFileOpen()
 {
-    if (!m_pFrame->SaveModified())
-        return;
-    QString path;
-    if (PromptFileName(m_pFrame.get(), true, QString(), path))
-        OpenDocumentFile(path);
+    m_pFrame->SaveModified([this] {
+        QString path;
+        if (PromptFileName(m_pFrame.get(), true, QString(), path))
+            OpenDocumentFile(path);
+    });
 }
 
 void CCorvaneApp::OnOpenRecentFile(UINT nID)
 {
     const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
-    if (index >= m_recentFiles.Entries().size() || !m_pFrame->SaveModified())
+    if (index >= m_recentFiles.Entries().size())
         return;
     const QString path = m_recentFiles.Entries()[index];  // the list changes as it opens
-    if (!OpenDocumentFile(path) && !QFileInfo::exists(path))
-        m_recentFiles.Remove(path);
+    m_pFrame->SaveModified([this, path] {
+        OpenDocumentFile(path, [this, path](bool opened) {
+            if (!opened && !QFileInfo::exists(path))
+                m_recentFiles.Remove(path);
+        });
+    });
 }
 
-bool CCorvaneApp::OpenDocumentFile(const QString& path)
+void CCorvaneApp::OpenDocumentFile(const QString& path, std::function<void(bool opened)> then)
 {
-    if (!m_pDoc->OnOpenDocument(path))
-        return false;
-    m_pDoc->SetPathName(path);
-    return true;
+    const bool started = m_pDoc->Open(path, [then](const JobResult& result) {
+        if (then)
+            then(result.Succeeded());
+    });
+    if (!started && then)
+        then(false);
 }

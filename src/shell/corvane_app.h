@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,15 +24,10 @@ public:
     CCorvaneApp();
     ~CCorvaneApp() override;
 
-    // The program's Qt application object. A file error that escapes an event handler (the
-    // scratch file failing while the map is drawn or painted) is shown to the user instead of
-    // ending the program.
-    static std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
-
-    // Makes the document, the main window and its view, and opens the one file named, if any;
-    // when that file cannot be opened the editor starts without a map. With a hex to go to
-    // (--goto X,Y) the cursor goes there in the file opened. False ends the program (the
-    // window cannot be made).
+    // Makes the document, the main window and its view, and then opens the one file named, if
+    // any, as a job: when that file cannot be opened the editor stays without a map. With a hex
+    // to go to (--goto X,Y) the cursor goes there in the file opened. False ends the program
+    // (the window cannot be made).
     bool InitInstance(const QStringList& files, std::optional<QPoint> goTo = std::nullopt);
     // The hex of --goto, "X,Y" with whole numbers from 0; nothing when the text is not one.
     static std::optional<QPoint> ParseHexOption(const QString& text);
@@ -41,11 +37,13 @@ public:
     void OnFileOpen();
     // A recent file that cannot be opened because it is gone leaves the list.
     void OnOpenRecentFile(UINT nID);
-    // Opens a map file into the document; false when it could not be loaded.
-    bool OpenDocumentFile(const QString& path);
-    // Offers each map left by an editor that ended without closing it, one after another;
-    // true when one of them became the document.
-    bool OfferRecovery();
+    // Opens a map file into the document as a job; `then` runs after it with whether the map
+    // was loaded.
+    void OpenDocumentFile(const QString& path, std::function<void(bool opened)> then = {});
+    // Offers each map left by an editor that ended without closing it, one after another, and
+    // recovers the first one chosen as a job; `then` runs after, with whether one became the
+    // document.
+    void OfferRecovery(std::function<void(bool recovered)> then);
 
     CCorvaneDoc* GetDocument() const { return m_pDoc.get(); }
     CMainFrame* GetMainWnd() const { return m_pFrame.get(); }

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a map's picture as the document's long work: on the worker thread with the store lent
+// Writes a map's picture as the document's job: on the worker thread with the store lent
 // for reading, behind the status-bar progress. Meanwhile the map cannot change and the commands
 // that would touch it are greyed, so the picture is of one map; Cancel and Escape stop it, and a
 // stopped or failed export leaves the file at its path as it was (the picture goes through
@@ -18,14 +18,15 @@ class CImageExport : public QObject {
 public:
     CImageExport(CCorvaneDoc& doc, QObject* pParent);
 
-    // Writes the area of the document's map to `path` and returns once the export has ended,
-    // finished having been emitted; the window answers meanwhile. False, with nothing written
-    // or emitted, while other work runs or without a map.
+    // Starts writing the area of the document's map to `path` as the document's job; finished
+    // follows once it has ended. False, with nothing written or emitted, while other work runs
+    // or without a map.
     bool Run(const QString& path, const MapImageArea& area);
     bool IsRunning() const { return m_bRunning; }
 
 signals:
-    // The export ended: written, or not with the reason (empty when it was cancelled).
+    // The export ended: written, or not with the reason (empty when it was cancelled), which
+    // the window tells as it tells every job's.
     void finished(bool bWritten, const QString& reason);
 
 private:

@@ -1,6 +1,7 @@
 // corvane: the hex-terrain map editor.
 
 #include <QCommandLineParser>
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -38,11 +39,11 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::unique_ptr<QApplication> application = CCorvaneApp::CreateApplication(argc, argv);
+    QApplication application(argc, argv);
     // The picture and the name the desktop's menu shows, so that the window is matched to them.
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(kAppId);
-    parser.process(*application);
+    parser.process(application);
     std::optional<QPoint> hex;
     if (parser.isSet(goTo)) {
         hex = CCorvaneApp::ParseHexOption(parser.value(goTo));

@@ -22,6 +22,7 @@
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "framework/status_bar.h"
+#include "framework/status_progress.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
@@ -45,11 +46,8 @@ constexpr int kPaneCount = 5;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
-// The commands greyed while long work runs, besides the recent files and those OnMapChanged
-// greys by CanSave. Undo and Redo keep their names meanwhile; OnHistoryChanged sets them after.
-constexpr UINT kBusyCommands[] = {ID_FILE_NEW,      ID_FILE_OPEN,      ID_EDIT_UNDO,
-                                  ID_EDIT_REDO,     ID_TOOL_PICK,      ID_VIEW_ZOOM_IN,
-                                  ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_RESET};
+// The commands that need no map and stay usable while a job runs; every other command waits.
+constexpr UINT kFreeCommands[] = {ID_APP_ABOUT, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_OVERVIEW};
 
 bool IsTerrain(UINT nID)
 {
@@ -97,13 +95,25 @@ int CMainFrame::OnCreate()
     for (int i = 0; i < kPaneCount; ++i)
         m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
     setStatusBar(m_wndStatusBar);
+    connect(m_wndStatusBar, &CStatusBar::cancelClicked, &m_doc, &CCorvaneDoc::CancelWork);
+    // The job's progress in the map-size pane; the pane's own text comes back with the view's
+    // redraw after the job.
+    m_pProgress = std::make_unique<CStatusProgress>(m_wndStatusBar);
+    m_pProgress->KeepPaneAfterEnd();
+    connect(&m_doc, &CCorvaneDoc::progressBegun, this,
+            [this](const QString& text, int low, int high) {
+                m_pProgress->Begin(text.toUtf8().constData(), low, high);
+            });
+    connect(&m_doc, &CCorvaneDoc::progressMoved, this,
+            [this](int pos, int) { m_pProgress->SetPos(pos); });
+    connect(&m_doc, &CCorvaneDoc::progressEnded, this, [this] { m_pProgress->End(); });
     m_pImageExport = new CImageExport(m_doc, this);
-    connect(m_pImageExport, &CImageExport::finished, this, &CMainFrame::OnImageExported);
 
     m_pViewWidget = new CMapViewWidget(this);
     m_pViewWidget->SetDocument(&m_doc);
     m_pViewWidget->SetStatusPanes(this);
     setCentralWidget(m_pViewWidget);
+    FollowDocument();
     connect(m_pViewWidget, &CMapViewWidget::zoomWheelTurned, this,
             [this](int nSteps, QPoint point) { StepZoom(nSteps, &point); });
 
@@ -115,11 +125,7 @@ int CMainFrame::OnCreate()
     m_pNoticeTimer->setSingleShot(true);
     connect(m_pNoticeTimer, &QTimer::timeout, m_pNotice, &QLabel::clear);
     setAcceptDrops(true);
-    m_pViewWidget->installEventFilter(this);
-    for (QWidget* part : m_pViewWidget->findChildren<QWidget*>())
-        part->installEventFilter(this);
     m_pViewWidget->setFocus();
-    m_doc.SetFrame(this);
 
     // Shown from the first run on; the menu's check mark follows the dock however it closes.
     m_pOverviewDock = new COverviewDock(m_doc, *m_pViewWidget, this);
@@ -133,21 +139,23 @@ int CMainFrame::OnCreate()
     // command: a level command carried out in the meantime takes precedence over it.
     QComboBox* zoom = m_wndToolBar->m_wndZoom;
     QComboBox* elevation = m_wndToolBar->m_wndElevation;
-    connect(zoom, &QComboBox::activated, &m_doc, &CCorvaneDoc::OnMapZoom);
-    connect(elevation, &QComboBox::activated, &m_doc, &CCorvaneDoc::OnElevation,
+    EditingState& editing = m_doc.Editing();
+    connect(zoom, &QComboBox::activated, this, [this](int sel) { SetZoom(sel, nullptr); });
+    connect(elevation, &QComboBox::activated, &editing, &EditingState::OnElevationChosen,
             Qt::QueuedConnection);
     for (QComboBox* combo : {zoom, elevation})
         connect(combo, &QComboBox::activated, this, &CMainFrame::FocusMap, Qt::QueuedConnection);
-    connect(&m_doc, &CCorvaneDoc::elevationSelChanged, elevation, &QComboBox::setCurrentIndex);
+    connect(&editing, &EditingState::elevationSelChanged, elevation, &QComboBox::setCurrentIndex);
 
-    connect(&m_doc, &CCorvaneDoc::brushChanged, this, &CMainFrame::OnBrushChanged);
+    connect(&editing, &EditingState::brushChanged, this, &CMainFrame::OnBrushChanged);
     connect(&m_doc, &CCorvaneDoc::mapChanged, this, &CMainFrame::OnMapChanged);
-    connect(&m_doc, &CCorvaneDoc::toolChanged, this, &CMainFrame::OnToolChanged);
+    connect(&editing, &EditingState::toolChanged, this, &CMainFrame::OnToolChanged);
     connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMainFrame::UpdateTitle);
     connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
-    OnBrushChanged(m_doc.GetBrush());
+    OnBrushChanged(editing.Brush());
     connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
     connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
+    connect(&m_doc, &CCorvaneDoc::jobFinished, this, &CMainFrame::OnJobFinished);
     // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
     m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_pCancelWork->setEnabled(false);
@@ -200,6 +208,9 @@ void CMainFrame::BuildMenus()
                 m_pTools->addAction(action);
             else if (IsPaintModeCommand(item.id))
                 m_pPaintModes->addAction(action);
+            if (std::find(std::begin(kFreeCommands), std::end(kFreeCommands), item.id) ==
+                std::end(kFreeCommands))
+                m_mapActions.push_back(action);
             action->setCheckable(IsTerrain(item.id) || IsLevelCommand(item.id) ||
                                  IsToolCommand(item.id) || IsPaintModeCommand(item.id) ||
                                  item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES ||
@@ -212,6 +223,7 @@ void CMainFrame::BuildMenus()
     m_pRecentPlaceholder = m_actions.at(ID_FILE_MRU_FILE1);
     m_pRecentPlaceholder->setEnabled(false);
     m_actions.erase(ID_FILE_MRU_FILE1);
+    m_mapActions.erase(std::find(m_mapActions.begin(), m_mapActions.end(), m_pRecentPlaceholder));
     connect(m_menus.front(), &QMenu::aboutToShow, this, &CMainFrame::recentFilesShown);
     m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
 }
@@ -223,11 +235,12 @@ void CMainFrame::ConnectCommands()
     connect(m_pLevels, &QActionGroup::triggered, this,
             [this](QAction* action) { OnLevel(action->data().toUInt()); });
     // The commands count in the order of the tools and of the paint modes.
-    connect(m_pTools, &QActionGroup::triggered, this, [this](QAction* action) {
-        m_doc.SetTool(static_cast<EditTool>(action->data().toUInt() - ID_TOOL_PENCIL));
+    EditingState& editing = m_doc.Editing();
+    connect(m_pTools, &QActionGroup::triggered, this, [&editing](QAction* action) {
+        editing.SetTool(static_cast<EditTool>(action->data().toUInt() - ID_TOOL_PENCIL));
     });
-    connect(m_pPaintModes, &QActionGroup::triggered, this, [this](QAction* action) {
-        m_doc.SetPaintMode(
+    connect(m_pPaintModes, &QActionGroup::triggered, this, [&editing](QAction* action) {
+        editing.SetMode(
             static_cast<PaintMode>(action->data().toUInt() - ID_PAINT_TERRAIN_ELEVATION));
     });
     connect(Action(ID_TOOL_PICK), &QAction::triggered, this, [this] {
@@ -235,17 +248,17 @@ void CMainFrame::ConnectCommands()
             view->PickAtCursor();
     });
     connect(Action(ID_BRUSH_SMALLER), &QAction::triggered, this,
-            [this] { m_doc.SetBrushRadius(m_doc.GetBrushRadius() - 1); });
+            [&editing] { editing.SetBrushRadius(editing.BrushRadius() - 1); });
     connect(Action(ID_BRUSH_LARGER), &QAction::triggered, this,
-            [this] { m_doc.SetBrushRadius(m_doc.GetBrushRadius() + 1); });
-    connect(Action(ID_FILE_SAVE), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSave);
-    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, &m_doc, &CCorvaneDoc::DoFileSaveAs);
+            [&editing] { editing.SetBrushRadius(editing.BrushRadius() + 1); });
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, [this] { SaveDocument(false); });
+    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, [this] { SaveDocument(true); });
     connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this, &CMainFrame::OnViewCoordinates);
     connect(Action(ID_FILE_EXPORT_IMAGE), &QAction::triggered, this,
             &CMainFrame::OnFileExportImage);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
-    connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditUndo);
-    connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::OnEditRedo);
+    connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::Undo);
+    connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::Redo);
     connect(Action(ID_EDIT_GO_TO_HEX), &QAction::triggered, this, &CMainFrame::OnGoToHex);
     connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
     connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
@@ -268,7 +281,7 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
         auto* action = new QAction(menuTexts[i], file);
         const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
         action->setData(id);
-        action->setEnabled(!m_doc.IsBusy());
+        action->setEnabled(!m_doc.IsBusy());  // the list may be opened while a job runs
         connect(action, &QAction::triggered, this, [this, id] { emit recentFileChosen(id); });
         file->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.push_back(action);
@@ -287,6 +300,24 @@ void CMainFrame::OnToolChanged()
     CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<UINT>(m_doc.GetTool()));
     CheckOnly(m_pPaintModes, ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
     SetPaneText(kToolPane, ToolStatusText(m_doc.GetTool(), m_doc.GetBrushRadius()));
+}
+
+void CMainFrame::FollowDocument()
+{
+    // Before anything else hears of a new map: the overview asks the view what it shows.
+    connect(&m_doc, &CCorvaneDoc::mapChanged, this, [this] {
+        CBigScrollView& view = m_pViewWidget->view();
+        view.SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
+        view.InvalidateRect(nullptr, TRUE);
+    });
+    connect(&m_doc, &CCorvaneDoc::contentChanged, this,
+            [this] { m_pViewWidget->view().InvalidateRect(nullptr, TRUE); });
+    // The pen comes up before a job takes the map: a stroke's step ends while it still can.
+    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] {
+        CBigScrollView& view = m_pViewWidget->view();
+        if (view.m_bPenDown)
+            view.PenUp();
+    });
 }
 
 void CMainFrame::OnMapChanged()
@@ -316,54 +347,80 @@ void CMainFrame::FocusMap()
         m_pViewWidget->setFocus();
 }
 
-bool CMainFrame::SaveModified()
+void CMainFrame::SaveModified(std::function<void()> proceed)
 {
-    return CSaveChangesDlg::SaveModified(m_doc, this);
+    if (!m_doc.IsModified()) {
+        proceed();
+        return;
+    }
+    CSaveChangesDlg dlg(this);
+    switch (dlg.DoModal()) {
+    case IDYES:
+        SaveDocument(false, [proceed = std::move(proceed)](bool saved) {
+            if (saved)
+                proceed();
+        });
+        break;
+    case IDNO: proceed(); break;
+    default: break;
+    }
+}
+
+void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> then)
+{
+    const auto notSaved = [&then] {
+        if (then)
+            then(false);
+    };
+    if (!m_doc.CanSave())
+        return notSaved();
+    QString path = bAskName ? QString() : m_doc.GetPathName();
+    if (path.isEmpty()) {
+        const QString suggestion =
+            m_doc.GetPathName().isEmpty() ? m_doc.GetTitle() : m_doc.GetPathName();
+        if (!PromptFileName(this, false, suggestion, path))
+            return notSaved();
+    }
+    if (!m_doc.Save(path, [then](const JobResult& result) {
+            if (then)
+                then(result.Succeeded());
+        }))
+        notSaved();
 }
 
 void CMainFrame::OnBusyChanged(bool bBusy)
 {
-    for (UINT id : kBusyCommands)
-        Action(id)->setEnabled(!bBusy);
-    OnMapChanged();
+    for (QAction* action : m_mapActions)
+        action->setEnabled(!bBusy);
     for (QAction* action : m_recentActions)
         action->setEnabled(!bBusy);
-    // The brush, the tool and the paint mode are the work's while it runs (a fill, a line).
-    for (QActionGroup* group : {m_pTerrains, m_pLevels, m_pTools, m_pPaintModes})
-        group->setEnabled(!bBusy);
-    for (UINT id : {ID_BRUSH_SMALLER, ID_BRUSH_LARGER})
-        Action(id)->setEnabled(!bBusy);
-    if (m_wndToolBar) {
-        m_wndToolBar->m_wndZoom->setEnabled(!bBusy);
-        m_wndToolBar->m_wndElevation->setEnabled(!bBusy);
-    }
-    // A click in the overview would move the view over a map the worker has.
+    m_wndToolBar->m_wndZoom->setEnabled(!bBusy);
+    m_wndToolBar->m_wndElevation->setEnabled(!bBusy);
+    // The job has the map: the view takes no input (and so lifts its pen), and a click in the
+    // overview would move it.
+    m_pViewWidget->setEnabled(!bBusy);
     m_pOverviewDock->widget()->setEnabled(!bBusy);
+    m_wndStatusBar->ShowCancel(bBusy);
     m_pCancelWork->setEnabled(bBusy);
     if (bBusy)
         return;
+    m_wndStatusBar->ReleasePane();
+    // Greyed by what they need, not only by the job.
+    OnMapChanged();
     OnHistoryChanged();
     FocusMap();
-    // Later, from the event loop: the work's caller still has to finish its part.
     if (m_bCloseWhenIdle) {
         m_bCloseWhenIdle = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+void CMainFrame::OnJobFinished(CCorvaneDoc::Job, const JobResult& result)
 {
-    if (!m_doc.IsBusy())
-        return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::ContextMenu: return true;
-    default: return QMainWindow::eventFilter(watched, event);
-    }
+    if (result.status == JobResult::Status::cancelled || result.message.isEmpty())
+        return;
+    MessageBox(this, result.message, result.caption.isEmpty() ? AppTitle() : result.caption,
+               MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CMainFrame::OnClose()
@@ -380,7 +437,14 @@ bool CMainFrame::OnClose()
         }
         return false;
     }
-    return SaveModified();
+    if (m_bCloseConfirmed || !m_doc.IsModified())
+        return true;
+    // Asked now; the window closes once the changes were saved or given up.
+    SaveModified([this] {
+        m_bCloseConfirmed = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+    });
+    return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -420,8 +484,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OpenDropped(const QString& path)
 {
-    if (SaveModified())
-        emit fileDropped(path);
+    SaveModified([this, path] { emit fileDropped(path); });
 }
 
 void CMainFrame::OnGoToHex()
@@ -475,10 +538,12 @@ void CMainFrame::SetZoom(int nSel, const QPoint* pAnchor)
 {
     m_wndToolBar->m_wndZoom->setCurrentIndex(nSel);
     CBigScrollView* view = GetActiveView();
-    if (view && pAnchor)
-        view->ZoomAt(CCorvaneDoc::ZoomPointSize(nSel), CPoint{pAnchor->x(), pAnchor->y()});
+    if (!view)
+        return;
+    if (pAnchor)
+        view->ZoomAt(ZoomPointSize(nSel), CPoint{pAnchor->x(), pAnchor->y()});
     else
-        m_doc.OnMapZoom(nSel);
+        view->ZoomKeepingCursor(ZoomPointSize(nSel));
 }
 
 void CMainFrame::ShowNotice(const QString& text)
@@ -530,18 +595,19 @@ void CMainFrame::RestoreViewSettings(const QSettings& settings)
             OnViewCoordinates();
     }
 
-    m_doc.SetTool(static_cast<EditTool>(number("Tools/Tool", 0,
+    EditingState& editing = m_doc.Editing();
+    editing.SetTool(static_cast<EditTool>(number("Tools/Tool", 0,
                                                static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL),
                                                static_cast<int>(m_doc.GetTool()))));
-    m_doc.SetPaintMode(static_cast<PaintMode>(
+    editing.SetMode(static_cast<PaintMode>(
         number("Tools/PaintMode", 0,
                static_cast<int>(ID_PAINT_ELEVATION_ONLY - ID_PAINT_TERRAIN_ELEVATION),
                static_cast<int>(m_doc.GetPaintMode()))));
-    m_doc.SetBrushRadius(number("Tools/Radius", 0, kMaxBrushRadius, m_doc.GetBrushRadius()));
+    editing.SetBrushRadius(number("Tools/Radius", 0, kMaxBrushRadius, editing.BrushRadius()));
     const int brush = number("Tools/Brush", 0, 0xFF, -1);
     constexpr int kLastTerrain = static_cast<int>(ID_TERRAIN_ICE - ID_TERRAIN_CLEAR);
     if (brush >= 0 && CellTerrain(static_cast<MapCell>(brush)) <= kLastTerrain)
-        m_doc.PickBrush(static_cast<MapCell>(brush));
+        editing.PickBrush(static_cast<MapCell>(brush));
 }
 
 void CMainFrame::OnViewCoordinates()
@@ -584,14 +650,8 @@ void CMainFrame::OnFileExportImage()
                        : map.path() + "/" + map.completeBaseName() + ".png";
     if (!PromptFileName(this, false, path, path))
         return;
-    m_pImageExport->Run(path, dlg.m_area);  // finished tells OnImageExported
-}
-
-void CMainFrame::OnImageExported(bool bWritten, const QString& reason)
-{
-    // The pane the progress took is filled again by the view's redraw after the work.
-    if (!bWritten && !reason.isEmpty())
-        MessageBox(this, reason, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    // A failure is told as every job's is (OnJobFinished).
+    m_pImageExport->Run(path, dlg.m_area);
 }
 
 void CMainFrame::OnAppExit()
@@ -601,12 +661,12 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::OnTerrain(UINT nID)
 {
-    m_doc.SetBrushTerrain(static_cast<int>(nID - ID_TERRAIN_CLEAR));
+    m_doc.Editing().SetBrushTerrain(static_cast<int>(nID - ID_TERRAIN_CLEAR));
 }
 
 void CMainFrame::OnLevel(UINT nID)
 {
-    m_doc.SetBrushElevation(LevelOfCommand(nID));
+    m_doc.Editing().SetBrushElevation(LevelOfCommand(nID));
 }
 
 void CMainFrame::ShowAtDefaultSize()

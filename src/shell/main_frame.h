@@ -5,22 +5,25 @@
 // title follow the document's signals.
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "doc/doc_frame.h"
+#include "doc/corvane_doc.h"
 #include "image/map_image.h"
 #include "model/terrain.h"
 #include "platform/types.h"
 #include "view/status_panes.h"
 
-class CCorvaneDoc;
+class CBigScrollView;
 class CImageExport;
 class CMapFileWatcher;
 class CMapToolBar;
 class CMapViewWidget;
 class COverviewDock;
 class CStatusBar;
+class CStatusProgress;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -29,7 +32,7 @@ class QSettings;
 class QTimer;
 class QShortcut;
 
-class CMainFrame : public QMainWindow, public IDocFrame, public IStatusPanes {
+class CMainFrame : public QMainWindow, public IStatusPanes {
     Q_OBJECT
 
 public:
@@ -41,12 +44,17 @@ public:
 
     // The action of a command of the menu or the toolbar; null for any other number.
     QAction* Action(UINT nID) const;
-    // Before the map is closed or replaced: "The map has been changed" when it has, saving on
-    // "Yes". False to stay with the map.
-    bool SaveModified();
-    // The window's close box, Alt+F4 and File > Exit: false to stay open. While long work
-    // runs it first asks whether to stop it; on "Yes" the work is cancelled and the window
-    // closes (through the usual question about changes) once the work has unwound.
+    // Before the map is closed or replaced: "The map has been changed" when it has; `proceed`
+    // runs on "No", after the save on "Yes" once it has succeeded, and at once when the map
+    // has no changes. Nothing runs on "Cancel", a failed save or a save whose name was not given.
+    void SaveModified(std::function<void()> proceed);
+    // File > Save (bAskName: Save As): into the document's file, or into one the user names.
+    // `then` runs once the save has ended, with whether the map was saved.
+    void SaveDocument(bool bAskName, std::function<void(bool saved)> then = {});
+    // The window's close box, Alt+F4 and File > Exit: false to stay open for now. While long
+    // work runs it first asks whether to stop it; on "Yes" the work is cancelled and the window
+    // closes (through the usual question about changes) once the work has unwound. A changed
+    // map is asked about; the window closes once it was saved or given up.
     bool OnClose();
 
     void OnViewCoordinates();
@@ -74,6 +82,8 @@ public:
     void StepZoom(int nSteps, const QPoint* pAnchor = nullptr);
     // The zoom box's entry for 100%.
     void ResetZoom();
+    // The view's font size for zoom entry nSel (20% to 180%).
+    static int ZoomPointSize(int nSel) { return (nSel + 1) * 2480 / 100; }
     // Says something in the status bar, right of the panes, for a few seconds.
     void ShowNotice(const QString& text);
     QString NoticeText() const;
@@ -86,9 +96,8 @@ public:
     void SetRecentFiles(const std::vector<QString>& menuTexts);
     const std::vector<QAction*>& RecentFileActions() const { return m_recentActions; }
 
-    CBigScrollView* GetActiveView() override;
-    CStatusBar* GetStatusBar() override { return m_wndStatusBar; }
-    QWidget* GetFrameWidget() override { return this; }
+    CBigScrollView* GetActiveView();
+    CStatusBar* GetStatusBar() { return m_wndStatusBar; }
     void SetPaneText(int nPane, const std::string& text) override;
 
     CMapViewWidget* ViewWidget() const { return m_pViewWidget; }
@@ -111,9 +120,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // While long work runs the view takes no input but the release of a key or button, so
-    // that a pen put down before the work still comes up.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -129,7 +135,6 @@ private:
     void OnHistoryChanged();
     // The hexes the view shows, within the map.
     MapImageArea VisibleArea();
-    void OnImageExported(bool bWritten, const QString& reason);
     // After a combo's choice the keys go back to the map.
     void FocusMap();
     // The zoom box shows entry nSel and the view takes it.
@@ -139,9 +144,14 @@ private:
     // The one local file a drag carries, when the editor can open it now; empty otherwise.
     QString DroppedFile(const QMimeData* data) const;
     void OpenDropped(const QString& path);
-    // While long work runs the map cannot be changed: the commands that would touch it, the
-    // view and the zoom are disabled, and Escape cancels the work.
+    // While a job runs the window is busy, all in this one place: the commands that touch
+    // the map, the view, the combos and the overview are disabled, and Escape and "Cancel"
+    // stop the job. What needs no map (About, Exit, the toolbar and dock toggles) stays.
     void OnBusyChanged(bool bBusy);
+    // A job ended: what it has to say is said.
+    void OnJobFinished(CCorvaneDoc::Job job, const JobResult& result);
+    // The map view follows the document: its size, and a redraw after a job.
+    void FollowDocument();
 
     CCorvaneDoc& m_doc;
     CMapViewWidget* m_pViewWidget = nullptr;
@@ -158,6 +168,10 @@ private:
     QLabel* m_pNotice = nullptr;
     QTimer* m_pNoticeTimer = nullptr;
     std::vector<QAction*> m_recentActions;
+    // The commands a job greys; the rest need no map.
+    std::vector<QAction*> m_mapActions;
+    std::unique_ptr<CStatusProgress> m_pProgress;
     QShortcut* m_pCancelWork = nullptr;  // Escape, only while work runs
     bool m_bCloseWhenIdle = false;       // the user chose to stop the work and close
+    bool m_bCloseConfirmed = false;      // the changes were saved or given up: close
 };

@@ -23,7 +23,7 @@ CMapFileWatcher::CMapFileWatcher(CCorvaneDoc& doc, QWidget* pOwner)
     connect(&m_settle, &QTimer::timeout, this, &CMapFileWatcher::Settled);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CMapFileWatcher::FileChanged);
     // Every open, save, Save As, recovery and New sets the document's title.
-    connect(&m_doc, &CDocument::titleChanged, this, &CMapFileWatcher::Follow);
+    connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMapFileWatcher::Follow);
     Follow();
 }
 
@@ -103,6 +103,9 @@ void CMapFileWatcher::Settled()
         // Changed again while the question was up: what is read now is the newest.
         m_known = StampOf(m_strPath);
     }
-    if (m_doc.ReloadDocument())
-        emit reloaded(m_strPath);
+    const QString path = m_strPath;
+    m_doc.Reload([this, path](const JobResult& result) {
+        if (result.Succeeded())
+            emit reloaded(path);
+    });
 }

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "framework/document.h"
 #include "framework/message_box.h"
 
 CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
@@ -23,16 +22,4 @@ CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
     LayOutQuestion(QStyle::SP_MessageBoxQuestion,
                    "The map has been changed.\nWould you like to save the changes?", buttons);
     m_pYes->setFocus();
-}
-
-bool CSaveChangesDlg::SaveModified(CDocument& doc, QWidget* pParent)
-{
-    if (!doc.IsModified())
-        return true;
-    CSaveChangesDlg dlg(pParent);
-    switch (dlg.DoModal()) {
-    case IDYES: return doc.DoFileSave();
-    case IDNO: return true;
-    default: return false;
-    }
 }

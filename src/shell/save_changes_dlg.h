@@ -6,7 +6,6 @@
 
 #include "framework/dialog.h"
 
-class CDocument;
 class QPushButton;
 
 class CSaveChangesDlg : public CDialog {
@@ -16,9 +15,6 @@ public:
     // Runs as a window of `pParent`, centred on it; DoModal gives IDYES, IDNO or IDCANCEL.
     explicit CSaveChangesDlg(QWidget* pParent = nullptr);
 
-    // Asks only when the document has changes, saving them on "Yes" (under a file name the
-    // user gives when the map has none). True when the caller may go on and drop the map.
-    static bool SaveModified(CDocument& doc, QWidget* pParent);
 
     QPushButton* m_pYes;
     QPushButton* m_pNo;

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "doc/map_size_dlg.h"
-#include "doc/status_progress.h"
+#include "framework/status_progress.h"
 #include "support/doc_harness.h"
 #include "framework/message_box.h"
 #include "support/gui_fixture.h"
@@ -74,7 +74,7 @@ TEST_F(DocTest, StartUpMakesNoMapAndAsksNothing)
 TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
 {
     doc.OnNewDocument();
-    doc.SetBrush(0x35);
+    doc.Editing().SetBrush(0x35);
     newMap(100, 50);
     EXPECT_EQ(shownWidth, "50");
     EXPECT_EQ(shownHeight, "50");
@@ -83,7 +83,7 @@ TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
     EXPECT_EQ(scratch(), std::string(5000, '\0'));
     EXPECT_TRUE(doc.IsModified());  // a new map counts as changed
     EXPECT_EQ(doc.GetBrush(), 0);
-    EXPECT_TRUE(doc.IsElevationChanged());
+    EXPECT_TRUE(doc.Editing().IsElevationChanged());
     EXPECT_EQ(view().m_nMaxX, 99);
     EXPECT_EQ(view().m_nMaxY, 49);
     // The bar is gone; its text stays until the view next writes the panes.
@@ -435,7 +435,7 @@ TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
     };
 
     // The user picks 2: it reaches the brush once the posted choice is carried out.
-    doc.SetBrush(0x04);
+    doc.Editing().SetBrush(0x04);
     select(2);
     EXPECT_EQ(doc.GetBrush(), 0x04);
     QApplication::processEvents();
@@ -443,21 +443,21 @@ TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
 
     // "Level 5" from the menu: the combo follows once the posted commands have run, and the
     // brush keeps 5.
-    doc.SetBrushElevation(5);
+    doc.Editing().SetBrushElevation(5);
     EXPECT_EQ(doc.GetBrush(), 0x54);
-    EXPECT_TRUE(doc.IsElevationChanged());
+    EXPECT_TRUE(doc.Editing().IsElevationChanged());
     QApplication::processEvents();
     EXPECT_EQ(elevation.currentIndex(), 5);
-    EXPECT_FALSE(doc.IsElevationChanged());
+    EXPECT_FALSE(doc.Editing().IsElevationChanged());
     QApplication::processEvents();
     EXPECT_EQ(doc.GetBrush(), 0x54);
 
     // A level command before the combo's own command overrides the user's choice.
     select(1);
-    doc.SetBrushElevation(7);
+    doc.Editing().SetBrushElevation(7);
     QApplication::processEvents();
     EXPECT_EQ(elevation.currentIndex(), 7);
-    EXPECT_EQ(doc.GetElevationSel(), 7);
+    EXPECT_EQ(doc.Editing().ElevationSel(), 7);
     EXPECT_EQ(doc.GetBrush(), 0x74);
 }
 
@@ -483,11 +483,11 @@ TEST_F(DocTest, WhatOthersWatchIsSignalled)
         std::function<void()> action;
         std::vector<int> brushes;
     } rows[] = {
-        {"terrain", [this] { doc.SetBrushTerrain(4); }, {0x04}},
-        {"level", [this] { doc.SetBrushElevation(3); }, {0x34}},
-        {"the same terrain again", [this] { doc.SetBrushTerrain(4); }, {}},
-        {"a whole brush", [this] { doc.SetBrush(0x7A); }, {0x7A}},
-        {"the combo's choice", [this] { doc.OnElevation(2); }, {0x2A}},
+        {"terrain", [this] { doc.Editing().SetBrushTerrain(4); }, {0x04}},
+        {"level", [this] { doc.Editing().SetBrushElevation(3); }, {0x34}},
+        {"the same terrain again", [this] { doc.Editing().SetBrushTerrain(4); }, {}},
+        {"a whole brush", [this] { doc.Editing().SetBrush(0x7A); }, {0x7A}},
+        {"the combo's choice", [this] { doc.Editing().OnElevationChosen(2); }, {0x2A}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -535,7 +535,7 @@ TEST_F(DocTest, StatusProgressGeometry)
     };
     for (const auto& r : rows) {
         CProgressCtrl bar;
-        EXPECT_TRUE(CCorvaneDoc::CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10,
+        EXPECT_TRUE(CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10,
                                                        r.maxWidth));
         ASSERT_TRUE(bar.IsWindow());
         EXPECT_EQ(bar.GetBar()->geometry(), QRect(r.left, pane.top(), r.width, pane.height()));

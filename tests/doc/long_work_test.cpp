@@ -84,11 +84,11 @@ protected:
         nextWidth = kWidth;
         nextHeight = height;
         ASSERT_TRUE(doc.OnNewDocument());
-        doc.SetBrush(kSea);
+        doc.Editing().SetBrush(kSea);
         ASSERT_TRUE(doc.FillAt(0, 0));
         ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
         doc.SetPathName(path("map.txt"), false);
-        doc.SetBrush(kLand);
+        doc.Editing().SetBrush(kLand);
         ASSERT_TRUE(doc.FillAt(5, 5));
         ASSERT_TRUE(doc.IsModified());
     }
@@ -190,7 +190,7 @@ TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
              EXPECT_FALSE(doc.OnSaveDocument(path("new.txt")));
          }, kTallHeight},
         {"fill", [this] {
-             doc.SetBrush(kSea);
+             doc.Editing().SetBrush(kSea);
              EXPECT_FALSE(doc.FillAt(0, 0));
          }},
         {"undo", [this] { doc.OnEditUndo(); }},
@@ -207,7 +207,7 @@ TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
             stopCancelling();
             EXPECT_TRUE(cancelled);
             EXPECT_FALSE(doc.IsBusy());
-            doc.SetBrush(brush);
+            doc.Editing().SetBrush(brush);
             EXPECT_TRUE(state() == before);
             EXPECT_TRUE(boxes.empty()) << boxes.front();  // a cancel is not an error
             EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
@@ -235,7 +235,7 @@ TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
              EXPECT_FALSE(doc.IsModified());
          }},
         {"fill", [this] {
-             doc.SetBrush(kSea);
+             doc.Editing().SetBrush(kSea);
              EXPECT_TRUE(doc.FillAt(0, 0));
              EXPECT_EQ(doc.UndoName(), "Fill");
          }},

@@ -195,13 +195,13 @@ TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
         {"Ctrl+C is taken", Qt::Key_C, Qt::ControlModifier, "\x03", 0x31},
     };
     for (const auto& r : rows) {
-        doc->SetBrush(0x31);
+        doc->Editing().SetBrush(0x31);
         press(r.key, r.mods, r.text);
         EXPECT_EQ(doc->GetBrush(), r.brush) << r.name;
     }
 
     // Walked with the keyboard (Alt, then Escape out of a menu), the menu bar keeps its letters.
-    doc->SetBrush(0x31);
+    doc->Editing().SetBrush(0x31);
     QMenuBar* bar = frame->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     bar->setFocus(Qt::MenuBarFocusReason);
@@ -214,7 +214,7 @@ TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
 TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
 {
     newMap(4, 4);
-    doc->SetBrush(0x24);
+    doc->Editing().SetBrush(0x24);
     for (Qt::KeyboardModifiers mods : {Qt::ControlModifier, Qt::ShiftModifier}) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, mods);
         QApplication::sendEvent(frame->ViewWidget(), &down);
@@ -243,9 +243,9 @@ TEST_F(MainFrameTest, LevelCommandMovesTheComboOncePostedCommandsRanAndTheComboR
     // The user picks "3": a command posted with the combo, which sets the brush.
     elevation()->setCurrentIndex(3);
     emit elevation()->activated(3);
-    EXPECT_EQ(doc->GetElevationSel(), 5);
+    EXPECT_EQ(doc->Editing().ElevationSel(), 5);
     QApplication::processEvents();
-    EXPECT_EQ(doc->GetElevationSel(), 3);
+    EXPECT_EQ(doc->Editing().ElevationSel(), 3);
     EXPECT_EQ(doc->GetBrush() >> 4, 3);
 
     // The user picks "8" and presses 1 before the choice is carried out: the key wins, and

@@ -45,8 +45,8 @@ protected:
     }
     void Stroke(MapCell brush, EditTool tool, CPoint from, const std::vector<CPoint>& moves)
     {
-        doc->SetBrush(brush);
-        doc->SetTool(tool);
+        doc->Editing().SetBrush(brush);
+        doc->Editing().SetTool(tool);
         view().CentreOn(from.x, from.y);
         view().PenDown();
         for (const CPoint& move : moves)
@@ -72,7 +72,7 @@ TEST_F(OverviewDockTest, FollowsEveryEditAsAFreshBuildWouldShowIt)
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"pencil stroke",
          [&] {
-             doc->SetBrushRadius(3);
+             doc->Editing().SetBrushRadius(3);
              Stroke(water, EditTool::pencil, {100, 100}, std::vector<CPoint>(40, CPoint{1, 1}));
          }},
         {"line",

@@ -17,6 +17,7 @@
 
 #include "doc/corvane_doc.h"
 #include "framework/progress_ctrl.h"
+#include "framework/status_progress.h"
 #include "framework/status_bar.h"
 #include "res/images.h"
 #include "shell_fixture.h"
@@ -156,7 +157,7 @@ TEST_F(ScaledScreenTest, NothingReachedFromAPaintRepaintsAnotherWidgetAtOnce)
         {"progress start",
          [](PaintingWindow& w) {
              w.progress.DestroyWindow();
-             CCorvaneDoc::CreateStatusProgress(&w.progress, w.statusBar, "X Pos: 0042", 0, 10, -1);
+             CreateStatusProgress(&w.progress, w.statusBar, "X Pos: 0042", 0, 10, -1);
          },
          true},
     };

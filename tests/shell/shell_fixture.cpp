@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "doc/map_size_dlg.h"
+#include "shell/map_size_dlg.h"
+#include "support/doc_harness.h"
 #include "shell/save_changes_dlg.h"
 
 void ShellTest::thenMapSize(int width, int height)
@@ -72,6 +73,7 @@ void ShellTest::command(UINT nID)
     QAction* action = frame->Action(nID);
     ASSERT_NE(action, nullptr) << "no action for command " << nID;
     action->trigger();
+    SettleJobs(*doc);
 }
 
 void ShellTest::openRecent(UINT nID)
@@ -80,4 +82,5 @@ void ShellTest::openRecent(UINT nID)
     const std::size_t index = nID - ID_FILE_MRU_FILE1;
     ASSERT_LT(index, frame->RecentFileActions().size());
     frame->RecentFileActions()[index]->trigger();
+    SettleJobs(*doc);
 }

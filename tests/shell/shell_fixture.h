@@ -17,6 +17,7 @@
 #include "shell/editor_settings.h"
 #include "shell/main_frame.h"
 #include "shell/map_tool_bar.h"
+#include "support/doc_harness.h"
 #include "support/gui_fixture.h"
 #include "view/qt/map_view_widget.h"
 
@@ -45,6 +46,7 @@ protected:
         ASSERT_TRUE(app->InitInstance(files));
         frame = app->GetMainWnd();
         doc = app->GetDocument();
+        SettleJobs(*doc);
     }
     // The answers to the next dialogs, in order: the "Map Size" dialog with a size, the close
     // prompt with a button, the Escape key or its close box.
@@ -54,7 +56,8 @@ protected:
     void thenNo();
     // What the window's title bar shows: the caption with Qt's "[*]" resolved.
     QString shownTitle() const { return frame->windowHandle()->title(); }
-    // Carries out a command as its menu item, button or key does: its action is triggered.
+    // Carries out a command as its menu item, button or key does: its action is triggered, and
+    // the jobs it starts are waited for.
     void command(UINT nID);
     // Opens the File menu and chooses recent file nID (ID_FILE_MRU_FILE1 onwards) in it.
     void openRecent(UINT nID);
@@ -71,6 +74,7 @@ protected:
         QApplication::sendEvent(frame->ViewWidget(), &down);
         QKeyEvent up(QEvent::KeyRelease, key, mods, text);
         QApplication::sendEvent(frame->ViewWidget(), &up);
+        SettleJobs(*doc);
     }
     QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
 

@@ -1,19 +1,23 @@
 #pragma once
 // A stand-in main window for the document: a four-pane status bar (100, 100, 200, 200 pixels)
-// and the map view, shown on the offscreen screen. The tests' and the benchmarks' alike.
+// with the job's progress, and the map view following the document, shown on the offscreen
+// screen. The tests' and the benchmarks' alike. Jobs are waited for with FinishJob.
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <QLineEdit>
+#include <memory>
 
 #include "doc/corvane_doc.h"
-#include "doc/map_size_dlg.h"
 #include "framework/status_bar.h"
+#include "framework/status_progress.h"
 #include "res/resource.h"
 #include "view/qt/map_view_widget.h"
 
-class DocHarness : public QWidget, public IDocFrame, public IStatusPanes {
+class DocHarness : public QWidget, public IStatusPanes {
 public:
     explicit DocHarness(CCorvaneDoc& doc) : m_doc(doc)
     {
@@ -32,18 +36,33 @@ public:
         resize(700, 480);
         m_pView->SetDocument(&doc);
         m_pView->SetStatusPanes(this);
-        doc.SetFrame(this);
+        // As the main window follows the document.
+        QObject::connect(&doc, &CCorvaneDoc::mapChanged, this, [this] {
+            m_pView->view().SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
+            m_pView->view().InvalidateRect(nullptr, TRUE);
+        });
+        QObject::connect(&doc, &CCorvaneDoc::contentChanged, this,
+                         [this] { m_pView->view().InvalidateRect(nullptr, TRUE); });
+        m_progress = std::make_unique<CStatusProgress>(m_pStatus);
+        m_progress->KeepPaneAfterEnd();
+        QObject::connect(&doc, &CCorvaneDoc::progressBegun, this,
+                         [this](const QString& text, int low, int high) {
+                             m_progress->Begin(text.toUtf8().constData(), low, high);
+                         });
+        QObject::connect(&doc, &CCorvaneDoc::progressMoved, this,
+                         [this](int pos, int) { m_progress->SetPos(pos); });
+        QObject::connect(&doc, &CCorvaneDoc::progressEnded, this, [this] { m_progress->End(); });
+        QObject::connect(&doc, &CCorvaneDoc::busyChanged, this, [this](bool busy) {
+            m_pStatus->ShowCancel(busy);
+            if (!busy)
+                m_pStatus->ReleasePane();
+        });
+        QObject::connect(m_pStatus, &CStatusBar::cancelClicked, &doc, &CCorvaneDoc::CancelWork);
         show();
     }
-    ~DocHarness() override
-    {
-        m_pView->SetDocument(nullptr);
-        m_doc.SetFrame(nullptr);
-    }
+    ~DocHarness() override { m_pView->SetDocument(nullptr); }
 
-    CBigScrollView* GetActiveView() override { return &m_pView->view(); }
-    CStatusBar* GetStatusBar() override { return m_pStatus; }
-    QWidget* GetFrameWidget() override { return this; }
+    CBigScrollView* GetActiveView() { return &m_pView->view(); }
     void SetPaneText(int nPane, const std::string& text) override
     {
         m_pStatus->SetPaneText(nPane, QString::fromStdString(text));
@@ -54,15 +73,49 @@ public:
 
 private:
     CCorvaneDoc& m_doc;
+    std::unique_ptr<CStatusProgress> m_progress;
 };
 
-// Answers the "Map Size" dialog `dlg` with the texts typed into its edits, then OK; what the
-// dialog ended with, as DoModal returns it.
-inline int AnswerMapSize(CDialog& dlg, const QString& width, const QString& height)
+// Runs the event loop until the document's running job has ended and its continuation has run
+// (at most a minute); the job's result. Without a job, a failure with the message "no job".
+inline JobResult FinishJob(CCorvaneDoc& doc)
 {
-    auto& size = static_cast<CMapSizeDlg&>(dlg);
-    size.m_pWidthEdit->setText(width);
-    size.m_pHeightEdit->setText(height);
-    size.OnOK();
-    return size.GetResult();
+    if (!doc.IsBusy())
+        return JobResult::Failed("no job");
+    JobResult result = JobResult::Failed("the job did not end");
+    QEventLoop loop;
+    const auto connection = QObject::connect(
+        &doc, &CCorvaneDoc::jobFinished, &loop,
+        [&](CCorvaneDoc::Job, const JobResult& r) {
+            result = r;
+            loop.quit();
+        },
+        Qt::DirectConnection);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return result;
+}
+
+// Starts a job through `start` (false: none started) and waits for it: whether it succeeded.
+template <typename Start>
+bool RunJob(CCorvaneDoc& doc, Start start)
+{
+    return start() && FinishJob(doc).Succeeded();
+}
+
+// Runs the event loop until no job runs and none is about to: the jobs that commands and their
+// continuations start one after another (a save before a close) all end.
+inline void SettleJobs(CCorvaneDoc& doc)
+{
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::processEvents();
+        if (doc.IsBusy()) {
+            FinishJob(doc);
+            continue;
+        }
+        QCoreApplication::processEvents();
+        if (!doc.IsBusy())
+            return;
+    }
 }

@@ -7,6 +7,11 @@
 
 class CStatusBar;
 
+// Puts a progress bar into a status pane after the pane's text and nGap pixels, to the pane's
+// right edge or nMaxWidth pixels wide (-1: no limit); shows the text at once.
+bool CreateStatusProgress(CProgressCtrl* pProgress, CStatusBar* pStatusBar, const char* lpszText,
+                          int nPane, int nGap, int nMaxWidth);
+
 class CStatusProgress : public CMapProgress {
 public:
     explicit CStatusProgress(CStatusBar* pStatusBar) : m_pStatusBar(pStatusBar) {}

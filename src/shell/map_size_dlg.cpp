@@ -1,4 +1,4 @@
-#include "doc/map_size_dlg.h"
+#include "shell/map_size_dlg.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
