@@ -85,7 +85,7 @@ TEST_F(AppTest, ClosePromptOutcomes)
         dir.write("map.txt", kSample);
         std::filesystem::remove(dir.file("saved.txt"));
         if (r.named)
-            ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+            ASSERT_TRUE(open(path("map.txt")));
         else
             newMap(2, 1);
         dialogs.clear();
@@ -96,7 +96,7 @@ TEST_F(AppTest, ClosePromptOutcomes)
         fileAnswers.clear();
         for (const QString& file : r.files)
             fileAnswers << (file.isEmpty() ? file : path(file.toStdString()));
-        EXPECT_EQ(frame->close(), r.closes);
+        EXPECT_EQ(closeWindow(), r.closes);
         EXPECT_EQ(dialogs.size(), r.prompt ? 1u : 0u);
         EXPECT_TRUE(dialogs.empty() || dialogs.front() == "Corvane");
         EXPECT_TRUE(fileAnswers.isEmpty());
@@ -140,7 +140,7 @@ TEST_F(AppTest, TheQuestionReadsAsDecided)
         return dlg.GetResult();
     });
     fileAnswers << "";
-    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(closeWindow());
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Map Size", "Corvane"}));
     EXPECT_TRUE(fileAnswers.isEmpty());  // Yes went on to Save As
 }
@@ -161,14 +161,14 @@ TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
             start();
             dir.write("map.txt", kSample);
             dir.write("other.txt", "1 1\n@3\n");
-            ASSERT_TRUE(app->OpenDocumentFile(path("other.txt")));
-            ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));  // other.txt is recent file 2
+            ASSERT_TRUE(open(path("other.txt")));
+            ASSERT_TRUE(open(path("map.txt")));  // other.txt is recent file 2
             paintOneHex();
             dialogs.clear();
             thenPrompt(reply);
             const bool goesOn = reply == Reply::yes;
             switch (w.way) {
-            case closing: EXPECT_EQ(frame->close(), goesOn); break;
+            case closing: EXPECT_EQ(closeWindow(), goesOn); break;
             case exiting: command(ID_APP_EXIT); break;
             case newMap_:
                 if (goesOn)
@@ -217,7 +217,7 @@ TEST_F(AppTest, SavingClearsTheChangeSoClosingAsksNothing)
     command(ID_FILE_SAVE);
     EXPECT_EQ(dir.read("saved.txt"), "2 1\n.0.0\n-1\n-1 -1 -1 -1\n");
     EXPECT_EQ(frame->windowTitle(), "saved.txt[*] - corvane");
-    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(closeWindow());
     EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
 }
 
@@ -226,7 +226,7 @@ TEST_F(AppTest, TheTitleShowsUnsavedChanges)
     start();
     EXPECT_EQ(shownTitle(), "Untitled - corvane");
     dir.write("map.txt", kSample);
-    ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+    ASSERT_TRUE(open(path("map.txt")));
     EXPECT_EQ(frame->windowTitle(), "map.txt[*] - corvane");
     EXPECT_EQ(shownTitle(), "map.txt - corvane");
 
@@ -262,7 +262,7 @@ TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
         dialogs.clear();
         start();
         dir.write("map.txt", kSample);
-        ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+        ASSERT_TRUE(open(path("map.txt")));
         if (paint) {
             paintOneHex();
             thenNo();
@@ -305,7 +305,7 @@ TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
     command(ID_FILE_SAVE_AS);
     EXPECT_EQ(fileAnswers.size(), 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.txt")));
-    EXPECT_FALSE(doc->DoSave(path("empty.txt")));
+    EXPECT_FALSE(doc->Save(path("empty.txt")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.txt")));
 
     newMap(1, 1);
@@ -316,7 +316,7 @@ TEST_F(AppTest, NewAndOpenAskFirstWhenTheMapHasChanged)
 {
     start();
     dir.write("map.txt", kSample);
-    ASSERT_TRUE(app->OpenDocumentFile(path("map.txt")));
+    ASSERT_TRUE(open(path("map.txt")));
     paintOneHex();
 
     thenNo();
@@ -348,10 +348,10 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     for (int i = 1; i <= 6; ++i) {
         const std::string name = "map" + std::to_string(i) + ".txt";
         dir.write(name, kSample);
-        ASSERT_TRUE(app->OpenDocumentFile(path(name)));
+        ASSERT_TRUE(open(path(name)));
     }
     dir.write("bad.txt", "0 0\n");
-    EXPECT_FALSE(app->OpenDocumentFile(path("bad.txt")));
+    EXPECT_FALSE(open(path("bad.txt")));
     EXPECT_EQ(doc->GetTitle(), "map6.txt");
 
     const QStringList expected = {"&1 " + path("map6.txt"), "&2 " + path("map5.txt"),
@@ -404,6 +404,7 @@ TEST_F(AppTest, AMapThatCannotBeOpenedAtStartLeavesTheEditorWithoutAMap)
         if (r.file)
             dir.write("bad.txt", r.file);
         ASSERT_TRUE(app->InitInstance({path("bad.txt")}));
+        SettleJobs(*app->GetDocument());
         frame = app->GetMainWnd();
         doc = app->GetDocument();
         const QString box = QString::fromStdString(r.box).arg(path("bad.txt"));
@@ -423,7 +424,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     start();
     for (const char* name : {"gone.txt", "bad.txt", "map.txt"}) {
         dir.write(name, kSample);
-        ASSERT_TRUE(app->OpenDocumentFile(path(name)));
+        ASSERT_TRUE(open(path(name)));
     }
     dir.write("bad.txt", "0 0\n");  // still there, but no map: it stays listed
     std::filesystem::remove(dir.file("gone.txt"));
@@ -457,7 +458,7 @@ std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
         std::vector<BYTE> cells(static_cast<std::size_t>(width) * height, 0);
         crashed.GetMapStore().AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
     } else {
-        EXPECT_TRUE(crashed.OnOpenDocument(mapFile));
+        EXPECT_TRUE(RunJob(crashed, [&] { return crashed.Open(mapFile); }));
     }
     crashed.GetMapStore().SetCell(0, 0, firstCell);
     crashed.GetMapStore().Flush();

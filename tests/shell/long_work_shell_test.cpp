@@ -57,7 +57,7 @@ protected:
     void changedSavedMap()
     {
         newMap(300, 15000);
-        ASSERT_TRUE(doc->DoSave(path("map.txt")));
+        ASSERT_TRUE(RunJob(*doc, [&] { return doc->Save(path("map.txt")); }));
         doc->GetMapStore().SetCell(3, 3, ComposeCell(TERRAIN_WATER, 2));
         ASSERT_TRUE(doc->IsModified());
     }
@@ -88,12 +88,12 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
         cancelShown = frame->m_wndStatusBar->CancelButton()->isVisible();
         barShown = !frame->m_wndStatusBar->findChildren<QProgressBar*>().isEmpty();
         // A greyed command does nothing: no size dialog, no second work.
-        command(ID_FILE_NEW);
+        frame->Action(ID_FILE_NEW)->trigger();
         // The view takes no pen while the worker has the map.
         const QPoint at(20, 20);
         QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, at);
     });
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(saveDocument());
     QObject::disconnect(c);
     ASSERT_TRUE(acted);
     EXPECT_EQ(during, std::vector<bool>(std::size(greyed), false));
@@ -124,8 +124,8 @@ TEST_F(LongWorkShellTest, EscapeCancelsAFillAndTheMapIsAsBefore)
     const auto c = atMidway(
         [this] { QTest::keyClick(frame->ViewWidget()->mapArea(), Qt::Key_Escape); });
     QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, QPoint(20, 20));
+    waitForJobs();
     QObject::disconnect(c);
-    RunUntilIdle();
     ASSERT_TRUE(acted);
     EXPECT_FALSE(doc->IsBusy());
     doc->GetMapStore().Flush();
@@ -135,6 +135,7 @@ TEST_F(LongWorkShellTest, EscapeCancelsAFillAndTheMapIsAsBefore)
 
     // Left alone, the same click fills, and Escape is the view's again.
     QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, QPoint(20, 20));
+    waitForJobs();
     EXPECT_EQ(doc->UndoName(), "Fill");
 }
 
@@ -150,7 +151,7 @@ TEST_F(LongWorkShellTest, AFileChangedOnDiskDuringWorkWaitsForTheWorkToEnd)
         dir.write("map.txt", "1 1\n~0\n-1\n-1 -1 -1 -1\n");
         QTest::qWait(200);
     });
-    const bool saved = doc->DoFileSave();
+    const bool saved = saveDocument();
     QObject::disconnect(c);
     QTest::qWait(200);
     ASSERT_TRUE(acted);
@@ -171,7 +172,7 @@ TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
         const auto c = atMidway([this] { frame->close(); });
         if (stop)
             thenNo();  // afterwards the close asks about the changes as always: not saved
-        const bool saved = doc->DoFileSave();
+        const bool saved = saveDocument();
         QObject::disconnect(c);
         RunUntilIdle();
         ASSERT_TRUE(acted);

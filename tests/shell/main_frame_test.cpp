@@ -553,7 +553,7 @@ TEST_F(MainFrameTest, ToolsDrawThroughTheWholeEditorAndNewMapsKeepTheTool)
     EXPECT_EQ(water, 6);
     EXPECT_TRUE(doc->IsModified());
     // The fill tool's seam fills the clear sea around the rectangle, which stays as it is.
-    EXPECT_TRUE(doc->FillAt(0, 0));
+    EXPECT_TRUE(RunJob(*doc, [&] { return doc->FillAt(0, 0); }));
     BYTE corner = 0;
     doc->GetMapStore().GetCell(7, 5, corner);
     EXPECT_EQ(corner, ComposeCell(TERRAIN_WATER, 0));
@@ -576,7 +576,7 @@ std::string Cells(CCorvaneDoc& doc)
 TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
 {
     dir.write("sea.txt", "4 2\n.0.0.0.0\n.0.0^3.0\n-1\n-1 -1 -1 -1\n");
-    ASSERT_TRUE(app->OpenDocumentFile(path("sea.txt")));
+    ASSERT_TRUE(open(path("sea.txt")));
     const std::string opened = Cells(*doc);
     QAction* undo = frame->Action(ID_EDIT_UNDO);
     QAction* redo = frame->Action(ID_EDIT_REDO);
@@ -603,7 +603,7 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
     // clear hexes of the second row, which stay as they are.
     command(ID_TERRAIN_WATER);
     command(ID_TOOL_FILL);
-    EXPECT_TRUE(doc->FillAt(3, 0));
+    EXPECT_TRUE(RunJob(*doc, [&] { return doc->FillAt(3, 0); }));
     EXPECT_EQ(Cells(*doc), "&0&0&0~0.0.0^3~0");
     EXPECT_EQ(undo->text(), "&Undo Fill\tCtrl+Z");
 
@@ -636,7 +636,7 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
     }
 
     // Saving moves the save point; undoing from there is a change again.
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(saveDocument());
     EXPECT_FALSE(doc->IsModified());
     command(ID_EDIT_UNDO);
     EXPECT_TRUE(doc->IsModified());
@@ -644,7 +644,7 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
     EXPECT_FALSE(doc->IsModified());
 
     // A map opened again starts an empty history.
-    ASSERT_TRUE(app->OpenDocumentFile(path("sea.txt")));
+    ASSERT_TRUE(open(path("sea.txt")));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
 }

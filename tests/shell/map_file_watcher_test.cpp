@@ -64,7 +64,7 @@ TEST_F(ReloadTest, AMapWithoutChangesIsReloadedAtOnce)
         SCOPED_TRACE(how == Write::inPlace ? "in place" : "renamed over");
         // A saved step: no unsaved changes, but something to undo.
         paint(1);
-        ASSERT_TRUE(doc->DoFileSave());
+        ASSERT_TRUE(saveDocument());
         ASSERT_TRUE(doc->CanUndo());
         view().JumpCursor(2, 1);
 
@@ -119,12 +119,13 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
         EXPECT_TRUE(frame->FileWatcher()->WatchedPath().isEmpty());
 
         // Saving watches it again; the save itself is not a change.
-        ASSERT_TRUE(doc->DoFileSave());
+        ASSERT_TRUE(saveDocument());
         EXPECT_EQ(frame->FileWatcher()->WatchedPath(), path("map.txt"));
         paint(1);
         reply = IDYES;
         rewrite(kLarger + "\n", how);
         ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 3; }, kWaitMs));
+        waitForJobs();  // the reload the answer started
         EXPECT_EQ(doc->GetWidth(), 4);
         EXPECT_FALSE(doc->IsModified());
     }
@@ -133,7 +134,7 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
 TEST_F(ReloadTest, TheEditorsOwnSavesAreNoChange)
 {
     paint(0);
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(saveDocument());
     paint(1);
     // Long enough for the save's own notice to have come and gone many times over.
     QTest::qWait(300);
@@ -143,7 +144,7 @@ TEST_F(ReloadTest, TheEditorsOwnSavesAreNoChange)
 
     // A Save As moves the watch to the new file.
     fileAnswers << path("other.txt");
-    ASSERT_TRUE(doc->DoFileSaveAs());
+    ASSERT_TRUE(saveDocument(true));
     EXPECT_EQ(frame->FileWatcher()->WatchedPath(), path("other.txt"));
     rewrite(kLarger, Write::inPlace);  // the old file
     QTest::qWait(300);

@@ -287,7 +287,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     frame->setGeometry(place);
     const QRect saved = frame->geometry();
     thenNo();
-    ASSERT_TRUE(frame->close());
+    ASSERT_TRUE(closeWindow());
 
     restart();
     EXPECT_EQ(frame->geometry(), saved);
@@ -308,7 +308,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     // Back as it was at first, and that is kept too.
     command(ID_VIEW_TOOLBAR);
     command(ID_VIEW_COORDINATES);
-    ASSERT_TRUE(frame->close());
+    ASSERT_TRUE(closeWindow());
     restart();
     EXPECT_FALSE(frame->m_wndToolBar->isHidden());
     EXPECT_EQ(view().GetShowCoords(), 0);
@@ -319,7 +319,7 @@ TEST_F(NavigationTest, AWindowLeftOffEveryScreenComesBackOntoOne)
     start();
     const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
     frame->setGeometry(QRect(screens.bottomRight() + QPoint(3000, 2000), QSize(500, 400)));
-    ASSERT_TRUE(frame->close());
+    ASSERT_TRUE(closeWindow());
     restart();
     bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -359,6 +359,7 @@ TEST_F(NavigationTest, ADroppedMapFileIsOpenedAfterTheChangedMapsQuestion)
                            Qt::NoModifier);
         QApplication::sendEvent(frame, &dropped);
         RunUntilIdle();
+        waitForJobs();
     };
     start();
     newMap(10, 10);  // a new map counts as changed
@@ -387,6 +388,7 @@ TEST_F(NavigationTest, GotoAtStartPutsTheCursorOnTheHex)
 {
     dir.write("map.txt", kSmall);
     ASSERT_TRUE(app->InitInstance({path("map.txt")}, QPoint(2, 1)));
+    SettleJobs(*app->GetDocument());
     frame = app->GetMainWnd();
     EXPECT_EQ(cursor(), (CPoint{2, 1}));
     EXPECT_TRUE(boxes.empty());
@@ -396,6 +398,7 @@ TEST_F(NavigationTest, GotoOffTheMapSaysWhereTheMapEnds)
 {
     dir.write("map.txt", kSmall);
     ASSERT_TRUE(app->InitInstance({path("map.txt")}, QPoint(3, 0)));
+    SettleJobs(*app->GetDocument());
     frame = app->GetMainWnd();
     EXPECT_EQ(boxes, std::vector<std::string>{
                          "corvane: Hex 3,0 is not on the map: X goes from 0 to 2, Y from 0 to 1."});

@@ -52,6 +52,7 @@ protected:
         for (const CPoint& move : moves)
             view().MoveCursor(move.x, move.y);
         view().PenUp();
+        waitForJobs();
     }
 
     COverviewWidget* overview = nullptr;

@@ -73,7 +73,7 @@ void ShellTest::command(UINT nID)
     QAction* action = frame->Action(nID);
     ASSERT_NE(action, nullptr) << "no action for command " << nID;
     action->trigger();
-    SettleJobs(*doc);
+    waitForJobs();
 }
 
 void ShellTest::openRecent(UINT nID)
@@ -82,5 +82,21 @@ void ShellTest::openRecent(UINT nID)
     const std::size_t index = nID - ID_FILE_MRU_FILE1;
     ASSERT_LT(index, frame->RecentFileActions().size());
     frame->RecentFileActions()[index]->trigger();
+    waitForJobs();
+}
+
+bool ShellTest::open(const QString& file)
+{
+    bool opened = false;
+    app->OpenDocumentFile(file, [&opened](bool ok) { opened = ok; });
     SettleJobs(*doc);
+    return opened;
+}
+
+bool ShellTest::saveDocument(bool askName)
+{
+    bool saved = false;
+    frame->SaveDocument(askName, [&saved](bool ok) { saved = ok; });
+    SettleJobs(*doc);
+    return saved;
 }

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(app->InitInstance(files));
         frame = app->GetMainWnd();
         doc = app->GetDocument();
-        SettleJobs(*doc);
+        waitForJobs();
     }
     // The answers to the next dialogs, in order: the "Map Size" dialog with a size, the close
     // prompt with a button, the Escape key or its close box.
@@ -66,6 +66,20 @@ protected:
         thenMapSize(width, height);
         command(ID_FILE_NEW);
     }
+    // Opens a map file as the editor does (CCorvaneApp::OpenDocumentFile) and waits for it:
+    // whether it was loaded.
+    bool open(const QString& file);
+    // Closes the window as its close box does, and waits for what the close starts (a save):
+    // whether the window closed.
+    bool closeWindow()
+    {
+        frame->close();
+        waitForJobs();
+        QCoreApplication::processEvents();
+        return !frame->isVisible();
+    }
+    // File > Save (or Save As) as the window does it, waited for: whether the map was saved.
+    bool saveDocument(bool askName = false);
     CBigScrollView& view() { return frame->ViewWidget()->view(); }
     // Sends a key press and release to the map view as the window system would deliver them.
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
@@ -74,7 +88,13 @@ protected:
         QApplication::sendEvent(frame->ViewWidget(), &down);
         QKeyEvent up(QEvent::KeyRelease, key, mods, text);
         QApplication::sendEvent(frame->ViewWidget(), &up);
-        SettleJobs(*doc);
+        waitForJobs();
+    }
+    // When a job runs: waits for it and for the jobs its continuations start.
+    void waitForJobs()
+    {
+        if (doc->IsBusy())
+            SettleJobs(*doc);
     }
     QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
 
