@@ -76,9 +76,14 @@ JobResult ResultOf(std::exception_ptr error,
 }
 
 // The scratch or the journal failing under an edit.
+QString ScratchTrouble(const std::string& what)
+{
+    return QString("The map's scratch file could not be used.\n\n%1").arg(FromLocal(what));
+}
+
 QString ScratchTrouble(const CFileException& e)
 {
-    return QString("The map's scratch file could not be used.\n\n%1").arg(FromLocal(e.what()));
+    return ScratchTrouble(std::string(e.what()));
 }
 
 }  // namespace
@@ -164,7 +169,7 @@ bool CCorvaneDoc::StartMapJob(Job job,
         true,
         [this, adopted = std::move(adopted)](std::exception_ptr error) {
             if (error)
-                return ResultOf(error, ScratchTrouble);
+                return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
             m_width = m_store.m_nWidth;
             m_height = m_store.m_nHeight;
             // New, Open and a recovered map each start with an empty history.
@@ -355,7 +360,7 @@ bool CCorvaneDoc::Read(const std::function<void(CMapStore& store, CMapProgress& 
         return false;
     return StartJob(
         Job::read, [this, read](CWorkProgress& progress) { read(m_store, progress); }, true,
-        [](std::exception_ptr error) { return ResultOf(error, ScratchTrouble); },
+        [](std::exception_ptr error) { return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); }); },
         std::move(then));
 }
 
@@ -437,18 +442,28 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
         m_stepScope->SetPos(static_cast<int>(std::min(m_stepDone, m_stepHexes) *
                                              CWorkProgress::kSteps / m_stepHexes));
     }
-    if (!m_journal.IsStepOpen()) {
-        m_store.SetRow(x, y, count, cells);  // no history for this map
-        return;
-    }
     try {
-        m_journal.WriteRun(x, y, count, cells);
-    } catch (const CFileException&) {
-        // The journal has put the map back as it was before the step.
+        if (m_journal.IsStepOpen())
+            m_journal.WriteRun(x, y, count, cells);
+        else
+            m_store.SetRow(x, y, count, cells);  // no history for this map
+    } catch (const CFileException& e) {
+        // The journal has put the map back as it was before the step; the rest of the stroke
+        // is dropped.
         m_stepRefused = true;
         NoteContentChanged();
-        throw;
+        if (m_runner.OnWorkerThread())
+            throw;  // the job's failure
+        ReportTrouble(e.what());
     }
+}
+
+void CCorvaneDoc::ReportTrouble(const std::string& what)
+{
+    // Said once the event that met it has ended: never from inside a paint or a stroke.
+    QMetaObject::invokeMethod(
+        this, [this, text = ScratchTrouble(what)] { emit troubleReported(text); },
+        Qt::QueuedConnection);
 }
 
 void CCorvaneDoc::EndStep()
@@ -457,10 +472,10 @@ void CCorvaneDoc::EndStep()
     if (m_journal.IsStepOpen()) {
         try {
             m_journal.EndStep();
-        } catch (const CFileException&) {
+        } catch (const CFileException& e) {
             m_stepRefused = true;
             NoteContentChanged();
-            throw;
+            ReportTrouble(e.what());
         }
     }
     emit historyChanged();
@@ -509,7 +524,7 @@ bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progre
         true,
         [this](std::exception_ptr error) {
             emit historyChanged();
-            return ResultOf(error, ScratchTrouble);
+            return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
         },
         {});
     if (!started && m_journal.IsStepOpen())
@@ -569,7 +584,7 @@ bool CCorvaneDoc::Replay(Job job, bool (CUndoJournal::*can)() const,
         true,
         [this](std::exception_ptr error) {
             emit historyChanged();
-            return ResultOf(error, ScratchTrouble);
+            return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
         },
         {});
 }

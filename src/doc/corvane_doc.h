@@ -129,6 +129,9 @@ public:
     // The fill tool: fills the region around (x, y) with the brush in the paint mode as one
     // step, a job; false when none started.
     bool FillAt(int x, int y) override;
+    // The scratch failed under the UI thread's reading or writing (a stroke, a paint): said
+    // through troubleReported once the event loop comes round.
+    void ReportTrouble(const std::string& what) override;
 
 signals:
     void titleChanged(const QString& title);
@@ -159,6 +162,8 @@ signals:
     // The job's progress moved to `pos` of 0 or the start .. `high`. Emitted on the worker
     // thread: connect with a context object (queued), or blocking to act at a given point.
     void workProgress(int pos, int high);
+    // The scratch failed outside a job (see ReportTrouble): the words for the user.
+    void troubleReported(const QString& message);
     // A job ended; busyChanged(false) came just before.
     void jobFinished(CCorvaneDoc::Job job, const JobResult& result);
 

@@ -156,6 +156,14 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
     connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
     connect(&m_doc, &CCorvaneDoc::jobFinished, this, &CMainFrame::OnJobFinished);
+    connect(&m_doc, &CCorvaneDoc::troubleReported, this, [this](const QString& message) {
+        // One box at a time: a failing disk fails every read until the user has read it.
+        if (m_bTroubleShown)
+            return;
+        m_bTroubleShown = true;
+        MessageBox(this, message, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+        m_bTroubleShown = false;
+    });
     // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
     m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_pCancelWork->setEnabled(false);

@@ -174,4 +174,5 @@ private:
     QShortcut* m_pCancelWork = nullptr;  // Escape, only while work runs
     bool m_bCloseWhenIdle = false;       // the user chose to stop the work and close
     bool m_bCloseConfirmed = false;      // the changes were saved or given up: close
+    bool m_bTroubleShown = false;        // a box about the scratch is up
 };

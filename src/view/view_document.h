@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "model/cell_run_writer.h"
 #include "model/map_store.h"
@@ -48,4 +49,7 @@ public:
     virtual bool FillAt(int x, int y) = 0;
     // The hex's terrain and elevation become the brush's.
     virtual void PickBrush(MapCell cell) = 0;
+    // The map's scratch failed while the view read or wrote it: the document tells the user,
+    // later, and the view goes on with what it has.
+    virtual void ReportTrouble(const std::string& what) { (void)what; }
 };

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "framework/status_bar.h"
 #include "res/string_table.h"
@@ -137,6 +138,71 @@ TEST_F(LongWorkShellTest, EscapeCancelsAFillAndTheMapIsAsBefore)
     QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, QPoint(20, 20));
     waitForJobs();
     EXPECT_EQ(doc->UndoName(), "Fill");
+}
+
+// A dialog that needs no map (About) opened during a save stays usable, and the window's busy
+// state ends with the save, while the dialog is still up.
+TEST_F(LongWorkShellTest, ADialogOpenedDuringAJobDoesNotOutlastIt)
+{
+    start();
+    changedSavedMap();
+    bool aboutShown = false;
+    bool endedUnderAbout = false;
+    bool freeUnderAbout = false;
+    answers.push_back([&](CDialog&) {
+        aboutShown = true;
+        // The dialog's own event loop runs meanwhile, as exec() would.
+        endedUnderAbout = QTest::qWaitFor([&] { return !doc->IsBusy(); }, 5000);
+        QApplication::processEvents();
+        freeUnderAbout = frame->Action(ID_FILE_NEW)->isEnabled() &&
+                         !frame->m_wndStatusBar->CancelButton()->isVisible() &&
+                         frame->m_wndStatusBar->findChildren<QProgressBar*>().isEmpty();
+        return IDOK;
+    });
+    const auto c = atMidway([this] {
+        EXPECT_TRUE(frame->Action(ID_APP_ABOUT)->isEnabled());
+        // Opened from the event loop, once the worker goes on.
+        QTimer::singleShot(0, frame, [this] { frame->Action(ID_APP_ABOUT)->trigger(); });
+    });
+    EXPECT_TRUE(saveDocument());
+    QObject::disconnect(c);
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(endedUnderAbout);
+    EXPECT_TRUE(freeUnderAbout);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Cancel leaves the history as it was: a fill stopped midway keeps what Redo would do.
+TEST_F(LongWorkShellTest, ACancelledFillKeepsRedo)
+{
+    start();
+    newMap(300, 300);
+    command(ID_TERRAIN_WATER);
+    command(ID_TOOL_FILL);
+    const auto click = [this] {
+        QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::LeftButton, {}, QPoint(20, 20));
+        waitForJobs();
+    };
+    click();
+    command(ID_EDIT_UNDO);
+    doc->GetMapStore().Flush();
+    const std::string undone = ReadFile(doc->GetMapStore().GetScratchPath());
+    QAction* redo = frame->Action(ID_EDIT_REDO);
+    ASSERT_EQ(redo->text(), "&Redo Fill\tCtrl+Y");
+    command(ID_TERRAIN_FIRE);
+    const auto c = atMidway([this] { doc->CancelWork(); });
+    click();
+    QObject::disconnect(c);
+    ASSERT_TRUE(acted);
+    doc->GetMapStore().Flush();
+    EXPECT_TRUE(ReadFile(doc->GetMapStore().GetScratchPath()) == undone);
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), "&Redo Fill\tCtrl+Y");
+    command(ID_EDIT_REDO);
+    BYTE cell = 0;
+    doc->GetMapStore().GetCell(150, 150, cell);
+    EXPECT_EQ(cell, ComposeCell(TERRAIN_WATER, 0));
 }
 
 // A script writing the map's file while the editor saves it: nothing is read or asked while the
