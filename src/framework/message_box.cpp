@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 
-#include "framework/wait_cursor.h"
 
 namespace {
 MessageBoxHandler g_handler;
@@ -10,7 +9,6 @@ MessageBoxHandler g_handler;
 
 int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType)
 {
-    const CWaitCursorPause pause;
     if (g_handler)
         return g_handler(text, caption, nType);
     QMessageBox::Icon icon = QMessageBox::NoIcon;

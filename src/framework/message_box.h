@@ -19,7 +19,7 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // Shows a modal box with an OK button (IDOK), or Yes and No with MB_YESNO (IDYES or IDNO; the
-// close box and Escape answer No), never under the wait cursor.
+// close box and Escape answer No).
 int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
 
 using MessageBoxHandler =
