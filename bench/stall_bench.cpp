@@ -1,6 +1,7 @@
 // How long the UI thread stops answering while the document creates, saves, opens and fills a
-// 10000 x 10000 map: a 10 ms QTimer ticks on the UI thread throughout, and the longest gap
-// between two ticks (the start and the end of the operation counting as ticks) is the stall.
+// 10000 x 10000 map: each job is started and its end waited for in the event loop while a 10 ms
+// QTimer ticks on the UI thread, and the longest gap between two ticks (the start and the end of
+// the job counting as ticks) is the stall.
 // Prints "BENCH max_stall_ms_<new|save|load|fill> <ms> ms"; each is to stay under 100 ms.
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <string>
 
 #include "doc/corvane_doc.h"
-#include "framework/message_box.h"
 #include "support/doc_harness.h"
 #include "support/temp_dir.h"
 
@@ -56,37 +56,48 @@ struct CBench {
 };
 CBench* g_bench = nullptr;
 
-void Record(benchmark::State& state, const char* name, const std::function<void()>& work)
+// Starts a job through `start` and waits for its end; any failure, warning or refusal stops the
+// run, since the stall of work that did not happen means nothing.
+void RunJobOrAbort(const char* name, const std::function<bool()>& start)
+{
+    if (!start()) {
+        std::fprintf(stderr, "%s: no job started\n", name);
+        std::abort();
+    }
+    // A debug build may take longer than FinishJob waits at a time.
+    JobResult result = FinishJob(*g_bench->doc);
+    while (g_bench->doc->IsBusy())
+        result = FinishJob(*g_bench->doc);
+    if (!result.Succeeded() || !result.message.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", name, result.message.toLocal8Bit().constData());
+        std::abort();
+    }
+}
+
+void Record(benchmark::State& state, const char* name, const std::function<bool()>& start)
 {
     double longest = 0;
     for (auto _ : state)
-        longest = std::max(longest, MaxStallMs(work));
+        longest = std::max(longest, MaxStallMs([name, &start] { RunJobOrAbort(name, start); }));
     g_bench->stalls[name] = longest;
     state.counters["max_stall_ms"] = longest;
 }
 
 void New(benchmark::State& state)
 {
-    Record(state, "new", [] {
-        if (!g_bench->doc->OnNewDocument())
-            std::abort();
-    });
+    Record(state, "new", [] { return g_bench->doc->NewMap(kSide, kSide); });
 }
 
 void Save(benchmark::State& state)
 {
-    Record(state, "save", [] {
-        if (!g_bench->doc->OnSaveDocument(QString::fromStdString(g_bench->file())))
-            std::abort();
-    });
+    Record(state, "save",
+           [] { return g_bench->doc->Save(QString::fromStdString(g_bench->file())); });
 }
 
 void Load(benchmark::State& state)
 {
-    Record(state, "load", [] {
-        if (!g_bench->doc->OnOpenDocument(QString::fromStdString(g_bench->file())))
-            std::abort();
-    });
+    Record(state, "load",
+           [] { return g_bench->doc->Open(QString::fromStdString(g_bench->file())); });
 }
 
 void Fill(benchmark::State& state)
@@ -95,8 +106,7 @@ void Fill(benchmark::State& state)
     Record(state, "fill", [&brush] {
         brush = brush == ComposeCell(2, 1) ? ComposeCell(3, 0) : ComposeCell(2, 1);
         g_bench->doc->Editing().SetBrush(brush);
-        if (!g_bench->doc->FillAt(kSide / 2, kSide / 2))
-            std::abort();
+        return g_bench->doc->FillAt(kSide / 2, kSide / 2);
     });
 }
 
@@ -109,19 +119,9 @@ int main(int argc, char** argv)
     CBench bench;
     g_bench = &bench;
     setenv("CORVANE_SCRATCH_DIR", bench.scratch.path().c_str(), 1);
-    // Every box would stop the run: none is expected.
-    SetMessageBoxHandler([](const QString& text, const QString&, UINT) {
-        std::fprintf(stderr, "unexpected box: %s\n", text.toLocal8Bit().constData());
-        std::abort();
-        return IDOK;
-    });
-    CDialog::SetModalHandler([](CDialog& dlg) {
-        return AnswerMapSize(dlg, QString::number(kSide), QString::number(kSide));
-    });
     bench.doc = std::make_unique<CCorvaneDoc>();
     bench.frame = std::make_unique<DocHarness>(*bench.doc);
     bench.frame->resize(1280, 800);  // the editor's window, not the tests' small one
-    bench.doc->OnNewDocument();  // the start-up call: no map yet
 
     // In this order: each works on the map the one before left.
     benchmark::RegisterBenchmark("max_stall_new", New)->Unit(benchmark::kMillisecond)

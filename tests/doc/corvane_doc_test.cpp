@@ -2,18 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
 
-#include "doc/map_size_dlg.h"
 #include "framework/status_progress.h"
 #include "support/doc_harness.h"
-#include "framework/message_box.h"
 #include "support/gui_fixture.h"
-#include "view/qt/view_font.h"
 
 namespace {
 
@@ -30,20 +26,28 @@ std::vector<std::string> Entries(const std::string& folder)
 
 class DocTest : public GuiTest {
 protected:
-    // Answers the "Map Size" dialog with the texts typed into its edits, then OK.
-    void typeSize(const QString& width, const QString& height)
+    DocTest()
     {
-        answerDialog = [=, this](CDialog& dlg) {
-            auto& size = static_cast<CMapSizeDlg&>(dlg);
-            shownWidth = size.m_pWidthEdit->text();
-            shownHeight = size.m_pHeightEdit->text();
-            return AnswerMapSize(dlg, width, height);
-        };
+        // The map-size pane as a job ends, before the view next paints and writes it.
+        QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [this] {
+            paneAtEnd = frame.m_pStatus->GetPaneText(3);
+            barsAtEnd = frame.m_pStatus->findChildren<QProgressBar*>().size();
+        });
     }
+    // The result of the job `started` says began; of `d`, the fixture's document unless told.
+    static JobResult finish(bool started, CCorvaneDoc& d)
+    {
+        EXPECT_TRUE(started) << "no job started";
+        return FinishJob(d);
+    }
+    JobResult finish(bool started) { return finish(started, doc); }
     void newMap(int width, int height)
     {
-        typeSize(QString::number(width), QString::number(height));
-        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(RunJob(doc, [&] { return doc.NewMap(width, height); }));
+    }
+    void open(const std::string& name)
+    {
+        ASSERT_TRUE(RunJob(doc, [&] { return doc.Open(path(name)); }));
     }
     std::string scratch()
     {
@@ -56,28 +60,47 @@ protected:
 
     CCorvaneDoc doc;
     DocHarness frame{doc};
-    QString shownWidth, shownHeight;
+    QString paneAtEnd;
+    qsizetype barsAtEnd = -1;
 };
 
-TEST_F(DocTest, StartUpMakesNoMapAndAsksNothing)
+TEST_F(DocTest, ANewDocumentHasNoMapAndRefusesTheJobsThatNeedOne)
 {
-    ASSERT_EQ(doc.GetWidth(), -1);
-    EXPECT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(dialogsShown, 0);
     EXPECT_EQ(doc.GetWidth(), 0);
     EXPECT_EQ(doc.GetHeight(), 0);
     EXPECT_FALSE(doc.GetMapStore().HasMap());
     EXPECT_EQ(view().m_nMaxX, -1);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanSave());
+
+    QSignalSpy busy(&doc, &CCorvaneDoc::busyChanged);
+    const struct {
+        const char* name;
+        std::function<bool()> start;
+    } refused[] = {
+        {"save", [this] { return doc.Save(path("map.txt")); }},
+        {"read", [this] { return doc.Read([](CMapStore&, CMapProgress&) {}); }},
+        {"reload without a file", [this] { return doc.Reload(); }},
+        {"fill", [this] { return doc.FillAt(0, 0); }},
+        {"undo", [this] { return doc.Undo(); }},
+        {"redo", [this] { return doc.Redo(); }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.start());
+        EXPECT_FALSE(doc.IsBusy());
+    }
+    EXPECT_EQ(busy.count(), 0);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
 }
 
 TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
 {
-    doc.OnNewDocument();
     doc.Editing().SetBrush(0x35);
     newMap(100, 50);
-    EXPECT_EQ(shownWidth, "50");
-    EXPECT_EQ(shownHeight, "50");
     EXPECT_EQ(doc.GetWidth(), 100);
     EXPECT_EQ(doc.GetHeight(), 50);
     EXPECT_EQ(scratch(), std::string(5000, '\0'));
@@ -87,70 +110,50 @@ TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
     EXPECT_EQ(view().m_nMaxX, 99);
     EXPECT_EQ(view().m_nMaxY, 49);
     // The bar is gone; its text stays until the view next writes the panes.
-    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Creating Map...");
+    EXPECT_EQ(paneAtEnd, "Creating Map...");
+    EXPECT_EQ(barsAtEnd, 0);
     EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
-}
 
-TEST_F(DocTest, CancelKeepsThePreviousMap)
-{
-    doc.OnNewDocument();
-    newMap(3, 2);
-    const BYTE water = 0x24;
-    doc.GetMapStore().SetCell(1, 1, water);
-    answerDialog = [](CDialog& dlg) {
-        dlg.OnCancel();
-        return dlg.GetResult();
-    };
-    EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(doc.GetWidth(), 3);
-    EXPECT_EQ(scratch(), std::string("\0\0\0\0\x24\0", 6));
-    EXPECT_EQ(view().m_nMaxX, 2);
-
-    // A map with a name keeps it, and its changed state, whether changed or not.
-    for (const bool paint : {false, true}) {
-        SCOPED_TRACE(paint ? "changed" : "unchanged");
-        dir.write("map.txt", kSample);
-        ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
-        doc.SetPathName(path("map.txt"), false);
-        if (paint)
-            doc.GetMapStore().SetCell(1, 1, water);
-        QSignalSpy flips(&doc, &CCorvaneDoc::modifiedChanged);
-        EXPECT_TRUE(doc.OnNewDocument());
-        EXPECT_EQ(doc.GetTitle(), "map.txt");
-        EXPECT_EQ(doc.GetPathName(), path("map.txt"));
-        EXPECT_EQ(doc.IsModified(), paint);
-        EXPECT_EQ(flips.count(), 0);
-        EXPECT_EQ(scratch(), paint ? std::string("\x00\x24\xA3\x31\x24\x0C", 6)
-                                   : std::string("\x00\x24\xA3\x31\x18\x0C", 6));
-    }
+    // In place of a named map the new one is untitled.
+    dir.write("map.txt", kSample);
+    open("map.txt");
+    newMap(2, 2);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
 }
 
 TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
 {
     dir.write("map.txt", kSample);
-    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    open("map.txt");
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
     EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(view().m_nMaxX, 2);
-    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Loading Map...");
+    EXPECT_EQ(paneAtEnd, "Loading Map...");
+    EXPECT_EQ(doc.GetTitle(), "map.txt");
+    EXPECT_EQ(doc.GetPathName(), path("map.txt"));
 
     const BYTE fire = 0x0A;
     doc.GetMapStore().SetCell(0, 1, fire);
-    ASSERT_TRUE(doc.OnSaveDocument(path("saved.txt")));
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("saved.txt")); }));
     EXPECT_EQ(dir.read("saved.txt"), "3 2\n.0~2^A\n&0+1-0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Saving Map...");
+    EXPECT_EQ(paneAtEnd, "Saving Map...");
+    // The document goes by the file it was saved to.
+    EXPECT_EQ(doc.GetTitle(), "saved.txt");
+    EXPECT_EQ(doc.GetPathName(), path("saved.txt"));
 
     doc.GetMapStore().SetCell(0, 0, fire);
-    EXPECT_FALSE(doc.OnSaveDocument(path("missing/saved.txt")));
+    const JobResult failed = finish(doc.Save(path("missing/saved.txt")));
+    EXPECT_EQ(failed.status, JobResult::Status::failed);
     EXPECT_TRUE(doc.IsModified());
-    ASSERT_EQ(boxes.size(), 1u);
-    const std::string saved = "corvane: The map could not be saved to \"" +
-                              dir.file("missing/saved.txt") +
-                              "\"; the file on disk was not changed.\n\n";
-    EXPECT_EQ(boxes[0].rfind(saved, 0), 0u) << boxes[0];
-    EXPECT_NE(boxes[0].find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(doc.GetTitle(), "saved.txt");
+    const QString saved = "The map could not be saved to \"" + path("missing/saved.txt") +
+                          "\"; the file on disk was not changed.\n\n";
+    EXPECT_TRUE(failed.message.startsWith(saved)) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.contains("No such file or directory"));
+    EXPECT_TRUE(failed.caption.isEmpty());
 }
 
 TEST_F(DocTest, FailedLoads)
@@ -160,31 +163,31 @@ TEST_F(DocTest, FailedLoads)
         std::string file;
         bool opened;
         bool keepsEarlierMap;  // otherwise: no map, untitled
-        std::string box;
+        const char* caption;
+        std::string message;
     } rows[] = {
-        {"zero size", "0 5\n", false, true,
-         "Error!: The map file \"%1\" could not be opened.\n\n"
+        {"zero size", "0 5\n", false, true, "Error!",
+         "The map file \"%1\" could not be opened.\n\n"
          "The dimensions of the map is either too small or this is not a valid map file."},
-        {"too large", "45001 10\n", false, true,
-         "Error!: The map file \"%1\" could not be opened.\n\n"
+        {"too large", "45001 10\n", false, true, "Error!",
+         "The map file \"%1\" could not be opened.\n\n"
          "The dimensions of the map is far too large."},
-        {"empty file", "", false, true,
-         "Error!: The map file \"%1\" could not be opened.\n\n"
+        {"empty file", "", false, true, "Error!",
+         "The map file \"%1\" could not be opened.\n\n"
          "The dimensions of the map is either too small or this is not a valid map file."},
-        {"invalid cell", "3 2\n.0~2^A\n'3X1-0\n", false, true,
-         "Error!: The map file \"%1\" has an invalid terrain character at line 3, cell 2.\n"
+        {"invalid cell", "3 2\n.0~2^A\n'3X1-0\n", false, true, "Error!",
+         "The map file \"%1\" has an invalid terrain character at line 3, cell 2.\n"
          "The map was not loaded."},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        boxes.clear();
         dir.write("good.txt", kSample);
-        ASSERT_TRUE(doc.OnOpenDocument(path("good.txt")));
-        doc.SetPathName(path("good.txt"), false);
+        open("good.txt");
         dir.write("bad.txt", r.file);
-        EXPECT_EQ(doc.OnOpenDocument(path("bad.txt")), r.opened);
-        EXPECT_EQ(boxes, std::vector<std::string>{
-                             QString::fromStdString(r.box).arg(path("bad.txt")).toStdString()});
+        const JobResult result = finish(doc.Open(path("bad.txt")));
+        EXPECT_EQ(result.Succeeded(), r.opened);
+        EXPECT_EQ(result.message, QString::fromStdString(r.message).arg(path("bad.txt")));
+        EXPECT_EQ(result.caption, r.caption);
         if (r.keepsEarlierMap) {
             EXPECT_EQ(doc.GetTitle(), "good.txt");
             EXPECT_EQ(doc.GetWidth(), 3);
@@ -204,18 +207,20 @@ TEST_F(DocTest, FailedLoads)
 TEST_F(DocTest, EarlyEndLoadsAndWarnsWhere)
 {
     dir.write("short.txt", "3 2\n.0~2^A\n'3");
-    EXPECT_TRUE(doc.OnOpenDocument(path("short.txt")));
-    EXPECT_EQ(boxes, std::vector<std::string>{"corvane: The map file \"" + dir.file("short.txt") +
-                                              "\" ends early, at line 3, cell 2.\n"
-                                              "Each missing hex repeats the last hex read."});
+    const JobResult warned = finish(doc.Open(path("short.txt")));
+    EXPECT_TRUE(warned.Succeeded());
+    EXPECT_EQ(warned.message, "The map file \"" + path("short.txt") +
+                                  "\" ends early, at line 3, cell 2.\n"
+                                  "Each missing hex repeats the last hex read.");
+    EXPECT_TRUE(warned.caption.isEmpty());
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x31\x31", 6));
 
-    boxes.clear();
-    EXPECT_FALSE(doc.OnOpenDocument(path("nowhere.txt")));
-    EXPECT_EQ(boxes, std::vector<std::string>{"corvane: The map file \"" +
-                                              dir.file("nowhere.txt") +
-                                              "\" could not be opened.\n\n"
-                                              "No such file or directory"});
+    const JobResult missing = finish(doc.Open(path("nowhere.txt")));
+    EXPECT_EQ(missing.status, JobResult::Status::failed);
+    EXPECT_EQ(missing.message, "The map file \"" + path("nowhere.txt") +
+                                   "\" could not be opened.\n\n"
+                                   "No such file or directory");
+    EXPECT_TRUE(missing.caption.isEmpty());
 }
 
 TEST_F(DocTest, ErrorPositionsAreTheFilesLinesAndCellsCountedFromOne)
@@ -233,16 +238,14 @@ TEST_F(DocTest, ErrorPositionsAreTheFilesLinesAndCellsCountedFromOne)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.file);
-        boxes.clear();
         dir.write("map.txt", r.file);
-        doc.OnOpenDocument(path("map.txt"));
-        ASSERT_EQ(boxes.size(), 1u);
-        const std::string named = "The map file \"" + dir.file("map.txt") + "\" " + r.place + ".\n";
-        EXPECT_NE(boxes[0].find(": " + named), std::string::npos) << boxes[0];
+        const JobResult result = finish(doc.Open(path("map.txt")));
+        const QString named = "The map file \"" + path("map.txt") + "\" " + r.place + ".\n";
+        EXPECT_TRUE(result.message.startsWith(named)) << result.message.toStdString();
     }
 }
 
-TEST_F(DocTest, NoBoxShowsUnderTheWaitCursor)
+TEST_F(DocTest, FailuresAreToldInTheResultWithNoBoxAndNoWaitCursor)
 {
     const struct {
         const char* name;
@@ -253,19 +256,26 @@ TEST_F(DocTest, NoBoxShowsUnderTheWaitCursor)
         {"invalid cell", "1 1\nX0\n", false}, {"early end", "2 1\n.0", false},
         {"failed save", kSample.c_str(), true},
     };
+    // Where the main window shows the result's message, no wait cursor is up.
+    bool cursorAtTheEnd = false;
+    QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [&cursorAtTheEnd] {
+        cursorAtTheEnd = cursorAtTheEnd || QApplication::overrideCursor() != nullptr;
+    });
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        boxes.clear();
         std::filesystem::remove(dir.file("map.txt"));
         if (r.file)
             dir.write("map.txt", r.file);
-        doc.OnOpenDocument(path("map.txt"));
+        JobResult result = finish(doc.Open(path("map.txt")));
         if (r.save) {
-            EXPECT_FALSE(doc.OnSaveDocument(path("missing/map.txt")));
+            ASSERT_TRUE(result.Succeeded());
+            result = finish(doc.Save(path("missing/map.txt")));
+            EXPECT_EQ(result.status, JobResult::Status::failed);
         }
-        EXPECT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxesUnderWaitCursor, 0);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // and it is gone once the work ends
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_FALSE(cursorAtTheEnd);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // nor once the work has ended
     }
 }
 
@@ -274,17 +284,16 @@ TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
     std::vector<bool> flips;
     QObject::connect(&doc, &CCorvaneDoc::modifiedChanged,
                      [&flips](bool bModified) { flips.push_back(bModified); });
-    doc.OnNewDocument();
     newMap(2, 2);  // a new map counts as changed
     EXPECT_EQ(flips, std::vector<bool>{true});
-    ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
     EXPECT_EQ(flips, (std::vector<bool>{true, false}));
     const BYTE water = 0x04;
     doc.GetMapStore().SetCell(0, 0, water);
     doc.GetMapStore().SetCell(1, 0, water);  // already changed: nothing more to tell
     EXPECT_EQ(flips, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(doc.IsModified());
-    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));  // the file as saved
+    open("map.txt");  // the file as saved
     EXPECT_EQ(flips, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(doc.IsModified());
 }
@@ -292,8 +301,7 @@ TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
 TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
 {
     dir.write("good.txt", kSample);
-    ASSERT_TRUE(doc.OnOpenDocument(path("good.txt")));
-    doc.SetPathName(path("good.txt"), false);
+    open("good.txt");
     const BYTE fire = 0x0A;
     doc.GetMapStore().SetCell(0, 0, fire);
     const std::string before = scratch();
@@ -305,7 +313,7 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
     dir.write("bad-header.txt", "0 5\n");
     for (const char* name : {"bad-cell.txt", "bad-header.txt", "nowhere.txt"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(doc.OnOpenDocument(path(name)));
+        EXPECT_EQ(finish(doc.Open(path(name))).status, JobResult::Status::failed);
         EXPECT_EQ(doc.GetMapStore().GetScratchPath(), scratchPath);
         EXPECT_EQ(scratch(), before);
         EXPECT_EQ(doc.GetTitle(), "good.txt");
@@ -316,7 +324,7 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
 
     // A map that loads replaces it, and the old scratch is gone.
     dir.write("other.txt", "1 1\n~3\n");
-    ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
+    open("other.txt");
     EXPECT_NE(doc.GetMapStore().GetScratchPath(), scratchPath);
     EXPECT_FALSE(std::filesystem::exists(scratchPath));
     EXPECT_EQ(scratch(), "\x34");
@@ -331,24 +339,27 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
 TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
 {
     dir.write("map.txt", kSample);
-    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    open("map.txt");
     // The folder named is a plain file: no scratch can be made in it.
     dir.write("not-a-folder", "");
     setenv("CORVANE_SCRATCH_DIR", dir.file("not-a-folder").c_str(), 1);
     CCorvaneDoc other;
     setenv("CORVANE_SCRATCH_DIR", scratchDir.path().c_str(), 1);
-    other.OnNewDocument();  // start-up: no map yet, so the next New asks for a size
     // The same map, in a document with the broken folder.
     other.GetMapStore().Swap(doc.GetMapStore());
 
-    EXPECT_FALSE(other.OnOpenDocument(path("map.txt")));
-    typeSize("4", "4");
-    EXPECT_TRUE(other.OnNewDocument());
-    ASSERT_EQ(boxes.size(), 2u);
-    const std::string where = "Error!: No scratch file could be made in \"" +
-                              dir.file("not-a-folder") + "\", so the map was not ";
-    EXPECT_EQ(boxes[0].rfind(where + "loaded.", 0), 0u) << boxes[0];
-    EXPECT_EQ(boxes[1].rfind(where + "created.", 0), 0u) << boxes[1];
+    const JobResult loaded = finish(other.Open(path("map.txt")), other);
+    const JobResult created = finish(other.NewMap(4, 4), other);
+    const QString where = "No scratch file could be made in \"" +
+                          QString::fromStdString(dir.file("not-a-folder")) +
+                          "\", so the map was not ";
+    for (const auto& [result, what] :
+         {std::pair{loaded, "loaded."}, std::pair{created, "created."}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(result.status, JobResult::Status::failed);
+        EXPECT_TRUE(result.message.startsWith(where + what)) << result.message.toStdString();
+        EXPECT_EQ(result.caption, "Error!");
+    }
     EXPECT_TRUE(other.GetMapStore().HasMap());
     EXPECT_EQ(other.GetMapStore().m_nWidth, 3);
     doc.GetMapStore().Swap(other.GetMapStore());
@@ -357,22 +368,25 @@ TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
 TEST_F(DocTest, ALiveScratchIsNeitherOpenedNorSavedOver)
 {
     dir.write("map.txt", kSample);
-    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    open("map.txt");
     const QString scratchPath = QString::fromStdString(doc.GetMapStore().GetScratchPath());
     const std::string before = scratch();
     std::filesystem::create_symlink(doc.GetMapStore().GetScratchPath(), dir.file("link"));
 
     for (const QString& target : {scratchPath, path("link")}) {
         SCOPED_TRACE(target.toStdString());
-        boxes.clear();
-        EXPECT_FALSE(doc.OnOpenDocument(target));
-        EXPECT_FALSE(doc.OnSaveDocument(target));
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_NE(boxes[0].find("is the scratch file of a running editor; it cannot be opened"),
-                  std::string::npos) << boxes[0];
-        EXPECT_NE(boxes[1].find("it cannot be saved over"), std::string::npos) << boxes[1];
+        const JobResult opened = finish(doc.Open(target));
+        const JobResult saved = finish(doc.Save(target));
+        EXPECT_EQ(opened.status, JobResult::Status::failed);
+        EXPECT_EQ(saved.status, JobResult::Status::failed);
+        EXPECT_TRUE(
+            opened.message.contains("is the scratch file of a running editor; it cannot be opened"))
+            << opened.message.toStdString();
+        EXPECT_TRUE(saved.message.contains("it cannot be saved over"))
+            << saved.message.toStdString();
         EXPECT_EQ(scratch(), before);
         EXPECT_EQ(doc.GetMapStore().GetScratchPath(), scratchPath.toStdString());
+        EXPECT_EQ(doc.GetTitle(), "map.txt");
     }
 }
 
@@ -383,7 +397,7 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     std::string left;
     {
         CCorvaneDoc crashed;
-        ASSERT_TRUE(crashed.OnOpenDocument(path("map.txt")));
+        ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
         const BYTE fire = 0x0A;
         crashed.GetMapStore().SetCell(2, 1, fire);
         crashed.GetMapStore().Flush();
@@ -393,41 +407,32 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].mapPath, dir.file("map.txt"));
 
-    ASSERT_TRUE(doc.RecoverMap(maps[0]));
+    QSignalSpy recent(&doc, &CCorvaneDoc::addToRecentFileList);
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
     EXPECT_EQ(doc.GetMapStore().GetScratchPath(), left);  // no copy
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0A", 6));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path("map.txt"));
+    EXPECT_EQ(doc.GetTitle(), "map.txt");
+    EXPECT_EQ(recent.count(), 0);  // it was not opened from the file
     EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_EQ(view().m_nMaxX, 2);
-    ASSERT_TRUE(doc.DoFileSave());
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(doc.GetPathName()); }));
     EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(DocTest, ZoomComboGivesTheFontSize)
-{
-    const int sizes[] = {24, 49, 74, 99, 124, 148, 173, 198, 223};
-    for (int sel = 0; sel < 9; ++sel) {
-        doc.OnMapZoom(sel);
-        const auto* font = dynamic_cast<const CViewFont*>(view().m_pFont.get());
-        ASSERT_NE(font, nullptr);
-        // The font is made for the screen's device pixels.
-        EXPECT_NEAR(font->qfont().pointSizeF() * 10 / frame.m_pView->devicePixelRatioF(),
-                    sizes[sel], 1e-9) << sel;
-    }
-}
-
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
 {
-    // The combo as the main window wires it: its choice posted to the document, and the
-    // document's selection shown.
+    // The combo as the main window wires it: its choice posted to the editing state, and the
+    // state's selection shown.
+    EditingState& editing = doc.Editing();
     QComboBox elevation;
     for (int level = 0; level <= 9; ++level)
         elevation.addItem(QString::number(level));
-    QObject::connect(&elevation, &QComboBox::activated, &doc, &CCorvaneDoc::OnElevation,
-                     Qt::QueuedConnection);
-    QObject::connect(&doc, &CCorvaneDoc::elevationSelChanged, &elevation,
+    QObject::connect(&elevation, &QComboBox::activated, &editing,
+                     &EditingState::OnElevationChosen, Qt::QueuedConnection);
+    QObject::connect(&editing, &EditingState::elevationSelChanged, &elevation,
                      &QComboBox::setCurrentIndex);
     const auto select = [&](int index) {
         elevation.setCurrentIndex(index);
@@ -435,7 +440,7 @@ TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
     };
 
     // The user picks 2: it reaches the brush once the posted choice is carried out.
-    doc.Editing().SetBrush(0x04);
+    editing.SetBrush(0x04);
     select(2);
     EXPECT_EQ(doc.GetBrush(), 0x04);
     QApplication::processEvents();
@@ -443,29 +448,30 @@ TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
 
     // "Level 5" from the menu: the combo follows once the posted commands have run, and the
     // brush keeps 5.
-    doc.Editing().SetBrushElevation(5);
+    editing.SetBrushElevation(5);
     EXPECT_EQ(doc.GetBrush(), 0x54);
-    EXPECT_TRUE(doc.Editing().IsElevationChanged());
+    EXPECT_TRUE(editing.IsElevationChanged());
     QApplication::processEvents();
     EXPECT_EQ(elevation.currentIndex(), 5);
-    EXPECT_FALSE(doc.Editing().IsElevationChanged());
+    EXPECT_FALSE(editing.IsElevationChanged());
     QApplication::processEvents();
     EXPECT_EQ(doc.GetBrush(), 0x54);
 
     // A level command before the combo's own command overrides the user's choice.
     select(1);
-    doc.Editing().SetBrushElevation(7);
+    editing.SetBrushElevation(7);
     QApplication::processEvents();
     EXPECT_EQ(elevation.currentIndex(), 7);
-    EXPECT_EQ(doc.Editing().ElevationSel(), 7);
+    EXPECT_EQ(editing.ElevationSel(), 7);
     EXPECT_EQ(doc.GetBrush(), 0x74);
 }
 
 TEST_F(DocTest, WhatOthersWatchIsSignalled)
 {
-    QSignalSpy brushes(&doc, &CCorvaneDoc::brushChanged);
+    QSignalSpy brushes(&doc.Editing(), &EditingState::brushChanged);
     QSignalSpy maps(&doc, &CCorvaneDoc::mapChanged);
     QSignalSpy titles(&doc, &CCorvaneDoc::titleChanged);
+    QSignalSpy recent(&doc, &CCorvaneDoc::addToRecentFileList);
     const auto brushesSeen = [&brushes] {
         std::vector<int> seen;
         for (const QList<QVariant>& args : brushes)
@@ -473,9 +479,14 @@ TEST_F(DocTest, WhatOthersWatchIsSignalled)
         brushes.clear();
         return seen;
     };
+    const auto titlesSeen = [&titles] {
+        std::vector<QString> seen;
+        for (const QList<QVariant>& args : titles)
+            seen.push_back(args.at(0).toString());
+        titles.clear();
+        return seen;
+    };
 
-    doc.OnNewDocument();
-    EXPECT_EQ(maps.count(), 0);  // start-up makes no map
     EXPECT_FALSE(doc.CanSave());
 
     const struct {
@@ -504,16 +515,28 @@ TEST_F(DocTest, WhatOthersWatchIsSignalled)
     EXPECT_EQ(maps.count(), 1);
     EXPECT_TRUE(hadMapWhenTold);
     EXPECT_EQ(brushesSeen(), std::vector<int>{0});  // a new map starts with a clear brush
+    EXPECT_EQ(titlesSeen(), std::vector<QString>{"Untitled"});
     dir.write("map.txt", kSample);
-    ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+    open("map.txt");
     EXPECT_EQ(maps.count(), 2);
+    EXPECT_EQ(titlesSeen(), std::vector<QString>{"map.txt"});
+    ASSERT_EQ(recent.count(), 1);
+    EXPECT_EQ(recent.takeFirst().at(0).toString(), path("map.txt"));
     dir.write("bad.txt", "0 0\n");
-    EXPECT_FALSE(doc.OnOpenDocument(path("bad.txt")));
+    EXPECT_EQ(finish(doc.Open(path("bad.txt"))).status, JobResult::Status::failed);
     EXPECT_EQ(maps.count(), 2);  // a failed load replaces nothing
-    titles.clear();
-    doc.SetPathName(path("map.txt"));
-    ASSERT_EQ(titles.count(), 1);
-    EXPECT_EQ(titles.front().at(0).toString(), "map.txt");
+    EXPECT_EQ(titlesSeen(), std::vector<QString>{});
+    EXPECT_EQ(recent.count(), 0);
+    // A reload keeps the name and the recent files as they were.
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Reload(); }));
+    EXPECT_EQ(maps.count(), 3);
+    EXPECT_EQ(doc.GetTitle(), "map.txt");
+    EXPECT_EQ(recent.count(), 0);
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("copy.txt")); }));
+    EXPECT_EQ(maps.count(), 3);
+    EXPECT_EQ(titlesSeen(), std::vector<QString>{"copy.txt"});
+    ASSERT_EQ(recent.count(), 1);
+    EXPECT_EQ(recent.takeFirst().at(0).toString(), path("copy.txt"));
 }
 
 TEST_F(DocTest, StatusProgressGeometry)
@@ -535,8 +558,7 @@ TEST_F(DocTest, StatusProgressGeometry)
     };
     for (const auto& r : rows) {
         CProgressCtrl bar;
-        EXPECT_TRUE(CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10,
-                                                       r.maxWidth));
+        EXPECT_TRUE(CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10, r.maxWidth));
         ASSERT_TRUE(bar.IsWindow());
         EXPECT_EQ(bar.GetBar()->geometry(), QRect(r.left, pane.top(), r.width, pane.height()));
         EXPECT_TRUE(bar.GetBar()->isVisible());

@@ -1,13 +1,17 @@
-// Long work on the worker thread: each operation cancelled at several points leaves exactly the
-// state before it, an operation left alone brings its progress to the end, and the UI thread
-// gets a stand-in while the worker has the store, which the view leaves undrawn.
+// Long work as jobs on the worker thread: each job cancelled at several points leaves exactly
+// the state before it, a job left alone brings its progress to the end, one job runs at a time
+// and its continuation follows its end, and the UI thread gets a stand-in while the job has the
+// store, which the view leaves undrawn.
 
 #include <QBackingStore>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "doc/corvane_doc.h"
 #include "doc/work_progress.h"
@@ -57,40 +61,62 @@ struct DocState {
     bool canUndo = false;
     QString undoName;
     bool canRedo = false;
+    QString redoName;
     std::vector<std::pair<std::string, std::string>> scratchFolder;
     std::vector<std::pair<std::string, std::string>> mapFolder;
 
     bool operator==(const DocState&) const = default;
 };
 
+// What a failure shows of a state: the bytes by their size and a sum of them.
+void PrintTo(const DocState& s, std::ostream* os)
+{
+    const auto bytes = [](const std::string& b) {
+        std::uint64_t sum = 0;
+        for (const unsigned char c : b)
+            sum = sum * 31 + c;
+        return std::to_string(b.size()) + " bytes #" + std::to_string(sum % 100000);
+    };
+    *os << s.width << " x " << s.height << ", cells " << bytes(s.cells)
+        << (s.modified ? ", changed" : "") << ", \"" << s.title.toStdString() << "\" at \""
+        << s.pathName.toStdString() << "\", undo " << s.canUndo << " \""
+        << s.undoName.toStdString() << "\", redo " << s.canRedo << " \""
+        << s.redoName.toStdString() << "\"";
+    for (const auto* folder : {&s.scratchFolder, &s.mapFolder})
+        for (const auto& [name, content] : *folder)
+            *os << "\n  " << name << ": " << bytes(content);
+}
+
 // Where a test stops the work.
 enum class CancelPoint { none, beforeFirstRow, midway };
 
 class LongWorkTest : public GuiTest {
 protected:
-    LongWorkTest()
-    {
-        answerDialog = [this](CDialog& dlg) {
-            return AnswerMapSize(dlg, QString::number(nextWidth), QString::number(nextHeight));
-        };
-        dir.write("other.txt", ClearMapFile(kWidth, kHeight * 2));
-    }
+    LongWorkTest() { dir.write("other.txt", ClearMapFile(kWidth, kHeight * 2)); }
 
     // A changed map with a history: a sea filled over a new map, saved as map.txt, then land
     // filled over it, so that the last step is large.
     void makeMapWithHistory(int height = kHeight)
     {
-        doc.OnNewDocument();
-        nextWidth = kWidth;
-        nextHeight = height;
-        ASSERT_TRUE(doc.OnNewDocument());
-        doc.Editing().SetBrush(kSea);
-        ASSERT_TRUE(doc.FillAt(0, 0));
-        ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
-        doc.SetPathName(path("map.txt"), false);
-        doc.Editing().SetBrush(kLand);
-        ASSERT_TRUE(doc.FillAt(5, 5));
+        ASSERT_TRUE(RunJob(doc, [&] { return doc.NewMap(kWidth, height); }));
+        ASSERT_TRUE(fill(kSea));
+        ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
+        ASSERT_TRUE(fill(kLand));
         ASSERT_TRUE(doc.IsModified());
+    }
+    // A second fill of the whole map, undone: a step to redo, the map still changed.
+    void addStepToRedo()
+    {
+        ASSERT_TRUE(fill(kSea));
+        ASSERT_TRUE(RunJob(doc, [this] { return doc.Undo(); }));
+        ASSERT_TRUE(doc.CanRedo());
+        ASSERT_TRUE(doc.IsModified());
+    }
+    // Fills from the top left corner with `brush`, and waits for the fill: whether it was done.
+    bool fill(MapCell brush)
+    {
+        doc.Editing().SetBrush(brush);
+        return RunJob(doc, [this] { return doc.FillAt(0, 0); });
     }
 
     DocState state()
@@ -106,12 +132,13 @@ protected:
         s.canUndo = doc.CanUndo();
         s.undoName = doc.UndoName();
         s.canRedo = doc.CanRedo();
+        s.redoName = doc.RedoName();
         s.scratchFolder = FolderBytes(scratchDir.path());
         s.mapFolder = FolderBytes(dir.path());
         return s;
     }
 
-    // Cancels the next work at `point`: before its first row from busyChanged, which comes
+    // Cancels the next job at `point`: before its first row from busyChanged, which comes
     // before the worker starts; midway from its progress, through a blocking connection that
     // holds the worker until the cancel is asked.
     void cancelAt(CancelPoint point)
@@ -146,8 +173,6 @@ protected:
 
     CCorvaneDoc doc;
     DocHarness frame{doc};
-    int nextWidth = kWidth;
-    int nextHeight = kHeight;
     bool cancelled = false;
     std::vector<QMetaObject::Connection> connections;
 };
@@ -168,85 +193,90 @@ QImage Screen(CMapViewWidget& widget)
 
 struct Operation {
     const char* name;
-    std::function<void()> run;
+    // Starts the job: whether it started.
+    std::function<bool()> start;
     int height = kHeight;  // of the map it works on
+    // Whether the history has a step to redo when the job starts (addStepToRedo).
+    bool stepToRedo = false;
 };
 
 TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
 {
     const Operation operations[] = {
-        {"new", [this] {
-             nextWidth = 400;
-             nextHeight = 350;
-             EXPECT_TRUE(doc.OnNewDocument());  // cancelling, as the size dialog's Cancel
-         }},
-        {"open", [this] {
-             EXPECT_FALSE(doc.OnOpenDocument(path("other.txt")));
-         }},
-        {"save over the file", [this] {
-             EXPECT_FALSE(doc.OnSaveDocument(path("map.txt")));
-         }, kTallHeight},
-        {"save as a new file", [this] {
-             EXPECT_FALSE(doc.OnSaveDocument(path("new.txt")));
-         }, kTallHeight},
+        {"new", [this] { return doc.NewMap(400, 350); }},
+        {"open", [this] { return doc.Open(path("other.txt")); }},
+        {"save over the file", [this] { return doc.Save(path("map.txt")); }, kTallHeight},
+        {"save as a new file", [this] { return doc.Save(path("new.txt")); }, kTallHeight},
         {"fill", [this] {
              doc.Editing().SetBrush(kSea);
-             EXPECT_FALSE(doc.FillAt(0, 0));
+             return doc.FillAt(0, 0);
          }},
-        {"undo", [this] { doc.OnEditUndo(); }},
+        // The step undone stays to be redone: a cancelled fill changed nothing.
+        {"fill with a step to redo", [this] {
+             doc.Editing().SetBrush(kSea);
+             return doc.FillAt(0, 0);
+         }, kHeight, true},
+        {"undo", [this] { return doc.Undo(); }},
+        {"redo", [this] { return doc.Redo(); }, kHeight, true},
     };
     for (const CancelPoint point : {CancelPoint::beforeFirstRow, CancelPoint::midway}) {
         for (const Operation& op : operations) {
             SCOPED_TRACE(std::string(op.name) +
                          (point == CancelPoint::midway ? ", midway" : ", before the first row"));
             makeMapWithHistory(op.height);
+            if (op.stepToRedo)
+                addStepToRedo();
             const MapCell brush = doc.GetBrush();
             const DocState before = state();
             cancelAt(point);
-            op.run();
+            ASSERT_TRUE(op.start());
+            const JobResult result = FinishJob(doc);
             stopCancelling();
             EXPECT_TRUE(cancelled);
             EXPECT_FALSE(doc.IsBusy());
+            EXPECT_EQ(result.status, JobResult::Status::cancelled);
+            EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
             doc.Editing().SetBrush(brush);
-            EXPECT_TRUE(state() == before);
-            EXPECT_TRUE(boxes.empty()) << boxes.front();  // a cancel is not an error
+            EXPECT_EQ(state(), before);
             EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
             EXPECT_FALSE(frame.m_pStatus->CancelButton()->isVisible());
-            boxes.clear();
         }
     }
 }
 
 TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
 {
-    const Operation operations[] = {
-        {"new", [this] {
-             nextWidth = 400;
-             nextHeight = 350;
-             EXPECT_TRUE(doc.OnNewDocument());
-             EXPECT_EQ(doc.GetWidth(), 400);
-         }},
-        {"open", [this] {
-             EXPECT_TRUE(doc.OnOpenDocument(path("other.txt")));
-             EXPECT_EQ(doc.GetHeight(), kHeight * 2);
-         }},
-        {"save", [this] {
-             EXPECT_TRUE(doc.OnSaveDocument(path("map.txt")));
-             EXPECT_FALSE(doc.IsModified());
-         }},
-        {"fill", [this] {
-             doc.Editing().SetBrush(kSea);
-             EXPECT_TRUE(doc.FillAt(0, 0));
+    const struct {
+        Operation op;
+        std::function<void()> check;  // what the job did
+    } rows[] = {
+        {{"new", [this] { return doc.NewMap(400, 350); }},
+         [this] { EXPECT_EQ(doc.GetWidth(), 400); }},
+        {{"open", [this] { return doc.Open(path("other.txt")); }},
+         [this] { EXPECT_EQ(doc.GetHeight(), kHeight * 2); }},
+        {{"save", [this] { return doc.Save(path("map.txt")); }},
+         [this] { EXPECT_FALSE(doc.IsModified()); }},
+        {{"fill", [this] {
+              doc.Editing().SetBrush(kSea);
+              return doc.FillAt(0, 0);
+          }},
+         [this] {
              EXPECT_EQ(doc.UndoName(), "Fill");
+             EXPECT_FALSE(doc.CanRedo());
          }},
-        {"undo", [this] {
-             doc.OnEditUndo();
-             EXPECT_FALSE(doc.IsModified());  // back at the save point
+        {{"undo", [this] { return doc.Undo(); }},
+         [this] { EXPECT_FALSE(doc.IsModified()); }},  // back at the save point
+        {{"redo", [this] { return doc.Redo(); }, kHeight, true},
+         [this] {
+             EXPECT_TRUE(doc.IsModified());
+             EXPECT_FALSE(doc.CanRedo());
          }},
     };
-    for (const Operation& op : operations) {
+    for (const auto& [op, check] : rows) {
         SCOPED_TRACE(op.name);
-        makeMapWithHistory();
+        makeMapWithHistory(op.height);
+        if (op.stepToRedo)
+            addStepToRedo();
         const DocState before = state();
         std::vector<int> seen;
         int high = -1;
@@ -255,8 +285,12 @@ TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
                                             seen.push_back(pos);
                                             high = h;
                                         });
-        op.run();
+        ASSERT_TRUE(op.start());
+        const JobResult result = FinishJob(doc);
         QObject::disconnect(c);
+        EXPECT_TRUE(result.Succeeded());
+        EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
+        check();
         EXPECT_FALSE(state() == before);
         ASSERT_FALSE(seen.empty());
         // The loader counts hexes from 0, the others count to the end.
@@ -264,7 +298,134 @@ TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         // Few enough for the queue whatever the map's size.
         EXPECT_LE(seen.size(), std::size_t{CWorkProgress::kSteps + 2});
-        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
+{
+    makeMapWithHistory();
+    addStepToRedo();
+    const auto read = [](CMapStore& store, CMapProgress& progress) {
+        CProgressScope scope(&progress, "Reading...", 0, store.m_nHeight);
+        for (int y = 0; y < store.m_nHeight; ++y)
+            scope.SetPos(y + 1);
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> start;
+    } seconds[] = {
+        {"new", [this] { return doc.NewMap(2, 2); }},
+        {"open", [this] { return doc.Open(path("other.txt")); }},
+        {"save", [this] { return doc.Save(path("copy.txt")); }},
+        {"reload", [this] { return doc.Reload(); }},
+        {"recover", [this] { return doc.Recover(CRecoverableMap{}); }},
+        {"fill", [this] { return doc.FillAt(0, 0); }},  // the sea over the land
+        {"undo", [this] { return doc.Undo(); }},
+        {"redo", [this] { return doc.Redo(); }},
+        {"read", [this, read] { return doc.Read(read); }},
+        {"a large step", [this] {
+             bool wrote = false;
+             doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [&wrote] { wrote = true; });
+             return wrote;
+         }},
+    };
+    const DocState before = state();
+    std::vector<std::string> started;
+    const auto c = QObject::connect(
+        &doc, &CCorvaneDoc::workProgress, &doc,
+        [&](int pos, int high) {
+            if (pos < high / 2 || !started.empty())
+                return;
+            started.push_back("looked");
+            for (const auto& second : seconds)
+                if (second.start())
+                    started.push_back(second.name);
+        },
+        Qt::BlockingQueuedConnection);
+    QSignalSpy starting(&doc, &CCorvaneDoc::jobStarting);
+    QSignalSpy busy(&doc, &CCorvaneDoc::busyChanged);
+    QSignalSpy finished(&doc, &CCorvaneDoc::jobFinished);
+    int continued = 0;
+    ASSERT_TRUE(doc.Read(read, [&continued](const JobResult&) { ++continued; }));
+    const JobResult result = FinishJob(doc);
+    QObject::disconnect(c);
+    EXPECT_EQ(started, std::vector<std::string>{"looked"});
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(starting.count(), 1);
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_EQ(busy.at(0).at(0).toBool(), true);
+    EXPECT_EQ(busy.at(1).at(0).toBool(), false);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).value<CCorvaneDoc::Job>(), CCorvaneDoc::Job::read);
+    RunUntilIdle();
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(LongWorkTest, AJobsContinuationFollowsJobFinishedWithTheSameResult)
+{
+    dir.write("short.txt", "2 2\n.0");
+    const struct {
+        const char* name;
+        std::function<bool(CCorvaneDoc::Continuation then)> start;
+        CCorvaneDoc::Job job;
+        JobResult::Status status;
+        const char* says;     // in the result's message; empty: nothing to say
+        bool cancel = false;  // before the first row
+    } rows[] = {
+        // In this order: the save and the read need the map the rows before left.
+        {"a new map", [this](auto then) { return doc.NewMap(3, 2, then); },
+         CCorvaneDoc::Job::newMap, JobResult::Status::succeeded, ""},
+        {"an open that warns", [this](auto then) { return doc.Open(path("short.txt"), then); },
+         CCorvaneDoc::Job::open, JobResult::Status::succeeded, "ends early"},
+        {"an open that fails", [this](auto then) { return doc.Open(path("nowhere.txt"), then); },
+         CCorvaneDoc::Job::open, JobResult::Status::failed, "could not be opened"},
+        {"a cancelled save", [this](auto then) { return doc.Save(path("map.txt"), then); },
+         CCorvaneDoc::Job::save, JobResult::Status::cancelled, "", true},
+        {"a read that throws", [this](auto then) {
+             return doc.Read([](CMapStore&, CMapProgress&) { throw std::runtime_error("no room"); },
+                             then);
+         }, CCorvaneDoc::Job::read, JobResult::Status::failed, "no room"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> order;
+        std::optional<CCorvaneDoc::Job> job;
+        JobResult told;
+        JobResult continued;
+        bool busyInContinuation = true;
+        const auto idle = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc, [&](bool busy) {
+            if (!busy)
+                order.push_back("idle");
+        });
+        const auto finished = QObject::connect(
+            &doc, &CCorvaneDoc::jobFinished, &doc,
+            [&](CCorvaneDoc::Job j, const JobResult& result) {
+                order.push_back("finished");
+                job = j;
+                told = result;
+            });
+        cancelAt(r.cancel ? CancelPoint::beforeFirstRow : CancelPoint::none);
+        ASSERT_TRUE(r.start([&](const JobResult& result) {
+            order.push_back("continued");
+            continued = result;
+            busyInContinuation = doc.IsBusy();
+        }));
+        FinishJob(doc);
+        stopCancelling();
+        QObject::disconnect(idle);
+        QObject::disconnect(finished);
+        EXPECT_EQ(order, (std::vector<std::string>{"idle", "finished", "continued"}));
+        EXPECT_EQ(job, r.job);
+        EXPECT_EQ(told.status, r.status);
+        EXPECT_EQ(told.message.isEmpty(), *r.says == '\0') << told.message.toStdString();
+        EXPECT_TRUE(told.message.contains(r.says)) << told.message.toStdString();
+        EXPECT_EQ(continued.status, told.status);
+        EXPECT_EQ(continued.message, told.message);
+        EXPECT_EQ(continued.caption, told.caption);
+        // Free to start the next job: a save before a close goes on from here.
+        EXPECT_FALSE(busyInContinuation);
     }
 }
 
@@ -273,7 +434,8 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
     makeMapWithHistory();
     struct Seen {
         bool busy = false;
-        bool hasMap = false;
+        bool hasMap = true;
+        bool viewHeld = false;
         bool modified = false;
         bool canSave = true;
         bool canUndo = true;
@@ -288,6 +450,7 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
                     return;
                 seen.busy = doc.IsBusy();
                 seen.hasMap = doc.GetMapStore().HasMap();
+                seen.viewHeld = doc.IsViewHeld();
                 seen.modified = doc.IsModified();
                 seen.canSave = doc.CanSave();
                 seen.canUndo = doc.CanUndo();
@@ -296,13 +459,14 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
             },
             Qt::BlockingQueuedConnection);
     };
-    // A save has the store: the UI thread is given an empty one.
+    // A save has the store: the UI thread is given an empty one, and the view keeps its screen.
     Seen saving;
     auto c = watch(saving);
-    ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
     QObject::disconnect(c);
     EXPECT_TRUE(saving.busy);
     EXPECT_FALSE(saving.hasMap);
+    EXPECT_TRUE(saving.viewHeld);
     EXPECT_TRUE(saving.modified);  // the state last told, not read from the store
     EXPECT_FALSE(saving.canSave);
     EXPECT_FALSE(saving.canUndo);
@@ -310,14 +474,17 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
     EXPECT_TRUE(saving.barShown);
     EXPECT_TRUE(doc.GetMapStore().HasMap());
 
-    // A load builds its map aside: the current one stays on view meanwhile.
+    // A load builds its map aside; the job has the store until the new map has replaced the
+    // current one, which stays on the screen meanwhile.
     Seen loading;
     c = watch(loading);
-    ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Open(path("other.txt")); }));
     QObject::disconnect(c);
     EXPECT_TRUE(loading.busy);
-    EXPECT_TRUE(loading.hasMap);
+    EXPECT_FALSE(loading.hasMap);
+    EXPECT_TRUE(loading.viewHeld);
     EXPECT_FALSE(loading.canSave);
+    EXPECT_TRUE(doc.GetMapStore().HasMap());
 }
 
 TEST_F(LongWorkTest, ALargeLineOrRectangleRunsBehindTheProgressAndCancelsThroughTheJournal)
@@ -333,25 +500,30 @@ TEST_F(LongWorkTest, ALargeLineOrRectangleRunsBehindTheProgressAndCancelsThrough
     for (const CancelPoint point :
          {CancelPoint::beforeFirstRow, CancelPoint::midway, CancelPoint::none}) {
         SCOPED_TRACE(static_cast<int>(point));
-        doc.OnNewDocument();
-        nextWidth = kBigWidth;
-        nextHeight = kBigHeight;
-        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(RunJob(doc, [&] { return doc.NewMap(kBigWidth, kBigHeight); }));
+        // A fill taken back: the step stays to be redone unless the rectangle is drawn.
+        ASSERT_TRUE(fill(kLand));
+        ASSERT_TRUE(RunJob(doc, [this] { return doc.Undo(); }));
         const DocState before = state();
+        ASSERT_EQ(before.redoName, "Fill");
         bool sawWork = false;
         const auto c = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc,
                                         [&sawWork](bool busy) { sawWork = sawWork || busy; });
         cancelAt(point);
         doc.RunStep("Rectangle", std::uint64_t{kBigWidth} * kBigHeight, paintAll);
+        const JobResult result = FinishJob(doc);
         stopCancelling();
         QObject::disconnect(c);
         EXPECT_TRUE(sawWork);
         if (point == CancelPoint::none) {
+            EXPECT_TRUE(result.Succeeded());
             EXPECT_EQ(doc.UndoName(), "Rectangle");
+            EXPECT_FALSE(doc.CanRedo());
             EXPECT_EQ(state().cells, std::string(kBigWidth * kBigHeight, char(kSea)));
         } else {
+            EXPECT_EQ(result.status, JobResult::Status::cancelled);
             EXPECT_TRUE(cancelled);
-            EXPECT_TRUE(state() == before);
+            EXPECT_EQ(state(), before);
         }
     }
 }
@@ -369,7 +541,7 @@ TEST_F(LongWorkTest, TheViewPaintingWhileWorkRunsLeavesTheProgressTextAlone)
             }
         },
         Qt::BlockingQueuedConnection);
-    ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
     QObject::disconnect(c);
     EXPECT_EQ(shown, "Saving Map...");
     frame.SetPaneText(3, "Map Size: 300 x 300");
@@ -390,16 +562,17 @@ TEST_F(LongWorkTest, TheCancelButtonStopsTheWork)
             }
         },
         Qt::BlockingQueuedConnection);
-    EXPECT_FALSE(doc.OnSaveDocument(path("map.txt")));
+    ASSERT_TRUE(doc.Save(path("map.txt")));
+    EXPECT_EQ(FinishJob(doc).status, JobResult::Status::cancelled);
     QObject::disconnect(c);
     EXPECT_TRUE(clicked);
-    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWaitedAfter)
 {
-    // A save has the store and the UI thread its empty stand-in; a load builds aside, so the
-    // view draws the current map meanwhile.
+    // A job has the store and the UI thread its empty stand-in: a save writes the map, a load
+    // builds another aside.
     struct Case {
         const char* name;
         bool bLoad;
@@ -449,9 +622,9 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
             },
             Qt::BlockingQueuedConnection);
         if (c.bLoad)
-            ASSERT_TRUE(doc.OnOpenDocument(path("map.txt")));
+            ASSERT_TRUE(RunJob(doc, [this] { return doc.Open(path("map.txt")); }));
         else
-            ASSERT_TRUE(doc.OnSaveDocument(path("map.txt")));
+            ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
         QObject::disconnect(watch);
         ASSERT_TRUE(held);
         EXPECT_EQ(terrainDuring, terrainBefore);
@@ -479,26 +652,30 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
     }
 }
 
-TEST_F(LongWorkTest, AnOpenKeepsTheScreenWhileTheOldMapGoes)
+TEST_F(LongWorkTest, AnOpenKeepsTheScreenUntilTheNewMapIsInPlace)
 {
     makeMapWithHistory();
     CMapViewWidget& widget = *frame.m_pView;
     RunUntilIdle();
     const QImage before = widget.backingImage().copy();
-    // The second work of an open removes the map given up, with the new one, of another size
-    // and other hexes, already in the store.
-    int works = 0;
+    // The load's last position comes just before the new map, of another size and other hexes,
+    // takes the store's place and the old one is removed, all in the job.
+    bool held = false;
     QImage during;
-    const auto c = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc, [&](bool busy) {
-        if (busy && ++works == 2) {
+    const auto c = QObject::connect(
+        &doc, &CCorvaneDoc::workProgress, &doc,
+        [&](int pos, int high) {
+            if (held || pos < high - 1)
+                return;
+            held = true;
             widget.view().InvalidateRect();
             widget.mapArea()->repaint();
             during = widget.backingImage().copy();
-        }
-    });
-    ASSERT_TRUE(doc.OnOpenDocument(path("other.txt")));
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Open(path("other.txt")); }));
     QObject::disconnect(c);
-    ASSERT_EQ(works, 2);
+    ASSERT_TRUE(held);
     EXPECT_EQ(during, before);
     RunUntilIdle();
     EXPECT_NE(widget.backingImage(), before);
