@@ -118,11 +118,8 @@ void CCorvaneDoc::AssertStoreIsOurs() const
 bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)> work,
                            bool lendStore, Finish finish, Continuation then)
 {
-    if (IsBusy())
+    if (!EndStrokeForJob())
         return false;
-    emit jobStarting();
-    if (IsBusy())
-        return false;  // ending the stroke started a job of its own
     m_progress = std::make_unique<CWorkProgress>(m_runner.CancelFlag());
     CWorkProgress* progress = m_progress.get();
     // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
@@ -137,7 +134,7 @@ bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)>
     connect(progress, &CWorkProgress::ended, this, &CCorvaneDoc::progressEnded,
             Qt::QueuedConnection);
     m_storeLent = lendStore;
-    return m_runner.Start(
+    const bool started = m_runner.Start(
         [work = std::move(work), progress] { work(*progress); },
         [this, job, lendStore, finish = std::move(finish),
          then = std::move(then)](std::exception_ptr error) {
@@ -151,6 +148,19 @@ bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)>
             if (then)
                 then(result);
         });
+    if (!started) {
+        m_storeLent = false;
+        m_progress.reset();
+    }
+    return started;
+}
+
+bool CCorvaneDoc::EndStrokeForJob()
+{
+    if (IsBusy())
+        return false;
+    emit jobStarting();
+    return !IsBusy();  // ending the stroke may have started a job of its own
 }
 
 bool CCorvaneDoc::StartMapJob(Job job,
@@ -212,6 +222,8 @@ JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const char* what) 
 
 bool CCorvaneDoc::NewMap(int width, int height, Continuation then)
 {
+    if (width < 1 || width > kMaxMapSide || height < 1 || height > kMaxMapSide)
+        return false;
     return StartMapJob(
         Job::newMap,
         [this, width, height](CMapStore& fresh, CWorkProgress& progress) {
@@ -490,6 +502,8 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
         IViewDocument::RunStep(name, hexes, write);
         return;
     }
+    if (!EndStrokeForJob())
+        return;
     BeginStep(name);
     m_stepHexes = hexes;
     m_stepDone = 0;
@@ -534,7 +548,7 @@ bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progre
 
 bool CCorvaneDoc::FillAt(int x, int y)
 {
-    if (IsBusy() || !m_store.HasMap())
+    if (!m_store.HasMap() || !EndStrokeForJob())
         return false;
     CFillOptions options;
     options.spillFolder = m_scratchFolder.Path();

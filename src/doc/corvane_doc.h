@@ -48,7 +48,7 @@ public:
     // without a map, a reload without a file); otherwise jobFinished(result) follows, then
     // `then`.
     //
-    // A new map of W x H clear hexes, untitled. A new or loaded map is built in a fresh scratch
+    // A new map of W x H clear hexes (each 1 to kMaxMapSide), untitled. A new or loaded map is built in a fresh scratch
     // and replaces the current one only once it is whole.
     bool NewMap(int width, int height, Continuation then = {});
     // Reads the map file; on success the document is named after it and it joins the recent
@@ -175,6 +175,9 @@ private:
     using Finish = std::function<JobResult(std::exception_ptr error)>;
     bool StartJob(Job job, std::function<void(CWorkProgress& progress)> work, bool lendStore,
                   Finish finish, Continuation then);
+    // Before a job takes the store: the stroke still open ends (jobStarting). False when a job
+    // runs, or ending the stroke started one.
+    bool EndStrokeForJob();
     // A job that builds a map aside in `fresh` and then takes it in place of the current one.
     bool StartMapJob(Job job, std::function<void(CMapStore& fresh, CWorkProgress&)> build,
                      std::function<JobResult()> adopted, Continuation then);

@@ -91,8 +91,8 @@ void CBigScrollView::PenDown()
             InvalidatePreview();
             break;
         case EditTool::fill:
-            if (m_pDocument->FillAt(cursor.x, cursor.y))
-                InvalidateRect(nullptr, TRUE);
+            // A job: the document has the map drawn again when it ends.
+            m_pDocument->FillAt(cursor.x, cursor.y);
             break;
         }
     }
@@ -108,15 +108,16 @@ void CBigScrollView::PenUp()
         } else {
             // The line's runs are its preview's; the rectangle's rows are made now.
             const bool line = m_stroke.tool == EditTool::line;
-            const std::vector<CHexRun> runs = line ? std::move(m_previewRuns) : DragRuns();
+            std::vector<CHexRun> runs = line ? std::move(m_previewRuns) : DragRuns();
             const CRect box = line ? BoxOf(runs) : BoxBetween(m_stroke.anchor, m_stroke.last);
             m_previewRuns.clear();
             m_stroke.active = false;
             std::uint64_t hexes = 0;
             for (const CHexRun& run : runs)
                 hexes += static_cast<std::uint64_t>(std::max(run.count, 0));
+            // The writing may outlive this call (a large step is a job): it keeps its runs.
             m_pDocument->RunStep(StepName(line ? EditTool::line : EditTool::rectangle), hexes,
-                                 [this, &runs] { WriteRuns(runs); });
+                                 [this, runs = std::move(runs)] { WriteRuns(runs); });
             InvalidateHexes(box);
         }
     }

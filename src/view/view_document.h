@@ -34,18 +34,18 @@ public:
     virtual ICellRunWriter& StepWriter() = 0;
     virtual void EndStep() = 0;
     // A whole step at once, `write` making its writes through StepWriter (a line or rectangle
-    // at pen up); nHexes is about how many it writes, so that the document may run a large
-    // one behind a progress that can be cancelled.
-    virtual void RunStep(const char* name, std::uint64_t nHexes,
+    // at pen up); hexes is about how many it writes, so that the document may make a large one
+    // long work that can be cancelled, run after this call returns: `write` keeps what it needs.
+    virtual void RunStep(const char* name, std::uint64_t hexes,
                          const std::function<void()>& write)
     {
-        (void)nHexes;
+        (void)hexes;
         BeginStep(name);
         write();
         EndStep();
     }
-    // The fill tool's pen down at hex (x, y): whether any hex changed, so that the view is
-    // to be drawn again.
+    // The fill tool's pen down at hex (x, y): the fill runs as long work, after which the
+    // document has the map drawn again. False when it could not start.
     virtual bool FillAt(int x, int y) = 0;
     // The hex's terrain and elevation become the brush's.
     virtual void PickBrush(MapCell cell) = 0;
