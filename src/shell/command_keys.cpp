@@ -1,7 +1,9 @@
 #include "shell/command_keys.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "res/accelerator_table.h"
@@ -30,10 +32,33 @@ protected:
     }
 };
 
+// A menu closed with Escape leaves the menu bar walked with the keyboard, holding the focus, and
+// it would take the keys that follow (Insert, the arrows) for itself. A command's key ends the
+// walk first, as a second Escape would, so the focus goes back where it was before the menu.
+class CMenuWalkEnder : public QObject {
+public:
+    explicit CMenuWalkEnder(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut)
+            if (auto* bar = qobject_cast<QMenuBar*>(m_pWindow->focusWidget())) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_pWindow;
+};
+
 }  // namespace
 
 void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(UINT nID)>& actionOf)
 {
+    auto* walkEnder = new CMenuWalkEnder(pWindow);
     for (const CommandKeys& command : AcceleratorTable()) {
         QAction* action = actionOf(command.id);
         if (!action) {
@@ -43,6 +68,7 @@ void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(UINT nID)>
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         pWindow->addAction(action);
+        action->installEventFilter(walkEnder);
     }
     // The override reaches the window from whichever of its controls has the focus.
     pWindow->installEventFilter(new CKeypadDigitGuard(pWindow));

@@ -201,6 +201,56 @@ TEST_F(MainFrameTest, KeysSetTheBrush)
     }
 }
 
+// A menu closed with Escape leaves the menu bar walked with the keyboard and holding the focus:
+// the commands' keys work there all the same, and the first one gives the map its keys back.
+TEST_F(MainFrameTest, KeysWorkAfterAMenuIsClosedWithEscape)
+{
+    newMap(8, 1);
+    QMenuBar* bar = frame->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 6);
+    const struct {
+        int key;
+        const char* text;
+        int terrain;
+    } letters[] = {{Qt::Key_W, "w", TERRAIN_WATER},    {Qt::Key_H, "h", TERRAIN_HEAVY_WOODS},
+                   {Qt::Key_M, "m", TERRAIN_MOUNTAIN}, {Qt::Key_R, "r", TERRAIN_ROUGH},
+                   {Qt::Key_B, "b", TERRAIN_BUILDING}, {Qt::Key_F, "f", TERRAIN_FIRE}};
+    for (int i = 0; i < menus.size(); ++i) {
+        SCOPED_TRACE(menus[i]->text().toStdString());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menus[i]).center());
+        ASSERT_EQ(QApplication::activePopupWidget(), menus[i]->menu());
+        QTest::keyClick(menus[i]->menu(), Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+
+        // The keypad's digits are no levels there either, and leave the walk as it is.
+        pressIn(bar, Qt::Key_7, Qt::KeypadModifier, "7");
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        pressIn(bar, letters[i].key, Qt::NoModifier, letters[i].text);
+        EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
+        press(Qt::Key_0 + i, Qt::NoModifier, QString::number(i));
+        const MapCell brush = ComposeCell(letters[i].terrain, i);
+        EXPECT_EQ(doc->GetBrush(), brush);
+
+        press(Qt::Key_Insert);
+        press(Qt::Key_Right);
+        BYTE cell = 0;
+        doc->GetMapStore().GetCell(i, 0, cell);
+        EXPECT_EQ(cell, brush);
+    }
+
+    // Ctrl+S from the walked bar saves.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menus[0]).center());
+    QTest::keyClick(menus[0]->menu(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    fileAnswers << path("saved.map");
+    pressIn(bar, Qt::Key_S, Qt::ControlModifier, "\x13");
+    EXPECT_TRUE(fileAnswers.isEmpty());
+    EXPECT_EQ(frame->windowTitle(), "saved.map[*] - corvane");
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
 {
     newMap(4, 4);
