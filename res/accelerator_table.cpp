@@ -4,81 +4,89 @@
 
 namespace {
 
-Accelerator Key(int key, UINT id, Qt::KeyboardModifiers mods = Qt::NoModifier)
+// A character's key: Qt numbers the keys of printable ASCII characters by the character.
+Qt::Key CharKey(char c)
 {
-    return {Accelerator::byKey, key, mods, 0, id};
+    return static_cast<Qt::Key>(c);
 }
 
-Accelerator Char(char c, UINT id)
+QKeySequence Char(char c)
 {
-    return {Accelerator::byCharacter, 0, Qt::NoModifier, c, id};
+    return QKeySequence(CharKey(c));
 }
 
-std::vector<Accelerator> Build()
+// A character typed with Shift (on a US keyboard). The window system's key mapper offers the
+// shortcut map the character without its Shift ('~' for Shift+`), but a key event that no key
+// mapper saw (one the program sends itself, or on a platform without one) carries the Shift with
+// the character, so the character is taken with Shift too. Characters typed without Shift have
+// no such twin: the mapper offers Shift with the key's own character as well (Shift+= besides
+// '+'), and the twin would make that press match two commands, which Qt takes as none.
+QList<QKeySequence> Shifted(char c)
 {
-    std::vector<Accelerator> table;
-    // Each terrain command by its letter and by its map file character.
+    return {Char(c), QKeySequence(Qt::SHIFT | CharKey(c))};
+}
+
+std::vector<CommandKeys> Build()
+{
+    std::vector<CommandKeys> table;
+    // Each terrain command by its letter and by its map file character; Clear's, '.', is no
+    // key, Space is.
     const struct {
         int letter;
-        char symbol;
+        QList<QKeySequence> symbol;
     } terrain[] = {
-        {Qt::Key_C, 0},    {Qt::Key_L, '\''}, {Qt::Key_H, '"'}, {Qt::Key_M, '^'}, {Qt::Key_W, '~'},
-        {Qt::Key_R, '%'},  {Qt::Key_B, '@'},  {Qt::Key_O, '#'}, {Qt::Key_D, '+'}, {Qt::Key_A, '='},
-        {Qt::Key_F, '&'},  {Qt::Key_S, ':'},  {Qt::Key_I, '-'},
+        {Qt::Key_C, {Qt::Key_Space}}, {Qt::Key_L, {Char('\'')}}, {Qt::Key_H, Shifted('"')},
+        {Qt::Key_M, Shifted('^')},    {Qt::Key_W, Shifted('~')}, {Qt::Key_R, Shifted('%')},
+        {Qt::Key_B, Shifted('@')},    {Qt::Key_O, Shifted('#')}, {Qt::Key_D, Shifted('+')},
+        {Qt::Key_A, {Char('=')}},     {Qt::Key_F, Shifted('&')}, {Qt::Key_S, Shifted(':')},
+        {Qt::Key_I, {Char('-')}},
     };
-    for (UINT i = 0; i < std::size(terrain); ++i) {
-        table.push_back(Key(terrain[i].letter, ID_TERRAIN_CLEAR + i));
-        if (terrain[i].symbol)
-            table.push_back(Char(terrain[i].symbol, ID_TERRAIN_CLEAR + i));
-    }
-    table.push_back(Key(Qt::Key_Space, ID_TERRAIN_CLEAR));
+    for (UINT i = 0; i < std::size(terrain); ++i)
+        table.push_back(
+            {ID_TERRAIN_CLEAR + i, QList<QKeySequence>{terrain[i].letter} + terrain[i].symbol});
+    // The main keyboard's digits; the keypad's are no levels (AssignCommandKeys keeps them out).
     for (UINT d = 0; d <= 9; ++d)
-        table.push_back(Key(Qt::Key_0 + static_cast<int>(d), ID_LEVEL_0 + d));
+        table.push_back({ID_LEVEL_0 + d, {static_cast<Qt::Key>(Qt::Key_0 + d)}});
 
     // The tools, picking and the brush size: letters no terrain has, and the brackets.
-    table.push_back(Key(Qt::Key_P, ID_TOOL_PENCIL));
-    table.push_back(Key(Qt::Key_N, ID_TOOL_LINE));
-    table.push_back(Key(Qt::Key_T, ID_TOOL_RECTANGLE));
-    table.push_back(Key(Qt::Key_K, ID_TOOL_FILL));
-    table.push_back(Key(Qt::Key_E, ID_TOOL_PICK));
-    table.push_back(Char('[', ID_BRUSH_SMALLER));
-    table.push_back(Char(']', ID_BRUSH_LARGER));
+    table.push_back({ID_TOOL_PENCIL, {Qt::Key_P}});
+    table.push_back({ID_TOOL_LINE, {Qt::Key_N}});
+    table.push_back({ID_TOOL_RECTANGLE, {Qt::Key_T}});
+    table.push_back({ID_TOOL_FILL, {Qt::Key_K}});
+    table.push_back({ID_TOOL_PICK, {Qt::Key_E}});
+    table.push_back({ID_BRUSH_SMALLER, {Char('[')}});
+    table.push_back({ID_BRUSH_LARGER, {Char(']')}});
     for (UINT i = 0; i < 3; ++i)
-        table.push_back(Key(Qt::Key_1 + static_cast<int>(i), ID_PAINT_TERRAIN_ELEVATION + i,
-                            Qt::ControlModifier));
+        table.push_back(
+            {ID_PAINT_TERRAIN_ELEVATION + i, {Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)}});
 
-    table.push_back(Key(Qt::Key_N, ID_FILE_NEW, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_O, ID_FILE_OPEN, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_S, ID_FILE_SAVE, Qt::ControlModifier));
+    table.push_back({ID_FILE_NEW, {Qt::CTRL | Qt::Key_N}});
+    table.push_back({ID_FILE_OPEN, {Qt::CTRL | Qt::Key_O}});
+    table.push_back({ID_FILE_SAVE, {Qt::CTRL | Qt::Key_S}});
     // Taken for the clipboard and pane commands, which nothing handles: they do nothing, and
     // Ctrl+Insert and Shift+Insert never reach the view as Insert. Undo and redo follow.
-    table.push_back(Key(Qt::Key_C, ID_EDIT_COPY, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Insert, ID_EDIT_COPY, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_X, ID_EDIT_CUT, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Delete, ID_EDIT_CUT, Qt::ShiftModifier));
-    table.push_back(Key(Qt::Key_V, ID_EDIT_PASTE, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Insert, ID_EDIT_PASTE, Qt::ShiftModifier));
-    table.push_back(Key(Qt::Key_Z, ID_EDIT_UNDO, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Backspace, ID_EDIT_UNDO, Qt::AltModifier));
-    table.push_back(Key(Qt::Key_Y, ID_EDIT_REDO, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Z, ID_EDIT_REDO, Qt::ControlModifier | Qt::ShiftModifier));
-    table.push_back(Key(Qt::Key_G, ID_EDIT_GO_TO_HEX, Qt::ControlModifier));
+    table.push_back({ID_EDIT_COPY, {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}});
+    table.push_back({ID_EDIT_CUT, {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}});
+    table.push_back({ID_EDIT_PASTE, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}});
+    table.push_back({ID_EDIT_UNDO, {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}});
+    table.push_back({ID_EDIT_REDO, {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}});
+    table.push_back({ID_EDIT_GO_TO_HEX, {Qt::CTRL | Qt::Key_G}});
     // Ctrl with the plus key, shifted or not (Ctrl+= on keyboards where + is Shift+=), and
     // with the keypad's plus and minus; without Ctrl + and - stay Bridge and Ice.
-    table.push_back(Key(Qt::Key_Plus, ID_VIEW_ZOOM_IN, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Plus, ID_VIEW_ZOOM_IN, Qt::ControlModifier | Qt::ShiftModifier));
-    table.push_back(Key(Qt::Key_Equal, ID_VIEW_ZOOM_IN, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_Minus, ID_VIEW_ZOOM_OUT, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_0, ID_VIEW_ZOOM_RESET, Qt::ControlModifier));
-    table.push_back(Key(Qt::Key_F6, ID_NEXT_PANE));
-    table.push_back(Key(Qt::Key_F6, ID_PREV_PANE, Qt::ShiftModifier));
+    table.push_back(
+        {ID_VIEW_ZOOM_IN,
+         {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}});
+    table.push_back({ID_VIEW_ZOOM_OUT, {Qt::CTRL | Qt::Key_Minus}});
+    table.push_back({ID_VIEW_ZOOM_RESET, {Qt::CTRL | Qt::Key_0}});
+    table.push_back({ID_NEXT_PANE, {Qt::Key_F6}});
+    table.push_back({ID_PREV_PANE, {Qt::SHIFT | Qt::Key_F6}});
     return table;
 }
 
 }  // namespace
 
-const std::vector<Accelerator>& AcceleratorTable()
+const std::vector<CommandKeys>& AcceleratorTable()
 {
-    static const std::vector<Accelerator> table = Build();
+    static const std::vector<CommandKeys> table = Build();
     return table;
 }

@@ -1,19 +1,15 @@
 #pragma once
-// The accelerator table. Key entries match a key with exactly the given Shift, Ctrl and Alt
-// state; character entries match the typed character, whatever keys produce it.
+// The keys of the commands: for each command, the key sequences its action takes as shortcuts.
 
-#include <Qt>
+#include <QKeySequence>
+#include <QList>
 #include <vector>
 
 #include "platform/types.h"
 
-struct Accelerator {
-    enum Kind { byKey, byCharacter };
-    Kind kind;
-    int key;                          // key entries: a Qt::Key
-    Qt::KeyboardModifiers modifiers;  // key entries: Shift, Ctrl and Alt as they must be
-    char character;                   // character entries
-    UINT id;                          // the command
+struct CommandKeys {
+    UINT id;                   // the command
+    QList<QKeySequence> keys;  // no two of them match one key press
 };
 
-const std::vector<Accelerator>& AcceleratorTable();
+const std::vector<CommandKeys>& AcceleratorTable();

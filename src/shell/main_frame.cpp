@@ -26,7 +26,7 @@
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
-#include "shell/accelerators.h"
+#include "shell/command_keys.h"
 #include "shell/editor_settings.h"
 #include "shell/export_image_dlg.h"
 #include "shell/go_to_hex_dlg.h"
@@ -67,8 +67,7 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc) : m_doc(doc)
 {
     BuildMenus();
     ConnectCommands();
-    qApp->installEventFilter(
-        new CAcceleratorFilter(this, [this](UINT nID) { return Action(nID); }));
+    AssignCommandKeys(this, [this](UINT nID) { return Action(nID); });
 }
 
 CMainFrame::~CMainFrame()

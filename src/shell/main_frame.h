@@ -1,7 +1,7 @@
 #pragma once
-// The program's main window: the menu, the accelerators, the toolbar with its two combos, the
-// map view and the five-pane status bar. Each command is a QAction, shared by its menu item,
-// its toolbar button and its accelerator; check marks, greying, the elevation combo and the
+// The program's main window: the menu, the toolbar with its two combos, the map view and the
+// five-pane status bar. Each command is a QAction, shared by its menu item, its toolbar button
+// and its keys (the action's shortcuts); check marks, greying, the elevation combo and the
 // title follow the document's signals.
 
 #include <QMainWindow>

@@ -167,7 +167,7 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
     EXPECT_FALSE(frame->m_wndToolBar->LoadToolBar(999, nullptr));
 }
 
-TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
+TEST_F(MainFrameTest, KeysSetTheBrush)
 {
     const struct {
         const char* name;
@@ -199,16 +199,56 @@ TEST_F(MainFrameTest, AcceleratorsSetTheBrush)
         press(r.key, r.mods, r.text);
         EXPECT_EQ(doc->GetBrush(), r.brush) << r.name;
     }
+}
 
-    // Walked with the keyboard (Alt, then Escape out of a menu), the menu bar keeps its letters.
-    doc->Editing().SetBrush(0x31);
-    QMenuBar* bar = frame->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    bar->setFocus(Qt::MenuBarFocusReason);
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w");
-    QApplication::sendEvent(bar, &down);
-    EXPECT_EQ(doc->GetBrush(), 0x31);
-    frame->ViewWidget()->setFocus();
+// A menu closed with Escape leaves the menu bar walked with the keyboard and holding the focus:
+// the commands' keys work there all the same, and the first one gives the map its keys back.
+TEST_F(MainFrameTest, KeysWorkAfterAMenuIsClosedWithEscape)
+{
+    newMap(8, 1);
+    QMenuBar* bar = frame->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 6);
+    const struct {
+        int key;
+        const char* text;
+        int terrain;
+    } letters[] = {{Qt::Key_W, "w", TERRAIN_WATER},    {Qt::Key_H, "h", TERRAIN_HEAVY_WOODS},
+                   {Qt::Key_M, "m", TERRAIN_MOUNTAIN}, {Qt::Key_R, "r", TERRAIN_ROUGH},
+                   {Qt::Key_B, "b", TERRAIN_BUILDING}, {Qt::Key_F, "f", TERRAIN_FIRE}};
+    for (int i = 0; i < menus.size(); ++i) {
+        SCOPED_TRACE(menus[i]->text().toStdString());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menus[i]).center());
+        ASSERT_EQ(QApplication::activePopupWidget(), menus[i]->menu());
+        QTest::keyClick(menus[i]->menu(), Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+
+        // The keypad's digits are no levels there either, and leave the walk as it is.
+        pressIn(bar, Qt::Key_7, Qt::KeypadModifier, "7");
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        pressIn(bar, letters[i].key, Qt::NoModifier, letters[i].text);
+        EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
+        press(Qt::Key_0 + i, Qt::NoModifier, QString::number(i));
+        const MapCell brush = ComposeCell(letters[i].terrain, i);
+        EXPECT_EQ(doc->GetBrush(), brush);
+
+        press(Qt::Key_Insert);
+        press(Qt::Key_Right);
+        BYTE cell = 0;
+        doc->GetMapStore().GetCell(i, 0, cell);
+        EXPECT_EQ(cell, brush);
+    }
+
+    // Ctrl+S from the walked bar saves.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menus[0]).center());
+    QTest::keyClick(menus[0]->menu(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    fileAnswers << path("saved.map");
+    pressIn(bar, Qt::Key_S, Qt::ControlModifier, "\x13");
+    EXPECT_TRUE(fileAnswers.isEmpty());
+    EXPECT_EQ(frame->windowTitle(), "saved.map[*] - corvane");
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
@@ -355,11 +395,53 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
         EXPECT_EQ(frame->Action(k.level)->actionGroup()->checkedAction(), frame->Action(k.level));
     }
 
-    // The clipboard and pane keys take their keys without a command behind them.
-    EXPECT_EQ(frame->Action(ID_EDIT_COPY), nullptr);
+    // The clipboard and pane keys are taken by actions of the window alone, in no menu, with
+    // no command behind them: Ctrl+C is no Clear.
+    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(frame->Action(id), nullptr);
+        std::vector<QAction*> taking;
+        for (QAction* a : frame->actions())
+            if (a->data().toUInt() == id)
+                taking.push_back(a);
+        ASSERT_EQ(taking.size(), 1u);
+        EXPECT_EQ(taking[0]->associatedObjects(), QList<QObject*>{frame});
+        EXPECT_FALSE(taking[0]->shortcuts().isEmpty());
+    }
     const MapCell before = doc->GetBrush();
     press(Qt::Key_C, Qt::ControlModifier, "\x03");
     EXPECT_EQ(doc->GetBrush(), before);
+}
+
+// Each key a menu item names is a shortcut of its action, and no key is the shortcut of two
+// actions (or twice of one): Qt takes a press that two shortcuts match as ambiguous and carries
+// out neither.
+TEST_F(MainFrameTest, MenuItemsNameKeysTheirActionsTakeAndNoKeyIsTakenTwice)
+{
+    int named = 0;
+    for (QMenu* m : frame->Menus())
+        for (QAction* a : m->actions()) {
+            const qsizetype tab = a->text().indexOf('\t');
+            if (tab < 0)
+                continue;
+            SCOPED_TRACE(a->text().toStdString());
+            const QStringList keys =
+                a->text().mid(tab + 1).replace("&&", "&").split(" or ", Qt::SkipEmptyParts);
+            for (const QString& key : keys) {
+                EXPECT_TRUE(a->shortcuts().contains(QKeySequence(key, QKeySequence::PortableText)))
+                    << key.toStdString();
+                ++named;
+            }
+        }
+    EXPECT_GT(named, 40);
+
+    std::map<QKeySequence, UINT> taken;
+    for (QAction* a : frame->actions())
+        for (const QKeySequence& key : a->shortcuts()) {
+            const auto [it, first] = taken.emplace(key, a->data().toUInt());
+            EXPECT_TRUE(first) << key.toString().toStdString() << " for " << it->second << " and "
+                               << a->data().toUInt();
+        }
 }
 
 TEST_F(MainFrameTest, ZoomComboChangesTheFont)

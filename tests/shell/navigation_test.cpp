@@ -175,6 +175,8 @@ TEST_F(NavigationTest, ZoomKeysStepTheBoxAndPlusAndMinusStayBridgeAndIce)
         {Qt::Key_Minus, Qt::NoModifier, "-", "160%", TERRAIN_ICE},
         {Qt::Key_0, Qt::ControlModifier, "0", "100%", TERRAIN_ICE},
         {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "-", "80%", TERRAIN_ICE},
+        // The keypad's digits are no commands, with Ctrl or without.
+        {Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier, "0", "80%", TERRAIN_ICE},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.text) + " to " + r.zoom);

@@ -46,6 +46,10 @@ protected:
         ASSERT_TRUE(app->InitInstance(files));
         frame = app->GetMainWnd();
         doc = app->GetDocument();
+        // Active, as the window a user types in is: the keys are its shortcuts. Set here, since
+        // the window system's word comes only when events next run, and with it the first paint
+        // that some tests look at the window before.
+        QApplication::setActiveWindow(frame);
         waitForJobs();
     }
     // The answers to the next dialogs, in order: the "Map Size" dialog with a size, the close
@@ -81,13 +85,19 @@ protected:
     // File > Save (or Save As) as the window does it, waited for: whether the map was saved.
     bool saveDocument(bool askName = false);
     CBigScrollView& view() { return frame->ViewWidget()->view(); }
-    // Sends a key press and release to the map view as the window system would deliver them.
+    // Sends a key press and release to the map view (or to another control that has the focus)
+    // as the window system would deliver them; the shortcut map sees the press first.
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
     {
+        pressIn(frame->ViewWidget(), key, mods, text);
+    }
+    void pressIn(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                 const QString& text = {})
+    {
         QKeyEvent down(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(frame->ViewWidget(), &down);
+        QApplication::sendEvent(target, &down);
         QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(frame->ViewWidget(), &up);
+        QApplication::sendEvent(target, &up);
         waitForJobs();
     }
     // When a job runs: waits for it and for the jobs its continuations start.

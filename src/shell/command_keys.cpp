@@ -1,0 +1,75 @@
+#include "shell/command_keys.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "res/accelerator_table.h"
+
+namespace {
+
+// The shortcut map looks a keypad key up without its keypad modifier, so the keypad's digits
+// would choose levels as the main keyboard's do. The window claims them before the map is asked,
+// as a control claims the keys it types with: they reach the focused control as plain keys.
+class CKeypadDigitGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->modifiers() & Qt::KeypadModifier) && key->key() >= Qt::Key_0 &&
+                key->key() <= Qt::Key_9) {
+                key->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A menu closed with Escape leaves the menu bar walked with the keyboard, holding the focus, and
+// it would take the keys that follow (Insert, the arrows) for itself. A command's key ends the
+// walk first, as a second Escape would, so the focus goes back where it was before the menu.
+class CMenuWalkEnder : public QObject {
+public:
+    explicit CMenuWalkEnder(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut)
+            if (auto* bar = qobject_cast<QMenuBar*>(m_pWindow->focusWidget())) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_pWindow;
+};
+
+}  // namespace
+
+void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(UINT nID)>& actionOf)
+{
+    auto* walkEnder = new CMenuWalkEnder(pWindow);
+    for (const CommandKeys& command : AcceleratorTable()) {
+        QAction* action = actionOf(command.id);
+        if (!action) {
+            action = new QAction(pWindow);
+            action->setData(command.id);
+        }
+        action->setShortcuts(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        pWindow->addAction(action);
+        action->installEventFilter(walkEnder);
+    }
+    // The override reaches the window from whichever of its controls has the focus.
+    pWindow->installEventFilter(new CKeypadDigitGuard(pWindow));
+}
