@@ -162,8 +162,8 @@ int CMainFrame::OnCreate()
         // The scroll position stays as far as the bars allow; a cursor the map no longer
         // reaches goes to its nearest hex.
         if (CBigScrollView* view = GetActiveView())
-            if (view->m_nCursorX > view->m_nMaxX || view->m_nCursorY > view->m_nMaxY)
-                view->JumpCursor(view->m_nCursorX, view->m_nCursorY);
+            if (view->CursorX() > view->MaxX() || view->CursorY() > view->MaxY())
+                view->JumpCursor(view->CursorX(), view->CursorY());
         ShowNotice(QString("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
     });
 
@@ -429,7 +429,7 @@ void CMainFrame::OnGoToHex()
     CBigScrollView* view = GetActiveView();
     if (!view || !m_doc.GetMapStore().HasMap())
         return;
-    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->m_nCursorX, view->m_nCursorY, this);
+    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
     if (dlg.DoModal() == IDOK)
         view->CentreOn(dlg.m_nX, dlg.m_nY);
     FocusMap();

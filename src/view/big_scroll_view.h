@@ -104,8 +104,24 @@ public:
     bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
     bool InPreview(int x, int y) const;
 
+    // The cursor hex.
+    int CursorX() const { return m_nCursorX; }
+    int CursorY() const { return m_nCursorY; }
+    // The map's last column and row; -1 without a map.
+    int MaxX() const { return m_nMaxX; }
+    int MaxY() const { return m_nMaxY; }
+    // Whether the pen, the left button or Insert, is down.
+    bool IsPenDown() const { return m_bPenDown != FALSE; }
     // The metrics and ruler sizes are set by RecalcLayout; the ruler sizes only while the
-    // rulers are shown.
+    // rulers are shown. A hex is three character cells across, HexPitch, and two lines high.
+    int HexPitch() const { return m_nHexPitch; }
+    int LineHeight() const { return m_nLineHeight; }
+    int RulerWidth() const { return m_nRulerWidth; }
+    int RulerHeight() const { return m_nRulerHeight; }
+    // The zoom's font; null before OnCreate.
+    const CFont* Font() const { return m_pFont.get(); }
+
+private:
     BYTE m_bShowCoords = FALSE;
     BYTE m_bPenDown = FALSE;
     int m_nCursorX = 0;
@@ -119,7 +135,6 @@ public:
     int m_nMaxY = 0;
     BYTE m_bInLayout = FALSE;
 
-private:
     // Both maxima at least 0; SetMapSize(0, 0) and the start are the no-map state.
     bool HasMapSize() const { return m_nMaxX >= 0 && m_nMaxY >= 0; }
     // A font too small to measure leaves nothing to draw or hit.

@@ -67,7 +67,7 @@ TEST_F(DocTest, StartUpMakesNoMapAndAsksNothing)
     EXPECT_EQ(doc.GetWidth(), 0);
     EXPECT_EQ(doc.GetHeight(), 0);
     EXPECT_FALSE(doc.GetMapStore().HasMap());
-    EXPECT_EQ(view().m_nMaxX, -1);
+    EXPECT_EQ(view().MaxX(), -1);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
 }
 
@@ -84,8 +84,8 @@ TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
     EXPECT_TRUE(doc.IsModified());  // a new map counts as changed
     EXPECT_EQ(doc.GetBrush(), 0);
     EXPECT_TRUE(doc.IsElevationChanged());
-    EXPECT_EQ(view().m_nMaxX, 99);
-    EXPECT_EQ(view().m_nMaxY, 49);
+    EXPECT_EQ(view().MaxX(), 99);
+    EXPECT_EQ(view().MaxY(), 49);
     // The bar is gone; its text stays until the view next writes the panes.
     EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Creating Map...");
     EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
@@ -104,7 +104,7 @@ TEST_F(DocTest, CancelKeepsThePreviousMap)
     EXPECT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_EQ(scratch(), std::string("\0\0\0\0\x24\0", 6));
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
 
     // A map with a name keeps it, and its changed state, whether changed or not.
     for (const bool paint : {false, true}) {
@@ -132,7 +132,7 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
     EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Loading Map...");
 
     const BYTE fire = 0x0A;
@@ -189,14 +189,14 @@ TEST_F(DocTest, FailedLoads)
             EXPECT_EQ(doc.GetTitle(), "good.txt");
             EXPECT_EQ(doc.GetWidth(), 3);
             EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
-            EXPECT_EQ(view().m_nMaxX, 2);
+            EXPECT_EQ(view().MaxX(), 2);
         } else {
             EXPECT_EQ(doc.GetTitle(), "Untitled");
             EXPECT_TRUE(doc.GetPathName().isEmpty());
             EXPECT_EQ(doc.GetWidth(), 0);
             EXPECT_FALSE(doc.GetMapStore().HasMap());
             EXPECT_FALSE(doc.IsModified());
-            EXPECT_EQ(view().m_nMaxX, -1);
+            EXPECT_EQ(view().MaxX(), -1);
         }
     }
 }
@@ -310,7 +310,7 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
         EXPECT_EQ(scratch(), before);
         EXPECT_EQ(doc.GetTitle(), "good.txt");
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(view().m_nMaxX, 2);
+        EXPECT_EQ(view().MaxX(), 2);
         EXPECT_EQ(scratchFiles().size(), 2u);  // the scratch and its description
     }
 
@@ -399,7 +399,7 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path("map.txt"));
     EXPECT_EQ(doc.GetWidth(), 3);
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());
@@ -410,7 +410,7 @@ TEST_F(DocTest, ZoomComboGivesTheFontSize)
     const int sizes[] = {24, 49, 74, 99, 124, 148, 173, 198, 223};
     for (int sel = 0; sel < 9; ++sel) {
         doc.OnMapZoom(sel);
-        const auto* font = dynamic_cast<const CViewFont*>(view().m_pFont.get());
+        const auto* font = dynamic_cast<const CViewFont*>(view().Font());
         ASSERT_NE(font, nullptr);
         // The font is made for the screen's device pixels.
         EXPECT_NEAR(font->qfont().pointSizeF() * 10 / frame.m_pView->devicePixelRatioF(),

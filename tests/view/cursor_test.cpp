@@ -18,8 +18,8 @@ CPoint HexCenter(int x, int y)
 
 struct CursorRig : ViewRig {
     CursorRig() { Map(20, 10); }
-    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.m_nCursorX, y - view.m_nCursorY); }
-    std::pair<int, int> Cursor() const { return {view.m_nCursorX, view.m_nCursorY}; }
+    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.CursorX(), y - view.CursorY()); }
+    std::pair<int, int> Cursor() const { return {view.CursorX(), view.CursorY()}; }
     MapCell Cell(int x, int y)
     {
         BYTE cell = 0;
@@ -73,11 +73,10 @@ TEST(ViewHitTest, PointerOverTheLeftRulerOfAViewScrolledRightScrollsBackOneColum
     rig.Map(100, 10);
     rig.view.SetShowCoords(TRUE);
     rig.ScrollTo(9, 0);  // three columns, more than the ruler's two cells
-    rig.view.m_nCursorX = 5;
-    rig.view.m_nCursorY = 1;
+    rig.view.JumpCursor(5, 1);
     rig.view.OnMouseMove(0, CPoint{5, 100});
-    EXPECT_EQ(rig.view.m_nCursorX, 2);
-    EXPECT_EQ(rig.view.m_nCursorY, 1);
+    EXPECT_EQ(rig.view.CursorX(), 2);
+    EXPECT_EQ(rig.view.CursorY(), 1);
     EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 6);
 }
 
@@ -89,7 +88,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
     rig.ClearLogs();
 
     rig.view.OnKeyDown(VK_INSERT, 1, 0);
-    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_EQ(rig.Cell(3, 4), 0x24);
     EXPECT_TRUE(rig.doc.store.m_bDirty);
     // Hex (3, 4) is redrawn at once: odd column, lines 8 and 9, cells 9 to 12.
@@ -106,7 +105,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
 
     // Pen up: the next move paints nothing.
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
-    EXPECT_FALSE(rig.view.m_bPenDown);
+    EXPECT_FALSE(rig.view.IsPenDown());
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
     EXPECT_EQ(rig.Cell(4, 4), 0);
 }
@@ -161,9 +160,9 @@ TEST(ViewCursor, EitherSourceGoingUpLiftsThePen)
     rig.view.OnKeyDown(VK_INSERT, 1, 0);
     rig.view.OnLButtonDown(0, CPoint{});
     rig.view.OnLButtonUp(0, CPoint{});
-    EXPECT_FALSE(rig.view.m_bPenDown);
+    EXPECT_FALSE(rig.view.IsPenDown());
     rig.view.OnKeyDown(VK_INSERT, 1, 0);  // an auto-repeat sets it again
-    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_TRUE(rig.view.IsPenDown());
 }
 
 TEST(ViewCursor, ArrowsStopAtTheMapsEdges)
@@ -197,7 +196,7 @@ TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
     rig.doc.store.m_bDirty = false;
     rig.ClearLogs();
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, 2);
+    EXPECT_EQ(rig.view.CursorX(), 2);
     EXPECT_TRUE(rig.window.scrolls.empty());
     EXPECT_EQ(rig.window.invalidated,
               (std::vector<std::optional<CRect>>{CRect(42, 16, 49, 48), CRect(63, 16, 70, 48)}));
@@ -226,8 +225,8 @@ TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
         rig.ClearLogs();
         rig.view.MoveCursor(row.dx, row.dy);
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(rig.view.m_nCursorX, 20 + row.dx);
-        EXPECT_EQ(rig.view.m_nCursorY, 5 + row.dy);
+        EXPECT_EQ(rig.view.CursorX(), 20 + row.dx);
+        EXPECT_EQ(rig.view.CursorY(), 5 + row.dy);
         EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
         EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
@@ -249,14 +248,13 @@ TEST(ViewCursor, NoMap)
     rig.view.UpdateCursor();
     EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"", "", "", ""}));
     rig.view.OnMouseMove(0, CPoint{50, 50});
-    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, -1);
-    rig.view.m_nCursorX = 0;
+    EXPECT_EQ(rig.view.CursorX(), -1);
     rig.view.OnKeyDown(VK_LEFT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnLButtonDown(0, CPoint{});
-    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_FALSE(rig.doc.store.m_bDirty);
     EXPECT_EQ(rig.Text(), std::vector<std::string>{});
 }
@@ -287,8 +285,8 @@ TEST(ViewCursor, ASmallerMapLeavesTheCursorOutsideUntilTheNextMove)
               (std::vector<std::string>{"X Pos: 20", "Y Pos: 30", "Unknown", "Map Size: 10 x 10"}));
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
     rig.view.OnKeyDown(VK_LEFT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, 9);
-    EXPECT_EQ(rig.view.m_nCursorY, 9);
+    EXPECT_EQ(rig.view.CursorX(), 9);
+    EXPECT_EQ(rig.view.CursorY(), 9);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct NavRig : ViewRig {
         view.OnKeyUp(key, 1, 0);
         window.SetCtrlHeld(false);
     }
-    CPoint cursor() const { return {view.m_nCursorX, view.m_nCursorY}; }
+    CPoint cursor() const { return {view.CursorX(), view.CursorY()}; }
 };
 
 // The scroll positions furthest right and down: ranges to 3 * 199 + 1 and 2 * 149 + 1, less
@@ -87,8 +87,7 @@ TEST(ViewNavigation, PagingKeysAtTheMapsEdges)
         SCOPED_TRACE(c.name);
         NavRig rig;
         rig.ScrollTo(c.startHorz, c.startVert);
-        rig.view.m_nCursorX = c.startX;
-        rig.view.m_nCursorY = c.startY;
+        rig.view.JumpCursor(c.startX, c.startY);
         rig.Key(c.key, c.ctrl);
         EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
         EXPECT_EQ(rig.units().left, c.horz);
@@ -112,8 +111,7 @@ TEST(ViewNavigation, PageUpAndDownAreCtrlUpAndDownUpToTheEdges)
         NavRig arrowed;
         for (NavRig* rig : {&paged, &arrowed}) {
             rig->ScrollTo(60, c.startVert);
-            rig->view.m_nCursorX = 25;
-            rig->view.m_nCursorY = c.startVert / 2 + 3;
+            rig->view.JumpCursor(25, c.startVert / 2 + 3);
             rig->ClearLogs();
         }
         // Twice: the second press meets the edge when the first got there.
@@ -146,8 +144,7 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         SCOPED_TRACE(c.name);
         NavRig rig;
         rig.ScrollTo(120, 60);
-        rig.view.m_nCursorX = 50;
-        rig.view.m_nCursorY = 40;
+        rig.view.JumpCursor(50, 40);
         rig.doc.brush = wall;
         rig.view.OnKeyDown(VK_INSERT, 1, 0);
         rig.window.SetCtrlHeld(c.ctrl);
@@ -248,8 +245,7 @@ TEST(ViewNavigation, AZoomChosenInTheBoxKeepsTheCursorHexInView)
         // Cells of two grid cells each way, so that the grid can show what is drawn.
         rig.window.SetFontMetrics(223, 14, 32);
         rig.ScrollTo(240, 100);
-        rig.view.m_nCursorX = c.cursorX;
-        rig.view.m_nCursorY = c.cursorY;
+        rig.view.JumpCursor(c.cursorX, c.cursorY);
         rig.view.ZoomKeepingCursor(223);
         EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
         EXPECT_TRUE(rig.view.IsHexVisible(c.cursorX, c.cursorY));

@@ -26,7 +26,7 @@ struct ToolRig : ViewRig {
         Map(9, 6);
         doc.brush = ComposeCell(TERRAIN_WATER, 2);
     }
-    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.m_nCursorX, y - view.m_nCursorY); }
+    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.CursorX(), y - view.CursorY()); }
     MapCell Cell(int x, int y)
     {
         BYTE cell = 0;
@@ -167,8 +167,8 @@ TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp
                         false);
         else
             rig.Drag({1, 1}, {6, 3}, false);
-        ASSERT_EQ(rig.view.m_nCursorX, 6);
-        ASSERT_EQ(rig.view.m_nCursorY, 3);
+        ASSERT_EQ(rig.view.CursorX(), 6);
+        ASSERT_EQ(rig.view.CursorY(), 3);
         EXPECT_TRUE(rig.view.IsDragging());
         // Nothing written yet, but the screen shows what will be.
         EXPECT_EQ(rig.Cells(), blank);
@@ -283,8 +283,8 @@ TEST(ViewTools, PickTakesTheHexUnderTheCursorOrUnderARightClick)
     EXPECT_EQ(rig.doc.brush, ComposeCell(TERRAIN_MOUNTAIN, 7));
     rig.view.OnRButtonDown(0, HexCenter(6, 4));
     EXPECT_EQ(rig.doc.brush, ComposeCell(TERRAIN_ICE, 12));
-    EXPECT_EQ(rig.view.m_nCursorX, 6);
-    EXPECT_EQ(rig.view.m_nCursorY, 4);
+    EXPECT_EQ(rig.view.CursorX(), 6);
+    EXPECT_EQ(rig.view.CursorY(), 4);
     // Picking writes nothing and leaves the tool alone.
     EXPECT_EQ(rig.doc.tool, EditTool::line);
     EXPECT_FALSE(rig.doc.store.IsDirty());
@@ -302,7 +302,7 @@ TEST(ViewTools, InsertHeldThroughAPageJumpPaintsTheHexesOnTheWay)
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
     rig.window.SetCtrlHeld(false);
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
-    const int to = rig.view.m_nCursorX;
+    const int to = rig.view.CursorX();
     ASSERT_GT(to, 5);
     for (int x = 1; x <= to; ++x) {
         int painted = 0;
