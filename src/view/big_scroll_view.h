@@ -188,8 +188,9 @@ private:
     // they brought that is not right for the new units, besides the strip they uncovered.
     void InvalidateUnsettled(const CRect& before, int dx, int dy, const CRect& mapArea);
 
-    // The cursor moved: the stroke follows it to there, or the dragged end moves there.
-    void FollowCursor();
+    // The cursor moved: the stroke follows it there along the hex line, or with bAlong false
+    // goes on from the hex it landed on alone; a dragged end moves there either way.
+    void FollowCursor(bool bAlong = true);
     // Lays the brush on every hex within the radius of each hex from `first` on, through the
     // step's writer; the cursor hex alone is drawn at once, more is marked for repainting.
     void LayBrush(const std::vector<CPoint>& hexes, std::size_t first);

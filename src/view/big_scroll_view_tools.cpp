@@ -166,7 +166,7 @@ bool CBigScrollView::InPreview(int x, int y) const
     return run.y == y && x < run.x + run.count;
 }
 
-void CBigScrollView::FollowCursor()
+void CBigScrollView::FollowCursor(bool bAlong)
 {
     if (!m_bPenDown || !m_stroke.active || m_pDocument == nullptr)
         return;
@@ -174,8 +174,9 @@ void CBigScrollView::FollowCursor()
     if (cursor == m_stroke.last)
         return;
     if (m_stroke.tool == EditTool::pencil) {
-        // The hexes the pointer passed over too, not only where it landed.
-        const std::vector<CPoint> line = HexLine(m_stroke.last, cursor);
+        // Along the way, the hexes the pointer passed over too, not only where it landed.
+        const std::vector<CPoint> line =
+            bAlong ? HexLine(m_stroke.last, cursor) : std::vector<CPoint>{m_stroke.last, cursor};
         m_stroke.last = cursor;
         LayBrush(line, 1);
         return;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "model/hex_grid.h"
 #include "model/terrain.h"
 #include "platform/key_codes.h"
 #include "view_rig.h"
@@ -166,6 +171,81 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         EXPECT_GE(painted, 1);
         EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
     }
+}
+
+TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
+{
+    using Keys = std::vector<std::pair<UINT, bool>>;  // each key with Ctrl or without
+    const Keys down = {{VK_NEXT, false}, {VK_DOWN, true}};
+    const Keys up = {{VK_PRIOR, false}, {VK_UP, true}};
+    const Keys right = {{VK_RIGHT, true}};
+    const Keys left = {{VK_LEFT, true}};
+    const Keys home = {{VK_HOME, false}};
+    const Keys end = {{VK_END, false}};
+    const Keys ctrlHome = {{VK_HOME, true}};
+    const Keys ctrlEnd = {{VK_END, true}};
+    const struct {
+        const char* name;
+        Keys keys;
+        int width, height;  // of the map
+        int horz, vert;     // where the view starts
+        CPoint from, to;
+        bool along;  // the stroke runs on the hex line between; else only its two ends
+    } cases[] = {
+        {"Page Down from the top", down, 200, 150, 120, 0, {50, 5}, {50, 20}, true},
+        // A page one line short of the end goes back up to the first row in view.
+        {"Page Down at the bottom", down, 200, 150, 120, kLastVert, {50, 145}, {50, 129}, false},
+        {"Page Down, all rows in sight", down, 200, 10, 120, 0, {50, 3}, {50, 0}, false},
+        {"Page Up from the bottom", up, 200, 150, 120, kLastVert, {50, 145}, {50, 130}, true},
+        {"Page Up at the top", up, 200, 150, 120, 0, {50, 3}, {50, 20}, false},
+        // The page's last row is one past the map's: nothing lands on the map.
+        {"Page Up, all rows in sight", up, 200, 10, 120, 0, {50, 3}, {50, 10}, false},
+        {"Ctrl+Right from the left", right, 200, 150, 0, 60, {5, 40}, {20, 40}, true},
+        {"Ctrl+Right at the edge", right, 200, 150, kLastHorz, 60, {195, 40}, {179, 40}, false},
+        {"Ctrl+Right, all columns in sight", right, 15, 150, 0, 60, {3, 40}, {0, 40}, false},
+        {"Ctrl+Left from the right", left, 200, 150, kLastHorz, 60, {195, 40}, {179, 40}, true},
+        {"Ctrl+Left at the edge", left, 200, 150, 0, 60, {3, 40}, {20, 40}, false},
+        {"Ctrl+Left, all columns in sight", left, 15, 150, 0, 60, {3, 40}, {14, 40}, false},
+        {"Home", home, 200, 150, 120, 60, {50, 40}, {0, 40}, true},
+        {"Home at the edge", home, 200, 150, 0, 60, {0, 40}, {0, 40}, true},
+        {"End", end, 200, 150, 120, 60, {50, 40}, {199, 40}, true},
+        {"End at the edge", end, 200, 150, kLastHorz, 60, {199, 40}, {199, 40}, true},
+        {"Ctrl+Home", ctrlHome, 200, 150, 120, 60, {50, 40}, {0, 0}, true},
+        {"Ctrl+Home, corner", ctrlHome, 200, 150, 0, 0, {0, 0}, {0, 0}, true},
+        {"Ctrl+End", ctrlEnd, 200, 150, 120, 60, {50, 40}, {199, 149}, true},
+        {"Ctrl+End, corner", ctrlEnd, 200, 150, kLastHorz, kLastVert, {199, 149}, {199, 149}, true},
+    };
+    const MapCell wall = ComposeCell(TERRAIN_WALL, 0);
+    for (const auto& c : cases)
+        for (const auto& [key, ctrl] : c.keys) {
+            SCOPED_TRACE(testing::Message() << c.name << ", key " << key << (ctrl ? "+Ctrl" : ""));
+            NavRig rig;
+            rig.Map(c.width, c.height);
+            rig.ScrollTo(c.horz, c.vert);
+            rig.view.JumpCursor(c.from.x, c.from.y);
+            ASSERT_EQ(rig.units().left, c.horz);
+            ASSERT_EQ(rig.units().top, c.vert);
+            rig.doc.brush = wall;
+            rig.view.OnKeyDown(VK_INSERT, 1, 0);
+            rig.Key(key, ctrl);
+            rig.view.OnKeyUp(VK_INSERT, 1, 0);
+            EXPECT_EQ(rig.cursor(), c.to);
+
+            std::set<std::pair<int, int>> expected;
+            for (const CPoint hex : c.along ? HexLine(c.from, c.to) : std::vector{c.from, c.to})
+                if (hex.x < c.width && hex.y < c.height)
+                    expected.emplace(hex.x, hex.y);
+            std::set<std::pair<int, int>> painted;
+            std::vector<BYTE> row(static_cast<std::size_t>(c.width));
+            for (int y = 0; y < c.height; ++y) {
+                rig.doc.store.GetRow(0, y, c.width, row.data());
+                for (int x = 0; x < c.width; ++x)
+                    if (row[static_cast<std::size_t>(x)] == wall)
+                        painted.emplace(x, y);
+            }
+            EXPECT_EQ(painted, expected);
+            EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+        }
 }
 
 // The view's font sizes for the zoom box's entries 20% to 180%, measured in proportion to the
