@@ -41,8 +41,6 @@ TEST(ViewHitTest, PointToHex)
         {false, 0, 0, {43, 50}, 2, 1},  {false, 0, 0, {3, 3}, 0, 0},  // line 0 of an even column
         {false, 3, 2, {0, 0}, 1, 1},    // the scroll offset is added
         {true, 0, 0, {14 + 43, 48 + 50}, 2, 1},
-        // Low on the left ruler the point converts to column 0.
-        {true, 0, 0, {5, 250}, 0, 5},
     };
     for (const auto& row : rows) {
         CursorRig rig;
@@ -60,24 +58,36 @@ TEST(ViewHitTest, PointerOverTheRulersIsIgnored)
     CursorRig rig;
     rig.view.SetShowCoords(TRUE);
     rig.PlaceCursor(9, 4);
-    // The left ruler counts down to the pixel line L x (last visible unit), 16 x 14.
-    for (const CPoint point : {CPoint{5, 100}, CPoint{13, 223}, CPoint{100, 20}, CPoint{300, 47}}) {
+    // The left ruler, 14 pixels wide, runs the whole height, below the last visible unit too.
+    for (const CPoint point :
+         {CPoint{5, 100}, CPoint{13, 223}, CPoint{5, 250}, CPoint{100, 20}, CPoint{300, 47}}) {
         rig.view.OnMouseMove(0, point);
         EXPECT_EQ(rig.Cursor(), std::make_pair(9, 4)) << point.x << ", " << point.y;
     }
 }
 
-TEST(ViewHitTest, PointerOverTheLeftRulerOfAViewScrolledRightScrollsBackOneColumn)
+TEST(ViewHitTest, PointerOverTheRulersOfAScrolledViewNeitherScrollsNorMovesTheCursor)
 {
-    ViewRig rig;
-    rig.Map(100, 10);
-    rig.view.SetShowCoords(TRUE);
-    rig.ScrollTo(9, 0);  // three columns, more than the ruler's two cells
-    rig.view.JumpCursor(5, 1);
-    rig.view.OnMouseMove(0, CPoint{5, 100});
-    EXPECT_EQ(rig.view.CursorX(), 2);
-    EXPECT_EQ(rig.view.CursorY(), 1);
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 6);
+    // Rulers 21 pixels wide and 48 high; scrolled to column 20 and row 35.
+    const CPoint points[] = {{5, 100}, {20, 250}, {100, 20}, {300, 47}, {10, 10}};
+    for (const CPoint point : points) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << point.x << ", " << point.y);
+        ViewRig rig;
+        rig.Map(100, 100);
+        rig.view.SetShowCoords(TRUE);
+        rig.ScrollTo(60, 70);
+        rig.view.JumpCursor(25, 38);
+        int x = 0;
+        int y = 0;
+        EXPECT_FALSE(rig.view.HexAt(point, x, y));
+        // The pointer resting there sends move after move.
+        for (int i = 0; i < 5; ++i)
+            rig.view.OnMouseMove(0, point);
+        EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 60);
+        EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 70);
+        EXPECT_EQ(rig.view.CursorX(), 25);
+        EXPECT_EQ(rig.view.CursorY(), 38);
+    }
 }
 
 TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)

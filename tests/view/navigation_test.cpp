@@ -277,16 +277,25 @@ TEST(ViewNavigation, ZoomAtThePointerKeepsTheHexUnderIt)
                     rig.view.SetShowCoords(rulers);
                     rig.view.SetZoomFont(kZoomSizes[from]);
                     rig.ScrollTo(3000, 2000);
+                    // A pointer over a ruler, at either size, has no hex to keep.
+                    const auto overRuler = [&] {
+                        return rulers && (pointer.x < rig.view.RulerWidth() ||
+                                          pointer.y < rig.view.RulerHeight());
+                    };
+                    const bool rulerBefore = overRuler();
                     int x = 0;
                     int y = 0;
-                    ASSERT_TRUE(rig.view.HexAt(pointer, x, y));
+                    ASSERT_EQ(rig.view.HexAt(pointer, x, y), !rulerBefore);
                     rig.ClearLogs();
                     rig.view.ZoomAt(kZoomSizes[to], pointer);
+                    const bool rulerAfter = overRuler();
                     int afterX = 0;
                     int afterY = 0;
-                    ASSERT_TRUE(rig.view.HexAt(pointer, afterX, afterY));
-                    EXPECT_EQ(afterX, x);
-                    EXPECT_EQ(afterY, y);
+                    ASSERT_EQ(rig.view.HexAt(pointer, afterX, afterY), !rulerAfter);
+                    if (!rulerBefore && !rulerAfter) {
+                        EXPECT_EQ(afterX, x);
+                        EXPECT_EQ(afterY, y);
+                    }
                     EXPECT_EQ(rig.window.fontsCreated.back().first, kZoomSizes[to]);
                     // The whole view is drawn again at the new size.
                     EXPECT_FALSE(rig.window.invalidated.empty());
