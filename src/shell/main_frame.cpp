@@ -159,11 +159,8 @@ int CMainFrame::OnCreate()
 
     m_pWatcher = new CMapFileWatcher(m_doc, this);
     connect(m_pWatcher, &CMapFileWatcher::reloaded, this, [this](const QString& path) {
-        // The scroll position stays as far as the bars allow; a cursor the map no longer
-        // reaches goes to its nearest hex.
-        if (CBigScrollView* view = GetActiveView())
-            if (view->CursorX() > view->MaxX() || view->CursorY() > view->MaxY())
-                view->JumpCursor(view->CursorX(), view->CursorY());
+        // The scroll position stays as far as the bars allow; the view puts a cursor the map
+        // no longer reaches on its nearest hex itself.
         ShowNotice(QString("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
     });
 

@@ -35,7 +35,8 @@ public:
     void SetDocument(IViewDocument* pDocument) { m_pDocument = pDocument; }
     void SetStatusPanes(IStatusPanes* pPanes) { m_pStatusPanes = pPanes; }
 
-    // Layout (big_scroll_view_layout.cpp).
+    // Layout (big_scroll_view_layout.cpp). A new map size puts the cursor on the map's
+    // nearest hex; nothing is repainted.
     void SetMapSize(int nWidth, int nHeight);
     void SetZoomFont(int nPointSize);
     // A new zoom that keeps the hex under the pointer (in client pixels) under it, as far as
@@ -104,7 +105,7 @@ public:
     bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
     bool InPreview(int x, int y) const;
 
-    // The cursor hex.
+    // The cursor hex, on the map while there is one.
     int CursorX() const { return m_nCursorX; }
     int CursorY() const { return m_nCursorY; }
     // The map's last column and row; -1 without a map.

@@ -281,22 +281,21 @@ TEST(ViewCursor, OneHexMapFillsThePanes)
               (std::vector<std::string>{"X Pos: 0", "Y Pos: 0", "Level 4 Ice", "Map Size: 1 x 1"}));
 }
 
-TEST(ViewCursor, ASmallerMapLeavesTheCursorOutsideUntilTheNextMove)
+TEST(ViewCursor, ASmallerMapPutsTheCursorOnItsNearestHexAtOnce)
 {
-    ViewRig rig;
+    CursorRig rig;
     rig.Map(50, 50);
     rig.view.MoveCursor(20, 30);
     rig.Map(10, 10);
-    rig.doc.brush = ComposeCell(TERRAIN_WALL, 0);
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);  // nothing is written outside the map
+    rig.Set(9, 9, ComposeCell(TERRAIN_MOUNTAIN, 3));
     rig.Paint();
-    EXPECT_FALSE(rig.doc.store.m_bDirty);
-    EXPECT_EQ(rig.panes.texts,
-              (std::vector<std::string>{"X Pos: 20", "Y Pos: 30", "Unknown", "Map Size: 10 x 10"}));
+    EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"X Pos: 9", "Y Pos: 9", "Level 3 Mountain",
+                                                         "Map Size: 10 x 10"}));
+    // The pen works there without a move first.
+    rig.doc.brush = ComposeCell(TERRAIN_WALL, 0);
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
-    rig.view.OnKeyDown(VK_LEFT, 1, 0);
-    EXPECT_EQ(rig.view.CursorX(), 9);
-    EXPECT_EQ(rig.view.CursorY(), 9);
+    EXPECT_EQ(rig.Cell(9, 9), ComposeCell(TERRAIN_WALL, 0));
 }
 
 }  // namespace

@@ -177,14 +177,19 @@ TEST(ViewLayout, ZoomKeepsThePositionsClampedIntoTheNewRanges)
     EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 199 - 17 + 1);
 }
 
-TEST(ViewLayout, NewMapSizeKeepsTheCursorAndDoesNotRepaint)
+TEST(ViewLayout, NewMapSizePutsTheCursorOnItsNearestHexAndDoesNotRepaint)
 {
     ViewRig rig;
     rig.Map(50, 50);
     rig.view.MoveCursor(20, 30);
     rig.ClearLogs();
-    rig.view.SetMapSize(10, 10);
-    EXPECT_EQ(rig.view.CursorX(), 20);
+    rig.view.SetMapSize(10, 40);
+    EXPECT_EQ(rig.view.CursorX(), 9);
+    EXPECT_EQ(rig.view.CursorY(), 30);
+    // A larger map keeps it, and so does no map at all.
+    rig.view.SetMapSize(60, 60);
+    rig.view.SetMapSize(0, 0);
+    EXPECT_EQ(rig.view.CursorX(), 9);
     EXPECT_EQ(rig.view.CursorY(), 30);
     EXPECT_TRUE(rig.window.invalidated.empty());
     EXPECT_EQ(rig.view.OnEraseBkgnd(nullptr), TRUE);
