@@ -94,9 +94,15 @@ public:
     // a fill. While it is down each move of the cursor extends the stroke along the hex line
     // from where it was, or drags the line's or rectangle's end, shown as a preview over the
     // map; pen up writes the line or rectangle. A second pen down while it is down (a held
-    // key's repeat) lays the pencil's brush again where it is.
+    // key's repeat) lays the pencil's brush again where it is. Pen up while it is up (a release
+    // that comes after LiftPen) does nothing.
     void PenDown();
     void PenUp();
+    // Ends whatever the pen is doing as pen up does: the pencil's step ends, a dragged line or
+    // rectangle is written (through the document's RunStep, which may start long work).
+    // Nothing when the pen is up. For the window to call whenever the view stops getting
+    // input, so that a release it will never see cannot leave the pen down.
+    void LiftPen();
     // Escape: a line or rectangle being dragged is dropped, nothing written; true if one was.
     bool CancelDrag();
     // The hex under the cursor becomes the brush.

@@ -101,9 +101,19 @@ void CBigScrollView::PenDown()
 
 void CBigScrollView::PenUp()
 {
+    LiftPen();
+}
+
+void CBigScrollView::LiftPen()
+{
+    // A release after a lift finds it up already. So does a lift from work that the step
+    // starts: the pen and its stroke go up before the step ends.
+    if (!m_bPenDown)
+        return;
     m_bPenDown = FALSE;
     if (m_stroke.active && m_pDocument != nullptr) {
         if (m_stroke.tool == EditTool::pencil) {
+            m_stroke.active = false;
             m_pDocument->EndStep();
         } else {
             // The line's runs are its preview's; the rectangle's rows are made now.

@@ -223,6 +223,65 @@ TEST(ViewTools, EscapeDropsTheLineOrRectangleBeingDraggedAndWritesNothing)
     EXPECT_EQ(rig.doc.steps, (Steps{"Paint", "end"}));
 }
 
+TEST(ViewTools, LiftingThePenEndsEachToolAsItsReleaseWouldAndALateReleaseDoesNothing)
+{
+    const struct {
+        EditTool tool;
+        const char* step;
+    } tools[] = {
+        {EditTool::pencil, "Paint"}, {EditTool::line, "Line"}, {EditTool::rectangle, "Rectangle"}};
+    for (const auto& t : tools)
+        for (const bool keys : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << ToolName(t.tool) << (keys ? " by keys" : " by mouse"));
+            // The same stroke, one let go and one lifted before its release comes.
+            ToolRig released;
+            ToolRig lifted;
+            for (ToolRig* rig : {&released, &lifted}) {
+                rig->doc.tool = t.tool;
+                if (keys)
+                    rig->KeyDrag({1, 1}, {VK_RIGHT, VK_DOWN, VK_RIGHT, VK_RIGHT}, rig == &released);
+                else
+                    rig->Drag({1, 1}, {4, 2}, rig == &released);
+            }
+            lifted.view.LiftPen();
+            EXPECT_FALSE(lifted.view.IsPenDown());
+            EXPECT_FALSE(lifted.view.IsDragging());
+            EXPECT_EQ(lifted.Cells(), released.Cells());
+            EXPECT_EQ(lifted.doc.steps, (Steps{t.step, "end"}));
+            EXPECT_EQ(lifted.Screen(), released.Screen());
+
+            // The release, a second lift and a move after it change nothing, and draw nothing.
+            lifted.ClearLogs();
+            lifted.window.grid().TakeDrawCount();
+            if (keys)
+                lifted.view.OnKeyUp(VK_INSERT, 1, 0);
+            else
+                lifted.view.OnLButtonUp(0, HexCenter(4, 2));
+            lifted.view.LiftPen();
+            EXPECT_EQ(lifted.window.grid().TakeDrawCount(), 0);
+            EXPECT_TRUE(lifted.window.invalidated.empty());
+            EXPECT_TRUE(lifted.panes.log.empty());
+            lifted.view.OnKeyDown(VK_DOWN, 1, 0);
+            EXPECT_EQ(lifted.Cells(), released.Cells());
+            EXPECT_EQ(lifted.doc.steps, (Steps{t.step, "end"}));
+        }
+    // With the pen up lifting it does nothing; the fill's pen, with nothing to end, goes up.
+    ToolRig rig;
+    rig.ClearLogs();
+    rig.window.grid().TakeDrawCount();
+    rig.view.LiftPen();
+    EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
+    EXPECT_TRUE(rig.window.invalidated.empty());
+    EXPECT_TRUE(rig.panes.log.empty());
+    rig.doc.tool = EditTool::fill;
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.LiftPen();
+    EXPECT_FALSE(rig.view.IsPenDown());
+    EXPECT_EQ(rig.doc.fills.size(), 1u);
+    EXPECT_TRUE(rig.doc.steps.empty());
+}
+
 TEST(ViewTools, EachPaintModeOnEachToolKeepsWhatItShouldOfEachHex)
 {
     // Every hex starts as woods at level 5; the brush is water at level 2.
