@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFontInfo>
 #include <QMenu>
 #include <QScrollBar>
@@ -35,13 +36,15 @@ public:
 };
 
 struct WidgetRig {
-    explicit WidgetRig(int width = 20, int height = 10)
+    // The widget is a window of its own unless it is given one to sit in.
+    explicit WidgetRig(int width = 20, int height = 10, QWidget* window = nullptr) : widget(window)
     {
         widget.SetDocument(&doc);
         widget.SetStatusPanes(&panes);
         widget.resize(640, 480);
         widget.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        widget.window()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.window()));
         EXPECT_TRUE(doc.store.Open(doc.dir.file("dswap.$$$"), width, height));
         const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
         doc.store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
@@ -804,6 +807,108 @@ TEST(MapViewWidget, DraggedThumbsGoPastSixteenBits)
     // Page clicks come to the view as page codes.
     vert->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(rig.view().GetVisibleUnits().top, 37 + vert->pageStep());
+}
+
+TEST(MapViewWidget, LosingTheInputMidStrokeLiftsThePenAndTheLateReleaseDoesNothing)
+{
+    enum class Way { menu, dialog, deactivated, disabled, hidden };
+    const struct {
+        const char* name;
+        Way way;
+        bool focused;  // whether the view has the keyboard focus during the stroke
+    } ways[] = {
+        {"a menu pops up", Way::menu, true},
+        {"a dialog opens", Way::dialog, true},
+        // Without the focus, which would leave too, the view has only these to go by.
+        {"the window is deactivated", Way::deactivated, false},
+        {"the view is disabled", Way::disabled, false},
+        {"the view is hidden", Way::hidden, false},
+    };
+    const MapCell fire = ComposeCell(TERRAIN_FIRE, 0);
+    for (const auto& w : ways)
+        for (const bool mouse : {true, false}) {
+            SCOPED_TRACE(testing::Message() << w.name << (mouse ? ", by mouse" : ", by Insert"));
+            // As in the main window: the view one widget of a larger window.
+            QWidget window;
+            window.resize(700, 520);
+            WidgetRig rig(20, 10, &window);
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            if (w.focused)
+                rig.widget.setFocus();
+            else
+                rig.widget.clearFocus();
+            ASSERT_EQ(rig.widget.hasFocus(), w.focused);
+            const auto key = [&rig](QEvent::Type type, Qt::Key k) {
+                QKeyEvent event(type, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(&rig.widget, &event);
+            };
+            const auto cells = [&rig] {
+                std::vector<MapCell> all;
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 20; ++x)
+                        all.push_back(rig.Cell(x, y));
+                return all;
+            };
+
+            // A stroke from (2, 2) to (3, 2), its release still to come.
+            rig.doc.brush = fire;
+            SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(2, 2), Qt::NoButton);
+            if (mouse) {
+                SendMouse(rig.area(), QEvent::MouseButtonPress, rig.HexCenter(2, 2),
+                          Qt::LeftButton);
+                SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(3, 2), Qt::LeftButton);
+            } else {
+                key(QEvent::KeyPress, Qt::Key_Insert);
+                key(QEvent::KeyPress, Qt::Key_Right);
+                key(QEvent::KeyRelease, Qt::Key_Right);
+            }
+            ASSERT_TRUE(rig.view().IsPenDown());
+            ASSERT_EQ(rig.Cell(3, 2), fire);
+
+            QMenu menu;
+            QDialog dialog;
+            switch (w.way) {
+            case Way::menu:
+                menu.addAction("Zoom In");
+                menu.popup(rig.widget.mapToGlobal(QPoint(5, 5)));
+                break;
+            case Way::dialog:
+            case Way::deactivated:
+                dialog.show();
+                ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isActiveWindow(); }));
+                break;
+            case Way::disabled: rig.widget.setEnabled(false); break;
+            case Way::hidden: rig.widget.hide(); break;
+            }
+            // The stroke is a whole step at once, ready to be undone.
+            EXPECT_FALSE(rig.view().IsPenDown());
+            EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+            EXPECT_FALSE(rig.doc.inStep);
+
+            menu.close();
+            dialog.close();
+            rig.widget.setEnabled(true);
+            rig.widget.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            // The button still held, or Insert's release gone to the dialog: moves paint
+            // nothing, and neither does the release when it comes at last.
+            const std::vector<MapCell> painted = cells();
+            SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(5, 4),
+                      mouse ? Qt::LeftButton : Qt::NoButton);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(&rig.widget, Qt::Key_Right);
+            if (mouse)
+                SendMouse(rig.area(), QEvent::MouseButtonRelease, rig.HexCenter(8, 4),
+                          Qt::NoButton);
+            else
+                key(QEvent::KeyRelease, Qt::Key_Insert);
+            EXPECT_EQ(rig.view().CursorX(), 8);
+            EXPECT_FALSE(rig.view().IsPenDown());
+            EXPECT_EQ(cells(), painted);
+            EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+        }
 }
 
 // The tools with real events: what the screen shows while and after a tool works is what a
