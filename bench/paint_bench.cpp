@@ -193,8 +193,7 @@ void StepOurs(benchmark::State& state, int tenths)
     CBigScrollView& view = g_rigs->widget.view();
     // In the middle of the window, so that no step scrolls.
     const CRect units = view.GetVisibleUnits();
-    view.m_nCursorX = (units.left / 3 + units.right / 3) / 2;
-    view.m_nCursorY = (units.top / 2 + units.bottom / 2) / 2;
+    view.JumpCursor((units.left / 3 + units.right / 3) / 2, (units.top / 2 + units.bottom / 2) / 2);
     view.InvalidateRect();
     g_rigs->widget.RenderMarked();
     int dx = 1;

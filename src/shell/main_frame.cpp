@@ -174,11 +174,8 @@ int CMainFrame::OnCreate()
 
     m_pWatcher = new CMapFileWatcher(m_doc, this);
     connect(m_pWatcher, &CMapFileWatcher::reloaded, this, [this](const QString& path) {
-        // The scroll position stays as far as the bars allow; a cursor the map no longer
-        // reaches goes to its nearest hex.
-        if (CBigScrollView* view = GetActiveView())
-            if (view->m_nCursorX > view->m_nMaxX || view->m_nCursorY > view->m_nMaxY)
-                view->JumpCursor(view->m_nCursorX, view->m_nCursorY);
+        // The scroll position stays as far as the bars allow; the view puts a cursor the map
+        // no longer reaches on its nearest hex itself.
         ShowNotice(QString("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
     });
 
@@ -320,11 +317,7 @@ void CMainFrame::FollowDocument()
     connect(&m_doc, &CCorvaneDoc::contentChanged, this,
             [this] { m_pViewWidget->view().InvalidateRect(nullptr, TRUE); });
     // The pen comes up before a job takes the map: a stroke's step ends while it still can.
-    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] {
-        CBigScrollView& view = m_pViewWidget->view();
-        if (view.m_bPenDown)
-            view.PenUp();
-    });
+    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] { m_pViewWidget->view().LiftPen(); });
 }
 
 void CMainFrame::OnMapChanged()
@@ -499,7 +492,7 @@ void CMainFrame::OnGoToHex()
     CBigScrollView* view = GetActiveView();
     if (!view || !m_doc.GetMapStore().HasMap())
         return;
-    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->m_nCursorX, view->m_nCursorY, this);
+    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
     if (dlg.DoModal() == IDOK)
         view->CentreOn(dlg.m_nX, dlg.m_nY);
     FocusMap();

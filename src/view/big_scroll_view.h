@@ -35,7 +35,8 @@ public:
     void SetDocument(IViewDocument* pDocument) { m_pDocument = pDocument; }
     void SetStatusPanes(IStatusPanes* pPanes) { m_pStatusPanes = pPanes; }
 
-    // Layout (big_scroll_view_layout.cpp).
+    // Layout (big_scroll_view_layout.cpp). A new map size puts the cursor on the map's
+    // nearest hex; nothing is repainted.
     void SetMapSize(int nWidth, int nHeight);
     void SetZoomFont(int nPointSize);
     // A new zoom that keeps the hex under the pointer (in client pixels) under it, as far as
@@ -93,9 +94,15 @@ public:
     // a fill. While it is down each move of the cursor extends the stroke along the hex line
     // from where it was, or drags the line's or rectangle's end, shown as a preview over the
     // map; pen up writes the line or rectangle. A second pen down while it is down (a held
-    // key's repeat) lays the pencil's brush again where it is.
+    // key's repeat) lays the pencil's brush again where it is. Pen up while it is up (a release
+    // that comes after LiftPen) does nothing.
     void PenDown();
     void PenUp();
+    // Ends whatever the pen is doing as pen up does: the pencil's step ends, a dragged line or
+    // rectangle is written (through the document's RunStep, which may start long work).
+    // Nothing when the pen is up. For the window to call whenever the view stops getting
+    // input, so that a release it will never see cannot leave the pen down.
+    void LiftPen();
     // Escape: a line or rectangle being dragged is dropped, nothing written; true if one was.
     bool CancelDrag();
     // The hex under the cursor becomes the brush.
@@ -104,8 +111,24 @@ public:
     bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
     bool InPreview(int x, int y) const;
 
+    // The cursor hex, on the map while there is one.
+    int CursorX() const { return m_nCursorX; }
+    int CursorY() const { return m_nCursorY; }
+    // The map's last column and row; -1 without a map.
+    int MaxX() const { return m_nMaxX; }
+    int MaxY() const { return m_nMaxY; }
+    // Whether the pen, the left button or Insert, is down.
+    bool IsPenDown() const { return m_bPenDown != FALSE; }
     // The metrics and ruler sizes are set by RecalcLayout; the ruler sizes only while the
-    // rulers are shown.
+    // rulers are shown. A hex is three character cells across, HexPitch, and two lines high.
+    int HexPitch() const { return m_nHexPitch; }
+    int LineHeight() const { return m_nLineHeight; }
+    int RulerWidth() const { return m_nRulerWidth; }
+    int RulerHeight() const { return m_nRulerHeight; }
+    // The zoom's font; null before OnCreate.
+    const CFont* Font() const { return m_pFont.get(); }
+
+private:
     BYTE m_bShowCoords = FALSE;
     BYTE m_bPenDown = FALSE;
     int m_nCursorX = 0;
@@ -119,7 +142,6 @@ public:
     int m_nMaxY = 0;
     BYTE m_bInLayout = FALSE;
 
-private:
     // Both maxima at least 0; SetMapSize(0, 0) and the start are the no-map state.
     bool HasMapSize() const { return m_nMaxX >= 0 && m_nMaxY >= 0; }
     // A font too small to measure leaves nothing to draw or hit.
@@ -173,8 +195,9 @@ private:
     // they brought that is not right for the new units, besides the strip they uncovered.
     void InvalidateUnsettled(const CRect& before, int dx, int dy, const CRect& mapArea);
 
-    // The cursor moved: the stroke follows it to there, or the dragged end moves there.
-    void FollowCursor();
+    // The cursor moved: the stroke follows it there along the hex line, or with bAlong false
+    // goes on from the hex it landed on alone; a dragged end moves there either way.
+    void FollowCursor(bool bAlong = true);
     // Lays the brush on every hex within the radius of each hex from `first` on, through the
     // step's writer; the cursor hex alone is drawn at once, more is marked for repainting.
     void LayBrush(const std::vector<CPoint>& hexes, std::size_t first);

@@ -151,15 +151,16 @@ bool CBigScrollView::HexAt(const CRect& units, CPoint point, int& x, int& y) con
     const int P = m_nHexPitch;
     const int L = m_nLineHeight;
 
+    // The rulers stay put while the map scrolls under them: they are tested in client pixels.
+    // A point outside the client area, as a drag gives, is over the map beyond the view.
+    if (m_bShowCoords && PtInRect(m_window.GetClientRect(), point) &&
+        (point.x < m_nRulerWidth || point.y < m_nRulerHeight))
+        return false;
+
     // Into pixels of the whole map's text grid.
     int X = point.x + (P * units.left) / 3;
     int Y = point.y + L * units.top;
     if (m_bShowCoords) {
-        // Both rulers are tested on the converted point, anchored at 0.
-        if (PtInRect(CRect(0, 0, m_nRulerWidth, L * units.bottom), CPoint{X, Y}))
-            return false;
-        if (PtInRect(CRect(0, 0, P * units.right, m_nRulerHeight), CPoint{X, Y}))
-            return false;
         X -= m_nRulerWidth;
         Y -= m_nRulerHeight;
     }

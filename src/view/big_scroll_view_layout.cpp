@@ -30,6 +30,13 @@ void CBigScrollView::SetMapSize(int nWidth, int nHeight)
 {
     m_nMaxX = nWidth - 1;
     m_nMaxY = nHeight - 1;
+    // On a smaller map the cursor goes to its nearest hex, so that the panes and the pen never
+    // show or work on a hex that is not there; without a map it stays where it was. The
+    // repaint that a new map brings draws it there.
+    if (HasMapSize()) {
+        m_nCursorX = std::clamp(m_nCursorX, 0, m_nMaxX);
+        m_nCursorY = std::clamp(m_nCursorY, 0, m_nMaxY);
+    }
     RecalcLayout();
 }
 

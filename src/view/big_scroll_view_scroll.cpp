@@ -7,6 +7,27 @@
 #include "platform/key_codes.h"
 #include "view/big_scroll_view.h"
 
+namespace {
+
+// Which way along its bar a code goes: -1 up or left, 1 down or right, 0 for neither. A thumb
+// goes the way the position moved.
+int ScrollDirection(UINT nSBCode, int posMoved)
+{
+    switch (nSBCode) {
+    case SB_LINEUP:
+    case SB_PAGEUP:
+    case SB_TOP: return -1;
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN:
+    case SB_BOTTOM: return 1;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return (posMoved > 0) - (posMoved < 0);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 void CBigScrollView::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/)
 {
     Scroll(SB_HORZ, nSBCode);
@@ -112,13 +133,16 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
 
     if (m_nCursorX != oldCursorX || m_nCursorY != oldCursorY) {
         // The old outline where the pixels have taken it, and the new cursor, which the
-        // repaint draws. A stroke follows the jump along the hex line, a drag's end moves.
+        // repaint draws. A drag's end moves. A stroke follows the jump along the hex line
+        // only where the cursor went the code's way; at the map's edge a page can take it
+        // back, and then only the hex it lands on is painted.
         const CRect visible = GetVisibleUnits();
         for (const CRect& side : GetCursorSides(visible, oldCursorX, oldCursorY))
             InvalidateRect(&side, TRUE);
         const CRect reach = GetCursorReach(visible);
         InvalidateRect(&reach, TRUE);
-        FollowCursor();
+        const int moved = horz ? m_nCursorX - oldCursorX : m_nCursorY - oldCursorY;
+        FollowCursor(moved * ScrollDirection(nSBCode, pos - old) > 0);
     }
 }
 

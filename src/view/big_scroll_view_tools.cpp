@@ -101,9 +101,19 @@ void CBigScrollView::PenDown()
 
 void CBigScrollView::PenUp()
 {
+    LiftPen();
+}
+
+void CBigScrollView::LiftPen()
+{
+    // A release after a lift finds it up already. So does a lift from work that the step
+    // starts: the pen and its stroke go up before the step ends.
+    if (!m_bPenDown)
+        return;
     m_bPenDown = FALSE;
     if (m_stroke.active && m_pDocument != nullptr) {
         if (m_stroke.tool == EditTool::pencil) {
+            m_stroke.active = false;
             m_pDocument->EndStep();
         } else {
             // The line's runs are its preview's; the rectangle's rows are made now.
@@ -167,7 +177,7 @@ bool CBigScrollView::InPreview(int x, int y) const
     return run.y == y && x < run.x + run.count;
 }
 
-void CBigScrollView::FollowCursor()
+void CBigScrollView::FollowCursor(bool bAlong)
 {
     if (!m_bPenDown || !m_stroke.active || m_pDocument == nullptr)
         return;
@@ -175,8 +185,9 @@ void CBigScrollView::FollowCursor()
     if (cursor == m_stroke.last)
         return;
     if (m_stroke.tool == EditTool::pencil) {
-        // The hexes the pointer passed over too, not only where it landed.
-        const std::vector<CPoint> line = HexLine(m_stroke.last, cursor);
+        // Along the way, the hexes the pointer passed over too, not only where it landed.
+        const std::vector<CPoint> line =
+            bAlong ? HexLine(m_stroke.last, cursor) : std::vector<CPoint>{m_stroke.last, cursor};
         m_stroke.last = cursor;
         LayBrush(line, 1);
         return;

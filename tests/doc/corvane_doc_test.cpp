@@ -70,7 +70,7 @@ TEST_F(DocTest, ANewDocumentHasNoMapAndRefusesTheJobsThatNeedOne)
     EXPECT_EQ(doc.GetWidth(), 0);
     EXPECT_EQ(doc.GetHeight(), 0);
     EXPECT_FALSE(doc.GetMapStore().HasMap());
-    EXPECT_EQ(view().m_nMaxX, -1);
+    EXPECT_EQ(view().MaxX(), -1);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
     EXPECT_TRUE(doc.GetPathName().isEmpty());
     EXPECT_FALSE(doc.IsModified());
@@ -107,8 +107,8 @@ TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
     EXPECT_TRUE(doc.IsModified());  // a new map counts as changed
     EXPECT_EQ(doc.GetBrush(), 0);
     EXPECT_TRUE(doc.Editing().IsElevationChanged());
-    EXPECT_EQ(view().m_nMaxX, 99);
-    EXPECT_EQ(view().m_nMaxY, 49);
+    EXPECT_EQ(view().MaxX(), 99);
+    EXPECT_EQ(view().MaxY(), 49);
     // The bar is gone; its text stays until the view next writes the panes.
     EXPECT_EQ(paneAtEnd, "Creating Map...");
     EXPECT_EQ(barsAtEnd, 0);
@@ -129,7 +129,7 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
     EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     EXPECT_EQ(paneAtEnd, "Loading Map...");
     EXPECT_EQ(doc.GetTitle(), "map.txt");
     EXPECT_EQ(doc.GetPathName(), path("map.txt"));
@@ -192,14 +192,14 @@ TEST_F(DocTest, FailedLoads)
             EXPECT_EQ(doc.GetTitle(), "good.txt");
             EXPECT_EQ(doc.GetWidth(), 3);
             EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
-            EXPECT_EQ(view().m_nMaxX, 2);
+            EXPECT_EQ(view().MaxX(), 2);
         } else {
             EXPECT_EQ(doc.GetTitle(), "Untitled");
             EXPECT_TRUE(doc.GetPathName().isEmpty());
             EXPECT_EQ(doc.GetWidth(), 0);
             EXPECT_FALSE(doc.GetMapStore().HasMap());
             EXPECT_FALSE(doc.IsModified());
-            EXPECT_EQ(view().m_nMaxX, -1);
+            EXPECT_EQ(view().MaxX(), -1);
         }
     }
 }
@@ -318,7 +318,7 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
         EXPECT_EQ(scratch(), before);
         EXPECT_EQ(doc.GetTitle(), "good.txt");
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(view().m_nMaxX, 2);
+        EXPECT_EQ(view().MaxX(), 2);
         EXPECT_EQ(scratchFiles().size(), 2u);  // the scratch and its description
     }
 
@@ -416,7 +416,7 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     EXPECT_EQ(doc.GetTitle(), "map.txt");
     EXPECT_EQ(recent.count(), 0);  // it was not opened from the file
     EXPECT_EQ(doc.GetWidth(), 3);
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(doc.GetPathName()); }));
     EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());

@@ -679,7 +679,7 @@ TEST_F(LongWorkTest, AnOpenKeepsTheScreenUntilTheNewMapIsInPlace)
     EXPECT_EQ(during, before);
     RunUntilIdle();
     EXPECT_NE(widget.backingImage(), before);
-    EXPECT_EQ(widget.view().m_nMaxY + 1, kHeight * 2);
+    EXPECT_EQ(widget.view().MaxY() + 1, kHeight * 2);
 }
 
 }  // namespace

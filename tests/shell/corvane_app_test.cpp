@@ -376,7 +376,7 @@ TEST_F(AppTest, StartsWithTheMapNamedOnTheCommandLine)
     dir.write("map.txt", kSample);
     start({path("map.txt")});
     EXPECT_EQ(shownTitle(), "map.txt - corvane");
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     EXPECT_TRUE(frame->isVisible());
 }
 
@@ -514,7 +514,7 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
     // The first is the editor's map, in place, changed and under its name.
     EXPECT_EQ(doc->GetMapStore().GetScratchPath(), named);
     EXPECT_EQ(shownTitle(), "map.txt* - corvane");
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     BYTE cell = 0;
     doc->GetMapStore().GetCell(0, 0, cell);
     EXPECT_EQ(cell, fire);

@@ -258,7 +258,7 @@ TEST_F(MainFrameTest, InsertWithCtrlOrShiftIsTakenAndDoesNotPaint)
     for (Qt::KeyboardModifiers mods : {Qt::ControlModifier, Qt::ShiftModifier}) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, mods);
         QApplication::sendEvent(frame->ViewWidget(), &down);
-        EXPECT_FALSE(view().m_bPenDown);
+        EXPECT_FALSE(view().IsPenDown());
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, mods);
         QApplication::sendEvent(frame->ViewWidget(), &up);
     }
@@ -450,7 +450,7 @@ TEST_F(MainFrameTest, ZoomComboChangesTheFont)
         zoom()->setCurrentIndex(index);
         emit zoom()->activated(index);
         QApplication::processEvents();
-        return view().m_nHexPitch;
+        return view().HexPitch();
     };
     // 100% is 12.4 points, not quite the 12 points of start-up: on a scaled screen the two
     // can differ by a pixel.
@@ -599,8 +599,8 @@ TEST_F(MainFrameTest, EPicksTheHexUnderTheCursorIntoTheBrushMenusAndCombo)
     // A right click on the map picks the hex under the pointer.
     doc->GetMapStore().SetCell(4, 2, ComposeCell(TERRAIN_WATER, 1));
     CBigScrollView& v = view();
-    const int P = v.m_nHexPitch;
-    const int L = v.m_nLineHeight;
+    const int P = v.HexPitch();
+    const int L = v.LineHeight();
     const qreal ratio = frame->ViewWidget()->mapArea()->devicePixelRatioF();
     const QPoint at((QPointF(P * 4 + P / 2, 2 * L * 2 + L + L / 2) / ratio).toPoint());
     QTest::mouseClick(frame->ViewWidget()->mapArea(), Qt::RightButton, {}, at);

@@ -74,8 +74,8 @@ TEST_F(ReloadTest, AMapWithoutChangesIsReloadedAtOnce)
         EXPECT_TRUE(questions.empty());
         EXPECT_FALSE(doc->IsModified());
         EXPECT_FALSE(doc->CanUndo());  // the history ends at the reload
-        EXPECT_EQ(view().m_nCursorX, 2);
-        EXPECT_EQ(view().m_nCursorY, 1);
+        EXPECT_EQ(view().CursorX(), 2);
+        EXPECT_EQ(view().CursorY(), 1);
         EXPECT_EQ(frame->NoticeText(), "map.txt changed on disk and was reloaded.");
         EXPECT_EQ(doc->GetTitle(), "map.txt");
 
@@ -83,8 +83,8 @@ TEST_F(ReloadTest, AMapWithoutChangesIsReloadedAtOnce)
         view().JumpCursor(3, 2);
         rewrite(kSmall, how);
         ASSERT_TRUE(waitForWidth(3));
-        EXPECT_EQ(view().m_nCursorX, 2);
-        EXPECT_EQ(view().m_nCursorY, 1);
+        EXPECT_EQ(view().CursorX(), 2);
+        EXPECT_EQ(view().CursorY(), 1);
         EXPECT_TRUE(questions.empty());
     }
 }

@@ -26,7 +26,7 @@ const std::string kSmall = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
 
 class NavigationTest : public ShellTest {
 protected:
-    CPoint cursor() { return {view().m_nCursorX, view().m_nCursorY}; }
+    CPoint cursor() { return {view().CursorX(), view().CursorY()}; }
     // The next dialog is Go to Hex: types x and y and presses Enter.
     void thenGoTo(const QString& x, const QString& y)
     {
@@ -183,19 +183,19 @@ TEST_F(NavigationTest, ZoomKeysStepTheBoxAndPlusAndMinusStayBridgeAndIce)
         press(r.key, r.mods, r.text);
         EXPECT_EQ(zoom()->currentText(), r.zoom);
         EXPECT_EQ(CellTerrain(doc->GetBrush()), r.terrain);
-        EXPECT_EQ(view().m_pFont->GetTextExtent("/  ").cx, view().m_nHexPitch);
+        EXPECT_EQ(view().Font()->GetTextExtent("/  ").cx, view().HexPitch());
     }
     // The font follows the box: back at 100% the hex is as wide as before.
-    const int pitch80 = view().m_nHexPitch;
+    const int pitch80 = view().HexPitch();
     press(Qt::Key_0, Qt::ControlModifier, "0");
-    const int pitch100 = view().m_nHexPitch;
+    const int pitch100 = view().HexPitch();
     EXPECT_GT(pitch100, pitch80);
     press(Qt::Key_Minus, Qt::ControlModifier, "-");
-    EXPECT_EQ(view().m_nHexPitch, pitch80);
+    EXPECT_EQ(view().HexPitch(), pitch80);
     for (int i = 0; i < 12; ++i)
         press(Qt::Key_Minus, Qt::ControlModifier, "-");
     EXPECT_EQ(zoom()->currentText(), "20%");
-    EXPECT_LT(view().m_nHexPitch, pitch100);
+    EXPECT_LT(view().HexPitch(), pitch100);
 }
 
 TEST_F(NavigationTest, CtrlWheelZoomsAboutThePointer)
@@ -294,7 +294,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     restart();
     EXPECT_EQ(frame->geometry(), saved);
     EXPECT_EQ(zoom()->currentText(), "140%");
-    EXPECT_EQ(view().m_nHexPitch, view().m_pFont->GetTextExtent("/  ").cx);
+    EXPECT_EQ(view().HexPitch(), view().Font()->GetTextExtent("/  ").cx);
     EXPECT_EQ(view().GetShowCoords(), 1);
     EXPECT_TRUE(frame->Action(ID_VIEW_COORDINATES)->isChecked());
     EXPECT_TRUE(frame->m_wndToolBar->isHidden());
@@ -368,13 +368,13 @@ TEST_F(NavigationTest, ADroppedMapFileIsOpenedAfterTheChangedMapsQuestion)
     thenPrompt(Reply::cancel);
     drop(path("dropped.txt"));
     EXPECT_EQ(dialogs.size(), 2u);  // Map Size, then the question
-    EXPECT_EQ(view().m_nMaxX, 9);
+    EXPECT_EQ(view().MaxX(), 9);
     thenNo();
     drop(path("dropped.txt"));
     EXPECT_EQ(dialogs.size(), 3u);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(doc->GetTitle(), "dropped.txt");
-    EXPECT_EQ(view().m_nMaxX, 2);
+    EXPECT_EQ(view().MaxX(), 2);
     EXPECT_FALSE(doc->IsModified());
 
     // Anything but one local file is turned away at the door.

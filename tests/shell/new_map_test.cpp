@@ -92,7 +92,7 @@ TEST_F(NewMapTest, ACancelledSizeKeepsTheMapItsNameAndItsChangedMark)
         EXPECT_EQ(flips.count(), 0);
         EXPECT_EQ(doc->GetWidth(), 3);
         EXPECT_EQ(scratch(), r.cells);
-        EXPECT_EQ(view().m_nMaxX, 2);
+        EXPECT_EQ(view().MaxX(), 2);
     }
 }
 

@@ -134,27 +134,27 @@ TEST_F(OverviewDockTest, AClickCentresTheViewThereAndTheOutlineFollows)
     // The far corner.
     QTest::mouseClick(overview, Qt::LeftButton, Qt::NoModifier,
                       QPoint(int((target.right - 1) / ratio), int((target.bottom - 1) / ratio)));
-    EXPECT_GE(view().m_nCursorX, 1990);
-    EXPECT_GE(view().m_nCursorY, 1990);
+    EXPECT_GE(view().CursorX(), 1990);
+    EXPECT_GE(view().CursorY(), 1990);
     const CRect units = view().GetVisibleUnits();
     EXPECT_GE(units.right / 3, 1995);  // scrolled to the map's end
     EXPECT_GE(units.bottom / 2, 1995);
     const CRect outlined = overview->VisibleHexes();
     EXPECT_EQ(outlined.right, 2000);
     EXPECT_EQ(outlined.bottom, 2000);
-    EXPECT_LE(outlined.left, view().m_nCursorX);
-    EXPECT_LE(outlined.top, view().m_nCursorY);
+    EXPECT_LE(outlined.left, view().CursorX());
+    EXPECT_LE(outlined.top, view().CursorY());
     EXPECT_FALSE(doc->CanUndo());  // nothing painted
 
     // The middle.
     QTest::mouseClick(overview, Qt::LeftButton, Qt::NoModifier,
                       QPoint(int((target.left + target.right) / 2 / ratio),
                              int((target.top + target.bottom) / 2 / ratio)));
-    EXPECT_NEAR(view().m_nCursorX, 1000, 2000 / target.Width() + 2);
-    EXPECT_NEAR(view().m_nCursorY, 1000, 2000 / target.Height() + 2);
+    EXPECT_NEAR(view().CursorX(), 1000, 2000 / target.Width() + 2);
+    EXPECT_NEAR(view().CursorY(), 1000, 2000 / target.Height() + 2);
     const CRect seen = view().GetVisibleUnits();
-    EXPECT_LE(seen.left / 3, view().m_nCursorX);
-    EXPECT_GE(seen.right / 3, view().m_nCursorX);
+    EXPECT_LE(seen.left / 3, view().CursorX());
+    EXPECT_GE(seen.right / 3, view().CursorX());
     EXPECT_EQ(overview->VisibleHexes().left, seen.left / 3);
     EXPECT_EQ(overview->VisibleHexes().top, seen.top / 2);
 }

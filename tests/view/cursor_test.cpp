@@ -18,8 +18,8 @@ CPoint HexCenter(int x, int y)
 
 struct CursorRig : ViewRig {
     CursorRig() { Map(20, 10); }
-    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.m_nCursorX, y - view.m_nCursorY); }
-    std::pair<int, int> Cursor() const { return {view.m_nCursorX, view.m_nCursorY}; }
+    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.CursorX(), y - view.CursorY()); }
+    std::pair<int, int> Cursor() const { return {view.CursorX(), view.CursorY()}; }
     MapCell Cell(int x, int y)
     {
         BYTE cell = 0;
@@ -41,8 +41,6 @@ TEST(ViewHitTest, PointToHex)
         {false, 0, 0, {43, 50}, 2, 1},  {false, 0, 0, {3, 3}, 0, 0},  // line 0 of an even column
         {false, 3, 2, {0, 0}, 1, 1},    // the scroll offset is added
         {true, 0, 0, {14 + 43, 48 + 50}, 2, 1},
-        // Low on the left ruler the point converts to column 0.
-        {true, 0, 0, {5, 250}, 0, 5},
     };
     for (const auto& row : rows) {
         CursorRig rig;
@@ -60,25 +58,36 @@ TEST(ViewHitTest, PointerOverTheRulersIsIgnored)
     CursorRig rig;
     rig.view.SetShowCoords(TRUE);
     rig.PlaceCursor(9, 4);
-    // The left ruler counts down to the pixel line L x (last visible unit), 16 x 14.
-    for (const CPoint point : {CPoint{5, 100}, CPoint{13, 223}, CPoint{100, 20}, CPoint{300, 47}}) {
+    // The left ruler, 14 pixels wide, runs the whole height, below the last visible unit too.
+    for (const CPoint point :
+         {CPoint{5, 100}, CPoint{13, 223}, CPoint{5, 250}, CPoint{100, 20}, CPoint{300, 47}}) {
         rig.view.OnMouseMove(0, point);
         EXPECT_EQ(rig.Cursor(), std::make_pair(9, 4)) << point.x << ", " << point.y;
     }
 }
 
-TEST(ViewHitTest, PointerOverTheLeftRulerOfAViewScrolledRightScrollsBackOneColumn)
+TEST(ViewHitTest, PointerOverTheRulersOfAScrolledViewNeitherScrollsNorMovesTheCursor)
 {
-    ViewRig rig;
-    rig.Map(100, 10);
-    rig.view.SetShowCoords(TRUE);
-    rig.ScrollTo(9, 0);  // three columns, more than the ruler's two cells
-    rig.view.m_nCursorX = 5;
-    rig.view.m_nCursorY = 1;
-    rig.view.OnMouseMove(0, CPoint{5, 100});
-    EXPECT_EQ(rig.view.m_nCursorX, 2);
-    EXPECT_EQ(rig.view.m_nCursorY, 1);
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 6);
+    // Rulers 21 pixels wide and 48 high; scrolled to column 20 and row 35.
+    const CPoint points[] = {{5, 100}, {20, 250}, {100, 20}, {300, 47}, {10, 10}};
+    for (const CPoint point : points) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << point.x << ", " << point.y);
+        ViewRig rig;
+        rig.Map(100, 100);
+        rig.view.SetShowCoords(TRUE);
+        rig.ScrollTo(60, 70);
+        rig.view.JumpCursor(25, 38);
+        int x = 0;
+        int y = 0;
+        EXPECT_FALSE(rig.view.HexAt(point, x, y));
+        // The pointer resting there sends move after move.
+        for (int i = 0; i < 5; ++i)
+            rig.view.OnMouseMove(0, point);
+        EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 60);
+        EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 70);
+        EXPECT_EQ(rig.view.CursorX(), 25);
+        EXPECT_EQ(rig.view.CursorY(), 38);
+    }
 }
 
 TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
@@ -89,7 +98,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
     rig.ClearLogs();
 
     rig.view.OnKeyDown(VK_INSERT, 1, 0);
-    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_EQ(rig.Cell(3, 4), 0x24);
     EXPECT_TRUE(rig.doc.store.m_bDirty);
     // Hex (3, 4) is redrawn at once: odd column, lines 8 and 9, cells 9 to 12.
@@ -106,7 +115,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
 
     // Pen up: the next move paints nothing.
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
-    EXPECT_FALSE(rig.view.m_bPenDown);
+    EXPECT_FALSE(rig.view.IsPenDown());
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
     EXPECT_EQ(rig.Cell(4, 4), 0);
 }
@@ -161,9 +170,9 @@ TEST(ViewCursor, EitherSourceGoingUpLiftsThePen)
     rig.view.OnKeyDown(VK_INSERT, 1, 0);
     rig.view.OnLButtonDown(0, CPoint{});
     rig.view.OnLButtonUp(0, CPoint{});
-    EXPECT_FALSE(rig.view.m_bPenDown);
+    EXPECT_FALSE(rig.view.IsPenDown());
     rig.view.OnKeyDown(VK_INSERT, 1, 0);  // an auto-repeat sets it again
-    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_TRUE(rig.view.IsPenDown());
 }
 
 TEST(ViewCursor, ArrowsStopAtTheMapsEdges)
@@ -197,7 +206,7 @@ TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
     rig.doc.store.m_bDirty = false;
     rig.ClearLogs();
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, 2);
+    EXPECT_EQ(rig.view.CursorX(), 2);
     EXPECT_TRUE(rig.window.scrolls.empty());
     EXPECT_EQ(rig.window.invalidated,
               (std::vector<std::optional<CRect>>{CRect(42, 16, 49, 48), CRect(63, 16, 70, 48)}));
@@ -226,8 +235,8 @@ TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
         rig.ClearLogs();
         rig.view.MoveCursor(row.dx, row.dy);
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(rig.view.m_nCursorX, 20 + row.dx);
-        EXPECT_EQ(rig.view.m_nCursorY, 5 + row.dy);
+        EXPECT_EQ(rig.view.CursorX(), 20 + row.dx);
+        EXPECT_EQ(rig.view.CursorY(), 5 + row.dy);
         EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
         EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
@@ -249,14 +258,13 @@ TEST(ViewCursor, NoMap)
     rig.view.UpdateCursor();
     EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"", "", "", ""}));
     rig.view.OnMouseMove(0, CPoint{50, 50});
-    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, -1);
-    rig.view.m_nCursorX = 0;
+    EXPECT_EQ(rig.view.CursorX(), -1);
     rig.view.OnKeyDown(VK_LEFT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnLButtonDown(0, CPoint{});
-    EXPECT_TRUE(rig.view.m_bPenDown);
+    EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_FALSE(rig.doc.store.m_bDirty);
     EXPECT_EQ(rig.Text(), std::vector<std::string>{});
 }
@@ -273,22 +281,21 @@ TEST(ViewCursor, OneHexMapFillsThePanes)
               (std::vector<std::string>{"X Pos: 0", "Y Pos: 0", "Level 4 Ice", "Map Size: 1 x 1"}));
 }
 
-TEST(ViewCursor, ASmallerMapLeavesTheCursorOutsideUntilTheNextMove)
+TEST(ViewCursor, ASmallerMapPutsTheCursorOnItsNearestHexAtOnce)
 {
-    ViewRig rig;
+    CursorRig rig;
     rig.Map(50, 50);
     rig.view.MoveCursor(20, 30);
     rig.Map(10, 10);
-    rig.doc.brush = ComposeCell(TERRAIN_WALL, 0);
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);  // nothing is written outside the map
+    rig.Set(9, 9, ComposeCell(TERRAIN_MOUNTAIN, 3));
     rig.Paint();
-    EXPECT_FALSE(rig.doc.store.m_bDirty);
-    EXPECT_EQ(rig.panes.texts,
-              (std::vector<std::string>{"X Pos: 20", "Y Pos: 30", "Unknown", "Map Size: 10 x 10"}));
+    EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"X Pos: 9", "Y Pos: 9", "Level 3 Mountain",
+                                                         "Map Size: 10 x 10"}));
+    // The pen works there without a move first.
+    rig.doc.brush = ComposeCell(TERRAIN_WALL, 0);
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
-    rig.view.OnKeyDown(VK_LEFT, 1, 0);
-    EXPECT_EQ(rig.view.m_nCursorX, 9);
-    EXPECT_EQ(rig.view.m_nCursorY, 9);
+    EXPECT_EQ(rig.Cell(9, 9), ComposeCell(TERRAIN_WALL, 0));
 }
 
 }  // namespace

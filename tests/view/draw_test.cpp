@@ -270,7 +270,7 @@ TEST(DrawMap, AFontTooSmallToMeasureDrawsNothing)
     EXPECT_EQ(rig.Text(), Art{});
     rig.view.OnMouseMove(0, CPoint{10, 10});
     rig.view.OnHScroll(SB_LINERIGHT, 0, nullptr);
-    EXPECT_EQ(rig.view.m_nCursorX, 0);
+    EXPECT_EQ(rig.view.CursorX(), 0);
 }
 
 TEST(DrawMap, RowSpanDrawingMatchesSingleCellReads)

@@ -27,12 +27,12 @@ TEST(ViewLayout, OnCreateShowsTheBarsMakesTheTwelvePointFontAndSetsNoMap)
     EXPECT_TRUE(rig.window.barsShown);
     ASSERT_FALSE(rig.window.fontsCreated.empty());
     EXPECT_EQ(rig.window.fontsCreated.front(), (std::pair<int, std::string>{120, "Courier New"}));
-    EXPECT_EQ(rig.view.m_nHexPitch, 21);
-    EXPECT_EQ(rig.view.m_nLineHeight, 16);
-    EXPECT_EQ(rig.view.m_nMaxX, -1);
-    EXPECT_EQ(rig.view.m_nMaxY, -1);
-    EXPECT_EQ(rig.view.m_nCursorX, 0);
-    EXPECT_FALSE(rig.view.m_bPenDown);
+    EXPECT_EQ(rig.view.HexPitch(), 21);
+    EXPECT_EQ(rig.view.LineHeight(), 16);
+    EXPECT_EQ(rig.view.MaxX(), -1);
+    EXPECT_EQ(rig.view.MaxY(), -1);
+    EXPECT_EQ(rig.view.CursorX(), 0);
+    EXPECT_FALSE(rig.view.IsPenDown());
     EXPECT_FALSE(rig.view.GetShowCoords());
 }
 
@@ -63,8 +63,8 @@ TEST(ViewLayout, RangesPagesAndRulers)
         SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " rulers "
                                         << row.rulers);
         if (row.rulers) {
-            EXPECT_EQ(rig.view.m_nRulerWidth, row.rulerWidth);
-            EXPECT_EQ(rig.view.m_nRulerHeight, row.rulerHeight);
+            EXPECT_EQ(rig.view.RulerWidth(), row.rulerWidth);
+            EXPECT_EQ(rig.view.RulerHeight(), row.rulerHeight);
         }
         EXPECT_EQ(horz.nMin, 0);
         EXPECT_EQ(horz.nMax, row.horzMax);
@@ -148,8 +148,8 @@ TEST(ViewLayout, TurningRulersOnShiftsEveryHexAndShrinksThePages)
     int px1 = 0;
     int py1 = 0;
     rig.view.GetHexOrigin(5, 5, px1, py1);
-    EXPECT_EQ(px1 - px0, rig.view.m_nRulerWidth);
-    EXPECT_EQ(py1 - py0, rig.view.m_nRulerHeight);
+    EXPECT_EQ(px1 - px0, rig.view.RulerWidth());
+    EXPECT_EQ(py1 - py0, rig.view.RulerHeight());
     EXPECT_EQ(horzPage - rig.window.bar(SB_HORZ).GetPage(), UINT(21 / 7));
     EXPECT_EQ(vertPage - rig.window.bar(SB_VERT).GetPage(), UINT(48 / 16));
     EXPECT_EQ(rig.window.invalidated, (std::vector<std::optional<CRect>>{std::nullopt}));
@@ -165,8 +165,8 @@ TEST(ViewLayout, ZoomKeepsThePositionsClampedIntoTheNewRanges)
     rig.Map(100, 100);
     rig.ScrollTo(200, 150);
     rig.view.SetZoomFont(240);
-    EXPECT_EQ(rig.view.m_nHexPitch, 42);
-    EXPECT_EQ(rig.view.m_nLineHeight, 32);
+    EXPECT_EQ(rig.view.HexPitch(), 42);
+    EXPECT_EQ(rig.view.LineHeight(), 32);
     EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), UINT(386 / 14));
     EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 200);
     EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 150);
@@ -177,15 +177,20 @@ TEST(ViewLayout, ZoomKeepsThePositionsClampedIntoTheNewRanges)
     EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 199 - 17 + 1);
 }
 
-TEST(ViewLayout, NewMapSizeKeepsTheCursorAndDoesNotRepaint)
+TEST(ViewLayout, NewMapSizePutsTheCursorOnItsNearestHexAndDoesNotRepaint)
 {
     ViewRig rig;
     rig.Map(50, 50);
     rig.view.MoveCursor(20, 30);
     rig.ClearLogs();
-    rig.view.SetMapSize(10, 10);
-    EXPECT_EQ(rig.view.m_nCursorX, 20);
-    EXPECT_EQ(rig.view.m_nCursorY, 30);
+    rig.view.SetMapSize(10, 40);
+    EXPECT_EQ(rig.view.CursorX(), 9);
+    EXPECT_EQ(rig.view.CursorY(), 30);
+    // A larger map keeps it, and so does no map at all.
+    rig.view.SetMapSize(60, 60);
+    rig.view.SetMapSize(0, 0);
+    EXPECT_EQ(rig.view.CursorX(), 9);
+    EXPECT_EQ(rig.view.CursorY(), 30);
     EXPECT_TRUE(rig.window.invalidated.empty());
     EXPECT_EQ(rig.view.OnEraseBkgnd(nullptr), TRUE);
 }

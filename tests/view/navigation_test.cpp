@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "model/hex_grid.h"
 #include "model/terrain.h"
 #include "platform/key_codes.h"
 #include "view_rig.h"
@@ -19,7 +24,7 @@ struct NavRig : ViewRig {
         view.OnKeyUp(key, 1, 0);
         window.SetCtrlHeld(false);
     }
-    CPoint cursor() const { return {view.m_nCursorX, view.m_nCursorY}; }
+    CPoint cursor() const { return {view.CursorX(), view.CursorY()}; }
 };
 
 // The scroll positions furthest right and down: ranges to 3 * 199 + 1 and 2 * 149 + 1, less
@@ -87,8 +92,7 @@ TEST(ViewNavigation, PagingKeysAtTheMapsEdges)
         SCOPED_TRACE(c.name);
         NavRig rig;
         rig.ScrollTo(c.startHorz, c.startVert);
-        rig.view.m_nCursorX = c.startX;
-        rig.view.m_nCursorY = c.startY;
+        rig.view.JumpCursor(c.startX, c.startY);
         rig.Key(c.key, c.ctrl);
         EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
         EXPECT_EQ(rig.units().left, c.horz);
@@ -112,8 +116,7 @@ TEST(ViewNavigation, PageUpAndDownAreCtrlUpAndDownUpToTheEdges)
         NavRig arrowed;
         for (NavRig* rig : {&paged, &arrowed}) {
             rig->ScrollTo(60, c.startVert);
-            rig->view.m_nCursorX = 25;
-            rig->view.m_nCursorY = c.startVert / 2 + 3;
+            rig->view.JumpCursor(25, c.startVert / 2 + 3);
             rig->ClearLogs();
         }
         // Twice: the second press meets the edge when the first got there.
@@ -146,8 +149,7 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         SCOPED_TRACE(c.name);
         NavRig rig;
         rig.ScrollTo(120, 60);
-        rig.view.m_nCursorX = 50;
-        rig.view.m_nCursorY = 40;
+        rig.view.JumpCursor(50, 40);
         rig.doc.brush = wall;
         rig.view.OnKeyDown(VK_INSERT, 1, 0);
         rig.window.SetCtrlHeld(c.ctrl);
@@ -169,6 +171,81 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         EXPECT_GE(painted, 1);
         EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
     }
+}
+
+TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
+{
+    using Keys = std::vector<std::pair<UINT, bool>>;  // each key with Ctrl or without
+    const Keys down = {{VK_NEXT, false}, {VK_DOWN, true}};
+    const Keys up = {{VK_PRIOR, false}, {VK_UP, true}};
+    const Keys right = {{VK_RIGHT, true}};
+    const Keys left = {{VK_LEFT, true}};
+    const Keys home = {{VK_HOME, false}};
+    const Keys end = {{VK_END, false}};
+    const Keys ctrlHome = {{VK_HOME, true}};
+    const Keys ctrlEnd = {{VK_END, true}};
+    const struct {
+        const char* name;
+        Keys keys;
+        int width, height;  // of the map
+        int horz, vert;     // where the view starts
+        CPoint from, to;
+        bool along;  // the stroke runs on the hex line between; else only its two ends
+    } cases[] = {
+        {"Page Down from the top", down, 200, 150, 120, 0, {50, 5}, {50, 20}, true},
+        // A page one line short of the end goes back up to the first row in view.
+        {"Page Down at the bottom", down, 200, 150, 120, kLastVert, {50, 145}, {50, 129}, false},
+        {"Page Down, all rows in sight", down, 200, 10, 120, 0, {50, 3}, {50, 0}, false},
+        {"Page Up from the bottom", up, 200, 150, 120, kLastVert, {50, 145}, {50, 130}, true},
+        {"Page Up at the top", up, 200, 150, 120, 0, {50, 3}, {50, 20}, false},
+        // The page's last row is one past the map's: nothing lands on the map.
+        {"Page Up, all rows in sight", up, 200, 10, 120, 0, {50, 3}, {50, 10}, false},
+        {"Ctrl+Right from the left", right, 200, 150, 0, 60, {5, 40}, {20, 40}, true},
+        {"Ctrl+Right at the edge", right, 200, 150, kLastHorz, 60, {195, 40}, {179, 40}, false},
+        {"Ctrl+Right, all columns in sight", right, 15, 150, 0, 60, {3, 40}, {0, 40}, false},
+        {"Ctrl+Left from the right", left, 200, 150, kLastHorz, 60, {195, 40}, {179, 40}, true},
+        {"Ctrl+Left at the edge", left, 200, 150, 0, 60, {3, 40}, {20, 40}, false},
+        {"Ctrl+Left, all columns in sight", left, 15, 150, 0, 60, {3, 40}, {14, 40}, false},
+        {"Home", home, 200, 150, 120, 60, {50, 40}, {0, 40}, true},
+        {"Home at the edge", home, 200, 150, 0, 60, {0, 40}, {0, 40}, true},
+        {"End", end, 200, 150, 120, 60, {50, 40}, {199, 40}, true},
+        {"End at the edge", end, 200, 150, kLastHorz, 60, {199, 40}, {199, 40}, true},
+        {"Ctrl+Home", ctrlHome, 200, 150, 120, 60, {50, 40}, {0, 0}, true},
+        {"Ctrl+Home, corner", ctrlHome, 200, 150, 0, 0, {0, 0}, {0, 0}, true},
+        {"Ctrl+End", ctrlEnd, 200, 150, 120, 60, {50, 40}, {199, 149}, true},
+        {"Ctrl+End, corner", ctrlEnd, 200, 150, kLastHorz, kLastVert, {199, 149}, {199, 149}, true},
+    };
+    const MapCell wall = ComposeCell(TERRAIN_WALL, 0);
+    for (const auto& c : cases)
+        for (const auto& [key, ctrl] : c.keys) {
+            SCOPED_TRACE(testing::Message() << c.name << ", key " << key << (ctrl ? "+Ctrl" : ""));
+            NavRig rig;
+            rig.Map(c.width, c.height);
+            rig.ScrollTo(c.horz, c.vert);
+            rig.view.JumpCursor(c.from.x, c.from.y);
+            ASSERT_EQ(rig.units().left, c.horz);
+            ASSERT_EQ(rig.units().top, c.vert);
+            rig.doc.brush = wall;
+            rig.view.OnKeyDown(VK_INSERT, 1, 0);
+            rig.Key(key, ctrl);
+            rig.view.OnKeyUp(VK_INSERT, 1, 0);
+            EXPECT_EQ(rig.cursor(), c.to);
+
+            std::set<std::pair<int, int>> expected;
+            for (const CPoint hex : c.along ? HexLine(c.from, c.to) : std::vector{c.from, c.to})
+                if (hex.x < c.width && hex.y < c.height)
+                    expected.emplace(hex.x, hex.y);
+            std::set<std::pair<int, int>> painted;
+            std::vector<BYTE> row(static_cast<std::size_t>(c.width));
+            for (int y = 0; y < c.height; ++y) {
+                rig.doc.store.GetRow(0, y, c.width, row.data());
+                for (int x = 0; x < c.width; ++x)
+                    if (row[static_cast<std::size_t>(x)] == wall)
+                        painted.emplace(x, y);
+            }
+            EXPECT_EQ(painted, expected);
+            EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+        }
 }
 
 // The view's font sizes for the zoom box's entries 20% to 180%, measured in proportion to the
@@ -200,16 +277,25 @@ TEST(ViewNavigation, ZoomAtThePointerKeepsTheHexUnderIt)
                     rig.view.SetShowCoords(rulers);
                     rig.view.SetZoomFont(kZoomSizes[from]);
                     rig.ScrollTo(3000, 2000);
+                    // A pointer over a ruler, at either size, has no hex to keep.
+                    const auto overRuler = [&] {
+                        return rulers && (pointer.x < rig.view.RulerWidth() ||
+                                          pointer.y < rig.view.RulerHeight());
+                    };
+                    const bool rulerBefore = overRuler();
                     int x = 0;
                     int y = 0;
-                    ASSERT_TRUE(rig.view.HexAt(pointer, x, y));
+                    ASSERT_EQ(rig.view.HexAt(pointer, x, y), !rulerBefore);
                     rig.ClearLogs();
                     rig.view.ZoomAt(kZoomSizes[to], pointer);
+                    const bool rulerAfter = overRuler();
                     int afterX = 0;
                     int afterY = 0;
-                    ASSERT_TRUE(rig.view.HexAt(pointer, afterX, afterY));
-                    EXPECT_EQ(afterX, x);
-                    EXPECT_EQ(afterY, y);
+                    ASSERT_EQ(rig.view.HexAt(pointer, afterX, afterY), !rulerAfter);
+                    if (!rulerBefore && !rulerAfter) {
+                        EXPECT_EQ(afterX, x);
+                        EXPECT_EQ(afterY, y);
+                    }
                     EXPECT_EQ(rig.window.fontsCreated.back().first, kZoomSizes[to]);
                     // The whole view is drawn again at the new size.
                     EXPECT_FALSE(rig.window.invalidated.empty());
@@ -248,8 +334,7 @@ TEST(ViewNavigation, AZoomChosenInTheBoxKeepsTheCursorHexInView)
         // Cells of two grid cells each way, so that the grid can show what is drawn.
         rig.window.SetFontMetrics(223, 14, 32);
         rig.ScrollTo(240, 100);
-        rig.view.m_nCursorX = c.cursorX;
-        rig.view.m_nCursorY = c.cursorY;
+        rig.view.JumpCursor(c.cursorX, c.cursorY);
         rig.view.ZoomKeepingCursor(223);
         EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
         EXPECT_TRUE(rig.view.IsHexVisible(c.cursorX, c.cursorY));

@@ -108,8 +108,8 @@ TEST(ViewScroll, CodeTables)
                                         << " code " << row.code << " from " << row.from
                                         << (row.rulers ? " with rulers" : ""));
         EXPECT_EQ(rig.window.bar(row.bar).GetPos(), row.to);
-        EXPECT_EQ(rig.view.m_nCursorX, row.cursorX == kNoChange ? 5 : row.cursorX);
-        EXPECT_EQ(rig.view.m_nCursorY, row.cursorY == kNoChange ? 5 : row.cursorY);
+        EXPECT_EQ(rig.view.CursorX(), row.cursorX == kNoChange ? 5 : row.cursorX);
+        EXPECT_EQ(rig.view.CursorY(), row.cursorY == kNoChange ? 5 : row.cursorY);
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
         // The bands come first; after them what a moved cursor marks, which must hold its
         // old outline where the pixels took it and its new one.
@@ -119,11 +119,11 @@ TEST(ViewScroll, CodeTables)
             EXPECT_EQ(marked[i], row.bands[i]);
         const std::vector<std::optional<CRect>> cursorMarks(marked.begin() + row.bands.size(),
                                                             marked.end());
-        const bool cursorMoved = rig.view.m_nCursorX != 5 || rig.view.m_nCursorY != 5;
+        const bool cursorMoved = rig.view.CursorX() != 5 || rig.view.CursorY() != 5;
         EXPECT_EQ(cursorMarks.empty(), !cursorMoved);
         if (cursorMoved) {
             const CRect units = rig.view.GetVisibleUnits();
-            for (const auto& [x, y] : {std::pair{5, 5}, {rig.view.m_nCursorX, rig.view.m_nCursorY}})
+            for (const auto& [x, y] : {std::pair{5, 5}, {rig.view.CursorX(), rig.view.CursorY()}})
                 for (const CRect& side : OutlineCells(units, x, y, row.rulers))
                     EXPECT_TRUE(Covered(side, cursorMarks)) << "the outline of " << x << ", " << y;
         }
@@ -196,12 +196,12 @@ TEST(ViewScroll, PagingAMapWhoseRowsAllFit)
     rig.Map(3, 2);
     rig.view.OnVScroll(SB_PAGEDOWN, 0, nullptr);
     EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 0);
-    EXPECT_EQ(rig.view.m_nCursorY, 0);
+    EXPECT_EQ(rig.view.CursorY(), 0);
     EXPECT_TRUE(rig.window.scrolls.empty());
 
     // One row below the map; the panes show it with the outside terrain at the next repaint.
     rig.view.OnVScroll(SB_PAGEUP, 0, nullptr);
-    EXPECT_EQ(rig.view.m_nCursorY, 2);
+    EXPECT_EQ(rig.view.CursorY(), 2);
     rig.Paint();
     EXPECT_EQ(rig.panes.texts[1], "Y Pos: 2");
     EXPECT_EQ(rig.panes.texts[2], "Unknown");
@@ -235,15 +235,17 @@ TEST(ViewKeys, CtrlWithAnArrowPagesAndNeitherMovesTheCursorNorPaints)
         rig.view.MoveCursor(5, 5);
         rig.ScrollTo(60, 80);
         rig.doc.brush = ComposeCell(TERRAIN_WALL, 1);
-        rig.view.m_bPenDown = TRUE;
+        // The fill's pen is down with no stroke for the pages to extend.
+        rig.doc.tool = EditTool::fill;
+        rig.view.PenDown();
         rig.ClearLogs();
         rig.window.SetCtrlHeld(true);
         rig.view.OnKeyDown(row.key, 1, 0);
         SCOPED_TRACE(testing::Message() << "key " << row.key);
         EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
         EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
-        EXPECT_EQ(rig.view.m_nCursorX, row.cursorX);
-        EXPECT_EQ(rig.view.m_nCursorY, row.cursorY);
+        EXPECT_EQ(rig.view.CursorX(), row.cursorX);
+        EXPECT_EQ(rig.view.CursorY(), row.cursorY);
         EXPECT_FALSE(rig.doc.store.m_bDirty);
         EXPECT_TRUE(rig.panes.log.empty());
     }
@@ -262,8 +264,8 @@ TEST(ViewKeys, ArrowsMoveTheCursorOneHexAndOtherKeysDoNothing)
         rig.ClearLogs();
         rig.view.OnKeyDown(row.key, 1, 0);
         rig.view.OnKeyUp(row.key, 1, 0);
-        EXPECT_EQ(rig.view.m_nCursorX, row.cursorX) << "key " << row.key;
-        EXPECT_EQ(rig.view.m_nCursorY, row.cursorY) << "key " << row.key;
+        EXPECT_EQ(rig.view.CursorX(), row.cursorX) << "key " << row.key;
+        EXPECT_EQ(rig.view.CursorY(), row.cursorY) << "key " << row.key;
         const bool arrow = row.key >= VK_LEFT && row.key <= VK_DOWN;
         EXPECT_EQ(rig.panes.log.empty(), !arrow) << "key " << row.key;
     }
@@ -294,8 +296,8 @@ TEST(ViewScroll, CentreOnPutsTheHexInTheMiddleWithinTheMap)
         rig.ScrollTo(30, 30);
         rig.ClearLogs();
         rig.view.CentreOn(c.x, c.y);
-        EXPECT_EQ(rig.view.m_nCursorX, c.cursorX);
-        EXPECT_EQ(rig.view.m_nCursorY, c.cursorY);
+        EXPECT_EQ(rig.view.CursorX(), c.cursorX);
+        EXPECT_EQ(rig.view.CursorY(), c.cursorY);
         SCROLLINFO horz;
         SCROLLINFO vert;
         rig.window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);

@@ -26,7 +26,7 @@ struct ToolRig : ViewRig {
         Map(9, 6);
         doc.brush = ComposeCell(TERRAIN_WATER, 2);
     }
-    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.m_nCursorX, y - view.m_nCursorY); }
+    void PlaceCursor(int x, int y) { view.MoveCursor(x - view.CursorX(), y - view.CursorY()); }
     MapCell Cell(int x, int y)
     {
         BYTE cell = 0;
@@ -167,8 +167,8 @@ TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp
                         false);
         else
             rig.Drag({1, 1}, {6, 3}, false);
-        ASSERT_EQ(rig.view.m_nCursorX, 6);
-        ASSERT_EQ(rig.view.m_nCursorY, 3);
+        ASSERT_EQ(rig.view.CursorX(), 6);
+        ASSERT_EQ(rig.view.CursorY(), 3);
         EXPECT_TRUE(rig.view.IsDragging());
         // Nothing written yet, but the screen shows what will be.
         EXPECT_EQ(rig.Cells(), blank);
@@ -221,6 +221,65 @@ TEST(ViewTools, EscapeDropsTheLineOrRectangleBeingDraggedAndWritesNothing)
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
     EXPECT_EQ(rig.Cell(1, 0), rig.doc.brush);
     EXPECT_EQ(rig.doc.steps, (Steps{"Paint", "end"}));
+}
+
+TEST(ViewTools, LiftingThePenEndsEachToolAsItsReleaseWouldAndALateReleaseDoesNothing)
+{
+    const struct {
+        EditTool tool;
+        const char* step;
+    } tools[] = {
+        {EditTool::pencil, "Paint"}, {EditTool::line, "Line"}, {EditTool::rectangle, "Rectangle"}};
+    for (const auto& t : tools)
+        for (const bool keys : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << ToolName(t.tool) << (keys ? " by keys" : " by mouse"));
+            // The same stroke, one let go and one lifted before its release comes.
+            ToolRig released;
+            ToolRig lifted;
+            for (ToolRig* rig : {&released, &lifted}) {
+                rig->doc.tool = t.tool;
+                if (keys)
+                    rig->KeyDrag({1, 1}, {VK_RIGHT, VK_DOWN, VK_RIGHT, VK_RIGHT}, rig == &released);
+                else
+                    rig->Drag({1, 1}, {4, 2}, rig == &released);
+            }
+            lifted.view.LiftPen();
+            EXPECT_FALSE(lifted.view.IsPenDown());
+            EXPECT_FALSE(lifted.view.IsDragging());
+            EXPECT_EQ(lifted.Cells(), released.Cells());
+            EXPECT_EQ(lifted.doc.steps, (Steps{t.step, "end"}));
+            EXPECT_EQ(lifted.Screen(), released.Screen());
+
+            // The release, a second lift and a move after it change nothing, and draw nothing.
+            lifted.ClearLogs();
+            lifted.window.grid().TakeDrawCount();
+            if (keys)
+                lifted.view.OnKeyUp(VK_INSERT, 1, 0);
+            else
+                lifted.view.OnLButtonUp(0, HexCenter(4, 2));
+            lifted.view.LiftPen();
+            EXPECT_EQ(lifted.window.grid().TakeDrawCount(), 0);
+            EXPECT_TRUE(lifted.window.invalidated.empty());
+            EXPECT_TRUE(lifted.panes.log.empty());
+            lifted.view.OnKeyDown(VK_DOWN, 1, 0);
+            EXPECT_EQ(lifted.Cells(), released.Cells());
+            EXPECT_EQ(lifted.doc.steps, (Steps{t.step, "end"}));
+        }
+    // With the pen up lifting it does nothing; the fill's pen, with nothing to end, goes up.
+    ToolRig rig;
+    rig.ClearLogs();
+    rig.window.grid().TakeDrawCount();
+    rig.view.LiftPen();
+    EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
+    EXPECT_TRUE(rig.window.invalidated.empty());
+    EXPECT_TRUE(rig.panes.log.empty());
+    rig.doc.tool = EditTool::fill;
+    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.LiftPen();
+    EXPECT_FALSE(rig.view.IsPenDown());
+    EXPECT_EQ(rig.doc.fills.size(), 1u);
+    EXPECT_TRUE(rig.doc.steps.empty());
 }
 
 TEST(ViewTools, EachPaintModeOnEachToolKeepsWhatItShouldOfEachHex)
@@ -283,8 +342,8 @@ TEST(ViewTools, PickTakesTheHexUnderTheCursorOrUnderARightClick)
     EXPECT_EQ(rig.doc.brush, ComposeCell(TERRAIN_MOUNTAIN, 7));
     rig.view.OnRButtonDown(0, HexCenter(6, 4));
     EXPECT_EQ(rig.doc.brush, ComposeCell(TERRAIN_ICE, 12));
-    EXPECT_EQ(rig.view.m_nCursorX, 6);
-    EXPECT_EQ(rig.view.m_nCursorY, 4);
+    EXPECT_EQ(rig.view.CursorX(), 6);
+    EXPECT_EQ(rig.view.CursorY(), 4);
     // Picking writes nothing and leaves the tool alone.
     EXPECT_EQ(rig.doc.tool, EditTool::line);
     EXPECT_FALSE(rig.doc.store.IsDirty());
@@ -302,7 +361,7 @@ TEST(ViewTools, InsertHeldThroughAPageJumpPaintsTheHexesOnTheWay)
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
     rig.window.SetCtrlHeld(false);
     rig.view.OnKeyUp(VK_INSERT, 1, 0);
-    const int to = rig.view.m_nCursorX;
+    const int to = rig.view.CursorX();
     ASSERT_GT(to, 5);
     for (int x = 1; x <= to; ++x) {
         int painted = 0;

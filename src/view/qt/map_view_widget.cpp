@@ -379,10 +379,34 @@ void CMapViewWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::StyleChange)
         m_view.RecalcLayout();  // the bars' thickness may have changed
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        m_view.LiftPen();
     QWidget::changeEvent(event);
 }
 
 // --- input ---
+
+bool CMapViewWidget::event(QEvent* event)
+{
+    // Every widget of a window is told, not only the one with the focus: a mouse stroke goes
+    // on without it.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_view.LiftPen();
+    return QWidget::event(event);
+}
+
+void CMapViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    // For any reason: a popup or a dialog takes the keys, Insert's release among them.
+    m_view.LiftPen();
+    QWidget::focusOutEvent(event);
+}
+
+void CMapViewWidget::hideEvent(QHideEvent* event)
+{
+    m_view.LiftPen();
+    QWidget::hideEvent(event);
+}
 
 void CMapViewWidget::keyPressEvent(QKeyEvent* event)
 {

@@ -10,6 +10,11 @@
 // paint waits (a resize keeps the old pixels, new ones black), the status panes keep their text,
 // and the first paint after the map is back draws it all.
 //
+// The pen is lifted whenever the view stops getting input: the keyboard focus leaves it (a menu
+// or a dialog opening included), its window is deactivated, or it is hidden or disabled. The
+// release of the button or of Insert then goes elsewhere or comes late; when it comes it does
+// nothing.
+//
 // The view works in device pixels: the image, the font and every rectangle and length the view
 // is given are in the screen's own pixels, so that the map is as sharp as the screen. The
 // widget turns mouse points into device pixels and the rectangles to update back into Qt's
@@ -77,9 +82,12 @@ signals:
     void scrollStateChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFontInfo>
 #include <QMenu>
 #include <QScrollBar>
@@ -35,13 +36,15 @@ public:
 };
 
 struct WidgetRig {
-    explicit WidgetRig(int width = 20, int height = 10)
+    // The widget is a window of its own unless it is given one to sit in.
+    explicit WidgetRig(int width = 20, int height = 10, QWidget* window = nullptr) : widget(window)
     {
         widget.SetDocument(&doc);
         widget.SetStatusPanes(&panes);
         widget.resize(640, 480);
         widget.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        widget.window()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.window()));
         EXPECT_TRUE(doc.store.Open(doc.dir.file("dswap.$$$"), width, height));
         const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
         doc.store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
@@ -61,8 +64,8 @@ struct WidgetRig {
     // device-independent pixels).
     QPoint HexCenter(int x, int y)
     {
-        const int P = view().m_nHexPitch;
-        const int L = view().m_nLineHeight;
+        const int P = view().HexPitch();
+        const int L = view().LineHeight();
         const QPointF device(P * x + P / 2, 2 * L * y + (x % 2 == 0 ? L : 0) + L / 2);
         return (device / Ratio()).toPoint();
     }
@@ -86,8 +89,8 @@ struct WidgetRig {
         const QImage full = Screen();
         if (shown == full)
             return "";
-        const int rulerWidth = view().m_bShowCoords ? view().m_nRulerWidth : 0;
-        const int rulerHeight = view().m_bShowCoords ? view().m_nRulerHeight : 0;
+        const int rulerWidth = view().GetShowCoords() ? view().RulerWidth() : 0;
+        const int rulerHeight = view().GetShowCoords() ? view().RulerHeight() : 0;
         std::string parts;
         const auto differs = [&](const char* part, int left, int top, int right, int bottom) {
             const QRect rect(left, top, right - left, bottom - top);
@@ -115,9 +118,9 @@ struct WidgetRig {
     // The brightest pixel within the terrain pairs of hex (x, y), as far as they are visible.
     QColor BrightestInPair(int x, int y)
     {
-        const int P = view().m_nHexPitch;
+        const int P = view().HexPitch();
         const int C = P / 3;
-        const int L = view().m_nLineHeight;
+        const int L = view().LineHeight();
         int px = 0;
         int py = 0;
         view().GetHexOrigin(x, y, px, py);
@@ -224,12 +227,12 @@ bool ChooseFromBarMenu(QScrollBar* bar, QPoint at, const QString& entry)
 TEST(MapViewWidget, FontIsCourierNewMatchedWithWholePixelAdvances)
 {
     WidgetRig rig;
-    const auto* font = dynamic_cast<const CViewFont*>(rig.view().m_pFont.get());
+    const auto* font = dynamic_cast<const CViewFont*>(rig.view().Font());
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(QFontInfo(font->qfont()).family(), "Liberation Mono");
-    EXPECT_GT(rig.view().m_nHexPitch, 0);
-    EXPECT_EQ(rig.view().m_nHexPitch % 3, 0);
-    EXPECT_GT(rig.view().m_nLineHeight, 0);
+    EXPECT_GT(rig.view().HexPitch(), 0);
+    EXPECT_EQ(rig.view().HexPitch() % 3, 0);
+    EXPECT_GT(rig.view().LineHeight(), 0);
     EXPECT_TRUE(rig.widget.focusPolicy() & Qt::StrongFocus);
 }
 
@@ -283,11 +286,11 @@ TEST(MapViewWidget, AHeldInsertKeyPaintsAtEachRepeatAndLiftsThePenOnlyWhenLetGo)
     // A repeat comes as a release and a press, both marked: only the press counts.
     rig.doc.store.SetCell(1, 1, 0);
     send(QEvent::KeyRelease, true);
-    EXPECT_TRUE(rig.view().m_bPenDown);
+    EXPECT_TRUE(rig.view().IsPenDown());
     send(QEvent::KeyPress, true);
     EXPECT_EQ(rig.Cell(1, 1), ComposeCell(TERRAIN_ICE, 1));
     send(QEvent::KeyRelease, false);
-    EXPECT_FALSE(rig.view().m_bPenDown);
+    EXPECT_FALSE(rig.view().IsPenDown());
 }
 
 TEST(MapViewWidget, CtrlIsReadFromTheKeyMessage)
@@ -298,10 +301,10 @@ TEST(MapViewWidget, CtrlIsReadFromTheKeyMessage)
     const int page = rig.widget.horizontalScrollBar()->pageStep();
     EXPECT_EQ(rig.view().GetVisibleUnits().left, page);
     EXPECT_EQ(rig.widget.horizontalScrollBar()->value(), page);
-    EXPECT_EQ(rig.view().m_nCursorX, page / 3);
+    EXPECT_EQ(rig.view().CursorX(), page / 3);
 
     QTest::keyClick(&rig.widget, Qt::Key_Down);  // Ctrl let go: one hex
-    EXPECT_EQ(rig.view().m_nCursorY, 1);
+    EXPECT_EQ(rig.view().CursorY(), 1);
     EXPECT_EQ(rig.view().GetVisibleUnits().top, 0);
 }
 
@@ -311,7 +314,7 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
     WidgetRig rig(200, 200);
     const QImage before = rig.widget.backingImage().copy();
     ASSERT_TRUE(rig.widget.MarkedRegion().isEmpty());
-    const int L = rig.view().m_nLineHeight;
+    const int L = rig.view().LineHeight();
     const int W = before.width();
     const int H = before.height();
 
@@ -332,9 +335,9 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
     rig.view().SetShowCoords(TRUE);
     rig.Settle();
     const QImage ruled = rig.widget.backingImage().copy();
-    const int width = rig.view().m_nRulerWidth;
-    const int top = rig.view().m_nRulerHeight;
-    const int C = rig.view().m_nHexPitch / 3;
+    const int width = rig.view().RulerWidth();
+    const int top = rig.view().RulerHeight();
+    const int C = rig.view().HexPitch() / 3;
     rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
     QRegion expected(W - C, top, C, H - top);
     expected += QRegion(0, 0, width, H);
@@ -372,8 +375,8 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
         int px = 0;
         int py = 0;
         rig.view().GetHexOrigin(x, y, px, py);
-        const int L = rig.view().m_nLineHeight;
-        return rig.widget.backingImage().copy(px, py + L, rig.view().m_nHexPitch, 2 * L);
+        const int L = rig.view().LineHeight();
+        return rig.widget.backingImage().copy(px, py + L, rig.view().HexPitch(), 2 * L);
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -382,7 +385,7 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
             for (int y = 0; y < 40; ++y)
                 rig.doc.store.SetCell(x, y, ComposeCell((x + 2 * y) % TERRAIN_COUNT, x % 4));
         rig.view().SetZoomFont(row.pointSize);
-        const int L = rig.view().m_nLineHeight;
+        const int L = rig.view().LineHeight();
         // A page of 25 lines with most of a line to spare, where the odd columns draw the row
         // below the last one.
         const int bar = rig.widget.height() - rig.area()->height();
@@ -410,7 +413,7 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
             rig.view().MoveCursor(dx, dy);
             rig.Settle();
             ASSERT_TRUE(matchesFullRepaint())
-                << "after a step to " << rig.view().m_nCursorX << ", " << rig.view().m_nCursorY;
+                << "after a step to " << rig.view().CursorX() << ", " << rig.view().CursorY();
         }
         // Rectangles that only the rulers reach, or the second line of a hex below the last row.
         const int W = rig.area()->width();
@@ -471,8 +474,8 @@ void CheckEveryKindOfScroll(int pointSize, int mapSize)
     const auto arrowAtTheEdge = [](bool horz) {
         return [horz](WidgetRig& rig) {
             const CRect units = rig.view().GetVisibleUnits();
-            const int steps = horz ? units.right / 3 - rig.view().m_nCursorX
-                                   : units.bottom / 2 - rig.view().m_nCursorY;
+            const int steps = horz ? units.right / 3 - rig.view().CursorX()
+                                   : units.bottom / 2 - rig.view().CursorY();
             for (int i = 0; i < steps; ++i)
                 rig.view().MoveCursor(horz ? 1 : 0, horz ? 0 : 1);
             rig.Screen();
@@ -597,12 +600,12 @@ TEST(MapViewWidget, AOneHexScrollDrawsOnlyTheStripItUncoversAndTheRulers)
                 // row (the bar's thickness and up to a hex more) are marked.
                 const int W = moved.width();
                 const int H = moved.height();
-                const int P = rig.view().m_nHexPitch;
-                const int L = rig.view().m_nLineHeight;
+                const int P = rig.view().HexPitch();
+                const int L = rig.view().LineHeight();
                 const int bar = qRound(rig.widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent) *
                                        rig.Ratio());
-                const int rulerWidth = rulers ? rig.view().m_nRulerWidth : 0;
-                const int rulerHeight = rulers ? rig.view().m_nRulerHeight : 0;
+                const int rulerWidth = rulers ? rig.view().RulerWidth() : 0;
+                const int rulerHeight = rulers ? rig.view().RulerHeight() : 0;
                 const int distance = move.bar == SB_HORZ ? move.lines * (P / 3) : move.lines * L;
                 QRegion allowed;
                 const bool forward = move.code == SB_LINEDOWN;  // also SB_LINERIGHT
@@ -660,15 +663,15 @@ TEST(MapViewWidget, InsertHeldWithCtrlArrowsPaintsEachNewPageAtOnce)
                 QTest::keyClick(&rig.widget, Qt::Key_Right);
                 QTest::keyClick(&rig.widget, Qt::Key_Down);
                 QTest::keyClick(&rig.widget, k, Qt::ControlModifier);
-                const int x = rig.view().m_nCursorX;
-                const int y = rig.view().m_nCursorY;
+                const int x = rig.view().CursorX();
+                const int y = rig.view().CursorY();
                 rig.Screen();
                 EXPECT_EQ(rig.Cell(x, y), ComposeCell(TERRAIN_FIRE, 3));
                 // A page up puts the cursor on a row that may lie below the window.
                 int px = 0;
                 int py = 0;
                 rig.view().GetHexOrigin(x, y, px, py);
-                const int L = rig.view().m_nLineHeight;
+                const int L = rig.view().LineHeight();
                 if (py + (x % 2 == 0 ? 3 : 2) * L <= rig.widget.backingImage().height()) {
                     const QColor fire = rig.BrightestInPair(x, y);
                     EXPECT_GT(fire.red(), 100) << x << ", " << y;
@@ -690,8 +693,8 @@ TEST(MapViewWidget, TheRulersShowNeitherTheCursorNorPartsOfHexes)
     // Any pixel not grey is the cyan outline or terrain ink.
     const auto colouredInTheRulers = [&rig]() -> std::string {
         const QImage shown = rig.Screen();
-        const int width = rig.view().m_nRulerWidth;
-        const int height = rig.view().m_nRulerHeight;
+        const int width = rig.view().RulerWidth();
+        const int height = rig.view().RulerHeight();
         for (int y = 0; y < rig.widget.backingImage().height(); ++y)
             for (int x = 0; x < rig.widget.backingImage().width(); ++x) {
                 if (x >= width && y >= height)
@@ -719,7 +722,7 @@ TEST(MapViewWidget, TheRulersShowNeitherTheCursorNorPartsOfHexes)
                                                     << y << (pen ? ", painting" : ""));
                     if (pen)
                         QTest::keyPress(&rig.widget, Qt::Key_Insert);
-                    rig.view().MoveCursor(x - rig.view().m_nCursorX, y - rig.view().m_nCursorY);
+                    rig.view().MoveCursor(x - rig.view().CursorX(), y - rig.view().CursorY());
                     ASSERT_EQ(rig.view().GetVisibleUnits(), units);
                     EXPECT_EQ(colouredInTheRulers(), "");
                     if (pen)
@@ -744,8 +747,8 @@ TEST(MapViewWidget, DrawsInDevicePixelsAtTheScreensRatio)
     // The font is made at the matching size: its cells are device pixels.
     const CViewFont atRatio(120, "Courier New", ratio);
     const CViewFont plain(120, "Courier New");
-    EXPECT_EQ(rig.view().m_nLineHeight, atRatio.GetCellHeight());
-    EXPECT_EQ(rig.view().m_nHexPitch, 3 * atRatio.GetCellWidth());
+    EXPECT_EQ(rig.view().LineHeight(), atRatio.GetCellHeight());
+    EXPECT_EQ(rig.view().HexPitch(), 3 * atRatio.GetCellWidth());
     EXPECT_NEAR(atRatio.GetCellHeight(), ratio * plain.GetCellHeight(), 2 * ratio);
     EXPECT_NEAR(atRatio.GetCellWidth(), ratio * plain.GetCellWidth(), ratio);
 
@@ -794,16 +797,118 @@ TEST(MapViewWidget, DraggedThumbsGoPastSixteenBits)
     horz->setSliderPosition(100000);
     EXPECT_EQ(rig.view().GetVisibleUnits().left, 100000);
     EXPECT_EQ(horz->value(), 100000);
-    EXPECT_EQ(rig.view().m_nCursorX, 0);  // a horizontal thumb leaves the cursor
+    EXPECT_EQ(rig.view().CursorX(), 0);  // a horizontal thumb leaves the cursor
 
     QScrollBar* vert = rig.widget.verticalScrollBar();
     vert->setSliderPosition(37);
     EXPECT_EQ(rig.view().GetVisibleUnits().top, 37);
-    EXPECT_EQ(rig.view().m_nCursorY, 18);
+    EXPECT_EQ(rig.view().CursorY(), 18);
 
     // Page clicks come to the view as page codes.
     vert->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(rig.view().GetVisibleUnits().top, 37 + vert->pageStep());
+}
+
+TEST(MapViewWidget, LosingTheInputMidStrokeLiftsThePenAndTheLateReleaseDoesNothing)
+{
+    enum class Way { menu, dialog, deactivated, disabled, hidden };
+    const struct {
+        const char* name;
+        Way way;
+        bool focused;  // whether the view has the keyboard focus during the stroke
+    } ways[] = {
+        {"a menu pops up", Way::menu, true},
+        {"a dialog opens", Way::dialog, true},
+        // Without the focus, which would leave too, the view has only these to go by.
+        {"the window is deactivated", Way::deactivated, false},
+        {"the view is disabled", Way::disabled, false},
+        {"the view is hidden", Way::hidden, false},
+    };
+    const MapCell fire = ComposeCell(TERRAIN_FIRE, 0);
+    for (const auto& w : ways)
+        for (const bool mouse : {true, false}) {
+            SCOPED_TRACE(testing::Message() << w.name << (mouse ? ", by mouse" : ", by Insert"));
+            // As in the main window: the view one widget of a larger window.
+            QWidget window;
+            window.resize(700, 520);
+            WidgetRig rig(20, 10, &window);
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            if (w.focused)
+                rig.widget.setFocus();
+            else
+                rig.widget.clearFocus();
+            ASSERT_EQ(rig.widget.hasFocus(), w.focused);
+            const auto key = [&rig](QEvent::Type type, Qt::Key k) {
+                QKeyEvent event(type, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(&rig.widget, &event);
+            };
+            const auto cells = [&rig] {
+                std::vector<MapCell> all;
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 20; ++x)
+                        all.push_back(rig.Cell(x, y));
+                return all;
+            };
+
+            // A stroke from (2, 2) to (3, 2), its release still to come.
+            rig.doc.brush = fire;
+            SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(2, 2), Qt::NoButton);
+            if (mouse) {
+                SendMouse(rig.area(), QEvent::MouseButtonPress, rig.HexCenter(2, 2),
+                          Qt::LeftButton);
+                SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(3, 2), Qt::LeftButton);
+            } else {
+                key(QEvent::KeyPress, Qt::Key_Insert);
+                key(QEvent::KeyPress, Qt::Key_Right);
+                key(QEvent::KeyRelease, Qt::Key_Right);
+            }
+            ASSERT_TRUE(rig.view().IsPenDown());
+            ASSERT_EQ(rig.Cell(3, 2), fire);
+
+            QMenu menu;
+            QDialog dialog;
+            switch (w.way) {
+            case Way::menu:
+                menu.addAction("Zoom In");
+                menu.popup(rig.widget.mapToGlobal(QPoint(5, 5)));
+                break;
+            case Way::dialog:
+            case Way::deactivated:
+                dialog.show();
+                ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isActiveWindow(); }));
+                break;
+            case Way::disabled: rig.widget.setEnabled(false); break;
+            case Way::hidden: rig.widget.hide(); break;
+            }
+            // The stroke is a whole step at once, ready to be undone.
+            EXPECT_FALSE(rig.view().IsPenDown());
+            EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+            EXPECT_FALSE(rig.doc.inStep);
+
+            menu.close();
+            dialog.close();
+            rig.widget.setEnabled(true);
+            rig.widget.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            // The button still held, or Insert's release gone to the dialog: moves paint
+            // nothing, and neither does the release when it comes at last.
+            const std::vector<MapCell> painted = cells();
+            SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(5, 4),
+                      mouse ? Qt::LeftButton : Qt::NoButton);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(&rig.widget, Qt::Key_Right);
+            if (mouse)
+                SendMouse(rig.area(), QEvent::MouseButtonRelease, rig.HexCenter(8, 4),
+                          Qt::NoButton);
+            else
+                key(QEvent::KeyRelease, Qt::Key_Insert);
+            EXPECT_EQ(rig.view().CursorX(), 8);
+            EXPECT_FALSE(rig.view().IsPenDown());
+            EXPECT_EQ(cells(), painted);
+            EXPECT_EQ(rig.doc.steps, (std::vector<std::string>{"Paint", "end"}));
+        }
 }
 
 // The tools with real events: what the screen shows while and after a tool works is what a
@@ -880,8 +985,8 @@ TEST(MapViewWidgetTools, LinesAndRectanglesPreviewWhatTheyWriteByMouseAndByKeys)
                 ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
             }
         }
-        ASSERT_EQ(rig.view().m_nCursorX, 6);
-        ASSERT_EQ(rig.view().m_nCursorY, 5);
+        ASSERT_EQ(rig.view().CursorX(), 6);
+        ASSERT_EQ(rig.view().CursorY(), 5);
         EXPECT_TRUE(rig.doc.steps.empty());
         EXPECT_NE(rig.Screen(), before);
         const QImage preview = rig.Screen();
@@ -942,9 +1047,9 @@ TEST(MapViewWidgetTools, ARightClickPicksTheHexUnderThePointer)
     rig.doc.tool = EditTool::rectangle;
     QTest::mouseClick(rig.area(), Qt::RightButton, {}, rig.HexCenter(5, 3));
     EXPECT_EQ(rig.doc.brush, ComposeCell(TERRAIN_BRIDGE, 11));
-    EXPECT_EQ(rig.view().m_nCursorX, 5);
-    EXPECT_EQ(rig.view().m_nCursorY, 3);
-    EXPECT_FALSE(rig.view().m_bPenDown);
+    EXPECT_EQ(rig.view().CursorX(), 5);
+    EXPECT_EQ(rig.view().CursorY(), 3);
+    EXPECT_FALSE(rig.view().IsPenDown());
     EXPECT_TRUE(rig.doc.steps.empty());
 }
 
