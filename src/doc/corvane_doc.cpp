@@ -472,9 +472,16 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 
 void CCorvaneDoc::ReportTrouble(const std::string& what)
 {
-    // Said once the event that met it has ended: never from inside a paint or a stroke.
+    // Said once the event that met it has ended, never from inside a paint or a stroke; a
+    // failing disk fails every read of a paint, which is said once.
+    if (m_troublePending.exchange(true))
+        return;
     QMetaObject::invokeMethod(
-        this, [this, text = ScratchTrouble(what)] { emit troubleReported(text); },
+        this,
+        [this, text = ScratchTrouble(what)] {
+            m_troublePending = false;
+            emit troubleReported(text);
+        },
         Qt::QueuedConnection);
 }
 
@@ -499,7 +506,16 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     if (IsBusy())
         return;
     if (hexes < kWorkerStepHexes || !m_journal.IsOpen()) {
-        IViewDocument::RunStep(name, hexes, write);
+        BeginStep(name);
+        try {
+            write();
+        } catch (const CFileException& e) {
+            // Reading the map under the step failed: what it wrote is taken back.
+            m_journal.CancelStep();
+            NoteContentChanged();
+            ReportTrouble(e.what());
+        }
+        EndStep();
         return;
     }
     if (!EndStrokeForJob())
@@ -528,7 +544,15 @@ bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progre
             // The writing asks about cancelling itself, between whole runs; the taking back
             // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
-            if (write(progress)) {
+            bool cancelled = false;
+            try {
+                cancelled = write(progress);
+            } catch (const CFileException&) {
+                // A failure of the store or a spill file: what the step wrote is taken back.
+                m_journal.CancelStep(&progress);
+                throw;
+            }
+            if (cancelled) {
                 m_journal.CancelStep(&progress);
                 throw CWorkCancelled{};
             }
@@ -559,14 +583,7 @@ bool CCorvaneDoc::FillAt(int x, int y)
     return StartStepJob(Job::fill, [this, options, x, y, brush,
                                     mode](CWorkProgress& progress) mutable {
         options.progress = &progress;
-        try {
-            return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options)
-                .bCancelled;
-        } catch (const CFileException&) {
-            // A failure of the store or the spill file: what the fill wrote is taken back.
-            m_journal.CancelStep(&progress);
-            throw;
-        }
+        return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options).bCancelled;
     });
 }
 

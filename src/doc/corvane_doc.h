@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -239,6 +240,7 @@ private:
     StepWriterForDoc m_stepWriter{*this};
     std::uint64_t m_journalCap = CUndoJournal::kDefaultCap;
     bool m_stepRefused = false;
+    std::atomic<bool> m_troublePending{false};  // a troubleReported on its way
     // A step that is a job (RunStep): its progress and the hexes written so far.
     CProgressScope* m_stepScope = nullptr;
     std::uint64_t m_stepHexes = 0;

@@ -66,7 +66,14 @@ bool CBigScrollView::ReadCell(int x, int y, BYTE& cell)
         cell = TERRAIN_OUTSIDE;
         return false;
     }
-    return m_rowCache.GetCell(m_pDocument->GetMapStore(), x, y, cell);
+    try {
+        return m_rowCache.GetCell(m_pDocument->GetMapStore(), x, y, cell);
+    } catch (const CFileException& e) {
+        // Drawn as off the map; the document tells the user once the event has ended.
+        m_pDocument->ReportTrouble(e.what());
+        cell = TERRAIN_OUTSIDE;
+        return false;
+    }
 }
 
 void CBigScrollView::DrawPiece(CTextSurface& dc, std::string_view text, int left, int top,

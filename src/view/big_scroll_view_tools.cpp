@@ -150,7 +150,7 @@ void CBigScrollView::PickAtCursor()
     if (m_pDocument == nullptr || !HasMapSize())
         return;
     BYTE cell = TERRAIN_OUTSIDE;
-    if (m_pDocument->GetMapStore().GetCell(m_nCursorX, m_nCursorY, cell))
+    if (ReadCell(m_nCursorX, m_nCursorY, cell))
         m_pDocument->PickBrush(cell);
 }
 

@@ -1,5 +1,8 @@
 #include "doc/corvane_doc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QProgressBar>
@@ -580,6 +583,57 @@ TEST_F(DocTest, ProgressReachesTheBarOnlyWhenItWouldChange)
     EXPECT_GE(changes, bar->width() / 2);
     progress.End();
     EXPECT_FALSE(progress.Control().IsWindow());
+}
+
+}  // namespace
+
+namespace {
+
+// Points the open file at `path` (removed from its folder while open, or not) to /dev/full:
+// its later writes fail for want of room.
+void FillUpTheDiskUnder(const std::string& path)
+{
+    const std::string wanted =
+        (std::filesystem::canonical(std::filesystem::path(path).parent_path()) /
+         std::filesystem::path(path).filename())
+            .string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target != wanted && target != wanted + " (deleted)")
+            continue;
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        ASSERT_GE(::dup2(full, std::stoi(entry.path().filename().string())), 0);
+        ::close(full);
+        return;
+    }
+    FAIL() << "no open file " << path;
+}
+
+// A stroke on the UI thread whose journal cannot be written: the step is taken back and the
+// user told through troubleReported, later; nothing is thrown into the event that painted.
+TEST_F(DocTest, AStrokeTheJournalRefusesIsTakenBackAndSaidNotThrown)
+{
+    newMap(40, 30);
+    const std::string before = scratch();
+    FillUpTheDiskUnder(UndoJournalPath(doc.GetMapStore().GetScratchPath()));
+    QSignalSpy trouble(&doc, &CCorvaneDoc::troubleReported);
+    EXPECT_NO_THROW({
+        doc.BeginStep("Paint");
+        for (int y = 0; y < 30; ++y) {
+            const std::vector<BYTE> cells(40, ComposeCell(TERRAIN_WATER, y % 16));
+            doc.StepWriter().WriteRun(0, y, 40, cells.data());
+        }
+        doc.EndStep();
+    });
+    EXPECT_EQ(trouble.count(), 0);  // not from inside the stroke
+    QApplication::processEvents();
+    ASSERT_EQ(trouble.count(), 1);
+    EXPECT_TRUE(trouble.front().front().toString().startsWith(
+        "The map's scratch file could not be used."));
+    EXPECT_EQ(scratch(), before);
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 }  // namespace
