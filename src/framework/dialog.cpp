@@ -28,13 +28,20 @@ QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const
     return QRect(x * baseX / 4, y * baseY / 8, cx * baseX / 4, cy * baseY / 8);
 }
 
-int CDialog::DoModal()
+void CDialog::Ask(std::function<void(int result)> then)
 {
     setResult(IDCANCEL);
-    if (g_modalHandler)
-        return g_modalHandler(*this);
-    exec();
-    return result();
+    if (g_modalHandler) {
+        const int result = g_modalHandler(*this);
+        then(result);
+        deleteLater();
+        return;
+    }
+    connect(this, &QDialog::finished, this, [this, then = std::move(then)](int result) {
+        then(result);
+        deleteLater();
+    });
+    open();
 }
 
 void CDialog::accept()

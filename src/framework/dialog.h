@@ -1,7 +1,8 @@
 #pragma once
-// The editor's modal dialogs. DoModal runs one, or hands it to the handler a test has set, so
-// that no dialog blocks an automated run. A dialog ends with IDOK, IDCANCEL or a code of its
-// own (done(IDYES)); a dialog that checks what was entered does so in accept().
+// The editor's modal dialogs. Ask shows one over its window and returns at once; what the user
+// answers reaches a continuation. A test's handler answers instead, at once, so that no dialog
+// blocks an automated run. A dialog ends with IDOK, IDCANCEL or a code of its own
+// (done(IDYES)); a dialog that checks what was entered does so in accept().
 
 #include <QDialog>
 #include <QStyle>
@@ -23,8 +24,10 @@ public:
     // of its height down; lengths given in them grow with the font.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
 
-    // Runs the dialog modally; what it ended with (IDCANCEL when closed by its close box).
-    int DoModal();
+    // Shows the dialog modal to its window, without an event loop of its own, and returns at
+    // once; `then` runs with what it ended with (IDCANCEL when closed by its close box), after
+    // which the dialog deletes itself: make it with new.
+    void Ask(std::function<void(int result)> then);
     // What the dialog ended with so far: IDCANCEL until it ends otherwise.
     int GetResult() const { return result(); }
 
@@ -35,8 +38,8 @@ public:
     void accept() override;
     void reject() override;
 
-    // Tests run dialogs through a handler of their own instead of a modal loop: it gets the
-    // dialog and returns what DoModal returns.
+    // Tests answer dialogs through a handler of their own: it gets the dialog and returns what
+    // the dialog ended with.
     using ModalHandler = std::function<int(CDialog&)>;
     static ModalHandler SetModalHandler(ModalHandler handler);
 

@@ -6,8 +6,10 @@
 
 class QWidget;
 
-// True with a chosen path; false when the user cancelled.
-bool PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion, QString& path);
+// Shows the file dialog modal to its window and returns at once; `then` runs with the chosen
+// path, or an empty one when the user cancelled.
+void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
+                    std::function<void(const QString& path)> then);
 
 using FileNameHandler = std::function<bool(bool bOpen, const QString& suggestion, QString& path)>;
 FileNameHandler SetFileNameHandler(FileNameHandler handler);

@@ -7,10 +7,16 @@ namespace {
 MessageBoxHandler g_handler;
 }
 
-int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType)
+void MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType,
+                std::function<void(int answer)> then)
 {
-    if (g_handler)
-        return g_handler(text, caption, nType);
+    const bool yesNo = (nType & 0x0F) == MB_YESNO;
+    if (g_handler) {
+        const int answer = g_handler(text, caption, nType);
+        if (then)
+            then(answer);
+        return;
+    }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if ((nType & 0xF0) == MB_ICONEXCLAMATION)
         icon = QMessageBox::Warning;
@@ -18,15 +24,19 @@ int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UIN
         icon = QMessageBox::Information;
     else if ((nType & 0xF0) == MB_ICONQUESTION)
         icon = QMessageBox::Question;
-    if ((nType & 0x0F) == MB_YESNO) {
-        QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, pOwner);
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    auto* box = new QMessageBox(icon, caption, text,
+                                yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                                pOwner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (yesNo) {
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, pOwner);
-    box.exec();
-    return IDOK;
+    QObject::connect(box, &QMessageBox::finished, box, [yesNo, then = std::move(then)](int result) {
+        if (then)
+            then(!yesNo ? IDOK : result == QMessageBox::Yes ? IDYES : IDNO);
+    });
+    box->open();
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)

@@ -18,9 +18,11 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Shows a modal box with an OK button (IDOK), or Yes and No with MB_YESNO (IDYES or IDNO; the
-// close box and Escape answer No).
-int MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK);
+// Shows a box modal to its owner with an OK button (IDOK), or Yes and No with MB_YESNO (IDYES or
+// IDNO; the close box and Escape answer No), and returns at once: `then`, when given, runs with
+// the answer once the user has given it.
+void MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType = MB_OK,
+                std::function<void(int answer)> then = {});
 
 using MessageBoxHandler =
     std::function<int(const QString& text, const QString& caption, UINT nType)>;

@@ -94,31 +94,43 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
 
 void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
 {
-    std::vector<CRecoverableMap> maps;
+    auto maps = std::make_shared<std::vector<CRecoverableMap>>();
     try {
-        maps = FindRecoverableMaps(m_pDoc->ScratchFolder());
+        *maps = FindRecoverableMaps(m_pDoc->ScratchFolder());
     } catch (const CFileException&) {
         // A folder that cannot be read holds nothing to offer; New tells why.
     }
-    const CRecoverableMap* chosen = nullptr;
-    for (const CRecoverableMap& map : maps) {
-        CRecoverMapDlg dlg(map, chosen == nullptr, m_pFrame.get());
-        switch (dlg.DoModal()) {
-        case CRecoverMapDlg::recover:
-            if (!map.damaged && !chosen)
-                chosen = &map;
-            break;
-        case CRecoverMapDlg::discard:
-            DiscardRecoverableMap(map);
-            break;
-        default:
-            break;  // offered again at the next start
-        }
+    OfferRecoverable(maps, 0, std::nullopt, std::move(then));
+}
+
+void CCorvaneApp::OfferRecoverable(std::shared_ptr<const std::vector<CRecoverableMap>> maps,
+                                   std::size_t next, std::optional<std::size_t> chosen,
+                                   std::function<void(bool recovered)> then)
+{
+    if (next == maps->size()) {
+        if (!chosen || !m_pDoc->Recover((*maps)[*chosen], [then](const JobResult& result) {
+                then(result.Succeeded());
+            }))
+            then(false);
+        return;
     }
-    if (!chosen || !m_pDoc->Recover(*chosen, [then](const JobResult& result) {
-            then(result.Succeeded());
-        }))
-        then(false);
+    const CRecoverableMap& map = (*maps)[next];
+    (new CRecoverMapDlg(map, !chosen, m_pFrame.get()))
+        ->Ask([this, maps, next, chosen, then = std::move(then)](int answer) mutable {
+            const CRecoverableMap& offered = (*maps)[next];
+            switch (answer) {
+            case CRecoverMapDlg::recover:
+                if (!offered.damaged && !chosen)
+                    chosen = next;
+                break;
+            case CRecoverMapDlg::discard:
+                DiscardRecoverableMap(offered);
+                break;
+            default:
+                break;  // offered again at the next start
+            }
+            OfferRecoverable(maps, next + 1, chosen, std::move(then));
+        });
 }
 
 void CCorvaneApp::OnUpdateRecentFileMenu()
@@ -131,26 +143,28 @@ void CCorvaneApp::OnUpdateRecentFileMenu()
 
 void CCorvaneApp::OnAppAbout()
 {
-    CAboutDlg dlg(m_pFrame.get());
-    dlg.DoModal();
+    (new CAboutDlg(m_pFrame.get()))->Ask([](int) {});
 }
 
 void CCorvaneApp::OnFileNew()
 {
     // Cancelling the size keeps the map, its name and its changed state.
     m_pFrame->SaveModified([this] {
-        CMapSizeDlg dlg(m_pFrame.get());
-        if (dlg.DoModal() == IDOK)
-            m_pDoc->NewMap(dlg.m_nWidth, dlg.m_nHeight);
+        auto* dlg = new CMapSizeDlg(m_pFrame.get());
+        dlg->Ask([this, dlg](int answer) {
+            if (answer == IDOK)
+                m_pDoc->NewMap(dlg->m_nWidth, dlg->m_nHeight);
+        });
     });
 }
 
 void CCorvaneApp::OnFileOpen()
 {
     m_pFrame->SaveModified([this] {
-        QString path;
-        if (PromptFileName(m_pFrame.get(), true, QString(), path))
-            OpenDocumentFile(path);
+        PromptFileName(m_pFrame.get(), true, QString(), [this](const QString& path) {
+            if (!path.isEmpty())
+                OpenDocumentFile(path);
+        });
     });
 }
 

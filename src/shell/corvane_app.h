@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include "framework/recent_file_list.h"
+#include "model/map_recovery.h"
 #include "platform/types.h"
 
 class CCorvaneDoc;
@@ -49,6 +51,10 @@ public:
     CMainFrame* GetMainWnd() const { return m_pFrame.get(); }
 
 private:
+    // Offers maps[next] onwards, one dialog after another, then recovers the one chosen.
+    void OfferRecoverable(std::shared_ptr<const std::vector<CRecoverableMap>> maps,
+                          std::size_t next, std::optional<std::size_t> chosen,
+                          std::function<void(bool recovered)> then);
     // The File menu's recent files, as the list holds them now.
     void OnUpdateRecentFileMenu();
 

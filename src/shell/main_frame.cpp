@@ -160,8 +160,8 @@ int CMainFrame::OnCreate()
         if (m_bTroubleShown)
             return;
         m_bTroubleShown = true;
-        MessageBox(this, message, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
-        m_bTroubleShown = false;
+        MessageBox(this, message, AppTitle(), MB_OK | MB_ICONEXCLAMATION,
+                   [this](int) { m_bTroubleShown = false; });
     });
     // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
     m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -353,39 +353,37 @@ void CMainFrame::SaveModified(std::function<void()> proceed)
         proceed();
         return;
     }
-    CSaveChangesDlg dlg(this);
-    switch (dlg.DoModal()) {
-    case IDYES:
-        SaveDocument(false, [proceed = std::move(proceed)](bool saved) {
-            if (saved)
-                proceed();
-        });
-        break;
-    case IDNO: proceed(); break;
-    default: break;
-    }
+    (new CSaveChangesDlg(this))->Ask([this, proceed = std::move(proceed)](int answer) {
+        switch (answer) {
+        case IDYES:
+            SaveDocument(false, [proceed](bool saved) {
+                if (saved)
+                    proceed();
+            });
+            break;
+        case IDNO: proceed(); break;
+        default: break;
+        }
+    });
 }
 
 void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> then)
 {
-    const auto notSaved = [&then] {
-        if (then)
+    const auto save = [this, then](const QString& path) {
+        const bool started = !path.isEmpty() && m_doc.Save(path, [then](const JobResult& result) {
+            if (then)
+                then(result.Succeeded());
+        });
+        if (!started && then)
             then(false);
     };
     if (!m_doc.CanSave())
-        return notSaved();
-    QString path = bAskName ? QString() : m_doc.GetPathName();
-    if (path.isEmpty()) {
-        const QString suggestion =
-            m_doc.GetPathName().isEmpty() ? m_doc.GetTitle() : m_doc.GetPathName();
-        if (!PromptFileName(this, false, suggestion, path))
-            return notSaved();
-    }
-    if (!m_doc.Save(path, [then](const JobResult& result) {
-            if (then)
-                then(result.Succeeded());
-        }))
-        notSaved();
+        return save(QString());
+    if (!bAskName && !m_doc.GetPathName().isEmpty())
+        return save(m_doc.GetPathName());
+    const QString suggestion =
+        m_doc.GetPathName().isEmpty() ? m_doc.GetTitle() : m_doc.GetPathName();
+    PromptFileName(this, false, suggestion, save);
 }
 
 void CMainFrame::OnBusyChanged(bool bBusy)
@@ -426,15 +424,20 @@ void CMainFrame::OnJobFinished(CCorvaneDoc::Job, const JobResult& result)
 bool CMainFrame::OnClose()
 {
     if (m_doc.IsBusy()) {
-        const int answer =
-            MessageBox(this,
-                       "The map is still being worked on. Stop the work and close the editor?\n\n"
-                       "A save that is stopped leaves the file on disk as it was.",
-                       AppTitle(), MB_YESNO | MB_ICONQUESTION);
-        if (answer == IDYES) {
-            m_bCloseWhenIdle = true;
-            m_doc.CancelWork();
-        }
+        MessageBox(this,
+                   "The map is still being worked on. Stop the work and close the editor?\n\n"
+                   "A save that is stopped leaves the file on disk as it was.",
+                   AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
+                       if (answer != IDYES)
+                           return;
+                       // Closed once the job has unwound (OnBusyChanged), or now if it
+                       // ended while the question was up.
+                       m_bCloseWhenIdle = true;
+                       if (m_doc.IsBusy())
+                           m_doc.CancelWork();
+                       else
+                           OnBusyChanged(false);
+                   });
         return false;
     }
     if (m_bCloseConfirmed || !m_doc.IsModified())
@@ -492,10 +495,13 @@ void CMainFrame::OnGoToHex()
     CBigScrollView* view = GetActiveView();
     if (!view || !m_doc.GetMapStore().HasMap())
         return;
-    CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
-    if (dlg.DoModal() == IDOK)
-        view->CentreOn(dlg.m_nX, dlg.m_nY);
-    FocusMap();
+    auto* dlg =
+        new CGoToHexDlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
+    dlg->Ask([this, view, dlg](int answer) {
+        if (answer == IDOK)
+            view->CentreOn(dlg->m_nX, dlg->m_nY);
+        FocusMap();
+    });
 }
 
 bool CMainFrame::GoToHex(int x, int y)
@@ -640,18 +646,21 @@ void CMainFrame::OnFileExportImage()
 {
     if (!m_doc.CanSave())
         return;
-    CExportImageDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
-    if (dlg.DoModal() != IDOK)
-        return;
-    // Named after the map, in its folder.
-    const QFileInfo map(m_doc.GetPathName());
-    QString path = m_doc.GetPathName().isEmpty()
-                       ? QString("map.png")
-                       : map.path() + "/" + map.completeBaseName() + ".png";
-    if (!PromptFileName(this, false, path, path))
-        return;
-    // A failure is told as every job's is (OnJobFinished).
-    m_pImageExport->Run(path, dlg.m_area);
+    auto* dlg = new CExportImageDlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
+    dlg->Ask([this, dlg](int answer) {
+        if (answer != IDOK)
+            return;
+        // Named after the map, in its folder.
+        const QFileInfo map(m_doc.GetPathName());
+        const QString suggestion = m_doc.GetPathName().isEmpty()
+                                       ? QString("map.png")
+                                       : map.path() + "/" + map.completeBaseName() + ".png";
+        PromptFileName(this, false, suggestion, [this, area = dlg->m_area](const QString& path) {
+            // A failure is told as every job's is (OnJobFinished).
+            if (!path.isEmpty())
+                m_pImageExport->Run(path, area);
+        });
+    });
 }
 
 void CMainFrame::OnAppExit()

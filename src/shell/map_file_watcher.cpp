@@ -87,25 +87,35 @@ void CMapFileWatcher::Settled()
         return;  // the editor's own save, or a write that put back what was there
     m_known = now;
 
-    if (m_doc.IsModified()) {
-        m_bAsking = true;
-        const int answer = MessageBox(
-            m_pOwner,
-            QString("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
-                .arg(QDir::toNativeSeparators(m_strPath)),
-            AppTitle(), MB_YESNO | MB_ICONQUESTION);
-        m_bAsking = false;
-        if (answer != IDYES) {
-            m_bStopped = true;
-            m_watcher.removePaths(m_watcher.files());
-            return;
-        }
-        // Changed again while the question was up: what is read now is the newest.
-        m_known = StampOf(m_strPath);
+    if (!m_doc.IsModified()) {
+        Reload();
+        return;
     }
+    m_bAsking = true;
+    MessageBox(m_pOwner,
+               QString("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
+                   .arg(QDir::toNativeSeparators(m_strPath)),
+               AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
+                   m_bAsking = false;
+                   if (answer != IDYES) {
+                       m_bStopped = true;
+                       m_watcher.removePaths(m_watcher.files());
+                       return;
+                   }
+                   // Changed again while the question was up: what is read now is the newest.
+                   m_known = StampOf(m_strPath);
+                   Reload();
+               });
+}
+
+void CMapFileWatcher::Reload()
+{
     const QString path = m_strPath;
-    m_doc.Reload([this, path](const JobResult& result) {
+    const bool started = m_doc.Reload([this, path](const JobResult& result) {
         if (result.Succeeded())
             emit reloaded(path);
     });
+    // Another job came first (one started while the question was up): tried after it.
+    if (!started && m_doc.IsBusy())
+        QTimer::singleShot(m_settle.interval(), this, &CMapFileWatcher::Reload);
 }

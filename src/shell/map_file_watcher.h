@@ -44,6 +44,8 @@ private:
     void FileChanged();
     // The file has been still for the settle time.
     void Settled();
+    // Reads the file again as the document's job.
+    void Reload();
     // A replaced file is a new one to the system's watch.
     void WatchAgain();
 
