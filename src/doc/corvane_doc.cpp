@@ -180,8 +180,8 @@ bool CCorvaneDoc::StartMapJob(Job job,
         [this, adopted = std::move(adopted)](std::exception_ptr error) {
             if (error)
                 return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
-            m_width = m_store.m_nWidth;
-            m_height = m_store.m_nHeight;
+            m_width = m_store.Width();
+            m_height = m_store.Height();
             // New, Open and a recovered map each start with an empty history.
             const QString historyTrouble = StartHistory();
             emit mapChanged();
