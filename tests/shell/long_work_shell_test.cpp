@@ -85,7 +85,7 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
     const auto c = atMidway([&] {
         for (UINT id : greyed)
             during.push_back(frame->Action(id)->isEnabled());
-        zoomDuring = frame->m_wndToolBar->m_wndZoom->isEnabled();
+        zoomDuring = frame->m_wndToolBar->ZoomBox()->isEnabled();
         cancelShown = frame->m_wndStatusBar->CancelButton()->isVisible();
         barShown = !frame->m_wndStatusBar->findChildren<QProgressBar*>().isEmpty();
         // A greyed command does nothing: no size dialog, no second work.
@@ -110,7 +110,7 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
                     ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER, ID_PAINT_TERRAIN_ONLY})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
-    EXPECT_TRUE(frame->m_wndToolBar->m_wndZoom->isEnabled());
+    EXPECT_TRUE(frame->m_wndToolBar->ZoomBox()->isEnabled());
     EXPECT_FALSE(frame->m_wndStatusBar->CancelButton()->isVisible());
 }
 

@@ -21,7 +21,7 @@ class MainFrameTest : public ShellTest {
 protected:
     void SetUp() override { start(); }
 
-    QComboBox* elevation() { return frame->m_wndToolBar->m_wndElevation; }
+    QComboBox* elevation() { return frame->m_wndToolBar->ElevationBox(); }
     QMenu* menu(int index) { return frame->Menus()[index]; }
     // The checked items of a menu, as it is now: nothing brings them up to date first.
     std::vector<std::string> checkedItems(QMenu* m)

@@ -304,7 +304,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     EXPECT_EQ(doc->GetBrush(), ComposeCell(TERRAIN_WATER, 3));
     EXPECT_EQ(doc->GetBrushRadius(), 4);
     RunUntilIdle();
-    EXPECT_EQ(frame->m_wndToolBar->m_wndElevation->currentIndex(), 3);
+    EXPECT_EQ(frame->m_wndToolBar->ElevationBox()->currentIndex(), 3);
     EXPECT_TRUE(frame->Action(ID_TOOL_LINE)->isChecked());
 
     // Back as it was at first, and that is kept too.

@@ -278,7 +278,7 @@ TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
         font.setPointSizeF(original.pointSizeF() * scale);
         bar->setFont(font);
         RunUntilIdle();
-        for (QComboBox* combo : {bar->m_wndZoom, bar->m_wndElevation}) {
+        for (QComboBox* combo : {bar->ZoomBox(), bar->ElevationBox()}) {
             SCOPED_TRACE(combo->objectName().toStdString());
             QStyleOptionComboBox option;
             option.initFrom(combo);
@@ -289,12 +289,12 @@ TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
                                                                QStyle::SC_ComboBoxEditField, combo);
             const QFontMetrics metrics(combo->font());
             EXPECT_EQ(combo->font().pointSizeF(), font.pointSizeF());
-            for (int i = 0; i < bar->m_wndZoom->count(); ++i)
-                EXPECT_LE(metrics.horizontalAdvance(bar->m_wndZoom->itemText(i)), field.width())
-                    << bar->m_wndZoom->itemText(i).toStdString();
+            for (int i = 0; i < bar->ZoomBox()->count(); ++i)
+                EXPECT_LE(metrics.horizontalAdvance(bar->ZoomBox()->itemText(i)), field.width())
+                    << bar->ZoomBox()->itemText(i).toStdString();
         }
-        EXPECT_EQ(bar->m_wndElevation->width(), bar->m_wndZoom->width());
-        EXPECT_EQ(bar->GetItemRect(4).width(), bar->m_wndZoom->width());
+        EXPECT_EQ(bar->ElevationBox()->width(), bar->ZoomBox()->width());
+        EXPECT_EQ(bar->GetItemRect(4).width(), bar->ZoomBox()->width());
     }
 }
 
