@@ -293,7 +293,7 @@ TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
         for (QAction* a : file->actions())
             if (a->data().toUInt() == ID_FILE_SAVE || a->data().toUInt() == ID_FILE_SAVE_AS)
                 on << (a->isEnabled() ? "on" : "off");
-        for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.id == ID_FILE_SAVE)
                 on << (slot.action->isEnabled() ? "on" : "off");
         return on.join(" ");

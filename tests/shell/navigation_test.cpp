@@ -138,8 +138,8 @@ TEST_F(NavigationTest, GoToHexCentresTheViewOnAFarHex)
     EXPECT_LE(std::abs((units.left + units.right) / 2 - 3002), 1);
     EXPECT_LE(std::abs((units.top + units.bottom) / 2 - 1401), 1);
     frame->ViewWidget()->RenderMarked();
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(0), "X Pos: 1000");
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(1), "Y Pos: 700");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "X Pos: 1000");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(1), "Y Pos: 700");
 }
 
 TEST_F(NavigationTest, GoToHexIsGreyedWithoutAMap)
@@ -297,14 +297,14 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     EXPECT_EQ(view().HexPitch(), view().Font()->GetTextExtent("/  ").cx);
     EXPECT_EQ(view().GetShowCoords(), 1);
     EXPECT_TRUE(frame->Action(ID_VIEW_COORDINATES)->isChecked());
-    EXPECT_TRUE(frame->m_wndToolBar->isHidden());
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
     EXPECT_FALSE(frame->Action(ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_EQ(doc->GetTool(), EditTool::line);
     EXPECT_EQ(doc->GetPaintMode(), PaintMode::terrainOnly);
     EXPECT_EQ(doc->GetBrush(), ComposeCell(TERRAIN_WATER, 3));
     EXPECT_EQ(doc->GetBrushRadius(), 4);
     RunUntilIdle();
-    EXPECT_EQ(frame->m_wndToolBar->ElevationBox()->currentIndex(), 3);
+    EXPECT_EQ(frame->ToolBar()->ElevationBox()->currentIndex(), 3);
     EXPECT_TRUE(frame->Action(ID_TOOL_LINE)->isChecked());
 
     // Back as it was at first, and that is kept too.
@@ -312,7 +312,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     command(ID_VIEW_COORDINATES);
     ASSERT_TRUE(closeWindow());
     restart();
-    EXPECT_FALSE(frame->m_wndToolBar->isHidden());
+    EXPECT_FALSE(frame->ToolBar()->isHidden());
     EXPECT_EQ(view().GetShowCoords(), 0);
 }
 
