@@ -141,7 +141,7 @@ void CCorvaneApp::OnFileNew()
     m_pFrame->SaveModified([this] {
         CMapSizeDlg dlg(m_pFrame.get());
         if (dlg.DoModal() == IDOK)
-            m_pDoc->NewMap(dlg.m_nWidth, dlg.m_nHeight);
+            m_pDoc->NewMap(dlg.Width(), dlg.Height());
     });
 }
 

@@ -494,7 +494,7 @@ void CMainFrame::OnGoToHex()
         return;
     CGoToHexDlg dlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
     if (dlg.DoModal() == IDOK)
-        view->CentreOn(dlg.m_nX, dlg.m_nY);
+        view->CentreOn(dlg.X(), dlg.Y());
     FocusMap();
 }
 
@@ -651,7 +651,7 @@ void CMainFrame::OnFileExportImage()
     if (!PromptFileName(this, false, path, path))
         return;
     // A failure is told as every job's is (OnJobFinished).
-    m_pImageExport->Run(path, dlg.m_area);
+    m_pImageExport->Run(path, dlg.Area());
 }
 
 void CMainFrame::OnAppExit()

@@ -61,11 +61,11 @@ protected:
                 ADD_FAILURE() << "expected the Export Image dialog";
                 return IDCANCEL;
             }
-            (visible ? exportDlg->m_pVisible : exportDlg->m_pWhole)->setChecked(true);
-            exportDlg->m_spinHexesPerPixel->setValue(n);
-            shownSize = exportDlg->m_pPictureSize->text().toStdString();
+            (visible ? exportDlg->VisibleButton() : exportDlg->WholeButton())->setChecked(true);
+            exportDlg->HexesPerPixelSpin()->setValue(n);
+            shownSize = exportDlg->PictureSizeLabel()->text().toStdString();
             exportDlg->OnOK();
-            chosen = exportDlg->m_area;
+            chosen = exportDlg->Area();
             return exportDlg->GetResult();
         });
     }

@@ -38,9 +38,9 @@ protected:
             }
             // Enter reaches the default button of a dialog on the screen.
             go->show();
-            go->m_pXEdit->setText(x);
-            go->m_pYEdit->setText(y);
-            QTest::keyClick(go->m_spinY, Qt::Key_Return);
+            go->XEdit()->setText(x);
+            go->YEdit()->setText(y);
+            QTest::keyClick(go->YSpin(), Qt::Key_Return);
             return go->GetResult();
         });
     }
@@ -74,18 +74,18 @@ TEST(GoToHexDlg, OpensOnTheCursorWithXFocusedAndTabToY)
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(dlg.windowTitle(), "Go to Hex");
-    EXPECT_EQ(dlg.m_spinX->text(), "17");
-    EXPECT_EQ(dlg.m_spinY->text(), "42");
-    EXPECT_EQ(dlg.focusWidget(), dlg.m_spinX);
-    EXPECT_EQ(dlg.m_pXEdit->selectedText(), "17");
-    EXPECT_TRUE(dlg.m_pOK->isDefault());
-    dlg.m_spinX->setFocus();
-    QTest::keyClick(dlg.m_spinX, Qt::Key_Tab);
-    EXPECT_EQ(dlg.focusWidget(), dlg.m_spinY);
-    EXPECT_EQ(dlg.m_pYEdit->selectedText(), "42");
+    EXPECT_EQ(dlg.XSpin()->text(), "17");
+    EXPECT_EQ(dlg.YSpin()->text(), "42");
+    EXPECT_EQ(dlg.focusWidget(), dlg.XSpin());
+    EXPECT_EQ(dlg.XEdit()->selectedText(), "17");
+    EXPECT_TRUE(dlg.OkButton()->isDefault());
+    dlg.XSpin()->setFocus();
+    QTest::keyClick(dlg.XSpin(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.focusWidget(), dlg.YSpin());
+    EXPECT_EQ(dlg.YEdit()->selectedText(), "42");
     // Typing replaces what Tab came to.
-    QTest::keyClicks(dlg.m_spinY, "7");
-    EXPECT_EQ(dlg.m_spinY->text(), "7");
+    QTest::keyClicks(dlg.YSpin(), "7");
+    EXPECT_EQ(dlg.YSpin()->text(), "7");
 }
 
 TEST_F(NavigationTest, GoToHexTakesHexesOnTheMapAndNamesTheRange)
