@@ -214,7 +214,7 @@ TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
     EXPECT_FALSE(store.Open(dir.file("no-such-folder/dswap.$$$"), 10, 10));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Error Opening File: " + std::to_string(CFileException::fileNotFound) + "\n");
-    EXPECT_EQ(store.GetOpenError().m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(store.GetOpenError().GetCause(), CFileException::fileNotFound);
 
     EXPECT_EQ(store.Width(), 3);
     EXPECT_EQ(store.Height(), 2);
@@ -307,7 +307,7 @@ TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
             store.AppendBlock(zeros.data(), 2048);
         store.Flush();
     } catch (const CFileException& e) {
-        cause = e.m_cause;
+        cause = e.GetCause();
     }
     std::_Exit(cause == CFileException::fileTooLarge ? 0 : 4);
 }
@@ -333,8 +333,9 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
     } catch (const CFileException& e) {
         const bool says =
             std::string(e.what()).find("not enough free disk space") != std::string::npos;
-        std::_Exit(
-            e.m_cause == CFileException::diskFull && says && store.GetLengthOnDisk() == 0 ? 0 : 4);
+        std::_Exit(e.GetCause() == CFileException::diskFull && says && store.GetLengthOnDisk() == 0
+                       ? 0
+                       : 4);
     }
     std::_Exit(5);
 }

@@ -639,7 +639,7 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
         }
         journal.EndStep();
     } catch (const CFileException& e) {
-        cause = e.m_cause;
+        cause = e.GetCause();
         message = e.what();
     }
     if (cause != CFileException::fileTooLarge || message.find(path) == std::string::npos ||
