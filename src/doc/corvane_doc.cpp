@@ -45,7 +45,7 @@ QString FromLocal(const std::string& text)
 // name is already in the message), the other file's name and the reason otherwise.
 QString CauseOf(const CFileException& e, const QString& path)
 {
-    return FromLocal(e.m_strFileName == LocalName(path) ? e.m_strReason : e.what());
+    return FromLocal(e.GetFileName() == LocalName(path) ? e.GetReason() : e.what());
 }
 
 // Where a cell of the map is in its file, as editors count: the header is line 1, so row y is
@@ -180,8 +180,8 @@ bool CCorvaneDoc::StartMapJob(Job job,
         [this, adopted = std::move(adopted)](std::exception_ptr error) {
             if (error)
                 return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
-            m_width = m_store.m_nWidth;
-            m_height = m_store.m_nHeight;
+            m_width = m_store.Width();
+            m_height = m_store.Height();
             // New, Open and a recovered map each start with an empty history.
             const QString historyTrouble = StartHistory();
             emit mapChanged();
@@ -216,7 +216,7 @@ JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const char* what) 
     return JobResult::Failed(
         QString("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
             .arg(FromLocal(m_scratchFolder.Path()), what,
-                 FromLocal(store.GetOpenError().m_strReason)),
+                 FromLocal(store.GetOpenError().GetReason())),
         kErrorCaption);
 }
 
@@ -319,7 +319,7 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
             if (!AdoptRecoverableMap(map, fresh))
                 throw JobFailure{JobResult::Failed(
                     QString("The map could not be recovered.\n\n%1")
-                        .arg(FromLocal(fresh.GetOpenError().m_strReason)))};
+                        .arg(FromLocal(fresh.GetOpenError().GetReason())))};
         },
         [this, map] {
             // Under its own name, without a visit to the recent files: it was not opened from

@@ -227,9 +227,9 @@ public:
         : m_store(store),
           m_writer(writer),
           m_region(region),
-          m_nStride(bits::Words(store.m_nWidth) + 1),
-          m_nWidth(store.m_nWidth),
-          m_nHeight(store.m_nHeight),
+          m_nStride(bits::Words(store.Width()) + 1),
+          m_nWidth(store.Width()),
+          m_nHeight(store.Height()),
           m_nBandShift(BandShiftFor(store, bytes)),
           m_nBands(BandsFor(store, bytes, m_nBandShift)),
           m_nSlotMask((m_nBands << m_nBandShift) - 1),
@@ -303,19 +303,19 @@ private:
     // not too wide for that, and none taller than the map needs.
     static int BandShiftFor(const CMapStore& store, std::size_t bytes)
     {
-        const std::size_t width = static_cast<std::size_t>(store.m_nWidth);
+        const std::size_t width = static_cast<std::size_t>(store.Width());
         const std::size_t rows = std::min(kBandBytes, bytes / 4) / width;
         int shift = 0;
-        while ((std::size_t{2} << shift) <= rows && (1 << shift) < store.m_nHeight)
+        while ((std::size_t{2} << shift) <= rows && (1 << shift) < store.Height())
             ++shift;
         return shift;
     }
     static std::size_t BandsFor(const CMapStore& store, std::size_t bytes, int shift)
     {
-        const std::size_t fit = bytes / static_cast<std::size_t>(store.m_nWidth);
+        const std::size_t fit = bytes / static_cast<std::size_t>(store.Width());
         std::size_t bands = 4;
         while ((bands * 2 << shift) <= fit &&
-               (bands << shift) < static_cast<std::size_t>(store.m_nHeight))
+               (bands << shift) < static_cast<std::size_t>(store.Height()))
             bands *= 2;
         return bands;
     }
@@ -402,8 +402,8 @@ class CFloodFiller {
 public:
     CFloodFiller(CMapStore& store, ICellRunWriter& writer, MapCell startCell, MapCell brush,
                  PaintMode mode, const CFillOptions& options)
-        : m_nWidth(store.m_nWidth),
-          m_nHeight(store.m_nHeight),
+        : m_nWidth(store.Width()),
+          m_nHeight(store.Height()),
           m_region(startCell, brush, mode),
           m_rows(store, writer, m_region, options.rowCacheBytes),
           m_stack(options.spillFolder, options.stackMemorySpans),

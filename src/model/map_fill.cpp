@@ -6,7 +6,7 @@ void FillBlankMap(CMapStore& store, CMapProgress* progress)
 {
     // A full disk shows here, before the work and its progress bar begin.
     store.Reserve();
-    const int total = store.m_nWidth * store.m_nHeight;
+    const int total = store.Width() * store.Height();
     CProgressScope bar(progress, "Creating Map...", 0, total);
     bar.SetPos(0);  // a place to stop before anything is written
     static constexpr std::array<BYTE, 2048> kZeros{};

@@ -386,7 +386,7 @@ public:
         : m_store(store),
           m_nWidth(static_cast<std::size_t>(std::max(width, 0))),
           m_nRows(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(m_nWidth, 1))),
-          m_bWhole(store.HasMap() && width == store.m_nWidth && height <= store.m_nHeight),
+          m_bWhole(store.HasMap() && width == store.Width() && height <= store.Height()),
           m_cells(m_bWhole ? m_nRows * m_nWidth : m_nWidth)
     {
     }

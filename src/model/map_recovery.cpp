@@ -44,7 +44,7 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
             length = file.GetLength();
         } catch (const CFileException& e) {
             map.damaged = true;
-            map.problem = "Its length cannot be read: " + e.m_strReason;
+            map.problem = "Its length cannot be read: " + e.GetReason();
         }
         if (!map.damaged && length != expected) {
             map.damaged = true;

@@ -53,7 +53,7 @@ bool CMapStore::Open(std::string name, int width, int height)
     if (!m_file.Open(name, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
                      &error)) {
         m_openError = error;
-        std::cout << "Error Opening File: " << static_cast<int>(error.m_cause) << std::endl;
+        std::cout << "Error Opening File: " << static_cast<int>(error.GetCause()) << std::endl;
         return false;
     }
     m_openError = kNoError;

@@ -79,9 +79,14 @@ public:
     void WriteStretch(int x, int y, std::size_t count, const BYTE* cells);
 
     bool HasMap() const { return m_file.IsOpen(); }
+    // The map's size in hexes; 0 x 0 without a map.
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
     // Whether (x, y) is a hex of the open map.
     bool Contains(int x, int y) const;
     std::uint64_t GetLength() const { return m_nLength; }
+    // What the file on disk holds, without the appended bytes still in the buffer.
+    std::uint64_t GetLengthOnDisk() const { return m_file.GetLength(); }
     const CFileException& GetOpenError() const { return m_openError; }
     // Writes out appended bytes still in the buffer; throws CFileException.
     void Flush();
@@ -112,18 +117,21 @@ public:
     // Whether the map has changes not yet saved. Every write path sets it through NoteChange;
     // opening, creating, adopting and saving set its state.
     bool IsDirty() const { return m_bDirty; }
+    // Sets the changed state alone, for a history that has left or come back to the saved
+    // state: unlike a write it neither describes the scratch anew nor makes it due for a sync.
+    void SetDirty(bool bDirty) { m_bDirty = bDirty; }
     // Called each time the changed state flips, for a title or a signal to follow it.
     void SetDirtyListener(std::function<void(bool bDirty)> onFlip)
     {
         m_bDirty.SetListener(std::move(onFlip));
     }
 
+private:
     CChangeFlag m_bDirty;
     int m_nHeight = 0;
     int m_nWidth = 0;
     CFile m_file;
 
-private:
     std::uint64_t Capacity() const;
     void DropFile();
     // Every write path ends here: the map has changed.

@@ -53,14 +53,14 @@ bool CScratchDescription::Read(const std::string& path, std::string& problem)
     CFile file;
     CFileException error(CFileException::none, 0, "", "");
     if (!file.Open(path, CFile::modeRead, &error)) {
-        problem = "Its description cannot be read: " + error.m_strReason;
+        problem = "Its description cannot be read: " + error.GetReason();
         return false;
     }
     std::string text(kMaxDescription + 1, '\0');
     try {
         text.resize(file.Read(text.data(), text.size()));
     } catch (const CFileException& e) {
-        problem = "Its description cannot be read: " + e.m_strReason;
+        problem = "Its description cannot be read: " + e.GetReason();
         return false;
     }
     long long seconds = 0;

@@ -174,11 +174,11 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
 {
     if (!m_bStepOpen)
         throw std::logic_error("no undo step is open");
-    if (!m_store.HasMap() || y < 0 || y >= m_store.m_nHeight || count <= 0)
+    if (!m_store.HasMap() || y < 0 || y >= m_store.Height() || count <= 0)
         return;
     const int first = std::max(x, 0);
     const int last = static_cast<int>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(x) + count, m_store.m_nWidth));
+        std::min<std::int64_t>(static_cast<std::int64_t>(x) + count, m_store.Width()));
     if (first >= last)
         return;
     const BYTE* inside = cells + (first - x);
@@ -360,8 +360,8 @@ void CUndoJournal::ApplyRecord(const BYTE* p, const BYTE* end, bool oldCells)
     p = ReadCount(p, end, y);
     p = p ? ReadCount(p, end, x) : nullptr;
     p = p ? ReadCount(p, end, count) : nullptr;
-    const auto width = static_cast<std::uint64_t>(std::max(m_store.m_nWidth, 0));
-    if (!p || y >= static_cast<std::uint64_t>(std::max(m_store.m_nHeight, 0)) || x >= width ||
+    const auto width = static_cast<std::uint64_t>(std::max(m_store.Width(), 0));
+    if (!p || y >= static_cast<std::uint64_t>(std::max(m_store.Height(), 0)) || x >= width ||
         count == 0 || count > width - x)
         Damaged();
     const auto n = static_cast<std::size_t>(count);
@@ -515,7 +515,7 @@ void CUndoJournal::FollowSavePoint()
         if (m_store.IsDirty())
             m_store.MarkSaved(m_store.GetMapPath());
     } else {
-        m_store.m_bDirty = true;
+        m_store.SetDirty(true);
     }
 }
 

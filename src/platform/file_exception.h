@@ -28,6 +28,13 @@ public:
     static CFileException FromErrno(int err, const std::string& fileName);
     static Cause CauseFromErrno(int err);
 
+    Cause GetCause() const { return m_cause; }
+    int GetOsError() const { return m_lOsError; }
+    const std::string& GetFileName() const { return m_strFileName; }
+    // The reason alone, without the file name.
+    const std::string& GetReason() const { return m_strReason; }
+
+private:
     Cause m_cause;
     int m_lOsError;
     std::string m_strFileName;

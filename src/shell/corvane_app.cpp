@@ -153,7 +153,7 @@ void CCorvaneApp::OnFileNew()
         auto* dlg = new CMapSizeDlg(m_pFrame.get());
         dlg->Ask([this, dlg](int answer) {
             if (answer == IDOK)
-                m_pDoc->NewMap(dlg->m_nWidth, dlg->m_nHeight);
+                m_pDoc->NewMap(dlg->Width(), dlg->Height());
         });
     });
 }

@@ -19,6 +19,21 @@ public:
     // Takes the two numbers, or names the first one out of the map and stays open on it.
     void accept() override;
 
+    // What OK took.
+    int X() const { return m_nX; }
+    int Y() const { return m_nY; }
+
+    // The fields and buttons, for tests to type into and press.
+    CNumberSpinBox* XSpin() const { return m_spinX; }
+    CNumberSpinBox* YSpin() const { return m_spinY; }
+    QLineEdit* XEdit() const { return m_pXEdit; }
+    QLineEdit* YEdit() const { return m_pYEdit; }
+    QPushButton* OkButton() const { return m_pOK; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+private:
+    bool Take(CNumberSpinBox* pBox, const char* name, int nLast, int& n);
+
     CNumberSpinBox* m_spinX;
     CNumberSpinBox* m_spinY;
     // What OK took.
@@ -29,9 +44,6 @@ public:
     QLineEdit* m_pYEdit;
     QPushButton* m_pOK;
     QPushButton* m_pCancel;
-
-private:
-    bool Take(CNumberSpinBox* pBox, const char* name, int nLast, int& n);
 
     int m_nWidth;
     int m_nHeight;

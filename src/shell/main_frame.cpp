@@ -136,8 +136,8 @@ int CMainFrame::OnCreate()
 
     // The combos hand their entry to the document. The elevation's is queued, as a posted
     // command: a level command carried out in the meantime takes precedence over it.
-    QComboBox* zoom = m_wndToolBar->m_wndZoom;
-    QComboBox* elevation = m_wndToolBar->m_wndElevation;
+    QComboBox* zoom = m_wndToolBar->ZoomBox();
+    QComboBox* elevation = m_wndToolBar->ElevationBox();
     EditingState& editing = m_doc.Editing();
     connect(zoom, &QComboBox::activated, this, [this](int sel) { SetZoom(sel, nullptr); });
     connect(elevation, &QComboBox::activated, &editing, &EditingState::OnElevationChosen,
@@ -392,8 +392,8 @@ void CMainFrame::OnBusyChanged(bool bBusy)
         action->setEnabled(!bBusy);
     for (QAction* action : m_recentActions)
         action->setEnabled(!bBusy);
-    m_wndToolBar->m_wndZoom->setEnabled(!bBusy);
-    m_wndToolBar->m_wndElevation->setEnabled(!bBusy);
+    m_wndToolBar->ZoomBox()->setEnabled(!bBusy);
+    m_wndToolBar->ElevationBox()->setEnabled(!bBusy);
     // The job has the map: the view takes no input (and so lifts its pen), and a click in the
     // overview would move it.
     m_pViewWidget->setEnabled(!bBusy);
@@ -499,7 +499,7 @@ void CMainFrame::OnGoToHex()
         new CGoToHexDlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
     dlg->Ask([this, view, dlg](int answer) {
         if (answer == IDOK)
-            view->CentreOn(dlg->m_nX, dlg->m_nY);
+            view->CentreOn(dlg->X(), dlg->Y());
         FocusMap();
     });
 }
@@ -527,7 +527,7 @@ bool CMainFrame::GoToHex(int x, int y)
 
 void CMainFrame::StepZoom(int nSteps, const QPoint* pAnchor)
 {
-    QComboBox* zoom = m_wndToolBar->m_wndZoom;
+    QComboBox* zoom = m_wndToolBar->ZoomBox();
     const int sel = std::clamp(zoom->currentIndex() + nSteps, 0, zoom->count() - 1);
     if (sel != zoom->currentIndex())
         SetZoom(sel, pAnchor);
@@ -535,14 +535,14 @@ void CMainFrame::StepZoom(int nSteps, const QPoint* pAnchor)
 
 void CMainFrame::ResetZoom()
 {
-    const int sel = m_wndToolBar->m_wndZoom->findText("100%");
-    if (sel >= 0 && sel != m_wndToolBar->m_wndZoom->currentIndex())
+    const int sel = m_wndToolBar->ZoomBox()->findText("100%");
+    if (sel >= 0 && sel != m_wndToolBar->ZoomBox()->currentIndex())
         SetZoom(sel, nullptr);
 }
 
 void CMainFrame::SetZoom(int nSel, const QPoint* pAnchor)
 {
-    m_wndToolBar->m_wndZoom->setCurrentIndex(nSel);
+    m_wndToolBar->ZoomBox()->setCurrentIndex(nSel);
     CBigScrollView* view = GetActiveView();
     if (!view)
         return;
@@ -568,7 +568,7 @@ void CMainFrame::SaveViewSettings()
     QSettings settings(kRegistryKey, kProfileName);
     settings.setValue("View/Geometry", saveGeometry());
     settings.setValue("View/State", saveState());
-    settings.setValue("View/Zoom", m_wndToolBar->m_wndZoom->currentIndex());
+    settings.setValue("View/Zoom", m_wndToolBar->ZoomBox()->currentIndex());
     if (const CBigScrollView* view = GetActiveView())
         settings.setValue("View/Coordinates", view->GetShowCoords() != 0);
     settings.setValue("View/Toolbar", !m_wndToolBar->isHidden());
@@ -591,7 +591,7 @@ void CMainFrame::RestoreViewSettings(const QSettings& settings)
     m_wndToolBar->setVisible(toolbar);
     Action(ID_VIEW_TOOLBAR)->setChecked(toolbar);
 
-    QComboBox* zoom = m_wndToolBar->m_wndZoom;
+    QComboBox* zoom = m_wndToolBar->ZoomBox();
     const int sel = number("View/Zoom", 0, zoom->count() - 1, zoom->currentIndex());
     if (sel != zoom->currentIndex())
         SetZoom(sel, nullptr);
@@ -655,7 +655,7 @@ void CMainFrame::OnFileExportImage()
         const QString suggestion = m_doc.GetPathName().isEmpty()
                                        ? QString("map.png")
                                        : map.path() + "/" + map.completeBaseName() + ".png";
-        PromptFileName(this, false, suggestion, [this, area = dlg->m_area](const QString& path) {
+        PromptFileName(this, false, suggestion, [this, area = dlg->Area()](const QString& path) {
             // A failure is told as every job's is (OnJobFinished).
             if (!path.isEmpty())
                 m_pImageExport->Run(path, area);

@@ -97,15 +97,14 @@ public:
     const std::vector<QAction*>& RecentFileActions() const { return m_recentActions; }
 
     CBigScrollView* GetActiveView();
+    // Both null until OnCreate has built them.
+    CMapToolBar* ToolBar() const { return m_wndToolBar; }
     CStatusBar* GetStatusBar() { return m_wndStatusBar; }
     void SetPaneText(int nPane, const std::string& text) override;
 
     CMapViewWidget* ViewWidget() const { return m_pViewWidget; }
     COverviewDock* OverviewDock() const { return m_pOverviewDock; }
     const std::vector<QMenu*>& Menus() const { return m_menus; }
-
-    CMapToolBar* m_wndToolBar = nullptr;
-    CStatusBar* m_wndStatusBar = nullptr;
 
 signals:
     // The File menu is about to open: the recent files are to be brought up to date.
@@ -154,6 +153,8 @@ private:
     void FollowDocument();
 
     CCorvaneDoc& m_doc;
+    CMapToolBar* m_wndToolBar = nullptr;
+    CStatusBar* m_wndStatusBar = nullptr;
     CMapViewWidget* m_pViewWidget = nullptr;
     COverviewDock* m_pOverviewDock = nullptr;
     std::vector<QMenu*> m_menus;

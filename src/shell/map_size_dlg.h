@@ -18,6 +18,21 @@ public:
     // Takes the two numbers, or names the first one out of range and stays open on it.
     void accept() override;
 
+    // What OK took.
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+
+    // The fields and buttons, for tests to type into and press.
+    CNumberSpinBox* WidthSpin() const { return m_spinWidth; }
+    CNumberSpinBox* HeightSpin() const { return m_spinHeight; }
+    QLineEdit* WidthEdit() const { return m_pWidthEdit; }
+    QLineEdit* HeightEdit() const { return m_pHeightEdit; }
+    QPushButton* OkButton() const { return m_pOK; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+private:
+    bool TakeSide(CNumberSpinBox* pBox, int& nSide);
+
     CNumberSpinBox* m_spinHeight;
     CNumberSpinBox* m_spinWidth;
     // What OK took.
@@ -29,7 +44,4 @@ public:
     QLineEdit* m_pHeightEdit;
     QPushButton* m_pOK;
     QPushButton* m_pCancel;
-
-private:
-    bool TakeSide(CNumberSpinBox* pBox, int& nSide);
 };

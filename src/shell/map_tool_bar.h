@@ -34,8 +34,9 @@ public:
     };
     const std::vector<Slot>& Slots() const { return m_slots; }
 
-    QComboBox* m_wndZoom = nullptr;
-    QComboBox* m_wndElevation = nullptr;
+    // The two combos, null until CreateEx has put them into their slots.
+    QComboBox* ZoomBox() const { return m_wndZoom; }
+    QComboBox* ElevationBox() const { return m_wndElevation; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -47,4 +48,6 @@ private:
     void FitCombos();
 
     std::vector<Slot> m_slots;
+    QComboBox* m_wndZoom = nullptr;
+    QComboBox* m_wndElevation = nullptr;
 };

@@ -24,8 +24,8 @@ COverviewDock::COverviewDock(CCorvaneDoc& doc, CMapViewWidget& view, QWidget* pa
 void COverviewDock::MapChanged()
 {
     CMapStore& store = m_doc.GetMapStore();
-    m_pOverview->SetMap(store.GetFilePath(), store.HasMap() ? store.m_nWidth : 0,
-                        store.HasMap() ? store.m_nHeight : 0);
+    m_pOverview->SetMap(store.GetFilePath(), store.HasMap() ? store.Width() : 0,
+                        store.HasMap() ? store.Height() : 0);
     ViewMoved();
 }
 

@@ -24,6 +24,13 @@ public:
     // The text the box shows for a map.
     static QString Describe(const CRecoverableMap& map, bool bCanRecover);
 
+    // The three answers, for tests to press; no Recover button when the map cannot be
+    // recovered now.
+    QPushButton* RecoverButton() const { return m_pRecover; }
+    QPushButton* DiscardButton() const { return m_pDiscard; }
+    QPushButton* LaterButton() const { return m_pLater; }
+
+private:
     QPushButton* m_pRecover;  // null when the map cannot be recovered now
     QPushButton* m_pDiscard;
     QPushButton* m_pLater;

@@ -15,7 +15,12 @@ public:
     // Runs as a window of `pParent`, centred on it; DoModal gives IDYES, IDNO or IDCANCEL.
     explicit CSaveChangesDlg(QWidget* pParent = nullptr);
 
+    // The three answers, for tests to press.
+    QPushButton* YesButton() const { return m_pYes; }
+    QPushButton* NoButton() const { return m_pNo; }
+    QPushButton* CancelButton() const { return m_pCancel; }
 
+private:
     QPushButton* m_pYes;
     QPushButton* m_pNo;
     QPushButton* m_pCancel;

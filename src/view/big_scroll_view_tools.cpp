@@ -222,10 +222,10 @@ void CBigScrollView::WriteRuns(const std::vector<CHexRun>& runs)
     const PaintMode mode = m_pDocument->GetPaintMode();
     std::vector<BYTE> cells;
     for (const CHexRun& run : runs) {
-        if (run.y < 0 || run.y >= store.m_nHeight)
+        if (run.y < 0 || run.y >= store.Height())
             continue;
         const int x0 = std::max(run.x, 0);
-        const int x1 = std::min(run.x + run.count, store.m_nWidth);
+        const int x1 = std::min(run.x + run.count, store.Width());
         if (x1 <= x0)
             continue;
         cells.resize(static_cast<std::size_t>(x1 - x0));

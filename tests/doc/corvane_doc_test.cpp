@@ -364,7 +364,7 @@ TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
         EXPECT_EQ(result.caption, "Error!");
     }
     EXPECT_TRUE(other.GetMapStore().HasMap());
-    EXPECT_EQ(other.GetMapStore().m_nWidth, 3);
+    EXPECT_EQ(other.GetMapStore().Width(), 3);
     doc.GetMapStore().Swap(other.GetMapStore());
 }
 

@@ -306,8 +306,8 @@ TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
     makeMapWithHistory();
     addStepToRedo();
     const auto read = [](CMapStore& store, CMapProgress& progress) {
-        CProgressScope scope(&progress, "Reading...", 0, store.m_nHeight);
-        for (int y = 0; y < store.m_nHeight; ++y)
+        CProgressScope scope(&progress, "Reading...", 0, store.Height());
+        for (int y = 0; y < store.Height(); ++y)
             scope.SetPos(y + 1);
     };
     const struct {

@@ -85,17 +85,17 @@ protected:
 
     Art Terrain()
     {
-        Art art(store.m_nHeight, std::string(store.m_nWidth, ' '));
-        for (int y = 0; y < store.m_nHeight; ++y)
-            for (int x = 0; x < store.m_nWidth; ++x)
+        Art art(store.Height(), std::string(store.Width(), ' '));
+        for (int y = 0; y < store.Height(); ++y)
+            for (int x = 0; x < store.Width(); ++x)
                 art[y][x] = static_cast<char>(TerrainToChar(CellTerrain(At(x, y))));
         return art;
     }
     Art Levels()
     {
-        Art art(store.m_nHeight, std::string(store.m_nWidth, ' '));
-        for (int y = 0; y < store.m_nHeight; ++y)
-            for (int x = 0; x < store.m_nWidth; ++x)
+        Art art(store.Height(), std::string(store.Width(), ' '));
+        for (int y = 0; y < store.Height(); ++y)
+            for (int x = 0; x < store.Width(); ++x)
                 art[y][x] = "0123456789ABCDEF"[CellElevation(At(x, y))];
         return art;
     }
@@ -430,8 +430,8 @@ TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
         // rectangle.
         std::uint64_t changed = 0;
         const Art after = Terrain();
-        for (int y = 0; y < store.m_nHeight; ++y)
-            for (int x = 0; x < store.m_nWidth; ++x)
+        for (int y = 0; y < store.Height(); ++y)
+            for (int x = 0; x < store.Width(); ++x)
                 if (after[y][x] != maze[y][x]) {
                     ++changed;
                     EXPECT_EQ(maze[y][x], '~');
@@ -442,8 +442,8 @@ TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
         // Fills from whatever water is left find exactly the rest.
         options.isCancelled = nullptr;
         std::uint64_t rest = 0;
-        for (int y = 0; y < store.m_nHeight; ++y)
-            for (int x = 0; x < store.m_nWidth; ++x)
+        for (int y = 0; y < store.Height(); ++y)
+            for (int x = 0; x < store.Width(); ++x)
                 if (At(x, y) == Cell('~'))
                     rest += Fill({x, y}, Cell('-')).nChanged;
         EXPECT_EQ(result.nChanged + rest, water);

@@ -41,7 +41,7 @@ TEST(FillBlankMap, BlocksHalveDownToTheLastByte)
         EXPECT_EQ(log.positions, r.positions) << r.width << "x" << r.height;
         EXPECT_EQ(log.begun, "Creating Map... 0.." + std::to_string(r.width * r.height));
         EXPECT_TRUE(log.ended);
-        EXPECT_TRUE(store.m_bDirty);
+        EXPECT_TRUE(store.IsDirty());
         store.Flush();
         EXPECT_EQ(dir.read("dswap.$$$"),
                   std::string(static_cast<std::size_t>(r.width) * r.height, '\0'));

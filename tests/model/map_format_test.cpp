@@ -57,7 +57,7 @@ TEST_F(MapFormatTest, SampleLoadsIntoSixBytesWithProgressPerCell)
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
     EXPECT_EQ(progress.events, (std::vector<std::string>{"Begin Loading Map... 0 6", "End"}));
     EXPECT_EQ(progress.positions, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
 }
 
 TEST_F(MapFormatTest, ParseNumber)
@@ -161,7 +161,7 @@ TEST_F(MapFormatTest, InvalidCellStopsReadingAndSaysWhere)
         EXPECT_EQ(result.column, r.column) << r.name;
         EXPECT_EQ(scratch(), r.cells) << r.name;
         EXPECT_EQ(progress.positions.size(), r.cells.size()) << r.name;
-        EXPECT_FALSE(store.m_bDirty);
+        EXPECT_FALSE(store.IsDirty());
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
     BYTE cell = 0;
     EXPECT_TRUE(current.GetCell(1, 1, cell));
     EXPECT_EQ(cell, water);
-    EXPECT_TRUE(current.m_bDirty);
+    EXPECT_TRUE(current.IsDirty());
 
     // A refused header makes no scratch at all.
     dir.write("huge.txt", "45001 2\n");
@@ -91,8 +91,8 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
     fresh.Close();
     EXPECT_FALSE(fs::exists(oldScratch));
     EXPECT_FALSE(fs::exists(ScratchDescriptionPath(oldScratch)));
-    EXPECT_EQ(current.m_nWidth, 2);
-    EXPECT_FALSE(current.m_bDirty);
+    EXPECT_EQ(current.Width(), 2);
+    EXPECT_FALSE(current.IsDirty());
     EXPECT_EQ(current.GetMapPath(), dir.file("good.txt"));
     EXPECT_TRUE(current.GetCell(1, 0, cell));
     EXPECT_EQ(cell, 0xA3);
@@ -136,7 +136,7 @@ TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
     EXPECT_FALSE(fs::exists(about));
 
     store.MarkSaved(dir.file("saved.txt"));
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
     told = About(store);
     EXPECT_FALSE(told.unsaved);
     EXPECT_EQ(told.mapPath, dir.file("saved.txt"));
@@ -240,7 +240,7 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     EXPECT_EQ(Inode(store.GetScratchPath()), inode);
     EXPECT_FALSE(IsScratchLockFree(offered));
     EXPECT_TRUE(folder.IsLiveScratch(offered));
-    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(store.GetMapPath(), "/maps/a map.txt");
     BYTE cell = 0;
     EXPECT_TRUE(store.GetCell(1, 1, cell));

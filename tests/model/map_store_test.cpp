@@ -35,7 +35,7 @@ TEST_F(MapStoreTest, NeverOpenedStoreHasNoMap)
     EXPECT_EQ(cell, 15);
     const BYTE brush = 0x24;
     EXPECT_EQ(store.SetCell(0, 0, brush), FALSE);
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
     EXPECT_FALSE(std::filesystem::exists(scratch()));
 }
 
@@ -66,15 +66,15 @@ TEST_F(MapStoreTest, AppendRules)
     CMapStore store;
     ASSERT_TRUE(store.Open(scratch(), 2, 2));
     store.AppendCell(4, 0xFF);
-    EXPECT_FALSE(store.m_bDirty);  // appending cells is loading, not a change
+    EXPECT_FALSE(store.IsDirty());  // appending cells is loading, not a change
 
     const BYTE block[4] = {1, 2, 3, 4};
     store.AppendBlock(block, 4);  // 1 + 4 > 4: written whole or not at all
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(store.GetLength(), 1u);
 
     store.AppendBlock(block, 3);
-    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_TRUE(store.IsDirty());
     store.AppendCell(5, 5);  // complete: nothing more
     store.Flush();
     EXPECT_EQ(dir.read("dswap.$$$"), std::string("\xF4\x01\x02\x03", 4));
@@ -92,14 +92,14 @@ TEST_F(MapStoreTest, SetCellWithTheValueHeldChangesNothing)
 
     const BYTE same = 0;
     EXPECT_EQ(store.SetCell(1, 1, same), TRUE);
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
     struct stat after {};
     ::stat(scratch().c_str(), &after);
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
 
     const BYTE water2 = 0x24;
     EXPECT_EQ(store.SetCell(1, 1, water2), TRUE);
-    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(dir.read("dswap.$$$"), std::string("\0\0\0\0\x24\0", 6));
 }
 
@@ -145,7 +145,7 @@ TEST_F(MapStoreTest, RowPastTheEndOfTheFileOverwritesASentinelBuffer)
         std::_Exit(4);
     } catch (const CFileException&) {
     }
-    const std::uint64_t onDisk = store.m_file.GetLength();
+    const std::uint64_t onDisk = store.GetLengthOnDisk();
     if (store.GetLength() > onDisk || onDisk > 1000)
         std::_Exit(5);
     // What the store counts reads back as written; the next append goes where the file ends.
@@ -208,17 +208,17 @@ TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
 {
     CMapStore store;
     openBlank(store, 3, 2);
-    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_TRUE(store.IsDirty());
 
     testing::internal::CaptureStdout();
     EXPECT_FALSE(store.Open(dir.file("no-such-folder/dswap.$$$"), 10, 10));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Error Opening File: " + std::to_string(CFileException::fileNotFound) + "\n");
-    EXPECT_EQ(store.GetOpenError().m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(store.GetOpenError().GetCause(), CFileException::fileNotFound);
 
-    EXPECT_EQ(store.m_nWidth, 3);
-    EXPECT_EQ(store.m_nHeight, 2);
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_EQ(store.Width(), 3);
+    EXPECT_EQ(store.Height(), 2);
+    EXPECT_FALSE(store.IsDirty());
     EXPECT_FALSE(store.HasMap());
     BYTE cell = 0;
     EXPECT_FALSE(store.GetCell(0, 0, cell));
@@ -227,7 +227,7 @@ TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
     store.AppendCell(1, 1);  // no map: nothing happens
     const BYTE b = 0;
     store.AppendBlock(&b, 1);
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
 }
 
 TEST_F(MapStoreTest, SecondStoreOnTheSameFileIsRefusedAndLeavesTheFirstIntact)
@@ -276,8 +276,8 @@ TEST_F(MapStoreTest, CloseGivesUpTheMapButKeepsTheFile)
     BYTE cell = 0;
     EXPECT_FALSE(store.GetCell(0, 0, cell));
     EXPECT_EQ(cell, 15);
-    EXPECT_FALSE(store.m_bDirty);
-    EXPECT_EQ(store.m_nWidth, 0);
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(store.Width(), 0);
     EXPECT_EQ(dir.read("dswap.$$$").size(), 6u);
     ASSERT_TRUE(store.Open(scratch(), 1, 1));  // and a later map can have the file again
 }
@@ -287,9 +287,9 @@ TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
     CMapStore store;
     openBlank(store, 3, 2);
     ASSERT_TRUE(store.Open(scratch(), 2, 1));
-    EXPECT_FALSE(store.m_bDirty);
+    EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(dir.read("dswap.$$$"), "");
-    EXPECT_EQ(store.m_nWidth, 2);
+    EXPECT_EQ(store.Width(), 2);
 }
 
 // A file-size limit stands in for a full disk: the error must surface as CFileException.
@@ -307,7 +307,7 @@ TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
             store.AppendBlock(zeros.data(), 2048);
         store.Flush();
     } catch (const CFileException& e) {
-        cause = e.m_cause;
+        cause = e.GetCause();
     }
     std::_Exit(cause == CFileException::fileTooLarge ? 0 : 4);
 }
@@ -333,8 +333,9 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
     } catch (const CFileException& e) {
         const bool says =
             std::string(e.what()).find("not enough free disk space") != std::string::npos;
-        std::_Exit(
-            e.m_cause == CFileException::diskFull && says && store.m_file.GetLength() == 0 ? 0 : 4);
+        std::_Exit(e.GetCause() == CFileException::diskFull && says && store.GetLengthOnDisk() == 0
+                       ? 0
+                       : 4);
     }
     std::_Exit(5);
 }
@@ -344,7 +345,7 @@ TEST_F(MapStoreTest, ReserveRefusesAMapTheDiskCannotHold)
     CMapStore store;
     ASSERT_TRUE(store.Open(scratch(), 100, 100));
     store.Reserve();
-    EXPECT_EQ(store.m_file.GetLength(), 0u);
+    EXPECT_EQ(store.GetLengthOnDisk(), 0u);
 
     const std::string folder = dir.file("small");
     std::filesystem::create_directory(folder);
@@ -381,11 +382,11 @@ TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
         SCOPED_TRACE(r.name);
         CMapStore store;
         openBlank(store, 4, 2);
-        store.m_bDirty = false;
+        store.SetDirty(false);
         std::vector<BYTE> cells(static_cast<std::size_t>(r.count),
                                 std::string(r.name) == "the values the row holds" ? 0 : 0x24);
         store.SetRow(r.x, r.y, r.count, cells.data());
-        EXPECT_EQ(static_cast<bool>(store.m_bDirty), r.changed);
+        EXPECT_EQ(store.IsDirty(), r.changed);
         std::vector<BYTE> row(4);
         store.GetRow(0, 1, 4, row.data());
         EXPECT_EQ(std::string(row.begin(), row.end()), r.row1);
@@ -396,10 +397,10 @@ TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
     // WriteRow trusts its caller's comparison: it writes the clipped run without reading.
     CMapStore store;
     openBlank(store, 4, 2);
-    store.m_bDirty = false;
+    store.SetDirty(false);
     const BYTE fire[3] = {0x0A, 0x0A, 0x0A};
     store.WriteRow(2, 0, 3, fire);
-    EXPECT_TRUE(store.m_bDirty);
+    EXPECT_TRUE(store.IsDirty());
     std::vector<BYTE> row(4);
     store.GetRow(0, 0, 4, row.data());
     EXPECT_EQ(std::string(row.begin(), row.end()), std::string("\0\0\x0A\x0A", 4));
@@ -414,9 +415,9 @@ std::string Zeros(int n)
 std::vector<std::string> Rows(CMapStore& store)
 {
     std::vector<std::string> rows;
-    for (int y = 0; y < store.m_nHeight; ++y) {
-        std::string row(static_cast<std::size_t>(store.m_nWidth), '?');
-        store.GetRow(0, y, store.m_nWidth, reinterpret_cast<BYTE*>(row.data()));
+    for (int y = 0; y < store.Height(); ++y) {
+        std::string row(static_cast<std::size_t>(store.Width()), '?');
+        store.GetRow(0, y, store.Width(), reinterpret_cast<BYTE*>(row.data()));
         rows.push_back(row);
     }
     return rows;
@@ -489,14 +490,14 @@ TEST_F(MapStoreTest, WriteStretchRunsOnIntoTheRowsBelowAndStopsAtTheMapsEnd)
         SCOPED_TRACE(c.name);
         CMapStore store;
         openBlank(store, 3, 4);
-        store.m_bDirty = false;
+        store.SetDirty(false);
         std::vector<std::string> heard;
         store.SetWriteListener([&heard](int x, int y, int count) {
             heard.push_back(std::to_string(x) + "," + std::to_string(y) + "," +
                             std::to_string(count));
         });
         store.WriteStretch(c.x, c.y, c.cells.size(), reinterpret_cast<const BYTE*>(c.cells.data()));
-        EXPECT_EQ(static_cast<bool>(store.m_bDirty), c.changed);
+        EXPECT_EQ(store.IsDirty(), c.changed);
         EXPECT_EQ(Rows(store), c.after);
         EXPECT_EQ(heard, c.heard);
     }
@@ -523,7 +524,7 @@ TEST_F(MapStoreTest, StoreWriterWritesChangedRowsAsTheyLieInTheCellsGiven)
         SCOPED_TRACE(c.name);
         CMapStore store;
         openBlank(store, 3, 4);
-        store.m_bDirty = false;
+        store.SetDirty(false);
         // The cells outside the runs are what the map holds, as the caller must give them.
         std::string cells("abcdefghijkl");
         for (int y = 0; y < 4; ++y)
@@ -533,7 +534,7 @@ TEST_F(MapStoreTest, StoreWriterWritesChangedRowsAsTheyLieInTheCellsGiven)
         CStoreRunWriter writer(store);
         writer.WriteChangedRows(0, 4, 3, c.changed.data(),
                                 reinterpret_cast<const BYTE*>(cells.data()));
-        EXPECT_EQ(static_cast<bool>(store.m_bDirty), c.bDirty);
+        EXPECT_EQ(store.IsDirty(), c.bDirty);
         EXPECT_EQ(Rows(store), c.after);
     }
 }

@@ -99,7 +99,7 @@ TEST(SaveFile, RefusesWhatCannotBeReplaced)
         CSaveFile save(dir.file("missing/map.txt"));
         ADD_FAILURE() << "a file in a missing folder was accepted";
     } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(e.GetCause(), CFileException::fileNotFound);
         EXPECT_NE(std::string(e.what()).find(dir.file("missing/map.txt")), std::string::npos);
     }
 }
@@ -115,7 +115,7 @@ TEST(SaveFile, RefusesAReadOnlyTargetEvenForRoot)
             SaveText(dir.file("map.txt"), "new");
             ADD_FAILURE() << "mode " << std::oct << mode << " was replaced";
         } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+            EXPECT_EQ(e.GetCause(), CFileException::accessDenied);
             EXPECT_NE(std::string(e.what()).find("The file map.txt is read-only."),
                       std::string::npos)
                 << e.what();

@@ -85,10 +85,9 @@ TEST(CellRunsTest, DamagedCodingsAreRefused)
 // Every cell of the map, row by row.
 std::vector<BYTE> AllCells(CMapStore& store)
 {
-    std::vector<BYTE> all(static_cast<std::size_t>(store.m_nWidth) * store.m_nHeight);
-    for (int y = 0; y < store.m_nHeight; ++y)
-        store.GetRow(0, y, store.m_nWidth,
-                     all.data() + static_cast<std::size_t>(y) * store.m_nWidth);
+    std::vector<BYTE> all(static_cast<std::size_t>(store.Width()) * store.Height());
+    for (int y = 0; y < store.Height(); ++y)
+        store.GetRow(0, y, store.Width(), all.data() + static_cast<std::size_t>(y) * store.Width());
     return all;
 }
 
@@ -134,9 +133,9 @@ protected:
     {
         journal.BeginStep("Rectangle");
         for (int t = 0; t < times; ++t)
-            for (int y = 0; y < store.m_nHeight; ++y) {
-                const std::vector<BYTE> cells = Varied(store.m_nWidth, seed + 31 * y + t);
-                journal.WriteRun(0, y, store.m_nWidth, cells.data());
+            for (int y = 0; y < store.Height(); ++y) {
+                const std::vector<BYTE> cells = Varied(store.Width(), seed + 31 * y + t);
+                journal.WriteRun(0, y, store.Width(), cells.data());
             }
         journal.EndStep();
     }
@@ -640,7 +639,7 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
         }
         journal.EndStep();
     } catch (const CFileException& e) {
-        cause = e.m_cause;
+        cause = e.GetCause();
         message = e.what();
     }
     if (cause != CFileException::fileTooLarge || message.find(path) == std::string::npos ||

@@ -150,9 +150,9 @@ TEST(File, OpenForReadingRefusesWhatIsNotARegularFile)
     CFile file;
     CFileException error(CFileException::none, 0, "", "");
     EXPECT_FALSE(file.Open(dir.path(), CFile::modeRead, &error));
-    EXPECT_EQ(error.m_cause, CFileException::invalidFile);
+    EXPECT_EQ(error.GetCause(), CFileException::invalidFile);
     EXPECT_FALSE(file.Open(dir.file("missing"), CFile::modeRead, &error));
-    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.GetCause(), CFileException::fileNotFound);
     EXPECT_NE(std::string(error.what()).find(dir.file("missing")), std::string::npos);
     EXPECT_FALSE(file.IsOpen());
 }

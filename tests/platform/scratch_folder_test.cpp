@@ -113,7 +113,7 @@ TEST(ScratchFolder, EachScratchIsNewPrivateAndLockedForItsLife)
     CFile again;
     CFileException error(CFileException::none, 0, "", "");
     EXPECT_FALSE(OpenExistingScratch(a.GetFilePath(), again, &error));
-    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    EXPECT_EQ(error.GetCause(), CFileException::sharingViolation);
 
     const std::string path = a.GetFilePath();
     a.Close();
@@ -201,7 +201,7 @@ TEST(File, ReadingAnythingButARegularFileFailsAtOnce)
         CFile file;
         CFileException error(CFileException::none, 0, "", "");
         EXPECT_FALSE(file.Open(name, CFile::modeRead, &error)) << name;
-        EXPECT_EQ(error.m_cause, CFileException::invalidFile) << name;
+        EXPECT_EQ(error.GetCause(), CFileException::invalidFile) << name;
         EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
             << error.what();
         EXPECT_FALSE(file.IsOpen());

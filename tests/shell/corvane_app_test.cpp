@@ -293,7 +293,7 @@ TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
         for (QAction* a : file->actions())
             if (a->data().toUInt() == ID_FILE_SAVE || a->data().toUInt() == ID_FILE_SAVE_AS)
                 on << (a->isEnabled() ? "on" : "off");
-        for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.id == ID_FILE_SAVE)
                 on << (slot.action->isEnabled() ? "on" : "off");
         return on.join(" ");
@@ -485,10 +485,10 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
                 return IDCANCEL;
             }
             texts.push_back(box->findChildren<QLabel*>().back()->text());
-            offered.push_back(box->m_pRecover != nullptr);
-            QPushButton* button = answer == CRecoverMapDlg::recover   ? box->m_pRecover
-                                  : answer == CRecoverMapDlg::discard ? box->m_pDiscard
-                                                                      : box->m_pLater;
+            offered.push_back(box->RecoverButton() != nullptr);
+            QPushButton* button = answer == CRecoverMapDlg::recover   ? box->RecoverButton()
+                                  : answer == CRecoverMapDlg::discard ? box->DiscardButton()
+                                                                      : box->LaterButton();
             if (!button)
                 return IDCANCEL;
             button->click();

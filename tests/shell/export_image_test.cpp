@@ -61,11 +61,11 @@ protected:
                 ADD_FAILURE() << "expected the Export Image dialog";
                 return IDCANCEL;
             }
-            (visible ? exportDlg->m_pVisible : exportDlg->m_pWhole)->setChecked(true);
-            exportDlg->m_spinHexesPerPixel->setValue(n);
-            shownSize = exportDlg->m_pPictureSize->text().toStdString();
+            (visible ? exportDlg->VisibleButton() : exportDlg->WholeButton())->setChecked(true);
+            exportDlg->HexesPerPixelSpin()->setValue(n);
+            shownSize = exportDlg->PictureSizeLabel()->text().toStdString();
             exportDlg->OnOK();
-            chosen = exportDlg->m_area;
+            chosen = exportDlg->Area();
             return exportDlg->GetResult();
         });
     }
@@ -120,7 +120,7 @@ TEST_F(ExportImageTest, TheMapSizePaneComesBackAfterTheExport)
     fileAnswers << path("m.png");
     ASSERT_EQ(exportAndWait().size(), 2);
     RunUntilIdle();
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(3).toStdString(), "Map Size: 300 x 200");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(3).toStdString(), "Map Size: 300 x 200");
 }
 
 TEST_F(ExportImageTest, TheVisiblePartStartsWhereTheViewDoes)
@@ -174,7 +174,7 @@ TEST_F(ExportImageTest, EscapeOrCancelStopsTheExportAndTheFileStaysAsItWas)
     const Case cases[] = {
         {"Escape",
          [](CMainFrame& f) { QTest::keyClick(f.ViewWidget()->mapArea(), Qt::Key_Escape); }},
-        {"the Cancel button", [](CMainFrame& f) { f.m_wndStatusBar->CancelButton()->click(); }},
+        {"the Cancel button", [](CMainFrame& f) { f.GetStatusBar()->CancelButton()->click(); }},
     };
     // The map cannot change while its picture is taken: what would touch it is greyed.
     const UINT greyed[] = {ID_FILE_EXPORT_IMAGE, ID_FILE_SAVE, ID_FILE_OPEN, ID_FILE_NEW,

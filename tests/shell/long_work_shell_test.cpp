@@ -85,9 +85,9 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
     const auto c = atMidway([&] {
         for (UINT id : greyed)
             during.push_back(frame->Action(id)->isEnabled());
-        zoomDuring = frame->m_wndToolBar->m_wndZoom->isEnabled();
-        cancelShown = frame->m_wndStatusBar->CancelButton()->isVisible();
-        barShown = !frame->m_wndStatusBar->findChildren<QProgressBar*>().isEmpty();
+        zoomDuring = frame->ToolBar()->ZoomBox()->isEnabled();
+        cancelShown = frame->GetStatusBar()->CancelButton()->isVisible();
+        barShown = !frame->GetStatusBar()->findChildren<QProgressBar*>().isEmpty();
         // A greyed command does nothing: no size dialog, no second work.
         frame->Action(ID_FILE_NEW)->trigger();
         // The view takes no pen while the worker has the map.
@@ -110,8 +110,8 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
                     ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER, ID_PAINT_TERRAIN_ONLY})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
-    EXPECT_TRUE(frame->m_wndToolBar->m_wndZoom->isEnabled());
-    EXPECT_FALSE(frame->m_wndStatusBar->CancelButton()->isVisible());
+    EXPECT_TRUE(frame->ToolBar()->ZoomBox()->isEnabled());
+    EXPECT_FALSE(frame->GetStatusBar()->CancelButton()->isVisible());
 }
 
 TEST_F(LongWorkShellTest, EscapeCancelsAFillAndTheMapIsAsBefore)
@@ -155,8 +155,8 @@ TEST_F(LongWorkShellTest, ADialogOpenedDuringAJobDoesNotOutlastIt)
         endedUnderAbout = QTest::qWaitFor([&] { return !doc->IsBusy(); }, 5000);
         QApplication::processEvents();
         freeUnderAbout = frame->Action(ID_FILE_NEW)->isEnabled() &&
-                         !frame->m_wndStatusBar->CancelButton()->isVisible() &&
-                         frame->m_wndStatusBar->findChildren<QProgressBar*>().isEmpty();
+                         !frame->GetStatusBar()->CancelButton()->isVisible() &&
+                         frame->GetStatusBar()->findChildren<QProgressBar*>().isEmpty();
         return IDOK;
     });
     const auto c = atMidway([this] {

@@ -21,7 +21,7 @@ class MainFrameTest : public ShellTest {
 protected:
     void SetUp() override { start(); }
 
-    QComboBox* elevation() { return frame->m_wndToolBar->m_wndElevation; }
+    QComboBox* elevation() { return frame->ToolBar()->ElevationBox(); }
     QMenu* menu(int index) { return frame->Menus()[index]; }
     // The checked items of a menu, as it is now: nothing brings them up to date first.
     std::vector<std::string> checkedItems(QMenu* m)
@@ -44,21 +44,21 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
                            "Map Size: 1000 x 1000"};
     const int widths[] = {100, 100, 200, 200};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(i), texts[i]);
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(i), texts[i]);
         QRect pane;
-        frame->m_wndStatusBar->GetItemRect(i, &pane);
+        frame->GetStatusBar()->GetItemRect(i, &pane);
         EXPECT_EQ(pane.width(), widths[i]);
     }
     // The first paint of the empty view empties the panes.
     frame->ViewWidget()->RenderMarked();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(i), "");
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(i), "");
     EXPECT_EQ(frame->focusWidget(), frame->ViewWidget());
 }
 
 TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
 {
-    CStatusBar* bar = frame->m_wndStatusBar;
+    CStatusBar* bar = frame->GetStatusBar();
     const int widths[] = {100, 100, 200, 200, 160};
     const auto panes = [&] {
         std::vector<QRect> rects;
@@ -132,9 +132,8 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
 TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
 {
     std::vector<std::string> tips;
-    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
-        QWidget* control =
-            slot.action ? frame->m_wndToolBar->widgetForAction(slot.action) : nullptr;
+    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
+        QWidget* control = slot.action ? frame->ToolBar()->widgetForAction(slot.action) : nullptr;
         if (!slot.action)
             tips.push_back("|");
         else if (auto* combo = qobject_cast<QComboBox*>(control))
@@ -154,7 +153,7 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
     const int width = zoom()->sizeHint().width();
     EXPECT_EQ(zoom()->width(), width);
     EXPECT_EQ(elevation()->width(), width);
-    EXPECT_EQ(frame->m_wndToolBar->GetItemRect(4).width(), width);
+    EXPECT_EQ(frame->ToolBar()->GetItemRect(4).width(), width);
     QStringList zooms, levels;
     for (int i = 0; i < zoom()->count(); ++i)
         zooms << zoom()->itemText(i);
@@ -164,7 +163,7 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
     EXPECT_EQ(zoom()->currentText(), "100%");
     EXPECT_EQ(levels.join(" "), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
     EXPECT_EQ(elevation()->currentText(), "0");
-    EXPECT_FALSE(frame->m_wndToolBar->LoadToolBar(999, nullptr));
+    EXPECT_FALSE(frame->ToolBar()->LoadToolBar(999, nullptr));
 }
 
 TEST_F(MainFrameTest, KeysSetTheBrush)
@@ -320,7 +319,7 @@ TEST_F(MainFrameTest, LevelsTenToFifteenReachTheBrushTheComboAndTheMap)
     BYTE cell = 0;
     doc->GetMapStore().GetCell(0, 0, cell);
     EXPECT_EQ(cell, ComposeCell(4, 15));
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(2), "Level 15 Water");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(2), "Level 15 Water");
 }
 
 TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
@@ -333,7 +332,7 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
     EXPECT_EQ(doc->GetBrush(), 0x7A);
     EXPECT_EQ(checkedItems(menu(3)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
     int pressed = 0;
-    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
         if (slot.action && slot.action->isChecked() && !IsToolCommand(slot.id)) {
             ++pressed;
             EXPECT_EQ(slot.id, ID_TERRAIN_FIRE);
@@ -345,7 +344,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
 {
     // Each button is its menu item's action, so that a check mark or greying shows on both;
     // About's button, which has no tooltip, triggers the menu's action.
-    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
+    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
         if (!slot.action || slot.id == ID_MAP_ZOOM || slot.id == ID_ELEVATION)
             continue;
         SCOPED_TRACE(slot.id);
@@ -511,7 +510,7 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
     // The defaults: the pencil, both terrain and elevation, radius 0.
     EXPECT_EQ(checkedIn(tools), ID_TOOL_PENCIL);
     EXPECT_EQ(checkedIn(modes), ID_PAINT_TERRAIN_ELEVATION);
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), "Pencil, radius 0");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), "Pencil, radius 0");
 
     const struct {
         const char* name;
@@ -558,9 +557,9 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
         EXPECT_EQ(doc->GetPaintMode(), r.mode);
         EXPECT_EQ(checkedIn(tools), r.toolId);
         EXPECT_EQ(checkedIn(modes), r.modeId);
-        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), r.pane);
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), r.pane);
         int pressed = 0;
-        for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots())
+        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.action && IsToolCommand(slot.id) && slot.action->isChecked()) {
                 ++pressed;
                 EXPECT_EQ(slot.id, r.toolId);
@@ -577,9 +576,9 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
     for (int i = 0; i < 12; ++i)
         command(ID_BRUSH_LARGER);
     EXPECT_EQ(doc->GetBrushRadius(), 10);
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), "Pencil, radius 10");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), "Pencil, radius 10");
     command(ID_TOOL_LINE);
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(4), "Line, radius 10");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), "Line, radius 10");
 }
 
 TEST_F(MainFrameTest, EPicksTheHexUnderTheCursorIntoTheBrushMenusAndCombo)

@@ -28,13 +28,13 @@ TEST_F(MapSizeDlgTest, OpensShowing50And50WithTheWidthSelected)
 {
     CMapSizeDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), "Map Size");
-    EXPECT_EQ(dlg.m_spinWidth->text(), "50");
-    EXPECT_EQ(dlg.m_spinHeight->text(), "50");
-    EXPECT_EQ(dlg.focusWidget(), dlg.m_spinWidth);
-    EXPECT_EQ(dlg.m_pWidthEdit->selectedText(), "50");
-    EXPECT_TRUE(dlg.m_pOK->isDefault());
-    EXPECT_EQ(dlg.m_pOK->text(), "OK");
-    EXPECT_EQ(dlg.m_pCancel->text(), "Cancel");
+    EXPECT_EQ(dlg.WidthSpin()->text(), "50");
+    EXPECT_EQ(dlg.HeightSpin()->text(), "50");
+    EXPECT_EQ(dlg.focusWidget(), dlg.WidthSpin());
+    EXPECT_EQ(dlg.WidthEdit()->selectedText(), "50");
+    EXPECT_TRUE(dlg.OkButton()->isDefault());
+    EXPECT_EQ(dlg.OkButton()->text(), "OK");
+    EXPECT_EQ(dlg.CancelButton()->text(), "Cancel");
 }
 
 TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
@@ -62,27 +62,27 @@ TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
         boxes.clear();
         CMapSizeDlg dlg;
         dlg.show();
-        type(dlg.m_spinWidth, r.width);
-        type(dlg.m_spinHeight, r.height);
+        type(dlg.WidthSpin(), r.width);
+        type(dlg.HeightSpin(), r.height);
         // Neither leaving a field nor Enter puts another number in place of what was typed.
-        for (CNumberSpinBox* box : {dlg.m_spinWidth, dlg.m_spinHeight}) {
+        for (CNumberSpinBox* box : {dlg.WidthSpin(), dlg.HeightSpin()}) {
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
             QApplication::sendEvent(box, &out);
         }
-        QTest::keyClick(dlg.m_spinHeight, Qt::Key_Return);
+        QTest::keyClick(dlg.HeightSpin(), Qt::Key_Return);
         EXPECT_EQ(dlg.GetResult() == IDOK, r.box == nullptr);
         if (!r.box) {
             EXPECT_TRUE(boxes.empty());
-            EXPECT_EQ(dlg.m_nWidth, r.acceptedWidth);
-            EXPECT_EQ(dlg.m_nHeight, r.acceptedHeight);
+            EXPECT_EQ(dlg.Width(), r.acceptedWidth);
+            EXPECT_EQ(dlg.Height(), r.acceptedHeight);
             continue;
         }
         EXPECT_EQ(boxes, std::vector<std::string>{r.box});
-        CNumberSpinBox* refused = r.heightRefused ? dlg.m_spinHeight : dlg.m_spinWidth;
+        CNumberSpinBox* refused = r.heightRefused ? dlg.HeightSpin() : dlg.WidthSpin();
         EXPECT_EQ(dlg.focusWidget(), refused);
         EXPECT_EQ(refused->lineEdit()->selectedText(), refused->text());
         // What was typed stays for the user to mend.
-        EXPECT_EQ(dlg.m_spinWidth->text(), QString(r.width).remove(QRegularExpression("\\D")));
+        EXPECT_EQ(dlg.WidthSpin()->text(), QString(r.width).remove(QRegularExpression("\\D")));
     }
 }
 
@@ -108,30 +108,30 @@ TEST_F(MapSizeDlgTest, UpDownArrowsStepFasterTheLongerTheyAreHeldAndStopAt9800)
         {4000, 50, 150}, {5000, 50, 1050}, {60000, 9500, 9800}, {0, 45000, 9800},
     };
     for (const auto& r : rows) {
-        type(dlg.m_spinWidth, QString::number(r.from));
-        dlg.m_spinWidth->Step(+1, r.heldMs);
-        EXPECT_EQ(dlg.m_spinWidth->text(), QString::number(r.to)) << r.from << " held " << r.heldMs;
+        type(dlg.WidthSpin(), QString::number(r.from));
+        dlg.WidthSpin()->Step(+1, r.heldMs);
+        EXPECT_EQ(dlg.WidthSpin()->text(), QString::number(r.to)) << r.from << " held " << r.heldMs;
     }
-    type(dlg.m_spinHeight, "1");
-    dlg.m_spinHeight->Step(-1, 5000);
-    EXPECT_EQ(dlg.m_spinHeight->text(), "1");
+    type(dlg.HeightSpin(), "1");
+    dlg.HeightSpin()->Step(-1, 5000);
+    EXPECT_EQ(dlg.HeightSpin()->text(), "1");
 
     // The arrow keys, the arrow buttons and the wheel step as a freshly pressed arrow does.
     dlg.show();
-    type(dlg.m_spinWidth, "9799");
-    QTest::keyClick(dlg.m_spinWidth, Qt::Key_Up);
-    EXPECT_EQ(dlg.m_spinWidth->text(), "9800");
-    QTest::keyClick(dlg.m_spinWidth, Qt::Key_Up);
-    EXPECT_EQ(dlg.m_spinWidth->text(), "9800");
-    QTest::keyClick(dlg.m_spinWidth, Qt::Key_Down);
-    EXPECT_EQ(dlg.m_spinWidth->text(), "9799");
-    type(dlg.m_spinHeight, "");
-    QTest::mouseClick(dlg.m_spinHeight, Qt::LeftButton, {},
-                      ArrowAt(dlg.m_spinHeight, QStyle::SC_SpinBoxUp));
-    EXPECT_EQ(dlg.m_spinHeight->text(), "2");  // an empty field steps from 1
-    QTest::mouseClick(dlg.m_spinHeight, Qt::LeftButton, {},
-                      ArrowAt(dlg.m_spinHeight, QStyle::SC_SpinBoxDown));
-    EXPECT_EQ(dlg.m_spinHeight->text(), "1");
+    type(dlg.WidthSpin(), "9799");
+    QTest::keyClick(dlg.WidthSpin(), Qt::Key_Up);
+    EXPECT_EQ(dlg.WidthSpin()->text(), "9800");
+    QTest::keyClick(dlg.WidthSpin(), Qt::Key_Up);
+    EXPECT_EQ(dlg.WidthSpin()->text(), "9800");
+    QTest::keyClick(dlg.WidthSpin(), Qt::Key_Down);
+    EXPECT_EQ(dlg.WidthSpin()->text(), "9799");
+    type(dlg.HeightSpin(), "");
+    QTest::mouseClick(dlg.HeightSpin(), Qt::LeftButton, {},
+                      ArrowAt(dlg.HeightSpin(), QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(dlg.HeightSpin()->text(), "2");  // an empty field steps from 1
+    QTest::mouseClick(dlg.HeightSpin(), Qt::LeftButton, {},
+                      ArrowAt(dlg.HeightSpin(), QStyle::SC_SpinBoxDown));
+    EXPECT_EQ(dlg.HeightSpin()->text(), "1");
 }
 
 TEST_F(MapSizeDlgTest, TheButtonsSitRightBelowTheFieldsAtAnyFont)
@@ -142,9 +142,9 @@ TEST_F(MapSizeDlgTest, TheButtonsSitRightBelowTheFieldsAtAnyFont)
         CMapSizeDlg dlg;
         EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>());
         // The fields grow with the font: wide enough for the largest side.
-        type(dlg.m_spinWidth, "45000");
-        EXPECT_GE(dlg.m_pWidthEdit->width(),
-                  dlg.m_pWidthEdit->fontMetrics().horizontalAdvance("45000"));
+        type(dlg.WidthSpin(), "45000");
+        EXPECT_GE(dlg.WidthEdit()->width(),
+                  dlg.WidthEdit()->fontMetrics().horizontalAdvance("45000"));
     }
 }
 

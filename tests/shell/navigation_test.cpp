@@ -38,9 +38,9 @@ protected:
             }
             // Enter reaches the default button of a dialog on the screen.
             go->show();
-            go->m_pXEdit->setText(x);
-            go->m_pYEdit->setText(y);
-            QTest::keyClick(go->m_spinY, Qt::Key_Return);
+            go->XEdit()->setText(x);
+            go->YEdit()->setText(y);
+            QTest::keyClick(go->YSpin(), Qt::Key_Return);
             return go->GetResult();
         });
     }
@@ -74,18 +74,18 @@ TEST(GoToHexDlg, OpensOnTheCursorWithXFocusedAndTabToY)
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(dlg.windowTitle(), "Go to Hex");
-    EXPECT_EQ(dlg.m_spinX->text(), "17");
-    EXPECT_EQ(dlg.m_spinY->text(), "42");
-    EXPECT_EQ(dlg.focusWidget(), dlg.m_spinX);
-    EXPECT_EQ(dlg.m_pXEdit->selectedText(), "17");
-    EXPECT_TRUE(dlg.m_pOK->isDefault());
-    dlg.m_spinX->setFocus();
-    QTest::keyClick(dlg.m_spinX, Qt::Key_Tab);
-    EXPECT_EQ(dlg.focusWidget(), dlg.m_spinY);
-    EXPECT_EQ(dlg.m_pYEdit->selectedText(), "42");
+    EXPECT_EQ(dlg.XSpin()->text(), "17");
+    EXPECT_EQ(dlg.YSpin()->text(), "42");
+    EXPECT_EQ(dlg.focusWidget(), dlg.XSpin());
+    EXPECT_EQ(dlg.XEdit()->selectedText(), "17");
+    EXPECT_TRUE(dlg.OkButton()->isDefault());
+    dlg.XSpin()->setFocus();
+    QTest::keyClick(dlg.XSpin(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.focusWidget(), dlg.YSpin());
+    EXPECT_EQ(dlg.YEdit()->selectedText(), "42");
     // Typing replaces what Tab came to.
-    QTest::keyClicks(dlg.m_spinY, "7");
-    EXPECT_EQ(dlg.m_spinY->text(), "7");
+    QTest::keyClicks(dlg.YSpin(), "7");
+    EXPECT_EQ(dlg.YSpin()->text(), "7");
 }
 
 TEST_F(NavigationTest, GoToHexTakesHexesOnTheMapAndNamesTheRange)
@@ -138,8 +138,8 @@ TEST_F(NavigationTest, GoToHexCentresTheViewOnAFarHex)
     EXPECT_LE(std::abs((units.left + units.right) / 2 - 3002), 1);
     EXPECT_LE(std::abs((units.top + units.bottom) / 2 - 1401), 1);
     frame->ViewWidget()->RenderMarked();
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(0), "X Pos: 1000");
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(1), "Y Pos: 700");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "X Pos: 1000");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(1), "Y Pos: 700");
 }
 
 TEST_F(NavigationTest, GoToHexIsGreyedWithoutAMap)
@@ -297,14 +297,14 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     EXPECT_EQ(view().HexPitch(), view().Font()->GetTextExtent("/  ").cx);
     EXPECT_EQ(view().GetShowCoords(), 1);
     EXPECT_TRUE(frame->Action(ID_VIEW_COORDINATES)->isChecked());
-    EXPECT_TRUE(frame->m_wndToolBar->isHidden());
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
     EXPECT_FALSE(frame->Action(ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_EQ(doc->GetTool(), EditTool::line);
     EXPECT_EQ(doc->GetPaintMode(), PaintMode::terrainOnly);
     EXPECT_EQ(doc->GetBrush(), ComposeCell(TERRAIN_WATER, 3));
     EXPECT_EQ(doc->GetBrushRadius(), 4);
     RunUntilIdle();
-    EXPECT_EQ(frame->m_wndToolBar->m_wndElevation->currentIndex(), 3);
+    EXPECT_EQ(frame->ToolBar()->ElevationBox()->currentIndex(), 3);
     EXPECT_TRUE(frame->Action(ID_TOOL_LINE)->isChecked());
 
     // Back as it was at first, and that is kept too.
@@ -312,7 +312,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     command(ID_VIEW_COORDINATES);
     ASSERT_TRUE(closeWindow());
     restart();
-    EXPECT_FALSE(frame->m_wndToolBar->isHidden());
+    EXPECT_FALSE(frame->ToolBar()->isHidden());
     EXPECT_EQ(view().GetShowCoords(), 0);
 }
 

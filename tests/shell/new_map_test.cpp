@@ -22,7 +22,7 @@ protected:
         auto answer = std::move(answers.back());
         answers.back() = [&shown, answer = std::move(answer)](CDialog& dlg) {
             if (auto* size = dynamic_cast<CMapSizeDlg*>(&dlg))
-                shown = {size->m_pWidthEdit->text(), size->m_pHeightEdit->text()};
+                shown = {size->WidthEdit()->text(), size->HeightEdit()->text()};
             return answer(dlg);
         };
     }

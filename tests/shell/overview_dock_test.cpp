@@ -38,7 +38,7 @@ protected:
         fresh.resize(overview->size());
         QSignalSpy built(&fresh, &COverviewWidget::built);
         const CMapStore& store = doc->GetMapStore();
-        fresh.SetMap(store.GetFilePath(), store.m_nWidth, store.m_nHeight);
+        fresh.SetMap(store.GetFilePath(), store.Width(), store.Height());
         if (!built.wait(10000))
             ADD_FAILURE() << "the fresh build did not end";
         return fresh.image();

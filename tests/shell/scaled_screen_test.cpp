@@ -225,10 +225,10 @@ TEST_F(ScaledScreenTest, TheEditorWithAMapPaintsEachWidgetOnItsOwnAndShowsTheCur
     RunUntilIdle();
 
     EXPECT_EQ(recorder.nested.join(", ").toStdString(), "");
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(3), "Map Size: 4 x 3");
-    for (int i = 0; i < frame->m_wndStatusBar->GetCount(); ++i) {
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(3), "Map Size: 4 x 3");
+    for (int i = 0; i < frame->GetStatusBar()->GetCount(); ++i) {
         SCOPED_TRACE(i);
-        QWidget* pane = Pane(frame->m_wndStatusBar, i);
+        QWidget* pane = Pane(frame->GetStatusBar(), i);
         ASSERT_TRUE(pane);
         EXPECT_TRUE(ShownAsDrawn(pane));
     }
@@ -242,7 +242,7 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
     const QStringList round = {"Open (Ctrl+O)", "Clear (C)",  "Light Woods (L)", "Rough (R)",
                                "Bridge (D)",    "Pencil (P)", "Line (N)",        ""};
     int buttons = 0;
-    for (const CMapToolBar::Slot& slot : frame->m_wndToolBar->Slots()) {
+    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
         if (!slot.action || slot.action->icon().isNull())
             continue;
         ++buttons;
@@ -269,7 +269,7 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
 TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
 {
     start();
-    CMapToolBar* bar = frame->m_wndToolBar;
+    CMapToolBar* bar = frame->ToolBar();
     const QFont original = bar->font();
     // The toolbar's own font, and one half as large again as at 144 dots per inch.
     for (qreal scale : {1.0, 1.5, 2.5}) {
@@ -278,7 +278,7 @@ TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
         font.setPointSizeF(original.pointSizeF() * scale);
         bar->setFont(font);
         RunUntilIdle();
-        for (QComboBox* combo : {bar->m_wndZoom, bar->m_wndElevation}) {
+        for (QComboBox* combo : {bar->ZoomBox(), bar->ElevationBox()}) {
             SCOPED_TRACE(combo->objectName().toStdString());
             QStyleOptionComboBox option;
             option.initFrom(combo);
@@ -289,12 +289,12 @@ TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
                                                                QStyle::SC_ComboBoxEditField, combo);
             const QFontMetrics metrics(combo->font());
             EXPECT_EQ(combo->font().pointSizeF(), font.pointSizeF());
-            for (int i = 0; i < bar->m_wndZoom->count(); ++i)
-                EXPECT_LE(metrics.horizontalAdvance(bar->m_wndZoom->itemText(i)), field.width())
-                    << bar->m_wndZoom->itemText(i).toStdString();
+            for (int i = 0; i < bar->ZoomBox()->count(); ++i)
+                EXPECT_LE(metrics.horizontalAdvance(bar->ZoomBox()->itemText(i)), field.width())
+                    << bar->ZoomBox()->itemText(i).toStdString();
         }
-        EXPECT_EQ(bar->m_wndElevation->width(), bar->m_wndZoom->width());
-        EXPECT_EQ(bar->GetItemRect(4).width(), bar->m_wndZoom->width());
+        EXPECT_EQ(bar->ElevationBox()->width(), bar->ZoomBox()->width());
+        EXPECT_EQ(bar->GetItemRect(4).width(), bar->ZoomBox()->width());
     }
 }
 

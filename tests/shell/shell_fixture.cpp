@@ -19,8 +19,8 @@ void ShellTest::thenMapSize(int width, int height)
             ADD_FAILURE() << "expected the Map Size dialog";
             return IDCANCEL;
         }
-        size->m_pWidthEdit->setText(QString::number(width));
-        size->m_pHeightEdit->setText(QString::number(height));
+        size->WidthEdit()->setText(QString::number(width));
+        size->HeightEdit()->setText(QString::number(height));
         size->OnOK();
         return size->GetResult();
     });
@@ -35,9 +35,9 @@ int Answer(CDialog& dlg, Reply reply)
         return IDCANCEL;
     }
     switch (reply) {
-    case Reply::yes: prompt->m_pYes->click(); break;
-    case Reply::no: prompt->m_pNo->click(); break;
-    case Reply::cancel: prompt->m_pCancel->click(); break;
+    case Reply::yes: prompt->YesButton()->click(); break;
+    case Reply::no: prompt->NoButton()->click(); break;
+    case Reply::cancel: prompt->CancelButton()->click(); break;
     case Reply::escape: {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(prompt, &escape);

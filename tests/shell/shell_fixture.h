@@ -106,7 +106,7 @@ protected:
         if (doc->IsBusy())
             SettleJobs(*doc);
     }
-    QComboBox* zoom() { return frame->m_wndToolBar->m_wndZoom; }
+    QComboBox* zoom() { return frame->ToolBar()->ZoomBox(); }
 
     std::unique_ptr<CCorvaneApp> app;
     CMainFrame* frame = nullptr;

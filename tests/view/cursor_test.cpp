@@ -100,7 +100,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
     rig.view.OnKeyDown(VK_INSERT, 1, 0);
     EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_EQ(rig.Cell(3, 4), 0x24);
-    EXPECT_TRUE(rig.doc.store.m_bDirty);
+    EXPECT_TRUE(rig.doc.store.IsDirty());
     // Hex (3, 4) is redrawn at once: odd column, lines 8 and 9, cells 9 to 12.
     const std::vector<std::string> text = rig.Text();
     EXPECT_EQ(text[8].substr(9, 4), R"(/~~\)");
@@ -126,12 +126,12 @@ TEST(ViewCursor, MovingWithinOneHexDoesNothing)
     rig.view.OnMouseMove(0, HexCenter(4, 3));
     rig.view.OnLButtonDown(0, HexCenter(4, 3));
     rig.ClearLogs();
-    rig.doc.store.m_bDirty = false;
+    rig.doc.store.SetDirty(false);
     rig.view.OnMouseMove(0, CPoint{HexCenter(4, 3).x + 5, HexCenter(4, 3).y + 3});
     EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
     EXPECT_TRUE(rig.panes.log.empty());
     EXPECT_TRUE(rig.window.invalidated.empty());
-    EXPECT_FALSE(rig.doc.store.m_bDirty);
+    EXPECT_FALSE(rig.doc.store.IsDirty());
 }
 
 TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsTheHexesBetween)
@@ -203,14 +203,14 @@ TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
     rig.Map(3, 2);
     rig.view.MoveCursor(2, 0);
     rig.view.OnKeyDown(VK_INSERT, 1, 0);
-    rig.doc.store.m_bDirty = false;
+    rig.doc.store.SetDirty(false);
     rig.ClearLogs();
     rig.view.OnKeyDown(VK_RIGHT, 1, 0);
     EXPECT_EQ(rig.view.CursorX(), 2);
     EXPECT_TRUE(rig.window.scrolls.empty());
     EXPECT_EQ(rig.window.invalidated,
               (std::vector<std::optional<CRect>>{CRect(42, 16, 49, 48), CRect(63, 16, 70, 48)}));
-    EXPECT_FALSE(rig.doc.store.m_bDirty);  // the hex already held the brush: no change
+    EXPECT_FALSE(rig.doc.store.IsDirty());  // the hex already held the brush: no change
 }
 
 TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
@@ -265,7 +265,7 @@ TEST(ViewCursor, NoMap)
     EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnLButtonDown(0, CPoint{});
     EXPECT_TRUE(rig.view.IsPenDown());
-    EXPECT_FALSE(rig.doc.store.m_bDirty);
+    EXPECT_FALSE(rig.doc.store.IsDirty());
     EXPECT_EQ(rig.Text(), std::vector<std::string>{});
 }
 

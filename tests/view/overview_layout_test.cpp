@@ -162,7 +162,7 @@ TEST(OverviewLayout, ReaderTakesTheSampledCellsAndZeroPastTheEnd)
 
     CFileException error(CFileException::none, 0, "", "");
     EXPECT_FALSE(reader.Open(dir.file("missing"), whole, &error));
-    EXPECT_NE(error.m_cause, CFileException::none);
+    EXPECT_NE(error.GetCause(), CFileException::none);
 }
 
 }  // namespace

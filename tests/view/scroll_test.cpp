@@ -246,7 +246,7 @@ TEST(ViewKeys, CtrlWithAnArrowPagesAndNeitherMovesTheCursorNorPaints)
         EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
         EXPECT_EQ(rig.view.CursorX(), row.cursorX);
         EXPECT_EQ(rig.view.CursorY(), row.cursorY);
-        EXPECT_FALSE(rig.doc.store.m_bDirty);
+        EXPECT_FALSE(rig.doc.store.IsDirty());
         EXPECT_TRUE(rig.panes.log.empty());
     }
 }

@@ -8,7 +8,7 @@ void CTestDocument::NewMap(int width, int height)
     const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
     store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
     store.Flush();
-    store.m_bDirty = false;
+    store.SetDirty(false);
 }
 
 void CTestDocument::BeginStep(const char* name)

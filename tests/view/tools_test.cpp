@@ -37,9 +37,9 @@ struct ToolRig : ViewRig {
     Art Cells()
     {
         Art rows;
-        for (int y = 0; y < doc.store.m_nHeight; ++y) {
+        for (int y = 0; y < doc.store.Height(); ++y) {
             std::string row;
-            for (int x = 0; x < doc.store.m_nWidth; ++x)
+            for (int x = 0; x < doc.store.Width(); ++x)
                 row += Cell(x, y) == 0 ? '.' : Cell(x, y) == doc.brush ? 'w' : '?';
             rows.push_back(row);
         }

@@ -21,7 +21,7 @@ void ViewRig::Map(int width, int height)
 void ViewRig::Set(int x, int y, MapCell cell)
 {
     ASSERT_TRUE(doc.store.SetCell(x, y, cell));
-    doc.store.m_bDirty = false;
+    doc.store.SetDirty(false);
 }
 
 void ViewRig::ScrollTo(int horzPos, int vertPos)

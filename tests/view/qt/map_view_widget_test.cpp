@@ -1020,7 +1020,7 @@ TEST(MapViewWidgetTools, EscapeTakesTheDraggedLineAwayAndWritesNothing)
     rig.doc.tool = EditTool::line;
     rig.doc.radius = 1;
     rig.doc.brush = ComposeCell(TERRAIN_ICE, 4);
-    rig.doc.store.m_bDirty = false;
+    rig.doc.store.SetDirty(false);
     rig.view().InvalidateRect();
     rig.Settle();
     const QPoint from = rig.HexCenter(2, 2);

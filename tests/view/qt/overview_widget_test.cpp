@@ -65,7 +65,7 @@ protected:
     {
         widget.resize(boxWidth, boxHeight);
         QSignalSpy built(&widget, &COverviewWidget::built);
-        widget.SetMap(path, store.m_nWidth, store.m_nHeight);
+        widget.SetMap(path, store.Width(), store.Height());
         ASSERT_TRUE(built.wait(10000));
         ASSERT_TRUE(widget.ErrorText().isEmpty()) << widget.ErrorText().toStdString();
         ASSERT_FALSE(widget.IsBuilding());
