@@ -651,10 +651,14 @@ TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
     editor.start(CORVANE_EDITOR, {"big.map"});
     ASSERT_TRUE(editor.waitForStarted());
     // Its scratch shows that the map is being read, with the signals already the editor's.
-    while (editor.state() == QProcess::Running &&
-           (!std::filesystem::exists(scratch) || FilesIn(scratch).empty()))
+    const auto hasScratch = [&scratch] {
+        return std::filesystem::exists(scratch) && !FilesIn(scratch).empty();
+    };
+    for (int round = 0; round < 3000 && editor.state() == QProcess::Running && !hasScratch();
+         ++round)
         editor.waitForFinished(20);
     ASSERT_EQ(editor.state(), QProcess::Running) << editor.readAllStandardError().toStdString();
+    ASSERT_TRUE(hasScratch());
     ::kill(static_cast<pid_t>(editor.processId()), SIGTERM);
     ASSERT_TRUE(editor.waitForFinished(30000));
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
