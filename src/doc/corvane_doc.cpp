@@ -406,6 +406,22 @@ void CCorvaneDoc::SyncScratch()
     }
 }
 
+void CCorvaneDoc::SyncScratchNow()
+{
+    if (IsBusy() || !m_store.HasMap())
+        return;
+    try {
+        // The description says the work is unsaved from its first change on; a sync only
+        // brings the time of the last change up, so the interval may stand.
+        if (!m_store.SyncIfDue(std::chrono::system_clock::now())) {
+            m_store.Flush();
+            m_store.m_file.SyncData();
+        }
+    } catch (const CFileException&) {
+        // Nothing more can be done for the work on the way out.
+    }
+}
+
 QString CCorvaneDoc::UndoName() const
 {
     return IsBusy() ? QString() : QString::fromStdString(m_journal.UndoName());

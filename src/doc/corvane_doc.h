@@ -101,6 +101,9 @@ public:
 
     // Puts the changing map's scratch on disk when it is due; for a timer, cheap otherwise.
     void SyncScratch();
+    // For an end that leaves the unsaved work to the next start: the scratch goes on disk now,
+    // and its description too when it is behind. Nothing while a job runs.
+    void SyncScratchNow();
     const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
 
     EditingState& Editing() { return m_editing; }

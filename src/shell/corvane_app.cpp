@@ -1,8 +1,11 @@
 #include "shell/corvane_app.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QSettings>
+#include <QTimer>
 
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
@@ -15,6 +18,7 @@
 #include "shell/main_frame.h"
 #include "shell/map_size_dlg.h"
 #include "shell/recover_map_dlg.h"
+#include "shell/signal_notifier.h"
 
 namespace {
 constexpr int kRecentFiles = 5;
@@ -66,6 +70,9 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
     connect(m_pFrame.get(), &CMainFrame::recentFileChosen, this, &CCorvaneApp::OnOpenRecentFile);
     connect(m_pFrame.get(), &CMainFrame::fileDropped, this,
             [this](const QString& path) { OpenDocumentFile(path); });
+    // A logout cannot wait for an answer: the work is kept for the next start, as for a signal.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { EndSession(0); });
 
     // The editor starts without a map and is shown before the file named is read, so that an
     // error about it appears over the editor, which then stays without a map. Unsaved work
@@ -90,6 +97,58 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
             open();
     });
     return true;
+}
+
+void CCorvaneApp::EndOnSignals()
+{
+    if (m_pSignals)
+        return;
+    m_pSignals = std::make_unique<CSignalNotifier>();
+    connect(m_pSignals.get(), &CSignalNotifier::signalled, this,
+            [this](int sig) { EndSession(128 + sig); });
+}
+
+void CCorvaneApp::EndSession(int status)
+{
+    if (m_endStatus)
+        return;
+    m_endStatus = status;
+    // The close that comes with a quit would ask about the changes, with no one to answer.
+    if (m_pFrame)
+        m_pFrame->installEventFilter(this);
+    FinishEnding();
+}
+
+void CCorvaneApp::FinishEnding()
+{
+    if (m_pDoc && m_pDoc->IsBusy()) {
+        // A save unwinds as on Cancel and takes its temporary file with it.
+        m_pDoc->CancelWork();
+        connect(
+            m_pDoc.get(), &CCorvaneDoc::jobFinished, this,
+            [this] {
+                // Once the job's continuation has run, which may have started another job.
+                QTimer::singleShot(0, this, &CCorvaneApp::FinishEnding);
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
+    if (m_pDoc) {
+        m_pDoc->SyncScratchNow();
+        m_bKeepWork = m_pDoc->IsModified();
+    }
+    if (m_pFrame)
+        m_pFrame->SaveViewSettings();
+    emit ended(*m_endStatus);
+}
+
+bool CCorvaneApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_endStatus && watched == m_pFrame.get() && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)

@@ -18,6 +18,7 @@
 
 class CCorvaneDoc;
 class CMainFrame;
+class CSignalNotifier;
 
 class CCorvaneApp : public QObject {
     Q_OBJECT
@@ -47,10 +48,31 @@ public:
     // document.
     void OfferRecovery(std::function<void(bool recovered)> then);
 
+    // Ends the editor without a question, for a signal (status 128 + its number) or the end of
+    // the session (0): the running job is cancelled as Cancel does, and once it has unwound the
+    // scratch is put on disk and ended(status) follows. Meanwhile the window refuses to close.
+    // A second call changes nothing.
+    void EndSession(int status);
+    // From now on SIGINT, SIGTERM and SIGHUP each end the editor as EndSession does.
+    void EndOnSignals();
+    bool IsEnding() const { return m_endStatus.has_value(); }
+    // After ended: the map had unsaved changes, so its scratch and description are to stay on
+    // disk for the next start to offer back.
+    bool KeepsWorkForRecovery() const { return m_bKeepWork; }
+
     CCorvaneDoc* GetDocument() const { return m_pDoc.get(); }
     CMainFrame* GetMainWnd() const { return m_pFrame.get(); }
 
+signals:
+    // The editor is to end now with this exit status (see EndSession).
+    void ended(int status);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // EndSession's end: waits for the job to unwind, again for any job its continuation starts.
+    void FinishEnding();
     // Offers maps[next] onwards, one dialog after another, then recovers the one chosen.
     void OfferRecoverable(std::shared_ptr<const std::vector<CRecoverableMap>> maps,
                           std::size_t next, std::optional<std::size_t> chosen,
@@ -61,4 +83,7 @@ private:
     CRecentFileList m_recentFiles;
     std::unique_ptr<CCorvaneDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<CSignalNotifier> m_pSignals;
+    std::optional<int> m_endStatus;  // set once the editor is ending
+    bool m_bKeepWork = false;
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "res/app_icon.h"
@@ -54,7 +55,19 @@ int main(int argc, char** argv)
     }
 
     CCorvaneApp app;
+    // Before the map named is loaded, so that a signal during the load cancels it too.
+    app.EndOnSignals();
+    QObject::connect(&app, &CCorvaneApp::ended, &application,
+                     [](int status) { QCoreApplication::exit(status); });
     if (!app.InitInstance(parser.positionalArguments(), hex))
         return 1;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (app.KeepsWorkForRecovery()) {
+        // The map's store removes its scratch and description as it goes, the clean end of a
+        // map; unsaved work left for the next start has to outlive it, as after a crash. The job
+        // has unwound and the scratch is on disk, so leaving here loses nothing else.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

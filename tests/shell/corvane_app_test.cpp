@@ -8,10 +8,14 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <optional>
+#include <signal.h>
 
 #include "framework/recent_file_list.h"
+#include "model/scratch_description.h"
 #include "shell/recover_map_dlg.h"
 #include "shell_fixture.h"
 
@@ -561,6 +565,107 @@ TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
         const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
         EXPECT_TRUE(out.startsWith(r.firstLine)) << out.toStdString();
     }
+}
+
+TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
+{
+    const struct {
+        int sig;  // 0: the session manager's quit
+        bool changed;
+        int status;
+    } rows[] = {
+        {SIGTERM, true, 128 + SIGTERM},
+        {SIGHUP, false, 128 + SIGHUP},
+        {SIGINT, true, 128 + SIGINT},
+        {0, true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.sig);
+        app = std::make_unique<CCorvaneApp>();
+        start();
+        app->EndOnSignals();
+        std::optional<int> status;
+        QObject::connect(app.get(), &CCorvaneApp::ended, [&status](int s) { status = s; });
+        newMap(4, 3);
+        if (!r.changed) {
+            ASSERT_TRUE(RunJob(*doc, [&] { return doc->Save(path("kept.txt")); }));
+        }
+        if (r.sig)
+            std::raise(r.sig);
+        else
+            app->EndSession(0);
+        EXPECT_TRUE(QTest::qWaitFor([&status] { return status.has_value(); }));
+        EXPECT_EQ(status, r.status);
+        EXPECT_EQ(app->KeepsWorkForRecovery(), r.changed);
+        CScratchDescription about;
+        std::string problem;
+        ASSERT_TRUE(
+            about.Read(ScratchDescriptionPath(doc->GetMapStore().GetScratchPath()), problem));
+        EXPECT_EQ(about.unsaved, r.changed);
+        // The quit's close of the window asks nothing: only the map's size was asked for.
+        frame->close();
+        RunUntilIdle();
+        EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
+        EXPECT_TRUE(boxes.empty());
+        dialogs.clear();
+    }
+}
+
+// The names in a folder, hidden ones too.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
+{
+    TempDir home;
+    const std::string scratch = home.file("scratch");
+    const std::string maps = home.file("maps");
+    std::filesystem::create_directories(maps);
+    // Large enough that the signal may come while it loads, which is cancelled like any job.
+    std::string text = "1500 1000\n";
+    const std::string row = [] {
+        std::string r;
+        for (int x = 0; x < 1500; ++x)
+            r += "~2";
+        return r + "\n";
+    }();
+    for (int y = 0; y < 1000; ++y)
+        text += row;
+    text += "-1\n-1 -1 -1 -1\n";
+    home.write("maps/big.map", text);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        env.remove(name);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(home.path()));
+    env.insert("CORVANE_SCRATCH_DIR", QString::fromStdString(scratch));
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.setWorkingDirectory(QString::fromStdString(maps));
+    editor.start(CORVANE_EDITOR, {"big.map"});
+    ASSERT_TRUE(editor.waitForStarted());
+    // Its scratch shows that the map is being read, with the signals already the editor's.
+    const auto hasScratch = [&scratch] {
+        return std::filesystem::exists(scratch) && !FilesIn(scratch).empty();
+    };
+    for (int round = 0; round < 3000 && editor.state() == QProcess::Running && !hasScratch();
+         ++round)
+        editor.waitForFinished(20);
+    ASSERT_EQ(editor.state(), QProcess::Running) << editor.readAllStandardError().toStdString();
+    ASSERT_TRUE(hasScratch());
+    ::kill(static_cast<pid_t>(editor.processId()), SIGTERM);
+    ASSERT_TRUE(editor.waitForFinished(30000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 128 + SIGTERM);
+    // Nothing unsaved: the scratch went as at a clean exit, and nothing was left by the map.
+    EXPECT_EQ(FilesIn(scratch), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(maps), std::vector<std::string>{"big.map"});
 }
 
 TEST_F(AppTest, AboutBox)

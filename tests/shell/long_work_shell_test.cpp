@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <filesystem>
+#include <optional>
 
 #include "framework/status_bar.h"
+#include "model/scratch_description.h"
 #include "res/string_table.h"
 #include "shell/map_file_watcher.h"
 #include "shell_fixture.h"
@@ -262,6 +266,56 @@ TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
         dialogs.clear();
         app = std::make_unique<CCorvaneApp>();
     }
+}
+
+// The names in a folder, hidden ones too.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextStart)
+{
+    start();
+    app->EndOnSignals();
+    std::optional<int> status;
+    QObject::connect(app.get(), &CCorvaneApp::ended, [&status](int s) { status = s; });
+    changedSavedMap();
+    const std::string onDisk = ReadFile(dir.file("map.txt"));
+    answerBoxes(IDYES);
+    const auto c = atMidway([this] {
+        std::raise(SIGTERM);
+        // The signal reaches the editor through its event loop, while the worker waits here.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return app->IsEnding(); }));
+    });
+    const bool saved = saveDocument();
+    QObject::disconnect(c);
+    RunUntilIdle();
+    ASSERT_TRUE(acted);
+    // Cancelled as Cancel does: the old file as it was, no temporary beside it.
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(ReadFile(dir.file("map.txt")) == onDisk);
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"map.txt"});
+    // The editor would end with 128 + 15, its scratch left with a description that offers the
+    // work back.
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_TRUE(app->KeepsWorkForRecovery());
+    CScratchDescription about;
+    std::string problem;
+    ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc->GetMapStore().GetScratchPath()), problem))
+        << problem;
+    EXPECT_TRUE(about.unsaved);
+    EXPECT_EQ(about.mapPath, dir.file("map.txt"));
+    // Nothing was asked, and the close that comes with the end asks nothing either.
+    frame->close();
+    RunUntilIdle();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
+    EXPECT_TRUE(boxes.empty());
 }
 
 // What the events handled during the start-up load saw: the window on the screen, the bar.
