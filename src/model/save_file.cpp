@@ -240,6 +240,11 @@ void CSaveFile::OpenInPlace()
         throw CFileException::FromErrno(errno, m_target);
     CFile target;
     target.Attach(fd, m_target);
+    struct stat old {};
+    if (::fstat(fd, &old) != 0)
+        throw CFileException::FromErrno(errno, m_target);
+    m_oldTimes[0] = old.st_atim;
+    m_oldTimes[1] = old.st_mtim;
 
     // The old content, whole and on disk, under a name of its own before the target is touched.
     std::string named;
@@ -287,7 +292,8 @@ void CSaveFile::Restore() noexcept
     const int copy = ::open(m_backupPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     bool restored = false;
     if (copy >= 0) {
-        restored = ::ftruncate(fd, 0) == 0 && CopyContent(copy, fd) && ::fdatasync(fd) == 0;
+        restored = ::ftruncate(fd, 0) == 0 && CopyContent(copy, fd) &&
+                   ::futimens(fd, m_oldTimes) == 0 && ::fdatasync(fd) == 0;
         ::close(copy);
     }
     // Unless the target is whole again, the copy is the only whole one: it stays.

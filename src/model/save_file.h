@@ -17,6 +17,7 @@
 // A target the user may not write is refused, and so is one without its owner's write
 // permission, even for root.
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
     void Commit();
     // Whether the target is written in place (another owner, other hard links).
     bool IsInPlace() const { return !m_backupPath.empty(); }
+    // In place: the copy of the old content, for a writer that reads the target it replaces.
+    const std::string& GetOldContentPath() const { return m_backupPath; }
 
 private:
     // `group`: the target's group, to keep where the user may; -1 for a new file.
@@ -52,6 +55,8 @@ private:
     std::string m_destination;  // the file really written: the end of a chain of links
     std::string m_tempPath;     // a named temporary, where unnamed files cannot be made
     std::string m_backupPath;   // in place: the copy of the old content
+    struct timespec m_oldTimes[2] = {};  // in place: what a restore gives back, so that
+                                         // watchers see no change
     CFile m_file;
     std::unique_ptr<CSignalCleanup> m_cleanup;
     bool m_committed = false;

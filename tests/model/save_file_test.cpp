@@ -1,5 +1,6 @@
 #include "model/save_file.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -206,6 +207,32 @@ TEST(SaveFile, FailedWriteLeavesTheTargetIntact)
         }
         EXPECT_EQ(Entries(dir.path()), names);
     }
+}
+
+// A map normalized onto itself where it must be written in place is read from the copy of
+// its old content; a failed save gives the file back with its times, so that it reads as
+// unchanged.
+TEST(SaveFile, WrittenInPlaceTheOldContentStaysReadable)
+{
+    TempDir dir;
+    dir.write("map.txt", "2 1\n~1.z\n");
+    ASSERT_EQ(::link(dir.file("map.txt").c_str(), dir.file("other.txt").c_str()), 0);
+    const MapLoadResult r = CopyMapFile(dir.file("map.txt"), dir.file("map.txt"), nullptr);
+    EXPECT_EQ(r.status, MapLoadResult::loaded);
+    EXPECT_EQ(dir.read("other.txt"), "2 1\n~1.F\n-1\n-1 -1 -1 -1\n");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"map.txt", "other.txt"}));
+
+    const struct timespec old[2] = {{1000000, 0}, {2000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("map.txt").c_str(), old, 0), 0);
+    {
+        CSaveFile save(dir.file("map.txt"));
+        ASSERT_TRUE(save.IsInPlace());
+        save.File().Write("x", 1);
+    }
+    struct stat st {};
+    ::stat(dir.file("map.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, 2000000);
+    EXPECT_EQ(dir.read("map.txt"), "2 1\n~1.F\n-1\n-1 -1 -1 -1\n");
 }
 
 // Files of other users. The saving user is kUser, in a child process (root can write anything
