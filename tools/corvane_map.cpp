@@ -151,11 +151,23 @@ bool Explain(Loaded& loaded, const CMapStore* store = nullptr)
     return loaded.ok;
 }
 
-Loaded Load(const std::string& path, CMapStore& store, const std::string& scratch,
+// As LoadMapFile, on a scratch that loses its name once the store has it open.
+Loaded Load(const std::string& path, CMapStore& store, CPrivateScratch& scratch,
             CMapProgress& progress)
 {
+    CFile file;
+    CFileException error(CFileException::none, 0, "", "");
+    if (!file.Open(path, CFile::modeRead, &error))
+        throw error;
+    CArchive ar(file, CArchive::load);
     Loaded loaded;
-    loaded.map = LoadMapFile(path, store, scratch, &progress);
+    loaded.map = ReadMapHeader(ar);
+    if (loaded.map.status == MapLoadResult::loaded) {
+        if (scratch.Open(store, loaded.map.width, loaded.map.height))
+            ReadMapCells(ar, store, loaded.map, &progress);
+        else
+            loaded.map.status = MapLoadResult::scratchFailed;
+    }
     Explain(loaded, &store);
     return loaded;
 }
@@ -195,7 +207,7 @@ int New(const char* w, const char* h, const char* out, CMapProgress& progress)
     return 0;
 }
 
-int Check(const char* path, CMapStore& store, const std::string& scratch, CMapProgress& progress)
+int Check(const char* path, CMapStore& store, CPrivateScratch& scratch, CMapProgress& progress)
 {
     const Loaded loaded = Load(path, store, scratch, progress);
     if (!loaded.ok) {
@@ -222,7 +234,7 @@ void Warn(const char* path, const MapLoadResult& map)
 }
 
 // Loads a map to work on, as the editor opens one: an early end is only a warning.
-bool LoadToUse(const char* path, CMapStore& store, const std::string& scratch,
+bool LoadToUse(const char* path, CMapStore& store, CPrivateScratch& scratch,
                CMapProgress& progress, Loaded& loaded)
 {
     loaded = Load(path, store, scratch, progress);
@@ -247,7 +259,7 @@ int Normalize(const char* in, const char* out, CMapProgress& progress)
     return 0;
 }
 
-int Info(const char* path, CMapStore& store, const std::string& scratch, CMapProgress& progress)
+int Info(const char* path, CMapStore& store, CPrivateScratch& scratch, CMapProgress& progress)
 {
     Loaded loaded;
     if (!LoadToUse(path, store, scratch, progress, loaded))
@@ -319,7 +331,7 @@ std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& 
 }
 
 int Render(const char* in, const char* out, RenderOptions options, CMapStore& store,
-           const std::string& scratch, CMapProgress& progress)
+           CPrivateScratch& scratch, CMapProgress& progress)
 {
     Loaded loaded;
     if (!LoadToUse(in, store, scratch, progress, loaded))
@@ -374,6 +386,7 @@ int main(int argc, char** argv)
         return Usage(name + ": unexpected argument '" + argv[2 + command->arguments] + "'");
     }
 
+    InstallSignalCleanup();
     try {
         CPrivateScratch scratch;
         CMapStore store;
@@ -381,12 +394,12 @@ int main(int argc, char** argv)
         if (name == "new")
             return New(argv[2], argv[3], argv[4], progress);
         if (name == "check")
-            return Check(argv[2], store, scratch.Path(), progress);
+            return Check(argv[2], store, scratch, progress);
         if (name == "normalize")
             return Normalize(argv[2], argv[3], progress);
         if (name == "render")
-            return Render(argv[2], argv[3], renderOptions, store, scratch.Path(), progress);
-        return Info(argv[2], store, scratch.Path(), progress);
+            return Render(argv[2], argv[3], renderOptions, store, scratch, progress);
+        return Info(argv[2], store, scratch, progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane-map: %s\n", e.what());
         return 1;

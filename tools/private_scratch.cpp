@@ -1,5 +1,6 @@
 #include "private_scratch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,27 +9,31 @@
 #include <stdexcept>
 #include <vector>
 
-#include "model/map_format.h"
-
-CPrivateScratch::CPrivateScratch()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-map-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data()))
-        throw std::runtime_error("Cannot make a scratch folder in " +
-                                 pattern.substr(0, pattern.rfind('/')) + ": " +
-                                 std::strerror(errno));
-    m_folder = name.data();
-    m_file = m_folder + "/" + kScratchFileName;
-    m_folderCleanup = std::make_unique<CSignalCleanup>(m_folder, CSignalCleanup::folder);
-    m_fileCleanup = std::make_unique<CSignalCleanup>(m_file, CSignalCleanup::file);
-    InstallSignalCleanup();
-}
-
 CPrivateScratch::~CPrivateScratch()
 {
-    ::unlink(m_file.c_str());
-    ::rmdir(m_folder.c_str());
+    if (!m_name.empty())
+        ::unlink(m_name.c_str());
+}
+
+bool CPrivateScratch::Open(CMapStore& store, int width, int height)
+{
+    // The store opens its scratch by name: the name is made unique here, lives for the
+    // moment of the open, and the signal cleanup covers that moment.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-map-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("Cannot make a scratch file in " +
+                                 pattern.substr(0, pattern.rfind('/')) + ": " +
+                                 std::strerror(errno));
+    ::close(fd);
+    m_name = name.data();
+    m_cleanup = std::make_unique<CSignalCleanup>(m_name, CSignalCleanup::file);
+    const bool opened = store.Open(m_name, width, height);
+    ::unlink(m_name.c_str());
+    m_name.clear();
+    m_cleanup.reset();
+    return opened;
 }

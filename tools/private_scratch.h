@@ -1,25 +1,26 @@
 #pragma once
-// A scratch file of this process alone, in a new folder under the system's temporary folder,
-// so that the tool never meets an editor's scratch file. Removed at exit; on SIGINT, SIGTERM
-// and SIGHUP the signal cleanup removes it, and any half-written save with it.
+// The tool's scratch file, of this process alone, in the system's temporary folder, so that
+// the tool never meets an editor's scratch. It is made only when a map is loaded and unlinked
+// as soon as the store has it open: however the tool ends, SIGKILL included, nothing is left.
 
 #include <memory>
 #include <string>
 
+#include "model/map_store.h"
 #include "platform/signal_cleanup.h"
 
 class CPrivateScratch {
 public:
-    CPrivateScratch();  // throws std::runtime_error when the folder cannot be made
+    CPrivateScratch() = default;
     ~CPrivateScratch();
     CPrivateScratch(const CPrivateScratch&) = delete;
     CPrivateScratch& operator=(const CPrivateScratch&) = delete;
 
-    const std::string& Path() const { return m_file; }
+    // Opens the store on a fresh scratch for a W x H map, the scratch's name gone at once.
+    // False when it cannot be made (the store's GetOpenError says why).
+    bool Open(CMapStore& store, int width, int height);
 
 private:
-    std::string m_folder;
-    std::string m_file;
-    std::unique_ptr<CSignalCleanup> m_folderCleanup;
-    std::unique_ptr<CSignalCleanup> m_fileCleanup;
+    std::string m_name;  // while the scratch still has its name
+    std::unique_ptr<CSignalCleanup> m_cleanup;
 };

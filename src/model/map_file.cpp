@@ -1,5 +1,6 @@
 #include "model/map_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -73,8 +74,16 @@ MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapPr
     CFileException error(CFileException::none, 0, "", "");
     if (!file.Open(from, CFile::modeRead, &error))
         throw error;
-    CArchive in(file, CArchive::load);
     CSaveFile save(to);
+    // Written in place over the file read: the old content is read from its copy.
+    struct stat source {};
+    struct stat target {};
+    if (save.IsInPlace() && ::fstat(file.Handle(), &source) == 0 &&
+        ::fstat(save.File().Handle(), &target) == 0 && source.st_dev == target.st_dev &&
+        source.st_ino == target.st_ino &&
+        !file.Open(save.GetOldContentPath(), CFile::modeRead, &error))
+        throw error;
+    CArchive in(file, CArchive::load);
     CArchive out(save.File(), CArchive::store);
     const MapLoadResult result = CopyMap(in, out, progress);
     if (result.status == MapLoadResult::loaded) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -62,6 +63,98 @@ std::string TempPattern(const std::string& destination)
     return folder + "/." + name + ".XXXXXX";
 }
 
+// Names the unnamed file `fd` after the pattern's hidden name, trying again while the name
+// is taken; returns the name.
+std::string NameHidden(int fd, const std::string& destination, const std::string& target)
+{
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    const std::string pattern = TempPattern(destination);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = pattern;
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+            name[i] = kLetters[random() % (sizeof kLetters - 1)];
+        if (NameUnnamedFile(fd, name))
+            return name;
+        if (errno != EEXIST)
+            throw CFileException::FromErrno(errno, target);
+    }
+    throw CFileException::FromErrno(EEXIST, target);
+}
+
+// A new file in the target's folder, unnamed where the file system allows (`path` stays
+// empty), else under a hidden name of the pattern (`path` names it).
+int OpenFresh(const std::string& destination, const std::string& target, mode_t mode,
+              std::string& path)
+{
+    path.clear();
+    int fd = OpenUnnamedFile(FolderOf(destination), mode);
+    if (fd >= 0 || errno != EOPNOTSUPP) {
+        if (fd < 0)
+            throw CFileException::FromErrno(errno, target);
+        return fd;
+    }
+    std::string pattern = TempPattern(destination);
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, target);
+    path = name.data();
+    return fd;
+}
+
+// Copies everything of `from` to `to`, both from their start; false with errno.
+bool CopyContent(int from, int to)
+{
+    loff_t in = 0;
+    loff_t out = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, std::size_t{1} << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        break;  // not between these files: by reads and writes, from where it got to
+    }
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), in);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(n - done),
+                                       out + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                if (w == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            done += w;
+        }
+        in += n;
+        out += n;
+    }
+}
+
+void SyncFolder(const std::string& path)
+{
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // The temporary file goes to disk while it is written, in chunks small enough for a progress
 // bar to follow and with enough on the way to keep the disk busy.
 constexpr std::size_t kSyncChunk = 8 << 20;
@@ -98,53 +191,138 @@ mode_t NewFileMode()
 CSaveFile::CSaveFile(const std::string& target)
     : m_target(target), m_destination(ResolveLinks(target))
 {
-    mode_t mode = NewFileMode();
     struct stat existing {};
     const bool exists = ::stat(m_destination.c_str(), &existing) == 0;
-    if (exists) {
-        if (!S_ISREG(existing.st_mode))
-            throw CFileException(CFileException::invalidFile, 0, target, "not a regular file");
-        // Refused whoever runs the editor: the file's owner has marked it not to be changed.
-        if (!(existing.st_mode & S_IWUSR))
-            throw CFileException(CFileException::accessDenied, EACCES, target,
-                                 "The file " + NameOf(target) + " is read-only.");
-        mode = existing.st_mode & 07777;
+    if (!exists) {
+        OpenReplacement(NewFileMode(), -1);
+        return;
     }
+    if (!S_ISREG(existing.st_mode))
+        throw CFileException(CFileException::invalidFile, 0, target, "not a regular file");
+    // Refused whoever runs the editor: the owner has marked the file not to be changed, or
+    // the user may not write it (root passes the second test, not the first).
+    if (!(existing.st_mode & S_IWUSR) ||
+        ::faccessat(AT_FDCWD, m_destination.c_str(), W_OK, AT_EACCESS) != 0)
+        throw CFileException(CFileException::accessDenied, EACCES, target,
+                             "The file " + NameOf(target) + " is read-only.");
+    // A new file under the name would be the user's and leave the other names with the old
+    // content: such a file is written where it is.
+    if (existing.st_uid != ::geteuid() || existing.st_nlink > 1)
+        OpenInPlace();
+    else
+        OpenReplacement(existing.st_mode & 07777, static_cast<long long>(existing.st_gid));
+}
 
-    std::string pattern = TempPattern(m_destination);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw CFileException::FromErrno(errno, target);
-    m_tempPath = name.data();
-    m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
-    m_file.Attach(fd, target);
+void CSaveFile::OpenReplacement(unsigned mode, long long group)
+{
+    const int fd = OpenFresh(m_destination, m_target, mode, m_tempPath);
+    if (!m_tempPath.empty())
+        m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
+    m_file.Attach(fd, m_target);
     m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 
     if (::fchmod(fd, mode) != 0) {
         const int err = errno;
-        ::unlink(m_tempPath.c_str());  // no destructor runs for an unfinished constructor
+        if (!m_tempPath.empty())
+            ::unlink(m_tempPath.c_str());  // no destructor runs for an unfinished constructor
         m_cleanup.reset();
-        throw CFileException::FromErrno(err, target);
+        throw CFileException::FromErrno(err, m_target);
     }
-    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
-        // Only possible with the right to; otherwise the new file is ours, like any new file.
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    // The file is the user's; a group of the target's that the user is in is kept.
+    if (group >= 0 && static_cast<gid_t>(group) != ::getegid())
+        (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group));
+}
+
+void CSaveFile::OpenInPlace()
+{
+    const int fd = ::open(m_destination.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, m_target);
+    CFile target;
+    target.Attach(fd, m_target);
+    struct stat old {};
+    if (::fstat(fd, &old) != 0)
+        throw CFileException::FromErrno(errno, m_target);
+    m_oldTimes[0] = old.st_atim;
+    m_oldTimes[1] = old.st_mtim;
+
+    // The old content, whole and on disk, under a name of its own before the target is touched.
+    std::string named;
+    const int copy = OpenFresh(m_destination, m_target, 0600, named);
+    CFile backup;
+    backup.Attach(copy, m_target);
+    const auto fail = [&](int err) {
+        backup.Close();
+        if (!named.empty())
+            ::unlink(named.c_str());
+        throw CFileException::FromErrno(err, m_target);
+    };
+    if (!CopyContent(fd, copy) || ::fdatasync(copy) != 0)
+        fail(errno);
+    if (named.empty())
+        named = NameHidden(copy, m_destination, m_target);
+    SyncFolder(m_destination);
+    m_backupPath = named;
+    backup.Close();
+
+    if (::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::unlink(m_backupPath.c_str());
+        m_backupPath.clear();
+        throw CFileException::FromErrno(err, m_target);
     }
+    m_file.Swap(target);
+    m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 }
 
 CSaveFile::~CSaveFile()
 {
-    if (!m_committed && !m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
+    if (!m_committed) {
+        if (IsInPlace())
+            Restore();
+        else if (!m_tempPath.empty())
+            ::unlink(m_tempPath.c_str());
+    }
     m_cleanup.reset();
+}
+
+void CSaveFile::Restore() noexcept
+{
+    const int fd = m_file.Handle();
+    const int copy = ::open(m_backupPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    bool restored = false;
+    if (copy >= 0) {
+        restored = ::ftruncate(fd, 0) == 0 && CopyContent(copy, fd) &&
+                   ::futimens(fd, m_oldTimes) == 0 && ::fdatasync(fd) == 0;
+        ::close(copy);
+    }
+    // Unless the target is whole again, the copy is the only whole one: it stays.
+    if (restored) {
+        ::unlink(m_backupPath.c_str());
+        SyncFolder(m_destination);
+    }
+    m_file.Close();
 }
 
 void CSaveFile::Commit()
 {
     m_file.SyncData();
+    if (IsInPlace()) {
+        m_committed = true;
+        m_file.Close();
+        ::unlink(m_backupPath.c_str());
+        SyncFolder(m_destination);
+        return;
+    }
+    CommitReplacement();
+}
+
+void CSaveFile::CommitReplacement()
+{
+    if (m_tempPath.empty()) {
+        m_tempPath = NameHidden(m_file.Handle(), m_destination, m_target);
+        m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
+    }
     const int old = ::open(m_destination.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0) {
         const int err = errno;
@@ -158,11 +336,7 @@ void CSaveFile::Commit()
 
     // The target is replaced and its data is on disk; only the new name's durability is left.
     // A folder that cannot be synced must not make a save that took effect read as failed.
-    const int dir = ::open(FolderOf(m_destination).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(m_destination);
     if (old >= 0)
         CloseAside(old);
 }

@@ -1,8 +1,6 @@
 #include "model/span_stack.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,25 +21,17 @@ CSpanStack::CSpanStack(std::string spillFolder, std::size_t memorySpans)
         throw std::bad_alloc();
 }
 
-CSpanStack::~CSpanStack()
-{
-    if (m_file.IsOpen()) {
-        const std::string path = m_file.GetFilePath();
-        m_file.Close();
-        ::unlink(path.c_str());
-    }
-}
+CSpanStack::~CSpanStack() = default;
 
 void CSpanStack::OpenSpillFile()
 {
     // Never the current folder by default: the editor writes nothing where it was started.
     if (m_folder.empty())
         throw CFileException(CFileException::badPath, 0, "", "no folder for the fill's spill file");
-    std::string name = m_folder + "/fill-XXXXXX.spans";
-    const int fd = ::mkostemps(name.data(), 6, O_CLOEXEC);
+    const int fd = OpenAnonymousFile(m_folder, "fill-");
     if (fd < 0)
-        throw CFileException::FromErrno(errno, m_folder + "/fill-*.spans");
-    m_file.Attach(fd, name);
+        throw CFileException::FromErrno(errno, m_folder + " (the fill's spill file)");
+    m_file.Attach(fd, m_folder + " (the fill's spill file)");
 }
 
 void CSpanStack::Spill()

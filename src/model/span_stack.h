@@ -2,8 +2,8 @@
 // The stack of row spans a flood fill has still to look at. A region shaped like a maze can
 // leave millions of them waiting, more than the fill may hold in memory: past a set number the
 // older half goes to a spill file in the folder the caller gives (beside the scratch), and comes
-// back when the ones above it are done. The file is made on the first spill and removed with
-// the stack.
+// back when the ones above it are done. The file is made on the first spill without a name
+// (or unlinked at once), so that it goes with the stack and even a crash leaves nothing.
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +37,6 @@ public:
     // needed, goes into `spillFolder`, which must exist.
     explicit CSpanStack(std::string spillFolder,
                         std::size_t memorySpans = kSpanStackMemorySpans);
-    // Removes the spill file.
     ~CSpanStack();
     CSpanStack(const CSpanStack&) = delete;
     CSpanStack& operator=(const CSpanStack&) = delete;
@@ -65,8 +64,8 @@ public:
 
     bool IsEmpty() const { return m_nSize == 0 && m_nSpilled == 0; }
     std::uint64_t GetSize() const { return m_nSize + m_nSpilled; }
-    // The spill file's path while there is one (empty before the first spill).
-    const std::string& GetSpillPath() const { return m_file.GetFilePath(); }
+    // Whether the spill file has been made.
+    bool HasSpillFile() const { return m_file.IsOpen(); }
     // The most spans ever held in the file at once: whether, and how far, it spilled.
     std::uint64_t GetPeakSpilled() const { return m_nPeakSpilled; }
 

@@ -43,6 +43,38 @@ std::string NotRegularReason(unsigned mode)
     return std::string("This is not a regular file but ") + kind + "; only map files are read.";
 }
 
+int OpenUnnamedFile(const std::string& folder, unsigned mode)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    // Kernels without O_TMPFILE read it as O_DIRECTORY and answer EISDIR.
+    if (fd < 0 && (errno == EISDIR || errno == EINVAL))
+        errno = EOPNOTSUPP;
+    return fd;
+}
+
+bool NameUnnamedFile(int fd, const std::string& path)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
+        return false;
+    // No /proc: the descriptor itself, which needs CAP_DAC_READ_SEARCH.
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+int OpenAnonymousFile(const std::string& folder, const std::string& prefix)
+{
+    const int fd = OpenUnnamedFile(folder, 0600);
+    if (fd >= 0 || errno != EOPNOTSUPP)
+        return fd;
+    std::string name = folder + "/" + prefix + "XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}
+
 CFile::~CFile()
 {
     if (m_fd >= 0)

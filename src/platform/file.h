@@ -11,6 +11,18 @@
 // The reason given for a path that is a folder, FIFO, device or socket, from its st_mode.
 std::string NotRegularReason(unsigned mode);
 
+// A new regular file in `folder` that has no name (O_TMPFILE), opened for reading and writing
+// with the given mode: if the process dies, nothing of it is left. Returns the descriptor, or
+// -1 with errno; EOPNOTSUPP where the kernel or the folder's file system cannot make one.
+int OpenUnnamedFile(const std::string& folder, unsigned mode);
+// Gives a file made by OpenUnnamedFile the name `path`; false with errno (EEXIST when the name
+// is taken).
+bool NameUnnamedFile(int fd, const std::string& path);
+// A private file in `folder` that never outlives the process: unnamed where the file system
+// allows, else made under a unique name from `prefix` and unlinked at once. Returns the
+// descriptor, or -1 with errno.
+int OpenAnonymousFile(const std::string& folder, const std::string& prefix);
+
 class CFile {
 public:
     enum OpenFlags : unsigned {

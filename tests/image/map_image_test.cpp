@@ -8,7 +8,9 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -72,10 +74,13 @@ public:
     std::pair<int, int> range;
     std::vector<int> positions;
     int ended = 0;
+    std::function<void()> onReport;
 
 protected:
     void Report(int pos) override
     {
+        if (onReport)
+            onReport();
         positions.push_back(pos);
         m_nNextPos = pos + 1;
         if (pos == m_nStopAt)
@@ -135,6 +140,34 @@ TEST(MapImage, AStoppedPictureLeavesTheTargetAsItWas)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1) << "the half-written picture was left behind";
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The picture has no name until it replaces the target: a kill meanwhile leaves nothing.
+TEST(MapImage, NoTemporaryNameIsSeenWhileThePictureIsWritten)
+{
+    for (const bool existing : {false, true}) {
+        const TempDir dir;
+        if (existing)
+            dir.write("m.png", "old");
+        const std::vector<std::string> before = Entries(dir.path());
+        MemoryMap map{300, 200, {}};
+        CountingProgress progress;
+        progress.onReport = [&] { EXPECT_EQ(Entries(dir.path()), before) << existing; };
+        WriteMapImage(dir.file("m.png"), map.Reader(), MapImageArea{0, 0, 300, 200, 1},
+                      &progress);
+        EXPECT_EQ(progress.positions.size(), 200u);
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"m.png"});
+        EXPECT_EQ(Read(dir.file("m.png")).height, 200);
+    }
 }
 
 // A write that fails inside libpng (here the file-size limit, as a full disk would) comes back

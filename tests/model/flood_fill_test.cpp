@@ -13,8 +13,8 @@ namespace {
 
 using Art = std::vector<std::string>;
 
-// Goes to the store and keeps what it was given: the runs, and whether a spill file was in
-// the folder when it was called.
+// Goes to the store and keeps what it was given: the runs, and whether anything was in the
+// spill folder when it was called.
 class CRecordingWriter : public ICellRunWriter {
 public:
     CRecordingWriter(CMapStore& store, std::string folder)
@@ -24,13 +24,12 @@ public:
     void WriteRun(int x, int y, int count, const BYTE* cells) override
     {
         runs.push_back({y, x, count});
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
-            if (entry.path().extension() == ".spans")
-                bSawSpillFile = true;
+        if (!std::filesystem::is_empty(m_folder))
+            bSawAFile = true;
         m_store.SetRow(x, y, count, cells);
     }
     std::vector<CHexRun> runs;
-    bool bSawSpillFile = false;
+    bool bSawAFile = false;
 
 private:
     CMapStore& m_store;
@@ -450,7 +449,8 @@ TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
     }
 }
 
-TEST_F(FloodFillTest, AMazeSpillsTheSpanStackToTheFolderAndRemovesIt)
+// The spill file has no name while the fill writes its runs: a crash leaves nothing.
+TEST_F(FloodFillTest, AMazeSpillsTheSpanStackToAFileThatIsNeverSeen)
 {
     const Art maze = Maze(40, 7);
     Load(maze);
@@ -458,7 +458,7 @@ TEST_F(FloodFillTest, AMazeSpillsTheSpanStackToTheFolderAndRemovesIt)
     options.rowCacheBytes = 1;  // three rows: rows are written back all through the fill
     const CFillResult result = Fill({78, 78}, Cell('-'));
     EXPECT_GT(result.nSpilledSpans, 0u);
-    EXPECT_TRUE(writer.bSawSpillFile);
+    EXPECT_FALSE(writer.bSawAFile);
     EXPECT_TRUE(std::filesystem::is_empty(spill.path()));
     Art expected = maze;
     for (std::string& row : expected)
@@ -578,7 +578,7 @@ TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
 {
     TempDir folder("corvane-spill");
     std::vector<CHexSpan> model;
-    std::string spillPath;
+    bool spilled = false;
     {
         CSpanStack stack(folder.path(), 8);
         std::mt19937 random(5);
@@ -606,9 +606,8 @@ TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
             ASSERT_EQ(stack.GetSize(), model.size());
         }
         EXPECT_GT(stack.GetPeakSpilled(), 8u);
-        spillPath = stack.GetSpillPath();
-        EXPECT_EQ(std::filesystem::path(spillPath).parent_path(), folder.path());
-        EXPECT_TRUE(std::filesystem::exists(spillPath));
+        spilled = stack.HasSpillFile();
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         while (!model.empty()) {
             CHexSpan span;
             ASSERT_TRUE(stack.Pop(span));
@@ -619,7 +618,7 @@ TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
         EXPECT_FALSE(stack.Pop(span));
         EXPECT_TRUE(stack.IsEmpty());
     }
-    EXPECT_FALSE(spillPath.empty());
+    EXPECT_TRUE(spilled);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -630,7 +629,7 @@ TEST(SpanStack, NoFileWhileItFitsAndAnErrorWhenTheFolderIsGone)
         CSpanStack stack(folder.path(), 4);
         for (int i = 0; i < 4; ++i)
             stack.Push({i, i, i});
-        EXPECT_TRUE(stack.GetSpillPath().empty());
+        EXPECT_FALSE(stack.HasSpillFile());
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     }
     for (const std::string& bad : {folder.path() + "/missing", std::string()}) {

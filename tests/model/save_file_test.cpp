@@ -1,10 +1,14 @@
 #include "model/save_file.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "model/map_file.h"
@@ -71,18 +75,29 @@ TEST(SaveFile, WritesThroughASymbolicLink)
     EXPECT_EQ(Entries(dir.file("real")), std::vector<std::string>{"map.txt"});
 }
 
+// Replaced, or written in place because another name shares the file: a save given up leaves
+// the old content under every name and no file of its own.
 TEST(SaveFile, UncommittedSaveLeavesNothingBehind)
 {
-    TempDir dir;
-    dir.write("map.txt", "old");
-    {
-        CSaveFile save(dir.file("map.txt"));
-        CArchive ar(save.File(), CArchive::store);
-        ar.WriteString("half");
-        ar.Close();
+    for (const bool linked : {false, true}) {
+        TempDir dir;
+        dir.write("map.txt", "old");
+        std::vector<std::string> names{"map.txt"};
+        if (linked) {
+            ASSERT_EQ(::link(dir.file("map.txt").c_str(), dir.file("other.txt").c_str()), 0);
+            names.push_back("other.txt");
+        }
+        {
+            CSaveFile save(dir.file("map.txt"));
+            EXPECT_EQ(save.IsInPlace(), linked);
+            CArchive ar(save.File(), CArchive::store);
+            ar.WriteString("half written");
+            ar.Close();
+        }
+        for (const std::string& name : names)
+            EXPECT_EQ(dir.read(name), "old") << name << (linked ? ", linked" : "");
+        EXPECT_EQ(Entries(dir.path()), names);
     }
-    EXPECT_EQ(dir.read("map.txt"), "old");
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"map.txt"});
 }
 
 TEST(SaveFile, RefusesWhatCannotBeReplaced)
@@ -175,11 +190,162 @@ TEST(SaveFile, NamesOfEveryLegalLengthCanBeSaved)
 
 TEST(SaveFile, FailedWriteLeavesTheTargetIntact)
 {
+    const std::string old = "1 1\n.0\n-1\n-1 -1 -1 -1\n";
+    for (const bool linked : {false, true}) {
+        TempDir dir;
+        dir.write("map.txt", old);
+        std::vector<std::string> names{"dswap.$$$", "map.txt"};
+        if (linked) {
+            // Written in place: the old content must be put back.
+            ASSERT_EQ(::link(dir.file("map.txt").c_str(), dir.file("other.txt").c_str()), 0);
+            names.push_back("other.txt");
+        }
+        EXPECT_EXIT(SaveIntoAFileSizeLimit(dir.path()), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(dir.read("map.txt"), old);
+        if (linked) {
+            EXPECT_EQ(dir.read("other.txt"), old);
+        }
+        EXPECT_EQ(Entries(dir.path()), names);
+    }
+}
+
+// A map normalized onto itself where it must be written in place is read from the copy of
+// its old content; a failed save gives the file back with its times, so that it reads as
+// unchanged.
+TEST(SaveFile, WrittenInPlaceTheOldContentStaysReadable)
+{
     TempDir dir;
-    dir.write("map.txt", "1 1\n.0\n-1\n-1 -1 -1 -1\n");
-    EXPECT_EXIT(SaveIntoAFileSizeLimit(dir.path()), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(dir.read("map.txt"), "1 1\n.0\n-1\n-1 -1 -1 -1\n");
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"dswap.$$$", "map.txt"}));
+    dir.write("map.txt", "2 1\n~1.z\n");
+    ASSERT_EQ(::link(dir.file("map.txt").c_str(), dir.file("other.txt").c_str()), 0);
+    const MapLoadResult r = CopyMapFile(dir.file("map.txt"), dir.file("map.txt"), nullptr);
+    EXPECT_EQ(r.status, MapLoadResult::loaded);
+    EXPECT_EQ(dir.read("other.txt"), "2 1\n~1.F\n-1\n-1 -1 -1 -1\n");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"map.txt", "other.txt"}));
+
+    const struct timespec old[2] = {{1000000, 0}, {2000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("map.txt").c_str(), old, 0), 0);
+    {
+        CSaveFile save(dir.file("map.txt"));
+        ASSERT_TRUE(save.IsInPlace());
+        save.File().Write("x", 1);
+    }
+    struct stat st {};
+    ::stat(dir.file("map.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, 2000000);
+    EXPECT_EQ(dir.read("map.txt"), "2 1\n~1.F\n-1\n-1 -1 -1 -1\n");
+}
+
+// Files of other users. The saving user is kUser, in a child process (root can write anything
+// and so would hide what matters); the target belongs to kOther, in kUser's own folder.
+constexpr uid_t kUser = 47011;
+constexpr uid_t kOther = 47012;
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+// The body's exit code, run as kUser; 77 when the user cannot be taken on or reach the folder.
+int AsUser(const std::string& folder, const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setegid(kUser) != 0 || ::seteuid(kUser) != 0 ||
+            ::access(folder.c_str(), W_OK | X_OK) != 0)
+            std::_Exit(77);
+        int code = 90;
+        try {
+            code = body();
+        } catch (...) {
+            code = 91;
+        }
+        std::_Exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SaveFileOwners : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to make files of another user";
+        ASSERT_EQ(::chown(dir.path().c_str(), kUser, kUser), 0);
+    }
+    // Saves "new" over `name` as kUser: 0 saved, 1 refused as read-only, else what went wrong.
+    int SaveAsUser(const std::string& name)
+    {
+        const int code = AsUser(dir.path(), [&] {
+            try {
+                SaveText(dir.file(name), "new");
+                return 0;
+            } catch (const CFileException& e) {
+                const bool readOnly = e.m_cause == CFileException::accessDenied &&
+                                      std::string(e.what()).find("is read-only.") != std::string::npos;
+                return readOnly ? 1 : 2;
+            }
+        });
+        if (code == 77)
+            ADD_FAILURE() << "the child could not become user " << kUser << " in " << dir.path();
+        return code;
+    }
+    TempDir dir;
+};
+
+TEST_F(SaveFileOwners, ATargetTheUserMayNotWriteIsRefused)
+{
+    // The owner may write each of them; the user may not.
+    for (const mode_t mode : {0644, 0604, 0660}) {
+        dir.write("theirs.map", "old");
+        ASSERT_EQ(::chown(dir.file("theirs.map").c_str(), kOther, kOther), 0);
+        ASSERT_EQ(::chmod(dir.file("theirs.map").c_str(), mode), 0);
+        EXPECT_EQ(SaveAsUser("theirs.map"), 1) << std::oct << mode;
+        EXPECT_EQ(dir.read("theirs.map"), "old");
+        EXPECT_EQ(StatOf(dir.file("theirs.map")).st_uid, kOther);
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"theirs.map"});
+        fs::remove(dir.file("theirs.map"));
+    }
+}
+
+// Written in place: the file keeps its owner, its mode and its inode, and every name of it
+// sees the new content.
+TEST_F(SaveFileOwners, AFileOfAnotherOwnerOrWithOtherNamesIsWrittenInPlace)
+{
+    struct Case {
+        uid_t owner;
+        mode_t mode;
+        bool linked;
+    };
+    for (const Case c : {Case{kOther, 0666, false}, Case{kUser, 0640, true},
+                         Case{kOther, 0646, true}}) {
+        SCOPED_TRACE(testing::Message() << "owner " << c.owner << ", mode " << std::oct << c.mode
+                                        << (c.linked ? ", linked" : ""));
+        dir.write("theirs.map", "old content");
+        ASSERT_EQ(::chown(dir.file("theirs.map").c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(dir.file("theirs.map").c_str(), c.mode), 0);
+        std::vector<std::string> names{"theirs.map"};
+        if (c.linked) {
+            ASSERT_EQ(::link(dir.file("theirs.map").c_str(), dir.file("also.map").c_str()), 0);
+            names.insert(names.begin(), "also.map");
+        }
+        const ino_t inode = StatOf(dir.file("theirs.map")).st_ino;
+
+        EXPECT_EQ(SaveAsUser("theirs.map"), 0);
+        const struct stat st = StatOf(dir.file("theirs.map"));
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.owner);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_ino, inode);
+        for (const std::string& name : names)
+            EXPECT_EQ(dir.read(name), "new") << name;
+        EXPECT_EQ(Entries(dir.path()), names);
+        for (const std::string& name : names)
+            fs::remove(dir.file(name));
+    }
 }
 
 }  // namespace

@@ -108,6 +108,20 @@ protected:
             CopyMapFile(dir.file("in.txt"), dir.file("map.txt"), progress);
     }
     std::vector<std::string> Files() const { return Entries(dir.path()); }
+    // The file a save is writing, through this process's descriptor of it: it has no name
+    // while it is written. Empty when there is none.
+    std::string WrittenFile() const
+    {
+        const std::string prefix = dir.path() + "/";
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(e.path(), ec).string();
+            if (!ec && target.rfind(prefix, 0) == 0 &&
+                (target[prefix.size()] == '#' || target[prefix.size()] == '.'))
+                return e.path().string();
+        }
+        return {};
+    }
     // In a child: writes under a file-size limit that a part of the map passes.
     [[noreturn]] void WriteUnderALimit(const std::string& way)
     {
@@ -154,6 +168,42 @@ TEST_F(WorkCancelTest, AStoppedSaveLeavesTheTargetAndNoTemporaryFile)
     }
 }
 
+// The file being written is never seen under a name of its own: a crash at any moment leaves
+// none behind.
+TEST_F(WorkCancelTest, NoTemporaryNameIsEverSeenInTheFolder)
+{
+    // Looks some fifty times a bar.
+    class CLook : public CMapProgress {
+    public:
+        explicit CLook(std::function<void()> look) : m_look(std::move(look)) {}
+        void Begin(const char*, int low, int high) override
+        {
+            m_nStep = std::max(1, (high - low) / 50);
+            m_nNextPos = low;
+        }
+        void End() override {}
+        int looks = 0;
+
+    protected:
+        void Report(int pos) override
+        {
+            ++looks;
+            m_look();
+            m_nNextPos = pos + m_nStep;
+        }
+
+    private:
+        std::function<void()> m_look;
+        int m_nStep = 1;
+    };
+    for (const std::string way : {"save", "blank", "copy"}) {
+        CLook progress([&] { EXPECT_EQ(Files(), kFiles) << way; });
+        Write(way, &progress);
+        EXPECT_GE(progress.looks, 3) << way;  // at the start, midway, at the end
+        EXPECT_EQ(Files(), kFiles) << way;
+    }
+}
+
 // The end of the bar means the map is written whole: the last position comes only once every
 // byte is in the file (and, as it syncs while it is written, on disk), before the rename.
 TEST_F(WorkCancelTest, TheLastPositionComesWithTheWholeMapInTheFile)
@@ -165,9 +215,9 @@ TEST_F(WorkCancelTest, TheLastPositionComesWithTheWholeMapInTheFile)
         progress.onReport = [&](const std::string& shown, int pos) {
             if (shown != text || pos < kHeight)
                 return;
-            for (const std::string& name : Files())
-                if (name.rfind(".map.txt.", 0) == 0)
-                    atTheEnd = dir.read(name);
+            const std::string written = WrittenFile();
+            ASSERT_FALSE(written.empty()) << way;
+            atTheEnd = ReadFile(written);
         };
         EXPECT_THROW(Write(way, &progress), CWorkCancelled) << way;
         EXPECT_EQ(atTheEnd, way == "blank" ? BlankMap() : VariedMap()) << way;

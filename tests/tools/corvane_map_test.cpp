@@ -474,28 +474,67 @@ TEST_F(CorvaneMapTest, RenderFailuresLeaveTheTargetAsItWas)
     EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{0, 0x00FFFF, 0x00FFFF, 0x00FFFF}));
 }
 
-// Ended by a signal while it saves a large map, the tool leaves neither its scratch nor the
-// half-written temporary file next to the target.
+// Waits until the tool has a file under `folder` open with something in it (the file need
+// not have a name); false if the tool ended first.
+bool WaitForFileUnder(pid_t pid, const std::string& folder)
+{
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (;;) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(fds, ec)) {
+            std::error_code linkError;
+            const std::string target = std::filesystem::read_symlink(e.path(), linkError);
+            struct stat st {};
+            if (!linkError && target.rfind(folder + "/", 0) == 0 &&
+                ::stat(e.path().c_str(), &st) == 0 && st.st_size > 0)
+                return true;
+        }
+        siginfo_t ended{};
+        if (ec || ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            ended.si_pid != 0)
+            return false;
+        ::usleep(200);
+    }
+}
+
+// Ended by a signal while it writes a large map, SIGKILL included, the tool leaves no file of
+// its own beside the target.
 TEST_F(CorvaneMapTest, ASignalMidSaveLeavesNothingBehind)
 {
+    ASSERT_EQ(run({"new", "45000", "1500", "in.txt"}).status, 0);
     std::filesystem::create_directory(dir.file("out"));
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        const pid_t pid = start({"new", "45000", "4000", "out/big.txt"});
-        ASSERT_GT(pid, 0);
-        // Waits for the temporary file to be growing, then ends the tool.
-        bool saving = false;
-        for (int i = 0; i < 20000 && !saving; ++i) {
-            for (const auto& e : std::filesystem::directory_iterator(dir.file("out")))
-                saving = saving || (e.path().filename().string().rfind(".big.txt.", 0) == 0 &&
-                                    std::filesystem::file_size(e.path()) > 0);
-            if (!saving)
-                ::usleep(500);
+    for (const char* command : {"new", "normalize"}) {
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+            SCOPED_TRACE(testing::Message() << command << ", signal " << sig);
+            const pid_t pid = std::string(command) == "new"
+                                  ? start({"new", "45000", "4000", "out/big.txt"})
+                                  : start({"normalize", "in.txt", "out/big.txt"});
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(WaitForFileUnder(pid, dir.file("out"))) << "the save was never seen";
+            ::kill(pid, sig);
+            const ToolRun r = finish(pid);
+            EXPECT_EQ(r.signal, sig);
+            EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
         }
-        ASSERT_TRUE(saving) << "the save was never seen under way";
-        ::kill(pid, sig);
-        const ToolRun r = finish(pid);
-        EXPECT_EQ(r.signal, sig);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.file("out"))) << "signal " << sig;
+    }
+}
+
+// Killed while it loads a map into its scratch, the tool leaves nothing in the temporary folder
+// (finish checks).
+TEST_F(CorvaneMapTest, AKillMidLoadLeavesNoScratch)
+{
+    ASSERT_EQ(run({"new", "45000", "1500", "in.txt"}).status, 0);
+    for (const char* command : {"check", "info", "render"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args{command, "in.txt"};
+        if (std::string(command) == "render")
+            args.push_back("out.png");
+        const pid_t pid = start(args);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForFileUnder(pid, dir.file("tmp"))) << "the load was never seen";
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(finish(pid).signal, SIGKILL);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
     }
 }
 
