@@ -411,12 +411,7 @@ void CCorvaneDoc::SyncScratchNow()
     if (IsBusy() || !m_store.HasMap())
         return;
     try {
-        // The description says the work is unsaved from its first change on; a sync only
-        // brings the time of the last change up, so the interval may stand.
-        if (!m_store.SyncIfDue(std::chrono::system_clock::now())) {
-            m_store.Flush();
-            m_store.m_file.SyncData();
-        }
+        m_store.SyncNow();
     } catch (const CFileException&) {
         // Nothing more can be done for the work on the way out.
     }

@@ -165,6 +165,12 @@ bool CMapStore::SyncIfDue(std::chrono::system_clock::time_point now)
     return true;
 }
 
+void CMapStore::SyncNow()
+{
+    m_nextSync = {};
+    SyncIfDue(std::chrono::system_clock::now());
+}
+
 void CMapStore::Close()
 {
     DropFile();

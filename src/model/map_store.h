@@ -113,6 +113,8 @@ public:
     // and kScratchSyncInterval has passed since then; cheap otherwise, so a timer may call it
     // often. Returns whether it synced; throws CFileException.
     bool SyncIfDue(std::chrono::system_clock::time_point now);
+    // As SyncIfDue, whatever the interval: the way out after a signal.
+    void SyncNow();
 
     // Whether the map has changes not yet saved. Every write path sets it through NoteChange;
     // opening, creating, adopting and saving set its state.

@@ -284,7 +284,7 @@ protected:
                 SaveText(dir.file(name), "new");
                 return 0;
             } catch (const CFileException& e) {
-                const bool readOnly = e.m_cause == CFileException::accessDenied &&
+                const bool readOnly = e.GetCause() == CFileException::accessDenied &&
                                       std::string(e.what()).find("is read-only.") != std::string::npos;
                 return readOnly ? 1 : 2;
             }
