@@ -23,7 +23,9 @@ struct CRecoverableMap {
 // Scans the folder. Scratches held by a running editor are left alone. Free ones whose
 // description says nothing is unsaved, or that have no description (the map was never
 // changed), are leftovers and are removed here. The rest are returned, oldest name first; one
-// whose description is unreadable or whose length is not W x H is marked damaged.
+// whose description is unreadable or not to be believed (see CScratchDescription::Read), or whose
+// length is not W x H, is marked damaged. A missing folder holds nothing; one that fails
+// CScratchFolder::Check throws CFileException, and nothing in it is touched.
 std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder);
 
 // Makes the scratch the store's own in place, as CMapStore::Adopt; false (reason in the store's
