@@ -19,7 +19,11 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
         CFile file;
         if (!OpenExistingScratch(path, file))
             continue;
-        const std::string descriptionPath = ScratchDescriptionPath(path);
+        // A draft alone is a description whose rename a crash cut short: its changes may
+        // already be in the scratch.
+        std::string descriptionPath = ScratchDescriptionPath(path);
+        if (::lstat(descriptionPath.c_str(), &st) != 0 && errno == ENOENT)
+            descriptionPath = ScratchDescriptionDraftPath(path);
         if (::lstat(descriptionPath.c_str(), &st) != 0 && errno == ENOENT) {
             RemoveScratch(path);  // never changed: nothing to offer
             continue;

@@ -44,6 +44,15 @@ void CScratchDescription::Write(const std::string& path) const
         ::unlink(temp.c_str());
         throw CFileException::FromErrno(err, path);
     }
+    // The new name on disk too, so that after a power cut the scratch's changes are not found
+    // without the description that tells of them.
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }
 
 bool CScratchDescription::Read(const std::string& path, std::string& problem)

@@ -299,5 +299,6 @@ bool IsScratchLockFree(const std::string& path)
 void RemoveScratch(const std::string& scratchPath)
 {
     ::unlink(ScratchDescriptionPath(scratchPath).c_str());
+    ::unlink(ScratchDescriptionDraftPath(scratchPath).c_str());
     ::unlink(scratchPath.c_str());
 }

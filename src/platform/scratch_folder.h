@@ -60,5 +60,5 @@ bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* e
 // Whether no one holds the scratch's lock (false also when it cannot be opened).
 bool IsScratchLockFree(const std::string& path);
 
-// Unlinks a scratch and its description; neither need exist.
+// Unlinks a scratch, its description and a draft of it; none need exist.
 void RemoveScratch(const std::string& scratchPath);

@@ -1,6 +1,7 @@
 // The store on scratches of its own: building a map aside and swapping it in, the description
 // that crash recovery reads, the timed sync, and the recovery scan.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +145,56 @@ TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
     EXPECT_TRUE(About(store).unsaved);
 }
 
+// Makes writes at or past `bytes` into any file fail with EFBIG for one scope.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+TEST_F(MapScratchTest, TheFirstChangeIsDescribedBeforeItsCellsReachTheScratch)
+{
+    // A cell write that fails stands for a crash just before it: whatever reached the disk
+    // until then must already tell of unsaved changes.
+    std::string row;
+    for (int x = 0; x < 200; ++x)
+        row += ".0";
+    std::string text = "200 200\n";
+    for (int y = 0; y < 200; ++y)
+        text += row + "\n";
+    dir.write("map.txt", text);
+    for (const bool afterSave : {false, true}) {
+        SCOPED_TRACE(afterSave ? "after a save" : "after an open");
+        CMapStore store;
+        ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
+                  MapLoadResult::loaded);
+        if (afterSave) {
+            const BYTE rough = 0x05;
+            store.SetCell(0, 0, rough);
+            store.MarkSaved(dir.file("map.txt"));
+        }
+        store.Flush();
+        ASSERT_FALSE(store.m_bDirty);
+        const std::vector<BYTE> wall(200, 0x09);
+        {
+            const ScopedFileSizeLimit limit(4096);  // the description fits, row 100 does not
+            EXPECT_THROW(store.SetRow(0, 100, 200, wall.data()), CFileException);
+        }
+        const CScratchDescription told = About(store);
+        EXPECT_TRUE(told.unsaved);
+        EXPECT_EQ(told.mapPath, dir.file("map.txt"));
+    }
+}
+
 TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
 {
     CMapStore store;
@@ -278,6 +329,27 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     EXPECT_TRUE(again[0].scratchPath == untitled || again[1].scratchPath == untitled);
 }
 
+TEST_F(MapScratchTest, ADescriptionCutShortBeforeItsRenameIsStillOffered)
+{
+    const std::string drafted = Abandon(folder, 2, 1, "\x01\x02", kUnsavedAt, true);
+    // A saved map whose later description was cut short: nothing to offer, nothing left.
+    const std::string saved = Abandon(folder, 1, 1, "\x05", kSavedAt);
+    dir.write("cache/corvane/" + fs::path(ScratchDescriptionDraftPath(saved)).filename().string(),
+              "corvane scratch 1\n");
+
+    const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].scratchPath, drafted);
+    EXPECT_FALSE(found[0].damaged) << found[0].problem;
+    EXPECT_EQ(found[0].width, 2);
+    EXPECT_EQ(found[0].mapPath, "/home/me/map.txt");
+    EXPECT_EQ(Names(), (std::vector<std::string>{
+                           fs::path(ScratchDescriptionDraftPath(drafted)).filename().string(),
+                           fs::path(drafted).filename().string()}));
+    DiscardRecoverableMap(found[0]);
+    EXPECT_TRUE(Names().empty());
+}
+
 TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanWrite)
 {
     const struct {
@@ -288,9 +360,11 @@ TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanW
     } rows[] = {
         {"theirs", [](const std::string& a) { ::lchown(a.c_str(), kNobody, -1); }, false,
          "another user"},
+        {"a draft of theirs", [](const std::string& a) { ::lchown(a.c_str(), kNobody, -1); },
+         true, "another user"},
         {"writable by all", [](const std::string& a) { ::chmod(a.c_str(), 0666); }, false,
          "Other users can write"},
-        {"writable by the group", [](const std::string& a) { ::chmod(a.c_str(), 0620); }, false,
+        {"writable by the group", [](const std::string& a) { ::chmod(a.c_str(), 0620); }, true,
          "Other users can write"},
         {"a link",
          [](const std::string& a) {
