@@ -9,13 +9,21 @@
 std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
 {
     std::vector<CRecoverableMap> found;
+    struct stat st {};
+    if (::lstat(folder.Path().c_str(), &st) != 0 && errno == ENOENT)
+        return found;
+    // Nothing in a folder others can write in is believed, or removed.
+    folder.Check();
     for (const std::string& path : folder.ListScratches()) {
         // Held while it is judged, so that no editor takes it, or is taken for dead, meanwhile.
         CFile file;
         if (!OpenExistingScratch(path, file))
             continue;
-        const std::string descriptionPath = ScratchDescriptionPath(path);
-        struct stat st {};
+        // A draft alone is a description whose rename a crash cut short: its changes may
+        // already be in the scratch.
+        std::string descriptionPath = ScratchDescriptionPath(path);
+        if (::lstat(descriptionPath.c_str(), &st) != 0 && errno == ENOENT)
+            descriptionPath = ScratchDescriptionDraftPath(path);
         if (::lstat(descriptionPath.c_str(), &st) != 0 && errno == ENOENT) {
             RemoveScratch(path);  // never changed: nothing to offer
             continue;

@@ -22,8 +22,11 @@ struct CRecoverableMap {
 
 // Scans the folder. Scratches held by a running editor are left alone. Free ones whose
 // description says nothing is unsaved, or that have no description (the map was never
-// changed), are leftovers and are removed here. The rest are returned, oldest name first; one
-// whose description is unreadable or whose length is not W x H is marked damaged.
+// changed), are leftovers and are removed here. A draft of the description counts when the
+// description itself is missing. The rest are returned, oldest name first; one whose
+// description is unreadable or not to be believed (see CScratchDescription::Read), or whose
+// length is not W x H, is marked damaged. A missing folder holds nothing; one that fails
+// CScratchFolder::Check throws CFileException, and nothing in it is touched.
 std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder);
 
 // Makes the scratch the store's own in place, as CMapStore::Adopt; false (reason in the store's

@@ -121,8 +121,9 @@ void CMapStore::NoteChange()
     if (m_bDirty)
         return;
     m_bDirty = true;
-    // Once per change after an open or a save, not per hex; a failure is tried again by
-    // SyncIfDue, since painting must not stop for the sake of recovery.
+    // Once per change after an open or a save, not per hex, and before the change reaches the
+    // scratch: a crash in between must not leave changed cells that no description tells of.
+    // A failure is tried again by SyncIfDue, since painting must not stop for recovery's sake.
     Describe(std::chrono::system_clock::now());
 }
 
@@ -238,8 +239,8 @@ void CMapStore::AppendBlock(const BYTE* data, UINT count)
 {
     if (!m_file.IsOpen() || m_nLength + count > Capacity())
         return;
-    AppendCells(data, count);
     NoteChange();
+    AppendCells(data, count);
 }
 
 bool CMapStore::GetCell(int x, int y, BYTE& cell)
@@ -359,9 +360,9 @@ void CMapStore::ReadInside(std::uint64_t offset, BYTE* cells, std::size_t count)
 void CMapStore::WriteInside(std::uint64_t offset, const BYTE* cells, std::size_t count)
 {
     Flush();  // appended bytes before the run must reach the file first
+    NoteChange();
     m_file.WriteAt(offset, cells, count);
     m_nLength = std::max(m_nLength, offset + count);
-    NoteChange();
     if (!m_onWrite)
         return;
     // A stretch may run on over several rows: the listener hears of it a row at a time.

@@ -136,7 +136,7 @@ private:
 
     std::uint64_t Capacity() const;
     void DropFile();
-    // Every write path ends here: the map has changed.
+    // Every write path comes here just before its cells go to the file: the map changes.
     void NoteChange();
     void WriteRowPart(int x, int y, int count, const BYTE* cells, bool bCompare);
     // The one read and the one write of cells of the map at a byte offset, `count` of them

@@ -9,6 +9,7 @@
 
 #include "model/map_format.h"
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 
 namespace {
 
@@ -27,12 +28,9 @@ void CScratchDescription::Write(const std::string& path) const
         text += "path " + mapPath + "\n";
 
     const std::string temp = path + ".new";
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw CFileException::FromErrno(errno, temp);
+    // Made afresh, never opened as found: a draft someone else made could be theirs to edit.
     CFile file;
-    file.Attach(fd, temp);
+    CreatePrivateFile(temp, file);
     try {
         file.Write(text.data(), text.size());
         file.SyncData();
@@ -46,14 +44,32 @@ void CScratchDescription::Write(const std::string& path) const
         ::unlink(temp.c_str());
         throw CFileException::FromErrno(err, path);
     }
+    // The new name on disk too, so that after a power cut the scratch's changes are not found
+    // without the description that tells of them.
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }
 
 bool CScratchDescription::Read(const std::string& path, std::string& problem)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = errno == ELOOP ? "Its description is a symbolic link; it is not followed."
+                                 : std::string("Its description cannot be read: ") +
+                                       std::strerror(errno) + ".";
+        return false;
+    }
     CFile file;
-    CFileException error(CFileException::none, 0, "", "");
-    if (!file.Open(path, CFile::modeRead, &error)) {
-        problem = "Its description cannot be read: " + error.GetReason();
+    file.Attach(fd, path);
+    // What it says decides where a recovered map is saved: only our own, unshared file counts.
+    std::string distrust;
+    if (!IsTrustedFile(fd, distrust)) {
+        problem = "Its description is not believed. " + distrust;
         return false;
     }
     std::string text(kMaxDescription + 1, '\0');

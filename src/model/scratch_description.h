@@ -19,9 +19,10 @@ struct CScratchDescription {
     std::time_t changed = 0;
     bool unsaved = false;
 
-    // Replaces the file at once and durably (written beside it, synced, renamed); throws
-    // CFileException.
+    // Replaces the file at once and durably (written as "<path>.new", made afresh as
+    // CreatePrivateFile makes it, synced, renamed); throws CFileException.
     void Write(const std::string& path) const;
-    // False with the reason when the file is missing, unreadable or not a description.
+    // False with the reason when the file is missing, unreadable or not a description, and
+    // when it is not to be believed: a link, not a regular file of ours, or writable by others.
     bool Read(const std::string& path, std::string& problem);
 };

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -52,6 +53,15 @@ void CheckFolder(const std::string& path)
                       "The scratch folder's name is taken by something that is not a folder.");
     if (st.st_uid != ::geteuid())
         throw Refusal(path, "The scratch folder belongs to another user; it is not used.");
+    // Whoever can write in it can plant or swap the files beside a scratch, and so choose where
+    // a recovered map is saved; a sticky bit does not help against names made in advance.
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw Refusal(path, std::string("The scratch folder can be written by other users (mode ") +
+                                mode + "); it is not used. Make it private with: chmod go-w " +
+                                path);
+    }
 }
 
 // The checks every scratch gets once it is open and locked.
@@ -112,6 +122,11 @@ void CScratchFolder::Prepare() const
         if (at == std::string::npos)
             break;
     }
+    Check();
+}
+
+void CScratchFolder::Check() const
+{
     CheckFolder(m_path);
 }
 
@@ -193,6 +208,52 @@ std::string ScratchDescriptionPath(const std::string& scratchPath)
     return scratchPath + kDescriptionSuffix;
 }
 
+std::string ScratchDescriptionDraftPath(const std::string& scratchPath)
+{
+    return ScratchDescriptionPath(scratchPath) + ".new";
+}
+
+void CreatePrivateFile(const std::string& path, CFile& file)
+{
+    file.Close();
+    for (int attempt = 0;; ++attempt) {
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            file.Attach(fd, path);
+            return;
+        }
+        if (errno != EEXIST || attempt > 0)
+            throw CFileException::FromErrno(errno, path);
+        // Only our own leftover of a crash goes; a name someone else made stays theirs.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
+            throw Refusal(path, "A file of that name is in the way and is not ours to remove.");
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            throw CFileException::FromErrno(errno, path);
+    }
+}
+
+bool IsTrustedFile(int fd, std::string& problem)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        problem = std::string("It cannot be examined: ") + std::strerror(errno) + ".";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+        problem = "It is not a regular file.";
+    else if (st.st_uid != ::geteuid())
+        problem = "It belongs to another user.";
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        problem = "Other users can write to it.";
+    else
+        return true;
+    return false;
+}
+
 bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* error)
 {
     file.Close();
@@ -238,5 +299,6 @@ bool IsScratchLockFree(const std::string& path)
 void RemoveScratch(const std::string& scratchPath)
 {
     ::unlink(ScratchDescriptionPath(scratchPath).c_str());
+    ::unlink(ScratchDescriptionDraftPath(scratchPath).c_str());
     ::unlink(scratchPath.c_str());
 }

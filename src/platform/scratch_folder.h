@@ -17,9 +17,11 @@ public:
 
     const std::string& Path() const { return m_path; }
 
-    // Creates the folder with mode 0700 (and any missing parents) and checks that it is a real
-    // folder of ours, not a symbolic link; throws CFileException naming it.
+    // Creates the folder with mode 0700 (and any missing parents) and checks it as Check does.
     void Prepare() const;
+    // Checks that the folder is a real folder of ours, not a symbolic link, that no group or
+    // other user can write in; throws CFileException naming it and saying how to fix it.
+    void Check() const;
 
     // Prepares the folder and creates a scratch of a new unique name in it: O_EXCL, O_NOFOLLOW,
     // mode 0600, locked, checked to be a regular file of ours with one link. The file's path is
@@ -37,8 +39,19 @@ private:
     std::string m_path;
 };
 
-// The description file beside a scratch.
+// The description file beside a scratch, and the draft it is written as before it replaces the
+// description; a draft left alone tells of a description cut short.
 std::string ScratchDescriptionPath(const std::string& scratchPath);
+std::string ScratchDescriptionDraftPath(const std::string& scratchPath);
+
+// Creates a file in the scratch folder for writing: O_EXCL, O_NOFOLLOW, mode 0600. A leftover
+// at that name is removed first, but only when it is a regular file of ours with one link;
+// anything else is refused. Throws CFileException.
+void CreatePrivateFile(const std::string& path, CFile& file);
+
+// Whether a file beside a scratch may be believed: a regular file of ours that no group or other
+// user can write. False with the reason, as a sentence, in `problem`.
+bool IsTrustedFile(int fd, std::string& problem);
 
 // Opens an existing scratch for reading and writing and locks it, with the checks of
 // CreateScratch; fails (sharingViolation) when another editor holds it.
@@ -47,5 +60,5 @@ bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* e
 // Whether no one holds the scratch's lock (false also when it cannot be opened).
 bool IsScratchLockFree(const std::string& path);
 
-// Unlinks a scratch and its description; neither need exist.
+// Unlinks a scratch, its description and a draft of it; none need exist.
 void RemoveScratch(const std::string& scratchPath);

@@ -156,8 +156,17 @@ void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
     auto maps = std::make_shared<std::vector<CRecoverableMap>>();
     try {
         *maps = FindRecoverableMaps(m_pDoc->ScratchFolder());
-    } catch (const CFileException&) {
-        // A folder that cannot be read holds nothing to offer; New tells why.
+    } catch (const CFileException& e) {
+        // Maps left in a folder that is not used are not offered; said at start, so that they
+        // do not seem lost without a word.
+        MessageBox(m_pFrame.get(),
+                   QString("Maps left behind in the scratch folder \"%1\" are not offered for "
+                           "recovery.\n\n%2")
+                       .arg(QString::fromLocal8Bit(m_pDoc->ScratchFolder().Path().c_str()),
+                            QString::fromLocal8Bit(e.GetReason().c_str())),
+                   AppTitle(), MB_OK | MB_ICONEXCLAMATION,
+                   [then = std::move(then)](int) { then(false); });
+        return;
     }
     OfferRecoverable(maps, 0, std::nullopt, std::move(then));
 }

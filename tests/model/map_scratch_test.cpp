@@ -1,6 +1,7 @@
 // The store on scratches of its own: building a map aside and swapping it in, the description
 // that crash recovery reads, the timed sync, and the recovery scan.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +145,56 @@ TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
     EXPECT_TRUE(About(store).unsaved);
 }
 
+// Makes writes at or past `bytes` into any file fail with EFBIG for one scope.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+TEST_F(MapScratchTest, TheFirstChangeIsDescribedBeforeItsCellsReachTheScratch)
+{
+    // A cell write that fails stands for a crash just before it: whatever reached the disk
+    // until then must already tell of unsaved changes.
+    std::string row;
+    for (int x = 0; x < 200; ++x)
+        row += ".0";
+    std::string text = "200 200\n";
+    for (int y = 0; y < 200; ++y)
+        text += row + "\n";
+    dir.write("map.txt", text);
+    for (const bool afterSave : {false, true}) {
+        SCOPED_TRACE(afterSave ? "after a save" : "after an open");
+        CMapStore store;
+        ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
+                  MapLoadResult::loaded);
+        if (afterSave) {
+            const BYTE rough = 0x05;
+            store.SetCell(0, 0, rough);
+            store.MarkSaved(dir.file("map.txt"));
+        }
+        store.Flush();
+        ASSERT_FALSE(store.IsDirty());
+        const std::vector<BYTE> wall(200, 0x09);
+        {
+            const ScopedFileSizeLimit limit(4096);  // the description fits, row 100 does not
+            EXPECT_THROW(store.SetRow(0, 100, 200, wall.data()), CFileException);
+        }
+        const CScratchDescription told = About(store);
+        EXPECT_TRUE(told.unsaved);
+        EXPECT_EQ(told.mapPath, dir.file("map.txt"));
+    }
+}
+
 TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
 {
     CMapStore store;
@@ -174,8 +225,10 @@ TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
 }
 
 // Leaves a scratch as an editor that ended without closing would: written, described, unlocked.
+// With `asDraft` the description is left under its draft's name, as a crash before its rename
+// leaves it.
 std::string Abandon(const CScratchFolder& folder, int w, int h, const std::string& bytes,
-                    const char* description)
+                    const char* description, bool asDraft = false)
 {
     CFile file;
     EXPECT_TRUE(folder.CreateScratch(file));
@@ -183,12 +236,28 @@ std::string Abandon(const CScratchFolder& folder, int w, int h, const std::strin
     file.WriteAt(0, bytes.data(), bytes.size());
     file.Close();
     if (description) {
-        std::FILE* f = std::fopen(ScratchDescriptionPath(path).c_str(), "w");
+        const std::string about =
+            asDraft ? ScratchDescriptionDraftPath(path) : ScratchDescriptionPath(path);
+        std::FILE* f = std::fopen(about.c_str(), "w");
         std::fprintf(f, description, w, h);
         std::fclose(f);
+        ::chmod(about.c_str(), 0600);  // as the editor makes it, whatever the umask
     }
     return path;
 }
+
+constexpr const char* kUnsavedAt = "corvane scratch 1\nsize %d %d\nchanged 1700000000\n"
+                                   "unsaved 1\npath /home/me/map.txt\n";
+constexpr const char* kSavedAt = "corvane scratch 1\nsize %d %d\nchanged 1700000000\nunsaved 0\n";
+
+// Root can make a file another user's; anyone else cannot, and the test is skipped.
+constexpr uid_t kNobody = 65534;
+#define GIVE_AWAY(path)                                                          \
+    do {                                                                         \
+        if (::geteuid() != 0)                                                    \
+            GTEST_SKIP() << "only root can make files of another user";          \
+        ASSERT_EQ(::lchown((path).c_str(), kNobody, static_cast<gid_t>(-1)), 0); \
+    } while (0)
 
 TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
 {
@@ -258,6 +327,103 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     const std::vector<CRecoverableMap> again = FindRecoverableMaps(folder);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_TRUE(again[0].scratchPath == untitled || again[1].scratchPath == untitled);
+}
+
+TEST_F(MapScratchTest, ADescriptionCutShortBeforeItsRenameIsStillOffered)
+{
+    const std::string drafted = Abandon(folder, 2, 1, "\x01\x02", kUnsavedAt, true);
+    // A saved map whose later description was cut short: nothing to offer, nothing left.
+    const std::string saved = Abandon(folder, 1, 1, "\x05", kSavedAt);
+    dir.write("cache/corvane/" + fs::path(ScratchDescriptionDraftPath(saved)).filename().string(),
+              "corvane scratch 1\n");
+
+    const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].scratchPath, drafted);
+    EXPECT_FALSE(found[0].damaged) << found[0].problem;
+    EXPECT_EQ(found[0].width, 2);
+    EXPECT_EQ(found[0].mapPath, "/home/me/map.txt");
+    EXPECT_EQ(Names(), (std::vector<std::string>{
+                           fs::path(ScratchDescriptionDraftPath(drafted)).filename().string(),
+                           fs::path(drafted).filename().string()}));
+    DiscardRecoverableMap(found[0]);
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanWrite)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string& about)> tamper;
+        bool asDraft;
+        const char* problem;
+    } rows[] = {
+        {"theirs", [](const std::string& a) { ::lchown(a.c_str(), kNobody, -1); }, false,
+         "another user"},
+        {"a draft of theirs", [](const std::string& a) { ::lchown(a.c_str(), kNobody, -1); },
+         true, "another user"},
+        {"writable by all", [](const std::string& a) { ::chmod(a.c_str(), 0666); }, false,
+         "Other users can write"},
+        {"writable by the group", [](const std::string& a) { ::chmod(a.c_str(), 0620); }, true,
+         "Other users can write"},
+        {"a link",
+         [](const std::string& a) {
+             fs::rename(a, a + ".real");
+             fs::create_symlink(a + ".real", a);
+         },
+         false, "symbolic link"},
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make files of another user";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = Abandon(folder, 1, 1, "\x05", kUnsavedAt, r.asDraft);
+        r.tamper(r.asDraft ? ScratchDescriptionDraftPath(path) : ScratchDescriptionPath(path));
+        const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_TRUE(found[0].damaged);
+        EXPECT_NE(found[0].problem.find(r.problem), std::string::npos) << found[0].problem;
+        EXPECT_EQ(found[0].mapPath, "");
+        CMapStore store;
+        EXPECT_FALSE(AdoptRecoverableMap(found[0], store));
+        DiscardRecoverableMap(found[0]);
+        fs::remove(ScratchDescriptionPath(path) + ".real");
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+TEST_F(MapScratchTest, NothingInAFolderOthersCanWriteInIsBelievedOrRemoved)
+{
+    const std::string offered = Abandon(folder, 1, 1, "\x05", kUnsavedAt);
+    const std::string leftover = Abandon(folder, 1, 1, "\x05", kSavedAt);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    EXPECT_THROW(FindRecoverableMaps(folder), CFileException);
+    EXPECT_TRUE(fs::exists(offered));
+    EXPECT_TRUE(fs::exists(leftover));
+
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
+    EXPECT_EQ(FindRecoverableMaps(folder).size(), 1u);
+    EXPECT_TRUE(FindRecoverableMaps(CScratchFolder(dir.file("missing"))).empty());
+}
+
+TEST_F(MapScratchTest, ADraftPlantedUnderTheDescriptionsNameIsNeverWrittenThrough)
+{
+    CMapStore store;
+    Blank(store, 2, 1);
+    const std::string about = ScratchDescriptionPath(store.GetScratchPath());
+    const std::string draft = ScratchDescriptionDraftPath(store.GetScratchPath());
+    dir.write("cache/corvane/" + fs::path(draft).filename().string(), "planted");
+    ::chmod(draft.c_str(), 0666);
+    GIVE_AWAY(draft);
+
+    CScratchDescription told = About(store);
+    told.mapPath = "/home/me/important.txt";
+    EXPECT_THROW(told.Write(about), CFileException);
+    EXPECT_EQ(ReadFile(draft), "planted");
+    struct stat st {};
+    ASSERT_EQ(::stat(about.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(About(store).mapPath, "");
 }
 
 }  // namespace

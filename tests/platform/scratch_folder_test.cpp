@@ -151,6 +151,77 @@ TEST(ScratchFolder, ExistingScratchWithALinkOrAnotherOwnerIsRefused)
     }
 }
 
+// Root can make a file another user's; anyone else cannot, and the test is skipped.
+constexpr uid_t kNobody = 65534;
+#define GIVE_AWAY(path)                                                          \
+    do {                                                                         \
+        if (::geteuid() != 0)                                                    \
+            GTEST_SKIP() << "only root can make files of another user";          \
+        ASSERT_EQ(::lchown((path).c_str(), kNobody, static_cast<gid_t>(-1)), 0); \
+    } while (0)
+
+TEST(ScratchFolder, AFolderOthersCanWriteInIsRefusedSayingHowToFixIt)
+{
+    TempDir dir;
+    for (const mode_t mode : {0777, 01777, 0770, 0702}) {
+        const std::string path = dir.file("shared-" + std::to_string(mode));
+        fs::create_directory(path);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        try {
+            CScratchFolder(path).Prepare();
+            ADD_FAILURE() << "mode " << std::oct << mode << " was accepted";
+        } catch (const CFileException& e) {
+            EXPECT_NE(e.GetReason().find("chmod go-w " + path), std::string::npos) << e.GetReason();
+        }
+        CFile file;
+        EXPECT_FALSE(CScratchFolder(path).CreateScratch(file));
+        EXPECT_TRUE(fs::is_empty(path));
+    }
+    // Readable by others is no risk.
+    fs::create_directory(dir.file("readable"));
+    ASSERT_EQ(::chmod(dir.file("readable").c_str(), 0755), 0);
+    CFile file;
+    EXPECT_TRUE(CScratchFolder(dir.file("readable")).CreateScratch(file));
+}
+
+TEST(ScratchFolder, PrivateFilesAreMadeAfreshAndOnlyOurOwnLeftoverIsReplaced)
+{
+    TempDir dir;
+    const std::string folder = dir.file("corvane");
+    CScratchFolder(folder).Prepare();
+    const auto create = [](const std::string& path) {
+        CFile file;
+        CreatePrivateFile(path, file);
+        file.Write("new", 3);
+    };
+
+    create(folder + "/fresh");
+    EXPECT_EQ(ModeOf(folder + "/fresh"), 0600u);
+    EXPECT_EQ(ReadFile(folder + "/fresh"), "new");
+    dir.write("corvane/ours", "old leftover");
+    ASSERT_EQ(::chmod((folder + "/ours").c_str(), 0644), 0);
+    create(folder + "/ours");
+    EXPECT_EQ(ModeOf(folder + "/ours"), 0600u);
+    EXPECT_EQ(ReadFile(folder + "/ours"), "new");
+
+    // Whatever else is in the way is neither written through nor removed.
+    dir.write("outside", "outside");
+    fs::create_symlink(dir.file("outside"), folder + "/link");
+    dir.write("corvane/linked", "linked");
+    fs::create_hard_link(folder + "/linked", dir.file("second-name"));
+    fs::create_directory(folder + "/folder");
+    dir.write("corvane/theirs", "theirs");
+    ASSERT_EQ(::chmod((folder + "/theirs").c_str(), 0666), 0);
+    GIVE_AWAY(folder + "/theirs");
+    for (const char* name : {"link", "linked", "folder", "theirs"}) {
+        EXPECT_THROW(create(folder + "/" + name), CFileException) << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder + "/" + name))) << name;
+    }
+    EXPECT_EQ(ReadFile(dir.file("outside")), "outside");
+    EXPECT_EQ(ReadFile(folder + "/linked"), "linked");
+    EXPECT_EQ(ReadFile(folder + "/theirs"), "theirs");
+}
+
 TEST(ScratchFolder, LiveScratchIsKnownByDeviceAndInode)
 {
     TempDir dir;

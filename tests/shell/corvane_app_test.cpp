@@ -1,5 +1,7 @@
 #include "shell/corvane_app.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -538,6 +540,23 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
     start();
     EXPECT_EQ(dialogs, std::vector<std::string>{"Recover Map"});
     EXPECT_FALSE(doc->GetMapStore().HasMap());
+}
+
+TEST_F(AppTest, AScratchFolderOthersCanWriteInIsSaidAtStartAndLeftAlone)
+{
+    const BYTE fire = 0x0A;
+    const std::string left = LeaveChangedMap(scratchDir, "a", QString(), 2, 1, fire);
+    ASSERT_EQ(::chmod(scratchDir.path().c_str(), 0777), 0);
+    start();
+    ::chmod(scratchDir.path().c_str(), 0700);
+
+    EXPECT_EQ(dialogs, std::vector<std::string>{});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("are not offered for recovery"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("chmod go-w " + scratchDir.path()), std::string::npos) << boxes[0];
+    EXPECT_FALSE(doc->GetMapStore().HasMap());
+    EXPECT_TRUE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(ScratchDescriptionPath(left)));
 }
 
 TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
