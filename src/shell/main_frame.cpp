@@ -317,7 +317,11 @@ void CMainFrame::FollowDocument()
     connect(&m_doc, &CCorvaneDoc::contentChanged, this,
             [this] { m_pViewWidget->view().InvalidateRect(nullptr, TRUE); });
     // The pen comes up before a job takes the map: a stroke's step ends while it still can.
-    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] { m_pViewWidget->view().LiftPen(); });
+    // What waits for a repaint is drawn now, from the map: the screen the job holds shows it.
+    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] {
+        m_pViewWidget->view().LiftPen();
+        m_pViewWidget->RenderMarked();
+    });
 }
 
 void CMainFrame::OnMapChanged()

@@ -2,6 +2,7 @@
 // the close question, and the window shown before a map named at start-up is loaded.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -203,6 +204,36 @@ TEST_F(LongWorkShellTest, ACancelledFillKeepsRedo)
     BYTE cell = 0;
     doc->GetMapStore().GetCell(150, 150, cell);
     EXPECT_EQ(cell, ComposeCell(TERRAIN_WATER, 0));
+}
+
+// A stroke cut short by a save: the screen the save holds shows every hex the stroke painted,
+// also those whose repaint had not come round yet.
+TEST_F(LongWorkShellTest, TheScreenASaveHoldsShowsTheStrokeItEnded)
+{
+    start();
+    changedSavedMap();
+    command(ID_TERRAIN_WATER);
+    CMapViewWidget* widget = frame->ViewWidget();
+    QCoreApplication::processEvents();
+    widget->RenderMarked();
+    const auto mouse = [widget](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapArea()->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget->mapArea(), &event);
+    };
+    // Pressed and moved, with no event loop between: the painted hexes wait for a repaint.
+    mouse(QEvent::MouseButtonPress, QPoint(40, 40), Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(140, 40), Qt::LeftButton);
+    ASSERT_FALSE(widget->MarkedRegion().isEmpty());
+    QImage held;
+    const auto c = atMidway([&] { held = widget->backingImage().copy(); });
+    ASSERT_TRUE(saveDocument());
+    QObject::disconnect(c);
+    ASSERT_TRUE(acted);
+    mouse(QEvent::MouseButtonRelease, QPoint(140, 40), Qt::NoButton);
+    QCoreApplication::processEvents();
+    widget->RenderMarked();
+    EXPECT_TRUE(held == widget->backingImage());
 }
 
 // A script writing the map's file while the editor saves it: nothing is read or asked while the
