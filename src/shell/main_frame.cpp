@@ -436,8 +436,13 @@ bool CMainFrame::OnClose()
                        "A save that is stopped leaves the file on disk as it was.",
                        AppTitle(), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
-            m_bCloseWhenIdle = true;
-            m_doc.CancelWork();
+            if (m_doc.IsBusy()) {
+                m_bCloseWhenIdle = true;
+                m_doc.CancelWork();
+            } else {
+                // The work ended while the question was up: the close goes on now.
+                QTimer::singleShot(0, this, &QWidget::close);
+            }
         }
         return false;
     }

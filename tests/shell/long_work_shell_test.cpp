@@ -295,6 +295,26 @@ TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
     }
 }
 
+// The work ending while the close question is up: Yes still closes the window.
+TEST_F(LongWorkShellTest, YesToTheCloseQuestionClosesAlsoWhenTheWorkEndedMeanwhile)
+{
+    start();
+    changedSavedMap();
+    SetMessageBoxHandler([this](const QString& text, const QString&, UINT) {
+        questions.push_back(text.toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !doc->IsBusy(); }, 5000));
+        return IDYES;
+    });
+    const auto c = atMidway([this] { QTimer::singleShot(0, frame, [this] { frame->close(); }); });
+    const bool saved = saveDocument();
+    QObject::disconnect(c);
+    RunUntilIdle();
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(frame->isVisible());
+}
+
 // What the events handled during the start-up load saw: the window on the screen, the bar.
 class CStartUpWatch : public QObject {
 public:
