@@ -2,8 +2,8 @@
 // the close question, and the window shown before a map named at start-up is loaded.
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
