@@ -317,7 +317,11 @@ void CMainFrame::FollowDocument()
     connect(&m_doc, &CCorvaneDoc::contentChanged, this,
             [this] { m_pViewWidget->view().InvalidateRect(nullptr, TRUE); });
     // The pen comes up before a job takes the map: a stroke's step ends while it still can.
-    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] { m_pViewWidget->view().LiftPen(); });
+    // What waits for a repaint is drawn now, from the map: the screen the job holds shows it.
+    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] {
+        m_pViewWidget->view().LiftPen();
+        m_pViewWidget->RenderMarked();
+    });
 }
 
 void CMainFrame::OnMapChanged()
@@ -430,13 +434,14 @@ bool CMainFrame::OnClose()
                    AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
                        if (answer != IDYES)
                            return;
-                       // Closed once the job has unwound (OnBusyChanged), or now if it
-                       // ended while the question was up.
-                       m_bCloseWhenIdle = true;
-                       if (m_doc.IsBusy())
+                       if (m_doc.IsBusy()) {
+                           // Closed once the job has unwound (OnBusyChanged).
+                           m_bCloseWhenIdle = true;
                            m_doc.CancelWork();
-                       else
-                           OnBusyChanged(false);
+                       } else {
+                           // The work ended while the question was up: the close goes on now.
+                           QTimer::singleShot(0, this, &QWidget::close);
+                       }
                    });
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -209,6 +210,36 @@ TEST_F(LongWorkShellTest, ACancelledFillKeepsRedo)
     EXPECT_EQ(cell, ComposeCell(TERRAIN_WATER, 0));
 }
 
+// A stroke cut short by a save: the screen the save holds shows every hex the stroke painted,
+// also those whose repaint had not come round yet.
+TEST_F(LongWorkShellTest, TheScreenASaveHoldsShowsTheStrokeItEnded)
+{
+    start();
+    changedSavedMap();
+    command(ID_TERRAIN_WATER);
+    CMapViewWidget* widget = frame->ViewWidget();
+    QCoreApplication::processEvents();
+    widget->RenderMarked();
+    const auto mouse = [widget](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapArea()->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget->mapArea(), &event);
+    };
+    // Pressed and moved, with no event loop between: the painted hexes wait for a repaint.
+    mouse(QEvent::MouseButtonPress, QPoint(40, 40), Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(140, 40), Qt::LeftButton);
+    ASSERT_FALSE(widget->MarkedRegion().isEmpty());
+    QImage held;
+    const auto c = atMidway([&] { held = widget->backingImage().copy(); });
+    ASSERT_TRUE(saveDocument());
+    QObject::disconnect(c);
+    ASSERT_TRUE(acted);
+    mouse(QEvent::MouseButtonRelease, QPoint(140, 40), Qt::NoButton);
+    QCoreApplication::processEvents();
+    widget->RenderMarked();
+    EXPECT_TRUE(held == widget->backingImage());
+}
+
 // A script writing the map's file while the editor saves it: nothing is read or asked while the
 // worker has the map, and the editor's own file, which the save puts in place, is no change.
 TEST_F(LongWorkShellTest, AFileChangedOnDiskDuringWorkWaitsForTheWorkToEnd)
@@ -316,6 +347,26 @@ TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextSt
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
     EXPECT_TRUE(boxes.empty());
+}
+
+// The work ending while the close question is up: Yes still closes the window.
+TEST_F(LongWorkShellTest, YesToTheCloseQuestionClosesAlsoWhenTheWorkEndedMeanwhile)
+{
+    start();
+    changedSavedMap();
+    SetMessageBoxHandler([this](const QString& text, const QString&, UINT) {
+        questions.push_back(text.toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !doc->IsBusy(); }, 5000));
+        return IDYES;
+    });
+    const auto c = atMidway([this] { QTimer::singleShot(0, frame, [this] { frame->close(); }); });
+    const bool saved = saveDocument();
+    QObject::disconnect(c);
+    RunUntilIdle();
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(frame->isVisible());
 }
 
 // What the events handled during the start-up load saw: the window on the screen, the bar.
