@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -302,10 +303,22 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             if (!reload)
                 SetPathName(path);
             JobResult result;
-            if (loaded->result.endedEarly)
-                result.message = QString("The map file \"%1\" ends early, at %2.\n"
-                                         "Each missing hex repeats the last hex read.")
-                                     .arg(loaded->file, FilePlace(loaded->result));
+            const MapLoadResult& map = loaded->result;
+            QStringList warnings;
+            if (map.cutRows > 0) {
+                QString cut = QString("The map file \"%1\" has a row cut short after a "
+                                      "terrain character at line %2")
+                                  .arg(loaded->file)
+                                  .arg(map.cutRow + 2);
+                if (map.cutRows > 1)
+                    cut += QString(" (%1 such rows)").arg(map.cutRows);
+                warnings << cut + ".\nThat hex reads with elevation 0.";
+            }
+            if (map.endedEarly)
+                warnings << QString("The map file \"%1\" ends early, at %2.\n"
+                                    "Each missing hex repeats the last hex read.")
+                                .arg(loaded->file, FilePlace(map));
+            result.message = warnings.join("\n\n");
             return result;
         },
         std::move(then));

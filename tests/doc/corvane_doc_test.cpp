@@ -226,6 +226,17 @@ TEST_F(DocTest, EarlyEndLoadsAndWarnsWhere)
     EXPECT_TRUE(missing.caption.isEmpty());
 }
 
+TEST_F(DocTest, RowCutAfterATerrainCharacterLoadsAndWarnsOfItsLine)
+{
+    dir.write("cut.txt", "3 3\n.0.0.0\n.0.0^\n.0.0~\n");
+    const JobResult warned = finish(doc.Open(path("cut.txt")));
+    EXPECT_TRUE(warned.Succeeded());
+    EXPECT_EQ(warned.message, "The map file \"" + path("cut.txt") +
+                                  "\" has a row cut short after a terrain character at line 3"
+                                  " (2 such rows).\nThat hex reads with elevation 0.");
+    EXPECT_EQ(scratch(), std::string("\0\0\0\0\0\x03\0\0\x04", 9));
+}
+
 TEST_F(DocTest, ErrorPositionsAreTheFilesLinesAndCellsCountedFromOne)
 {
     const struct {
