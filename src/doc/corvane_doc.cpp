@@ -12,6 +12,7 @@
 
 #include "doc/work_progress.h"
 #include "model/flood_fill.h"
+#include "platform/file_name.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
 #include "model/save_file.h"
@@ -27,9 +28,10 @@ struct JobFailure {
     JobResult result;
 };
 
+// The system's bytes of a file name, and back: without a loss, whatever bytes the name holds.
 std::string LocalName(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return FileNameFromText(path.toStdU16String());
 }
 
 QString Shown(const QString& path)
@@ -39,7 +41,7 @@ QString Shown(const QString& path)
 
 QString FromLocal(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.c_str());
+    return QString::fromStdU16String(FileNameToText(text));
 }
 
 // The cause of a failure on `path`: the reason alone when the error is about that file (its

@@ -23,6 +23,7 @@
 #include "framework/message_box.h"
 #include "framework/status_bar.h"
 #include "framework/status_progress.h"
+#include "platform/file_name.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
@@ -465,7 +466,11 @@ QString CMainFrame::DroppedFile(const QMimeData* data) const
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
         return {};
-    return urls.front().toLocalFile();
+    // The URL's own bytes: toLocalFile() would read a name that is not UTF-8 as another one.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(
+        urls.front().path(QUrl::FullyEncoded).toLatin1());
+    return QString::fromStdU16String(FileNameToText(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

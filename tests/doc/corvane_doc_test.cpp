@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "framework/status_progress.h"
+#include "platform/file_name.h"
 #include "support/doc_harness.h"
 #include "support/gui_fixture.h"
 
@@ -434,6 +435,37 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(doc.GetPathName()); }));
     EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The system allows any bytes in a name; what opens must save and recover under that name.
+TEST_F(DocTest, ANameThatIsNotUtf8OpensSavesAndRecoversUnderItsOwnBytes)
+{
+    const std::string name = "map\xFF.txt";
+    const QString file = QString::fromStdU16String(FileNameToText(dir.file(name)));
+    dir.write(name, kSample);
+    std::string left;
+    {
+        CCorvaneDoc crashed;
+        const JobResult opened = finish(crashed.Open(file), crashed);
+        ASSERT_TRUE(opened.Succeeded()) << opened.message.toStdString();
+        EXPECT_EQ(crashed.GetPathName(), file);
+        const BYTE fire = 0x0A;
+        crashed.GetMapStore().SetCell(2, 1, fire);
+        crashed.GetMapStore().Flush();
+        left = LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
+    }
+    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].mapPath, dir.file(name));
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
+    EXPECT_EQ(doc.GetPathName(), file);
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(doc.GetPathName()); }));
+    EXPECT_EQ(dir.read(name), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
+
+    const QString other = QString::fromStdU16String(FileNameToText(dir.file("\xFE\xFF.txt")));
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Save(other); }));
+    EXPECT_EQ(dir.read("\xFE\xFF.txt"), dir.read(name));
+    EXPECT_EQ(doc.GetPathName(), other);
 }
 
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)

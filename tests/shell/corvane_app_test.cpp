@@ -5,13 +5,18 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QProcess>
 #include <QPushButton>
 #include <filesystem>
 #include <optional>
 
 #include "framework/recent_file_list.h"
+#include "platform/file_name.h"
 #include "shell/recover_map_dlg.h"
 #include "shell_fixture.h"
 
@@ -369,6 +374,40 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     openRecent(ID_FILE_MRU_FILE1 + 3);
     EXPECT_EQ(doc->GetTitle(), "map3.txt");
     EXPECT_EQ(recentMenu().mid(5, 1), QStringList{"&1 " + path("map3.txt")});
+}
+
+// A name the system allows but UTF-8 text cannot hold: dropped as a file manager gives it, it
+// opens, is listed, is listed the same in the next run, and opens from the list again.
+TEST_F(AppTest, ANameThatIsNotUtf8OpensFromADropAndFromTheRecentFiles)
+{
+    const std::string name = "map\xFF.txt";
+    dir.write(name, kSample);
+    dir.write("other.txt", kSample);
+    const QString file = QString::fromStdU16String(FileNameToText(dir.file(name)));
+    start();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(dir.file(name))
+                                                    .toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &dropped);
+    RunUntilIdle();
+    waitForJobs();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->GetPathName(), file);
+    EXPECT_EQ(view().MaxX(), 2);
+
+    ASSERT_TRUE(open(path("other.txt")));
+    CRecentFileList later(kRegistryKey, kProfileName, 5);
+    later.ReadList();
+    EXPECT_EQ(later.Entries(), (QStringList{path("other.txt"), file}));
+    openRecent(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->GetPathName(), file);
+    EXPECT_EQ(recentMenu().mid(5, 2),
+              (QStringList{"&1 " + file, "&2 " + path("other.txt")}));
 }
 
 TEST_F(AppTest, StartsWithTheMapNamedOnTheCommandLine)
