@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -257,6 +259,7 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
     struct Loaded {
         MapLoadResult result;
         QString file;  // as the file was opened, for the messages
+        std::optional<FileIdentity> identity;
     };
     auto loaded = std::make_shared<Loaded>();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -272,6 +275,8 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             if (!file.Open(LocalName(path), CFile::modeRead, &error))
                 throw JobFailure{JobResult::Failed(cannotOpen + CauseOf(error, path))};
             loaded->file = Shown(FromLocal(file.GetFilePath()));
+            // Before the first byte is read: a change made while it loads counts as a change.
+            loaded->identity = IdentityOf(LocalName(path));
             try {
                 CArchive ar(file, CArchive::load);
                 loaded->result = ReadMap(ar, fresh, m_scratchFolder, &progress);
@@ -304,6 +309,7 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             // A reload keeps the name and the recent files as they were.
             if (!reload)
                 SetPathName(path);
+            m_fileIdentity = loaded->identity;
             JobResult result;
             const MapLoadResult& map = loaded->result;
             QStringList warnings;
@@ -340,6 +346,9 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
             // Under its own name, without a visit to the recent files: it was not opened from
             // there.
             SetPathName(map.mapPath.empty() ? QString() : FromLocal(map.mapPath), false);
+            // What the file was when the lost editor last had it is not known: whatever is
+            // there now may hold another editor's saved work.
+            m_fileIdentity.reset();
             return JobResult{};
         },
         std::move(then));
@@ -350,9 +359,10 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
     if (!CanSave() || path.isEmpty())
         return false;
     const std::string described = LocalName(QFileInfo(path).absoluteFilePath());
+    auto saved = std::make_shared<std::optional<FileIdentity>>();
     return StartJob(
         Job::save,
-        [this, path, described](CWorkProgress& progress) {
+        [this, path, described, saved](CWorkProgress& progress) {
             if (std::optional<JobResult> refused = RefuseScratch(path, "saved over"))
                 throw JobFailure{*refused};
             // A cancelled or failed save unwinds through CSaveFile, which removes its
@@ -362,10 +372,11 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
             WriteMap(ar, m_store, m_width, m_height, &progress);
             ar.Close();
             save.Commit();
+            *saved = IdentityOf(LocalName(path));
             m_store.MarkSaved(described);
         },
         true,
-        [this, path](std::exception_ptr error) {
+        [this, path, saved](std::exception_ptr error) {
             JobResult result = ResultOf(error, [&path](const CFileException& e) {
                 return QString("The map could not be saved to \"%1\"; the file on disk was not "
                                "changed.\n\n%2")
@@ -374,6 +385,7 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
             if (result.Succeeded()) {
                 m_journal.MarkSavePoint();
                 SetPathName(path);
+                m_fileIdentity = *saved;
             }
             return result;
         },
@@ -389,6 +401,24 @@ bool CCorvaneDoc::Read(const std::function<void(CMapStore& store, CMapProgress& 
         Job::read, [this, read](CWorkProgress& progress) { read(m_store, progress); }, true,
         [](std::exception_ptr error) { return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); }); },
         std::move(then));
+}
+
+std::optional<CCorvaneDoc::FileIdentity> CCorvaneDoc::IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool CCorvaneDoc::ChangedOnDisk(const QString& path) const
+{
+    if (m_pathName.isEmpty() || QFileInfo(path).absoluteFilePath() != m_pathName)
+        return false;
+    const std::optional<FileIdentity> now = IdentityOf(LocalName(path));
+    return now && now != m_fileIdentity;
 }
 
 void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)

@@ -78,6 +78,11 @@ public:
     // Asks the running job to stop; nothing when none runs.
     void CancelWork() { m_runner.Cancel(); }
 
+    // Whether saving to `path` would overwrite a change made outside: it is the document's own
+    // file and what is on disk there is no longer what was opened or last saved (its device,
+    // inode, size or modification time differ). A recovered map knows no such file, so any
+    // file there counts as changed. False when nothing is there.
+    bool ChangedOnDisk(const QString& path) const;
     // The file's name and the title, "Untitled" without one.
     const QString& GetPathName() const { return m_pathName; }
     const QString& GetTitle() const { return m_title; }
@@ -247,6 +252,18 @@ private:
     std::uint64_t m_stepDone = 0;
     int m_width = 0;
     int m_height = 0;
+    // The document's file as it opened or saved it; none when it knows no such state (a
+    // recovery, a file that could not be looked at).
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedSec = 0;
+        std::int64_t modifiedNsec = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> IdentityOf(const std::string& path);
+    std::optional<FileIdentity> m_fileIdentity;
     QString m_pathName;
     QString m_title;
     CScratchFolder m_scratchFolder = CScratchFolder::FromEnvironment();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -370,13 +371,28 @@ void CMainFrame::SaveModified(std::function<void()> proceed)
 
 void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> then)
 {
-    const auto save = [this, then](const QString& path) {
+    const auto write = [this, then](const QString& path) {
         const bool started = !path.isEmpty() && m_doc.Save(path, [then](const JobResult& result) {
             if (then)
                 then(result.Succeeded());
         });
         if (!started && then)
             then(false);
+    };
+    // Another editor's save, or one the user chose to keep when asked to reload, is not
+    // overwritten without a word.
+    const auto save = [this, then, write](const QString& path) {
+        if (path.isEmpty() || !m_doc.ChangedOnDisk(path))
+            return write(path);
+        MessageBox(this,
+                   QString("The file %1 changed on disk since it was opened. Overwrite it?")
+                       .arg(QDir::toNativeSeparators(path)),
+                   AppTitle(), MB_YESNO | MB_ICONQUESTION, [then, write, path](int answer) {
+                       if (answer == IDYES)
+                           write(path);
+                       else if (then)
+                           then(false);
+                   });
     };
     if (!m_doc.CanSave())
         return save(QString());

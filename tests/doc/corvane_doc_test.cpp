@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "framework/status_progress.h"
 #include "platform/file_name.h"
@@ -466,6 +467,61 @@ TEST_F(DocTest, ANameThatIsNotUtf8OpensSavesAndRecoversUnderItsOwnBytes)
     ASSERT_TRUE(RunJob(doc, [&] { return doc.Save(other); }));
     EXPECT_EQ(dir.read("\xFE\xFF.txt"), dir.read(name));
     EXPECT_EQ(doc.GetPathName(), other);
+}
+
+// Whether a save would overwrite a change made outside: the document knows its file as it
+// opened or saved it, and only that file counts.
+TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
+{
+    const auto rewrite = [this](const std::string& bytes, bool rename) {
+        if (!rename)
+            return dir.write("map.txt", bytes);
+        dir.write("new.txt", bytes);
+        std::filesystem::rename(dir.file("new.txt"), dir.file("map.txt"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> outside;  // what happens to the file after it is opened
+        bool changed;
+    } rows[] = {
+        {"untouched", [] {}, false},
+        {"rewritten in place, another size", [&] { rewrite("1 1\n.0\n", false); }, true},
+        {"the same bytes renamed over it", [&] { rewrite(kSample, true); }, true},
+        {"removed", [&] { std::filesystem::remove(dir.file("map.txt")); }, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("map.txt", kSample);
+        open("map.txt");
+        r.outside();
+        EXPECT_EQ(doc.ChangedOnDisk(path("map.txt")), r.changed);
+        EXPECT_FALSE(doc.ChangedOnDisk(path("other.txt")));
+        // A save of its own is no change.
+        ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
+        EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+    }
+    // Saved as another file, the old one is no longer the document's.
+    dir.write("map.txt", kSample);
+    open("map.txt");
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("saved.txt")); }));
+    rewrite("1 1\n.0\n", false);
+    EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+
+    // A recovered map never saw the file: whatever is there counts as changed.
+    {
+        CCorvaneDoc crashed;
+        ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
+        const BYTE fire = 0x0A;
+        crashed.GetMapStore().SetCell(0, 0, fire);
+        crashed.GetMapStore().Flush();
+        LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
+    }
+    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
+    EXPECT_TRUE(doc.ChangedOnDisk(path("map.txt")));
+    std::filesystem::remove(dir.file("map.txt"));
+    EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
 }
 
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "framework/message_box.h"
 #include "framework/recent_file_list.h"
 #include "platform/file_name.h"
 #include "shell/recover_map_dlg.h"
@@ -502,6 +503,50 @@ std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
     crashed.GetMapStore().SetCell(0, 0, firstCell);
     crashed.GetMapStore().Flush();
     return LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file(name + ".scratch"));
+}
+
+// Two editors that lost the same file's changes: the first to recover and save has its work on
+// disk, and the second does not overwrite it without asking; nor does a recovered map write
+// over a file it never saw.
+TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
+{
+    dir.write("map.txt", kSample);
+    const BYTE fire = 0x0A;
+    LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
+    answers.push_back([](CDialog& dlg) {
+        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+        if (!box || !box->m_pRecover)
+            return IDCANCEL;
+        box->m_pRecover->click();
+        return box->GetResult();
+    });
+    start();
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    dir.write("map.txt", "1 1\n~1\n");  // what the other editor saved meanwhile
+
+    std::vector<QString> asked;
+    int reply = IDNO;
+    SetMessageBoxHandler([&](const QString& text, const QString&, UINT type) {
+        asked.push_back(text);
+        EXPECT_EQ(type & MB_YESNO, MB_YESNO);
+        return reply;
+    });
+    const QString question =
+        "The file " + path("map.txt") + " changed on disk since it was opened. Overwrite it?";
+    EXPECT_FALSE(saveDocument());
+    EXPECT_EQ(asked, std::vector<QString>{question});
+    EXPECT_EQ(dir.read("map.txt"), "1 1\n~1\n");
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+
+    reply = IDYES;
+    EXPECT_TRUE(saveDocument());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(dir.read("map.txt"), "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n");
+
+    // Saved, the file is the editor's own: the next save asks nothing.
+    doc->GetMapStore().SetCell(1, 0, fire);
+    EXPECT_TRUE(saveDocument());
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
