@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
@@ -58,6 +59,22 @@ QString CauseOf(const CFileException& e, const QString& path)
 QString FilePlace(const MapLoadResult& result)
 {
     return QString("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
+}
+
+// A size as people read it: "1 GiB", "1.5 MiB", "300 bytes".
+QString ReadableBytes(std::uint64_t bytes)
+{
+    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    int unit = 0;
+    double value = static_cast<double>(bytes);
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    if (unit == 0)
+        return QString("%1 bytes").arg(bytes);
+    return QString("%1 %2").arg(QString::number(value, 'f', 1).remove(QRegularExpression("\\.0$")),
+                                units[unit]);
 }
 
 // What a job's work threw, as its result: a cancel, a failure in words of its own, a file's
@@ -568,7 +585,7 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     BeginStep(name);
     m_stepHexes = hexes;
     m_stepDone = 0;
-    StartStepJob(Job::step, [this, write](CWorkProgress& progress) {
+    StartStepJob(Job::step, QString(name).toLower(), [this, write](CWorkProgress& progress) {
         CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
         m_stepScope = &scope;
         const auto release = qScopeGuard([this] { m_stepScope = nullptr; });
@@ -581,11 +598,13 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     });
 }
 
-bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progress)> write)
+bool CCorvaneDoc::StartStepJob(Job job, QString step,
+                               std::function<bool(CWorkProgress& progress)> write)
 {
+    auto unrecorded = std::make_shared<bool>(false);
     const bool started = StartJob(
         job,
-        [this, write = std::move(write)](CWorkProgress& progress) {
+        [this, unrecorded, write = std::move(write)](CWorkProgress& progress) {
             // The writing asks about cancelling itself, between whole runs; the taking back
             // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
@@ -601,13 +620,24 @@ bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progre
                 m_journal.CancelStep(&progress);
                 throw CWorkCancelled{};
             }
+            *unrecorded = m_journal.IsStepUnrecorded();
             if (m_journal.IsStepOpen())
                 m_journal.EndStep();
         },
         true,
-        [this](std::exception_ptr error) {
+        [this, step, unrecorded](std::exception_ptr error) {
             emit historyChanged();
-            return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
+            JobResult result = ResultOf(error, [&step](const CFileException& e) {
+                // The journal, or the step itself on a failing read, has put every hex back.
+                return QString("The %1 was taken back: the map is as it was before it.\n\n%2")
+                    .arg(step, FromLocal(e.what()));
+            });
+            if (result.Succeeded() && *unrecorded)
+                result.message =
+                    QString("The %1 cannot be undone: it grew larger than the undo history's "
+                            "limit of %2, so the history was cleared and the %1 went on.")
+                        .arg(step, ReadableBytes(m_journal.GetCap()));
+            return result;
         },
         {});
     if (!started && m_journal.IsStepOpen())
@@ -625,7 +655,7 @@ bool CCorvaneDoc::FillAt(int x, int y)
     const MapCell brush = m_editing.Brush();
     const PaintMode mode = m_editing.Mode();
     BeginStep("Fill");
-    return StartStepJob(Job::fill, [this, options, x, y, brush,
+    return StartStepJob(Job::fill, "fill", [this, options, x, y, brush,
                                     mode](CWorkProgress& progress) mutable {
         options.progress = &progress;
         return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options).bCancelled;

@@ -206,7 +206,8 @@ private:
                 bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
     // A step's writing as a job: `write` returns whether it was cancelled; the step is then
     // taken back, or else ended there, its records put on disk off the UI thread.
-    bool StartStepJob(Job job, std::function<bool(CWorkProgress& progress)> write);
+    // `step` names it in what the result says ("fill", "rectangle").
+    bool StartStepJob(Job job, QString step, std::function<bool(CWorkProgress& progress)> write);
     // After a step was taken back or refused: the whole map is drawn again. From the worker
     // the signal is posted to the UI thread.
     void NoteContentChanged();

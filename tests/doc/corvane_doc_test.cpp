@@ -736,3 +736,57 @@ TEST_F(DocTest, AStrokeTheJournalRefusesIsTakenBackAndSaidNotThrown)
 }
 
 }  // namespace
+
+namespace {
+
+// A step that is a job and outgrows the journal goes on, and its result says the history went;
+// one whose journal cannot be written is taken back, and its result says so and why.
+TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
+{
+    const auto paint = [this](bool fill) {
+        if (fill)
+            return doc.FillAt(0, 0);
+        doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [this] {
+            for (int y = 0; y < 30; ++y) {
+                std::vector<BYTE> cells(40);
+                for (int x = 0; x < 40; ++x)
+                    cells[x] = ComposeCell(x % 13, y % 16);
+                doc.StepWriter().WriteRun(0, y, 40, cells.data());
+            }
+        });
+        return doc.IsBusy();
+    };
+    for (const bool fill : {true, false}) {
+        const QString step = fill ? "fill" : "rectangle";
+        SCOPED_TRACE(step.toStdString());
+
+        doc.SetJournalCap(1024);
+        newMap(40, 80);
+        doc.Editing().SetBrush(ComposeCell(TERRAIN_WATER, 1));
+        const JobResult passed = finish(paint(fill));
+        EXPECT_TRUE(passed.Succeeded());
+        EXPECT_EQ(passed.message, "The " + step +
+                                      " cannot be undone: it grew larger than the undo history's "
+                                      "limit of 1 KiB, so the history was cleared and the " +
+                                      step + " went on.");
+        EXPECT_NE(scratch(), std::string(3200, '\0'));
+        EXPECT_FALSE(doc.CanUndo());
+
+        doc.SetJournalCap(CUndoJournal::kDefaultCap);
+        newMap(40, 80);
+        doc.Editing().SetBrush(ComposeCell(TERRAIN_WATER, 1));
+        FillUpTheDiskUnder(UndoJournalPath(doc.GetMapStore().GetScratchPath()));
+        const JobResult refused = finish(paint(fill));
+        EXPECT_EQ(refused.status, JobResult::Status::failed);
+        EXPECT_TRUE(refused.message.startsWith("The " + step +
+                                               " was taken back: the map is as it was before "
+                                               "it.\n\n"))
+            << refused.message.toStdString();
+        EXPECT_TRUE(refused.message.contains("No space left on device"))
+            << refused.message.toStdString();
+        EXPECT_EQ(scratch(), std::string(3200, '\0'));
+        EXPECT_FALSE(doc.CanUndo());
+    }
+}
+
+}  // namespace
