@@ -220,6 +220,7 @@ void CCorvaneDoc::TakeMap(CMapStore& fresh)
     // The old map's history and scratch go with it; removing a large file on a busy disk
     // takes a while, which is the job's.
     m_journal.Close();
+    ++m_mapSerial;
     m_store.Swap(fresh);
     fresh.Close();
 }
@@ -567,6 +568,30 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
 {
     if (IsBusy())
         return;
+    if (m_journal.IsOpen() &&
+        CUndoJournal::LeastStepBytes(hexes, m_width) > m_journal.GetCap()) {
+        // Whatever the cells, it would clear the history: the user decides first.
+        const QString step = QString(name).toLower();
+        emit stepNeedsConsent(
+            QString("This %1 cannot be undone: it is larger than the undo history's limit of "
+                    "%2. Go on?")
+                .arg(step, ReadableBytes(m_journal.GetCap())),
+            [this, serial = m_mapSerial, named = std::string(name), hexes, write] {
+                if (IsBusy() || serial != m_mapSerial || !m_store.HasMap())
+                    return;
+                RunStepNow(named.c_str(), hexes, write);
+                // The view drew its hexes when the pen came up, before they were written.
+                if (!IsBusy())
+                    NoteContentChanged();
+            });
+        return;
+    }
+    RunStepNow(name, hexes, write);
+}
+
+void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
+                             const std::function<void()>& write)
+{
     if (hexes < kWorkerStepHexes || !m_journal.IsOpen()) {
         BeginStep(name);
         try {

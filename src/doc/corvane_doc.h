@@ -168,6 +168,10 @@ signals:
     // The job's progress moved to `pos` of 0 or the start .. `high`. Emitted on the worker
     // thread: connect with a context object (queued), or blocking to act at a given point.
     void workProgress(int pos, int high);
+    // A line or rectangle too large for the undo history is to be asked about: `go` does it
+    // (nothing when the map has been replaced meanwhile or a job runs); not calling it drops
+    // the step.
+    void stepNeedsConsent(const QString& question, const std::function<void()>& go);
     // The scratch failed outside a job (see ReportTrouble): the words for the user.
     void troubleReported(const QString& message);
     // A job ended; busyChanged(false) came just before.
@@ -187,6 +191,8 @@ private:
     // A job that builds a map aside in `fresh` and then takes it in place of the current one.
     bool StartMapJob(Job job, std::function<void(CMapStore& fresh, CWorkProgress&)> build,
                      std::function<JobResult()> adopted, Continuation then);
+    // RunStep once the step may go ahead.
+    void RunStepNow(const char* name, std::uint64_t hexes, const std::function<void()>& write);
     // Open and Reload.
     bool Load(const QString& path, bool reload, Continuation then);
     // On the worker: the map built in `fresh` replaces the current one, whose scratch goes
@@ -253,6 +259,7 @@ private:
     std::uint64_t m_stepDone = 0;
     int m_width = 0;
     int m_height = 0;
+    std::uint64_t m_mapSerial = 0;  // counts the maps taken in (TakeMap)
     // The document's file as it opened or saved it; none when it knows no such state (a
     // recovery, a file that could not be looked at).
     struct FileIdentity {

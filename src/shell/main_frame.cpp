@@ -157,6 +157,14 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
     connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
     connect(&m_doc, &CCorvaneDoc::jobFinished, this, &CMainFrame::OnJobFinished);
+    connect(&m_doc, &CCorvaneDoc::stepNeedsConsent, this,
+            [this](const QString& question, const std::function<void()>& go) {
+                MessageBox(this, question, AppTitle(), MB_YESNO | MB_ICONQUESTION,
+                           [go](int answer) {
+                               if (answer == IDYES)
+                                   go();
+                           });
+            });
     connect(&m_doc, &CCorvaneDoc::troubleReported, this, [this](const QString& message) {
         // One box at a time: a failing disk fails every read until the user has read it.
         if (m_bTroubleShown)

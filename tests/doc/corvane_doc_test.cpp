@@ -756,6 +756,9 @@ TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
         });
         return doc.IsBusy();
     };
+    // A rectangle that large is asked about first (see below): the answer is Yes.
+    QObject::connect(&doc, &CCorvaneDoc::stepNeedsConsent, &doc,
+                     [](const QString&, const std::function<void()>& go) { go(); });
     for (const bool fill : {true, false}) {
         const QString step = fill ? "fill" : "rectangle";
         SCOPED_TRACE(step.toStdString());
@@ -787,6 +790,43 @@ TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
         EXPECT_EQ(scratch(), std::string(3200, '\0'));
         EXPECT_FALSE(doc.CanUndo());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A line or rectangle that cannot fit the undo history whatever it paints over is asked about
+// first; one that may fit goes ahead. Nothing is written until the answer.
+TEST_F(DocTest, AStepCertainToOutgrowTheJournalWaitsForConsent)
+{
+    doc.SetJournalCap(1024);
+    newMap(40, 80);
+    const std::string blank = scratch();
+    QSignalSpy asked(&doc, &CCorvaneDoc::stepNeedsConsent);
+    const auto rectangle = [this](int rows) {
+        doc.RunStep("Rectangle", 40 * static_cast<std::uint64_t>(rows), [this, rows] {
+            const std::vector<BYTE> cells(40, ComposeCell(TERRAIN_WATER, 1));
+            for (int y = 0; y < rows; ++y)
+                doc.StepWriter().WriteRun(0, y, 40, cells.data());
+        });
+    };
+    // 80 rows of at least 15 journal bytes each pass 1 KiB; 10 rows may fit.
+    rectangle(10);
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_TRUE(doc.CanUndo());
+
+    rectangle(80);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.front().front().toString(),
+              "This rectangle cannot be undone: it is larger than the undo history's limit of "
+              "1 KiB. Go on?");
+    EXPECT_EQ(scratch().substr(400), blank.substr(400));  // not yet written
+    EXPECT_TRUE(doc.CanUndo());
+    const auto go = asked.front().back().value<std::function<void()>>();
+    go();
+    EXPECT_EQ(scratch(), std::string(3200, static_cast<char>(ComposeCell(TERRAIN_WATER, 1))));
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 }  // namespace

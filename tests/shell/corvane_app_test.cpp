@@ -411,6 +411,56 @@ TEST_F(AppTest, ANameThatIsNotUtf8OpensFromADropAndFromTheRecentFiles)
               (QStringList{"&1 " + file, "&2 " + path("other.txt")}));
 }
 
+// With the history's limit set low, a rectangle too large for it is asked about before it is
+// painted: No paints nothing, Yes paints it, and the history is gone.
+TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
+{
+    QSettings(kRegistryKey, kProfileName).setValue("Undo/JournalCap", 1024);
+    start();
+    newMap(40, 80);
+    command(ID_TOOL_RECTANGLE);
+    const MapCell sea = ComposeCell(TERRAIN_WATER, 1);
+    doc->Editing().SetBrush(sea);
+    std::vector<QString> asked;
+    int reply = IDNO;
+    SetMessageBoxHandler([&](const QString& text, const QString&, UINT type) {
+        asked.push_back(text);
+        EXPECT_EQ(type & MB_YESNO, MB_YESNO);
+        return reply;
+    });
+    const auto drag = [this] {
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QApplication::sendEvent(frame->ViewWidget(), &down);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, Qt::NoModifier);
+        QApplication::sendEvent(frame->ViewWidget(), &up);
+        waitForJobs();
+    };
+    const auto painted = [this, sea] {
+        int count = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 40; ++x) {
+                BYTE cell = 0;
+                doc->GetMapStore().GetCell(x, y, cell);
+                count += cell == sea;
+            }
+        return count;
+    };
+    drag();
+    const QString question =
+        "This rectangle cannot be undone: it is larger than the undo history's limit of 1 KiB. "
+        "Go on?";
+    EXPECT_EQ(asked, std::vector<QString>{question});
+    EXPECT_EQ(painted(), 0);
+
+    reply = IDYES;
+    drag();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(painted(), 40 * 80);
+    EXPECT_FALSE(doc->CanUndo());
+}
+
 TEST_F(AppTest, StartsWithTheMapNamedOnTheCommandLine)
 {
     dir.write("map.txt", kSample);
