@@ -501,6 +501,7 @@ void CCorvaneDoc::BeginStep(const char* name)
 {
     AssertStoreIsOurs();
     m_stepRefused = false;
+    m_stepName = name;
     if (m_journal.IsOpen())
         m_journal.BeginStep(name);
 }
@@ -552,6 +553,19 @@ void CCorvaneDoc::EndStep()
 {
     AssertStoreIsOurs();
     if (m_journal.IsStepOpen()) {
+        if (m_journal.IsStepUnrecorded()) {
+            // A job's result would say it; a step on the UI thread is told once it has ended.
+            const QString step = m_stepName == "Paint" ? "stroke" : m_stepName.toLower();
+            QMetaObject::invokeMethod(
+                this,
+                [this, text = QString("The %1 cannot be undone: it grew larger than the undo "
+                                      "history's limit of %2, so the history was cleared and "
+                                      "the %1 went on.")
+                                  .arg(step, ReadableBytes(m_journal.GetCap()))] {
+                    emit troubleReported(text);
+                },
+                Qt::QueuedConnection);
+        }
         try {
             m_journal.EndStep();
         } catch (const CFileException& e) {

@@ -252,6 +252,7 @@ private:
     StepWriterForDoc m_stepWriter{*this};
     std::uint64_t m_journalCap = CUndoJournal::kDefaultCap;
     bool m_stepRefused = false;
+    QString m_stepName;  // the open step's, for what is said of it
     std::atomic<bool> m_troublePending{false};  // a troubleReported on its way
     // A step that is a job (RunStep): its progress and the hexes written so far.
     CProgressScope* m_stepScope = nullptr;

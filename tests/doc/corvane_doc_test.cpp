@@ -830,3 +830,34 @@ TEST_F(DocTest, AStepCertainToOutgrowTheJournalWaitsForConsent)
 }
 
 }  // namespace
+
+namespace {
+
+// A stroke on the UI thread that outgrows the journal is painted whole, and the user is told
+// once it has ended that it cannot be undone.
+TEST_F(DocTest, AStrokePastTheCapIsPaintedAndSaidOnceItEnds)
+{
+    doc.SetJournalCap(512);
+    newMap(40, 30);
+    QSignalSpy told(&doc, &CCorvaneDoc::troubleReported);
+    doc.BeginStep("Paint");
+    for (int y = 0; y < 30; ++y) {
+        std::vector<BYTE> cells(40);
+        for (int x = 0; x < 40; ++x)
+            cells[x] = ComposeCell(x % 13 + 1 > 12 ? 1 : x % 13 + 1, y % 16);
+        doc.StepWriter().WriteRun(0, y, 40, cells.data());
+    }
+    doc.EndStep();
+    EXPECT_EQ(told.count(), 0);
+    QApplication::processEvents();
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.front().front().toString(),
+              "The stroke cannot be undone: it grew larger than the undo history's limit of "
+              "512 bytes, so the history was cleared and the stroke went on.");
+    EXPECT_FALSE(doc.CanUndo());
+    BYTE cell = 0;
+    doc.GetMapStore().GetCell(39, 29, cell);
+    EXPECT_EQ(cell, ComposeCell(1, 13));
+}
+
+}  // namespace
