@@ -3,14 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
 
 #include "doc/work_progress.h"
 #include "model/flood_fill.h"
+#include "platform/file_name.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
 #include "model/save_file.h"
@@ -26,9 +31,10 @@ struct JobFailure {
     JobResult result;
 };
 
+// The system's bytes of a file name, and back: without a loss, whatever bytes the name holds.
 std::string LocalName(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return FileNameFromText(path.toStdU16String());
 }
 
 QString Shown(const QString& path)
@@ -38,7 +44,7 @@ QString Shown(const QString& path)
 
 QString FromLocal(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.c_str());
+    return QString::fromStdU16String(FileNameToText(text));
 }
 
 // The cause of a failure on `path`: the reason alone when the error is about that file (its
@@ -53,6 +59,22 @@ QString CauseOf(const CFileException& e, const QString& path)
 QString FilePlace(const MapLoadResult& result)
 {
     return QString("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
+}
+
+// A size as people read it: "1 GiB", "1.5 MiB", "300 bytes".
+QString ReadableBytes(std::uint64_t bytes)
+{
+    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    int unit = 0;
+    double value = static_cast<double>(bytes);
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    if (unit == 0)
+        return QString("%1 bytes").arg(bytes);
+    return QString("%1 %2").arg(QString::number(value, 'f', 1).remove(QRegularExpression("\\.0$")),
+                                units[unit]);
 }
 
 // What a job's work threw, as its result: a cancel, a failure in words of its own, a file's
@@ -198,6 +220,7 @@ void CCorvaneDoc::TakeMap(CMapStore& fresh)
     // The old map's history and scratch go with it; removing a large file on a busy disk
     // takes a while, which is the job's.
     m_journal.Close();
+    ++m_mapSerial;
     m_store.Swap(fresh);
     fresh.Close();
 }
@@ -254,6 +277,7 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
     struct Loaded {
         MapLoadResult result;
         QString file;  // as the file was opened, for the messages
+        std::optional<FileIdentity> identity;
     };
     auto loaded = std::make_shared<Loaded>();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -269,6 +293,8 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             if (!file.Open(LocalName(path), CFile::modeRead, &error))
                 throw JobFailure{JobResult::Failed(cannotOpen + CauseOf(error, path))};
             loaded->file = Shown(FromLocal(file.GetFilePath()));
+            // Before the first byte is read: a change made while it loads counts as a change.
+            loaded->identity = IdentityOf(LocalName(path));
             try {
                 CArchive ar(file, CArchive::load);
                 loaded->result = ReadMap(ar, fresh, m_scratchFolder, &progress);
@@ -301,11 +327,24 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             // A reload keeps the name and the recent files as they were.
             if (!reload)
                 SetPathName(path);
+            m_fileIdentity = loaded->identity;
             JobResult result;
-            if (loaded->result.endedEarly)
-                result.message = QString("The map file \"%1\" ends early, at %2.\n"
-                                         "Each missing hex repeats the last hex read.")
-                                     .arg(loaded->file, FilePlace(loaded->result));
+            const MapLoadResult& map = loaded->result;
+            QStringList warnings;
+            if (map.cutRows > 0) {
+                QString cut = QString("The map file \"%1\" has a row cut short after a "
+                                      "terrain character at line %2")
+                                  .arg(loaded->file)
+                                  .arg(map.cutRow + 2);
+                if (map.cutRows > 1)
+                    cut += QString(" (%1 such rows)").arg(map.cutRows);
+                warnings << cut + ".\nThat hex reads with elevation 0.";
+            }
+            if (map.endedEarly)
+                warnings << QString("The map file \"%1\" ends early, at %2.\n"
+                                    "Each missing hex repeats the last hex read.")
+                                .arg(loaded->file, FilePlace(map));
+            result.message = warnings.join("\n\n");
             return result;
         },
         std::move(then));
@@ -325,6 +364,9 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
             // Under its own name, without a visit to the recent files: it was not opened from
             // there.
             SetPathName(map.mapPath.empty() ? QString() : FromLocal(map.mapPath), false);
+            // What the file was when the lost editor last had it is not known: whatever is
+            // there now may hold another editor's saved work.
+            m_fileIdentity.reset();
             return JobResult{};
         },
         std::move(then));
@@ -335,9 +377,10 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
     if (!CanSave() || path.isEmpty())
         return false;
     const std::string described = LocalName(QFileInfo(path).absoluteFilePath());
+    auto saved = std::make_shared<std::optional<FileIdentity>>();
     return StartJob(
         Job::save,
-        [this, path, described](CWorkProgress& progress) {
+        [this, path, described, saved](CWorkProgress& progress) {
             if (std::optional<JobResult> refused = RefuseScratch(path, "saved over"))
                 throw JobFailure{*refused};
             // A cancelled or failed save unwinds through CSaveFile, which removes its
@@ -347,10 +390,11 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
             WriteMap(ar, m_store, m_width, m_height, &progress);
             ar.Close();
             save.Commit();
+            *saved = IdentityOf(LocalName(path));
             m_store.MarkSaved(described);
         },
         true,
-        [this, path](std::exception_ptr error) {
+        [this, path, saved](std::exception_ptr error) {
             JobResult result = ResultOf(error, [&path](const CFileException& e) {
                 return QString("The map could not be saved to \"%1\"; the file on disk was not "
                                "changed.\n\n%2")
@@ -359,6 +403,7 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
             if (result.Succeeded()) {
                 m_journal.MarkSavePoint();
                 SetPathName(path);
+                m_fileIdentity = *saved;
             }
             return result;
         },
@@ -374,6 +419,24 @@ bool CCorvaneDoc::Read(const std::function<void(CMapStore& store, CMapProgress& 
         Job::read, [this, read](CWorkProgress& progress) { read(m_store, progress); }, true,
         [](std::exception_ptr error) { return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); }); },
         std::move(then));
+}
+
+std::optional<CCorvaneDoc::FileIdentity> CCorvaneDoc::IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool CCorvaneDoc::ChangedOnDisk(const QString& path) const
+{
+    if (m_pathName.isEmpty() || QFileInfo(path).absoluteFilePath() != m_pathName)
+        return false;
+    const std::optional<FileIdentity> now = IdentityOf(LocalName(path));
+    return now && now != m_fileIdentity;
 }
 
 void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)
@@ -449,6 +512,7 @@ void CCorvaneDoc::BeginStep(const char* name)
 {
     AssertStoreIsOurs();
     m_stepRefused = false;
+    m_stepName = name;
     if (m_journal.IsOpen())
         m_journal.BeginStep(name);
 }
@@ -500,6 +564,19 @@ void CCorvaneDoc::EndStep()
 {
     AssertStoreIsOurs();
     if (m_journal.IsStepOpen()) {
+        if (m_journal.IsStepUnrecorded()) {
+            // A job's result would say it; a step on the UI thread is told once it has ended.
+            const QString step = m_stepName == "Paint" ? "stroke" : m_stepName.toLower();
+            QMetaObject::invokeMethod(
+                this,
+                [this, text = QString("The %1 cannot be undone: it grew larger than the undo "
+                                      "history's limit of %2, so the history was cleared and "
+                                      "the %1 went on.")
+                                  .arg(step, ReadableBytes(m_journal.GetCap()))] {
+                    emit troubleReported(text);
+                },
+                Qt::QueuedConnection);
+        }
         try {
             m_journal.EndStep();
         } catch (const CFileException& e) {
@@ -516,6 +593,30 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
 {
     if (IsBusy())
         return;
+    if (m_journal.IsOpen() &&
+        CUndoJournal::LeastStepBytes(hexes, m_width) > m_journal.GetCap()) {
+        // Whatever the cells, it would clear the history: the user decides first.
+        const QString step = QString(name).toLower();
+        emit stepNeedsConsent(
+            QString("This %1 cannot be undone: it is larger than the undo history's limit of "
+                    "%2. Go on?")
+                .arg(step, ReadableBytes(m_journal.GetCap())),
+            [this, serial = m_mapSerial, named = std::string(name), hexes, write] {
+                if (IsBusy() || serial != m_mapSerial || !m_store.HasMap())
+                    return;
+                RunStepNow(named.c_str(), hexes, write);
+                // The view drew its hexes when the pen came up, before they were written.
+                if (!IsBusy())
+                    NoteContentChanged();
+            });
+        return;
+    }
+    RunStepNow(name, hexes, write);
+}
+
+void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
+                             const std::function<void()>& write)
+{
     if (hexes < kWorkerStepHexes || !m_journal.IsOpen()) {
         BeginStep(name);
         try {
@@ -534,7 +635,7 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     BeginStep(name);
     m_stepHexes = hexes;
     m_stepDone = 0;
-    StartStepJob(Job::step, [this, write](CWorkProgress& progress) {
+    StartStepJob(Job::step, QString(name).toLower(), [this, write](CWorkProgress& progress) {
         CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
         m_stepScope = &scope;
         const auto release = qScopeGuard([this] { m_stepScope = nullptr; });
@@ -547,11 +648,13 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     });
 }
 
-bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progress)> write)
+bool CCorvaneDoc::StartStepJob(Job job, QString step,
+                               std::function<bool(CWorkProgress& progress)> write)
 {
+    auto unrecorded = std::make_shared<bool>(false);
     const bool started = StartJob(
         job,
-        [this, write = std::move(write)](CWorkProgress& progress) {
+        [this, unrecorded, write = std::move(write)](CWorkProgress& progress) {
             // The writing asks about cancelling itself, between whole runs; the taking back
             // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
@@ -567,13 +670,24 @@ bool CCorvaneDoc::StartStepJob(Job job, std::function<bool(CWorkProgress& progre
                 m_journal.CancelStep(&progress);
                 throw CWorkCancelled{};
             }
+            *unrecorded = m_journal.IsStepUnrecorded();
             if (m_journal.IsStepOpen())
                 m_journal.EndStep();
         },
         true,
-        [this](std::exception_ptr error) {
+        [this, step, unrecorded](std::exception_ptr error) {
             emit historyChanged();
-            return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
+            JobResult result = ResultOf(error, [&step](const CFileException& e) {
+                // The journal, or the step itself on a failing read, has put every hex back.
+                return QString("The %1 was taken back: the map is as it was before it.\n\n%2")
+                    .arg(step, FromLocal(e.what()));
+            });
+            if (result.Succeeded() && *unrecorded)
+                result.message =
+                    QString("The %1 cannot be undone: it grew larger than the undo history's "
+                            "limit of %2, so the history was cleared and the %1 went on.")
+                        .arg(step, ReadableBytes(m_journal.GetCap()));
+            return result;
         },
         {});
     if (!started && m_journal.IsStepOpen())
@@ -591,7 +705,7 @@ bool CCorvaneDoc::FillAt(int x, int y)
     const MapCell brush = m_editing.Brush();
     const PaintMode mode = m_editing.Mode();
     BeginStep("Fill");
-    return StartStepJob(Job::fill, [this, options, x, y, brush,
+    return StartStepJob(Job::fill, "fill", [this, options, x, y, brush,
                                     mode](CWorkProgress& progress) mutable {
         options.progress = &progress;
         return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options).bCancelled;

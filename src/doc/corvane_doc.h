@@ -78,6 +78,11 @@ public:
     // Asks the running job to stop; nothing when none runs.
     void CancelWork() { m_runner.Cancel(); }
 
+    // Whether saving to `path` would overwrite a change made outside: it is the document's own
+    // file and what is on disk there is no longer what was opened or last saved (its device,
+    // inode, size or modification time differ). A recovered map knows no such file, so any
+    // file there counts as changed. False when nothing is there.
+    bool ChangedOnDisk(const QString& path) const;
     // The file's name and the title, "Untitled" without one.
     const QString& GetPathName() const { return m_pathName; }
     const QString& GetTitle() const { return m_title; }
@@ -166,6 +171,10 @@ signals:
     // The job's progress moved to `pos` of 0 or the start .. `high`. Emitted on the worker
     // thread: connect with a context object (queued), or blocking to act at a given point.
     void workProgress(int pos, int high);
+    // A line or rectangle too large for the undo history is to be asked about: `go` does it
+    // (nothing when the map has been replaced meanwhile or a job runs); not calling it drops
+    // the step.
+    void stepNeedsConsent(const QString& question, const std::function<void()>& go);
     // The scratch failed outside a job (see ReportTrouble): the words for the user.
     void troubleReported(const QString& message);
     // A job ended; busyChanged(false) came just before.
@@ -185,6 +194,8 @@ private:
     // A job that builds a map aside in `fresh` and then takes it in place of the current one.
     bool StartMapJob(Job job, std::function<void(CMapStore& fresh, CWorkProgress&)> build,
                      std::function<JobResult()> adopted, Continuation then);
+    // RunStep once the step may go ahead.
+    void RunStepNow(const char* name, std::uint64_t hexes, const std::function<void()>& write);
     // Open and Reload.
     bool Load(const QString& path, bool reload, Continuation then);
     // On the worker: the map built in `fresh` replaces the current one, whose scratch goes
@@ -204,7 +215,8 @@ private:
                 bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
     // A step's writing as a job: `write` returns whether it was cancelled; the step is then
     // taken back, or else ended there, its records put on disk off the UI thread.
-    bool StartStepJob(Job job, std::function<bool(CWorkProgress& progress)> write);
+    // `step` names it in what the result says ("fill", "rectangle").
+    bool StartStepJob(Job job, QString step, std::function<bool(CWorkProgress& progress)> write);
     // After a step was taken back or refused: the whole map is drawn again. From the worker
     // the signal is posted to the UI thread.
     void NoteContentChanged();
@@ -243,6 +255,7 @@ private:
     StepWriterForDoc m_stepWriter{*this};
     std::uint64_t m_journalCap = CUndoJournal::kDefaultCap;
     bool m_stepRefused = false;
+    QString m_stepName;  // the open step's, for what is said of it
     std::atomic<bool> m_troublePending{false};  // a troubleReported on its way
     // A step that is a job (RunStep): its progress and the hexes written so far.
     CProgressScope* m_stepScope = nullptr;
@@ -250,6 +263,19 @@ private:
     std::uint64_t m_stepDone = 0;
     int m_width = 0;
     int m_height = 0;
+    std::uint64_t m_mapSerial = 0;  // counts the maps taken in (TakeMap)
+    // The document's file as it opened or saved it; none when it knows no such state (a
+    // recovery, a file that could not be looked at).
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedSec = 0;
+        std::int64_t modifiedNsec = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> IdentityOf(const std::string& path);
+    std::optional<FileIdentity> m_fileIdentity;
     QString m_pathName;
     QString m_title;
     CScratchFolder m_scratchFolder = CScratchFolder::FromEnvironment();

@@ -15,6 +15,21 @@ inline bool IsBadDigit(unsigned char c)
     return static_cast<unsigned char>(c - '0') > 9 && static_cast<unsigned char>(c - 'A') > 5;
 }
 
+// The cell of a row's text whose elevation character is a line end (LF, or CR), or -1. A line
+// end at a terrain character's place is no cut: that cell is unknown, as in any short row.
+int CutCell(const char* text, std::size_t size)
+{
+    const void* lf = std::memchr(text, '\n', size);
+    const void* cr = std::memchr(text, '\r', size);
+    const char* end = static_cast<const char*>(lf);
+    if (cr && (!end || static_cast<const char*>(cr) < end))
+        end = static_cast<const char*>(cr);
+    if (!end)
+        return -1;
+    const std::size_t at = static_cast<std::size_t>(end - text);
+    return at % 2 ? static_cast<int>(at / 2) : -1;
+}
+
 // Set in a cell of the pair table beside the cell's own eight bits.
 constexpr int kBadDigitFlag = 0x100;
 
@@ -109,6 +124,10 @@ MapLoadResult ReadMapHeader(CArchive& ar)
         result.status = MapLoadResult::emptyFile;
         return result;
     }
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the
+    // header.
+    if (header.starts_with("\xEF\xBB\xBF"))
+        header.erase(0, 3);
     int width = 0;
     int height = 0;
     ParseNumber(ParseNumber(header, width), height);
@@ -186,17 +205,21 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
         }
         const int whole = static_cast<int>(got / 2);
         const auto* chars = reinterpret_cast<const unsigned char*>(row);
+        // A line end where an elevation belongs cuts the row after that cell's terrain: the
+        // pairs before it are read as usual, the cut cell on its own.
+        const int cut = CutCell(row, got);
+        const int pairs = cut >= 0 ? cut : whole;
         // The cells up to the first unknown terrain character go to the store, and the flags
         // of their pairs are gathered; a store that reads the pairs itself has its rows
         // searched for bad digits whole.
         int x = 0;
         int flags = kBadDigitFlag;
-        if constexpr (requires { store.AppendPairs(chars, whole); }) {
-            x = store.AppendPairs(chars, whole);
+        if constexpr (requires { store.AppendPairs(chars, pairs); }) {
+            x = store.AppendPairs(chars, pairs);
         } else {
             flags = 0;
             // Four at a time while none is unknown, then one by one to the unknown one.
-            for (; x + 4 <= whole; x += 4) {
+            for (; x + 4 <= pairs; x += 4) {
                 const int c0 = t.pair[PairAt(chars + 2 * x)];
                 const int c1 = t.pair[PairAt(chars + 2 * x + 2)];
                 const int c2 = t.pair[PairAt(chars + 2 * x + 4)];
@@ -209,7 +232,7 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
                 cells[x + 2] = static_cast<BYTE>(c2);
                 cells[x + 3] = static_cast<BYTE>(c3);
             }
-            for (; x < whole; ++x) {
+            for (; x < pairs; ++x) {
                 const int cell = t.pair[PairAt(chars + 2 * x)];
                 if (cell < 0)
                     break;
@@ -226,7 +249,34 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
                 result.badDigitColumn = k;
             }
         }
+        if (cut >= 0 && x == cut && t.terrain[chars[2 * cut]] >= 0) {
+            // The terrain stands; the missing elevation is 0, never the line end's code.
+            const BYTE cell = ComposeCell(t.terrain[chars[2 * cut]], 0);
+            store.AppendCells(&cell, 1);
+            x = cut + 1;
+            last[0] = row[2 * cut];
+            last[1] = '0';
+            if (result.cutRows++ == 0)
+                result.cutRow = y;
+        }
         bar.SetRun(y * width, y * width + x - 1);
+        if (cut >= 0 && x == cut + 1) {
+            if (x < width) {
+                // Short of the width: the line end stops reading as in any short row.
+                result.status = MapLoadResult::invalidCell;
+                result.row = y;
+                result.column = x;
+                store.Flush();
+                return;
+            }
+            // The line end was the row's last byte read; a CR takes one more along, as
+            // ReadString has it. The next row starts right after.
+            if (row[2 * cut + 1] == '\r') {
+                char along;
+                ar.Read(&along, 1);
+            }
+            continue;
+        }
         if (x < whole) {
             result.status = MapLoadResult::invalidCell;
             result.row = y;

@@ -41,6 +41,10 @@ struct MapLoadResult {
     long long badDigits = 0;
     int badDigitRow = -1;
     int badDigitColumn = -1;
+    // Rows whose line ends where their last cell's elevation belongs (that cell reads with
+    // elevation 0): how many, and the first one's row.
+    long long cutRows = 0;
+    int cutRow = -1;
 };
 
 // Reads the header line: status loaded with the size when it is accepted, else the refusal.
@@ -48,7 +52,10 @@ MapLoadResult ReadMapHeader(CArchive& ar);
 // Reads the cells after an accepted header into a store already open, empty, for
 // result.width x result.height (a fresh scratch of the caller's): reserves the room, then
 // appends. A file that ends early loads whole: each missing cell repeats the last cell read
-// (clear at elevation 0 when none was). Sets status, row, column and endedEarly. Errors of the
+// (clear at elevation 0 when none was). A line end where a cell's elevation belongs gives that
+// cell elevation 0 and ends its row: the row is whole when it was the last cell, else reading
+// stops there (invalidCell at the next cell) as in a row cut at a cell's start. Sets status,
+// row, column, endedEarly and the counts for warnings. Errors of the
 // archive or the store are thrown.
 void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress);
 

@@ -207,6 +207,17 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
     }
 }
 
+std::uint64_t CUndoJournal::LeastStepBytes(std::uint64_t hexes, int width)
+{
+    if (hexes == 0 || width <= 0)
+        return 0;
+    const std::uint64_t runs = (hexes + static_cast<std::uint64_t>(width) - 1) / width;
+    // Both lengths, one byte for each of row, column and count, and the old and the new cells
+    // as one piece each: its count and its cell.
+    constexpr std::uint64_t kLeastRecord = 2 * kLengthBytes + 3 + 2 * 2;
+    return runs * kLeastRecord;
+}
+
 bool CUndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells)
 {
     const std::size_t start = m_buffer.size();

@@ -88,6 +88,14 @@ public:
     // painted. Without an open step it does nothing and returns true.
     bool CancelStep(CMapProgress* progress = nullptr);
     bool IsStepOpen() const { return m_bStepOpen; }
+    // Whether the open step has grown past the cap: the history is gone and the step goes on
+    // unrecorded, to be told once it ends.
+    bool IsStepUnrecorded() const { return m_bStepOpen && m_bUnrecorded; }
+    std::uint64_t GetCap() const { return m_nCap; }
+    // The fewest journal bytes a step of `hexes` hexes takes when it changes them all, in runs
+    // of at most `width`: a record a run, each as short as a uniform run codes. A step whose
+    // least is past the cap cannot be undone whatever the cells are.
+    static std::uint64_t LeastStepBytes(std::uint64_t hexes, int width);
 
     bool CanUndo() const { return !m_bStepOpen && m_nCurrent > 0; }
     bool CanRedo() const { return !m_bStepOpen && m_nCurrent < m_steps.size(); }

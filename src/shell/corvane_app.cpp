@@ -7,10 +7,14 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <filesystem>
+#include <system_error>
+
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "platform/file_exception.h"
+#include "platform/file_name.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "shell/about_dlg.h"
@@ -244,7 +248,9 @@ void CCorvaneApp::OnOpenRecentFile(UINT nID)
     const QString path = m_recentFiles.Entries()[index];  // the list changes as it opens
     m_pFrame->SaveModified([this, path] {
         OpenDocumentFile(path, [this, path](bool opened) {
-            if (!opened && !QFileInfo::exists(path))
+            std::error_code error;
+            if (!opened &&
+                !std::filesystem::exists(FileNameFromText(path.toStdU16String()), error) && !error)
                 m_recentFiles.Remove(path);
         });
     });

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "doc/corvane_doc.h"
+#include "platform/file_name.h"
 
 CImageExport::CImageExport(CCorvaneDoc& doc, QObject* pParent) : QObject(pParent), m_doc(doc)
 {
@@ -16,7 +17,7 @@ bool CImageExport::Run(const QString& path, const MapImageArea& area)
         const auto readRow = [&store](int x, int y, int count, BYTE* cells) {
             store.GetRow(x, y, count, cells);
         };
-        WriteMapImage(QFile::encodeName(path).toStdString(), readRow, area, &progress);
+        WriteMapImage(FileNameFromText(path.toStdU16String()), readRow, area, &progress);
     };
     m_bRunning = m_doc.Read(write, [this](const JobResult& result) {
         m_bRunning = false;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include "framework/message_box.h"
 #include "framework/status_bar.h"
 #include "framework/status_progress.h"
+#include "platform/file_name.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
@@ -155,6 +157,14 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
     connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
     connect(&m_doc, &CCorvaneDoc::jobFinished, this, &CMainFrame::OnJobFinished);
+    connect(&m_doc, &CCorvaneDoc::stepNeedsConsent, this,
+            [this](const QString& question, const std::function<void()>& go) {
+                MessageBox(this, question, AppTitle(), MB_YESNO | MB_ICONQUESTION,
+                           [go](int answer) {
+                               if (answer == IDYES)
+                                   go();
+                           });
+            });
     connect(&m_doc, &CCorvaneDoc::troubleReported, this, [this](const QString& message) {
         // One box at a time: a failing disk fails every read until the user has read it.
         if (m_bTroubleShown)
@@ -373,13 +383,28 @@ void CMainFrame::SaveModified(std::function<void()> proceed)
 
 void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> then)
 {
-    const auto save = [this, then](const QString& path) {
+    const auto write = [this, then](const QString& path) {
         const bool started = !path.isEmpty() && m_doc.Save(path, [then](const JobResult& result) {
             if (then)
                 then(result.Succeeded());
         });
         if (!started && then)
             then(false);
+    };
+    // Another editor's save, or one the user chose to keep when asked to reload, is not
+    // overwritten without a word.
+    const auto save = [this, then, write](const QString& path) {
+        if (path.isEmpty() || !m_doc.ChangedOnDisk(path))
+            return write(path);
+        MessageBox(this,
+                   QString("The file %1 changed on disk since it was opened. Overwrite it?")
+                       .arg(QDir::toNativeSeparators(path)),
+                   AppTitle(), MB_YESNO | MB_ICONQUESTION, [then, write, path](int answer) {
+                       if (answer == IDYES)
+                           write(path);
+                       else if (then)
+                           then(false);
+                   });
     };
     if (!m_doc.CanSave())
         return save(QString());
@@ -470,7 +495,11 @@ QString CMainFrame::DroppedFile(const QMimeData* data) const
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
         return {};
-    return urls.front().toLocalFile();
+    // The URL's own bytes: toLocalFile() would read a name that is not UTF-8 as another one.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(
+        urls.front().path(QUrl::FullyEncoded).toLatin1());
+    return QString::fromStdU16String(FileNameToText(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

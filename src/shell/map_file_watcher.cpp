@@ -9,6 +9,7 @@
 
 #include "doc/corvane_doc.h"
 #include "framework/message_box.h"
+#include "platform/file_name.h"
 #include "res/string_table.h"
 
 namespace {
@@ -29,7 +30,7 @@ CMapFileWatcher::CMapFileWatcher(CCorvaneDoc& doc, QWidget* pOwner)
 
 CMapFileWatcher::CStamp CMapFileWatcher::StampOf(const QString& path)
 {
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const std::filesystem::path file(FileNameFromText(path.toStdU16String()));
     std::error_code error;
     CStamp stamp;
     stamp.size = std::filesystem::file_size(file, error);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/file_name.h"
+
 CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent)
     : CDialog(pParent)
 {
@@ -37,7 +39,7 @@ QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
 {
     const QString file =
         map.mapPath.empty() ? QString("Untitled")
-                            : QDir::toNativeSeparators(QString::fromLocal8Bit(map.mapPath.c_str()));
+                            : QDir::toNativeSeparators(QString::fromStdU16String(FileNameToText(map.mapPath)));
     const QDateTime changed = QDateTime::fromSecsSinceEpoch(map.changed);
     QString text = QString("A map was not saved when its editor ended.\n\n"
                            "Map: %1\nSize: %2 x %3\nLast changed: %4")
@@ -47,7 +49,7 @@ QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
                        .arg(changed.toString("yyyy-MM-dd hh:mm:ss"));
     if (map.damaged)
         text += QString("\n\nIt cannot be recovered: %1")
-                    .arg(QString::fromLocal8Bit(map.problem.c_str()));
+                    .arg(QString::fromStdU16String(FileNameToText(map.problem)));
     else if (!bCanRecover)
         text += "\n\nAnother map has been recovered already. Choose Later to recover this one "
                 "at the next start.";

@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "framework/status_progress.h"
+#include "platform/file_name.h"
 #include "support/doc_harness.h"
 #include "support/gui_fixture.h"
 
@@ -226,6 +228,17 @@ TEST_F(DocTest, EarlyEndLoadsAndWarnsWhere)
     EXPECT_TRUE(missing.caption.isEmpty());
 }
 
+TEST_F(DocTest, RowCutAfterATerrainCharacterLoadsAndWarnsOfItsLine)
+{
+    dir.write("cut.txt", "3 3\n.0.0.0\n.0.0^\n.0.0~\n");
+    const JobResult warned = finish(doc.Open(path("cut.txt")));
+    EXPECT_TRUE(warned.Succeeded());
+    EXPECT_EQ(warned.message, "The map file \"" + path("cut.txt") +
+                                  "\" has a row cut short after a terrain character at line 3"
+                                  " (2 such rows).\nThat hex reads with elevation 0.");
+    EXPECT_EQ(scratch(), std::string("\0\0\0\0\0\x03\0\0\x04", 9));
+}
+
 TEST_F(DocTest, ErrorPositionsAreTheFilesLinesAndCellsCountedFromOne)
 {
     const struct {
@@ -423,6 +436,92 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(doc.GetPathName()); }));
     EXPECT_EQ(dir.read("map.txt"), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The system allows any bytes in a name; what opens must save and recover under that name.
+TEST_F(DocTest, ANameThatIsNotUtf8OpensSavesAndRecoversUnderItsOwnBytes)
+{
+    const std::string name = "map\xFF.txt";
+    const QString file = QString::fromStdU16String(FileNameToText(dir.file(name)));
+    dir.write(name, kSample);
+    std::string left;
+    {
+        CCorvaneDoc crashed;
+        const JobResult opened = finish(crashed.Open(file), crashed);
+        ASSERT_TRUE(opened.Succeeded()) << opened.message.toStdString();
+        EXPECT_EQ(crashed.GetPathName(), file);
+        const BYTE fire = 0x0A;
+        crashed.GetMapStore().SetCell(2, 1, fire);
+        crashed.GetMapStore().Flush();
+        left = LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
+    }
+    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].mapPath, dir.file(name));
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
+    EXPECT_EQ(doc.GetPathName(), file);
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(doc.GetPathName()); }));
+    EXPECT_EQ(dir.read(name), "3 2\n.0~2^A\n'3+1&0\n-1\n-1 -1 -1 -1\n");
+
+    const QString other = QString::fromStdU16String(FileNameToText(dir.file("\xFE\xFF.txt")));
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Save(other); }));
+    EXPECT_EQ(dir.read("\xFE\xFF.txt"), dir.read(name));
+    EXPECT_EQ(doc.GetPathName(), other);
+}
+
+// Whether a save would overwrite a change made outside: the document knows its file as it
+// opened or saved it, and only that file counts.
+TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
+{
+    const auto rewrite = [this](const std::string& bytes, bool rename) {
+        if (!rename)
+            return dir.write("map.txt", bytes);
+        dir.write("new.txt", bytes);
+        std::filesystem::rename(dir.file("new.txt"), dir.file("map.txt"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> outside;  // what happens to the file after it is opened
+        bool changed;
+    } rows[] = {
+        {"untouched", [] {}, false},
+        {"rewritten in place, another size", [&] { rewrite("1 1\n.0\n", false); }, true},
+        {"the same bytes renamed over it", [&] { rewrite(kSample, true); }, true},
+        {"removed", [&] { std::filesystem::remove(dir.file("map.txt")); }, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("map.txt", kSample);
+        open("map.txt");
+        r.outside();
+        EXPECT_EQ(doc.ChangedOnDisk(path("map.txt")), r.changed);
+        EXPECT_FALSE(doc.ChangedOnDisk(path("other.txt")));
+        // A save of its own is no change.
+        ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
+        EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+    }
+    // Saved as another file, the old one is no longer the document's.
+    dir.write("map.txt", kSample);
+    open("map.txt");
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("saved.txt")); }));
+    rewrite("1 1\n.0\n", false);
+    EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+
+    // A recovered map never saw the file: whatever is there counts as changed.
+    {
+        CCorvaneDoc crashed;
+        ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
+        const BYTE fire = 0x0A;
+        crashed.GetMapStore().SetCell(0, 0, fire);
+        crashed.GetMapStore().Flush();
+        LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
+    }
+    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
+    EXPECT_TRUE(doc.ChangedOnDisk(path("map.txt")));
+    std::filesystem::remove(dir.file("map.txt"));
+    EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
 }
 
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
@@ -634,6 +733,131 @@ TEST_F(DocTest, AStrokeTheJournalRefusesIsTakenBackAndSaidNotThrown)
         "The map's scratch file could not be used."));
     EXPECT_EQ(scratch(), before);
     EXPECT_FALSE(doc.CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+// A step that is a job and outgrows the journal goes on, and its result says the history went;
+// one whose journal cannot be written is taken back, and its result says so and why.
+TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
+{
+    const auto paint = [this](bool fill) {
+        if (fill)
+            return doc.FillAt(0, 0);
+        doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [this] {
+            for (int y = 0; y < 30; ++y) {
+                std::vector<BYTE> cells(40);
+                for (int x = 0; x < 40; ++x)
+                    cells[x] = ComposeCell(x % 13, y % 16);
+                doc.StepWriter().WriteRun(0, y, 40, cells.data());
+            }
+        });
+        return doc.IsBusy();
+    };
+    // A rectangle that large is asked about first (see below): the answer is Yes.
+    QObject::connect(&doc, &CCorvaneDoc::stepNeedsConsent, &doc,
+                     [](const QString&, const std::function<void()>& go) { go(); });
+    for (const bool fill : {true, false}) {
+        const QString step = fill ? "fill" : "rectangle";
+        SCOPED_TRACE(step.toStdString());
+
+        doc.SetJournalCap(1024);
+        newMap(40, 80);
+        doc.Editing().SetBrush(ComposeCell(TERRAIN_WATER, 1));
+        const JobResult passed = finish(paint(fill));
+        EXPECT_TRUE(passed.Succeeded());
+        EXPECT_EQ(passed.message, "The " + step +
+                                      " cannot be undone: it grew larger than the undo history's "
+                                      "limit of 1 KiB, so the history was cleared and the " +
+                                      step + " went on.");
+        EXPECT_NE(scratch(), std::string(3200, '\0'));
+        EXPECT_FALSE(doc.CanUndo());
+
+        doc.SetJournalCap(CUndoJournal::kDefaultCap);
+        newMap(40, 80);
+        doc.Editing().SetBrush(ComposeCell(TERRAIN_WATER, 1));
+        FillUpTheDiskUnder(UndoJournalPath(doc.GetMapStore().GetScratchPath()));
+        const JobResult refused = finish(paint(fill));
+        EXPECT_EQ(refused.status, JobResult::Status::failed);
+        EXPECT_TRUE(refused.message.startsWith("The " + step +
+                                               " was taken back: the map is as it was before "
+                                               "it.\n\n"))
+            << refused.message.toStdString();
+        EXPECT_TRUE(refused.message.contains("No space left on device"))
+            << refused.message.toStdString();
+        EXPECT_EQ(scratch(), std::string(3200, '\0'));
+        EXPECT_FALSE(doc.CanUndo());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A line or rectangle that cannot fit the undo history whatever it paints over is asked about
+// first; one that may fit goes ahead. Nothing is written until the answer.
+TEST_F(DocTest, AStepCertainToOutgrowTheJournalWaitsForConsent)
+{
+    doc.SetJournalCap(1024);
+    newMap(40, 80);
+    const std::string blank = scratch();
+    QSignalSpy asked(&doc, &CCorvaneDoc::stepNeedsConsent);
+    const auto rectangle = [this](int rows) {
+        doc.RunStep("Rectangle", 40 * static_cast<std::uint64_t>(rows), [this, rows] {
+            const std::vector<BYTE> cells(40, ComposeCell(TERRAIN_WATER, 1));
+            for (int y = 0; y < rows; ++y)
+                doc.StepWriter().WriteRun(0, y, 40, cells.data());
+        });
+    };
+    // 80 rows of at least 15 journal bytes each pass 1 KiB; 10 rows may fit.
+    rectangle(10);
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_TRUE(doc.CanUndo());
+
+    rectangle(80);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.front().front().toString(),
+              "This rectangle cannot be undone: it is larger than the undo history's limit of "
+              "1 KiB. Go on?");
+    EXPECT_EQ(scratch().substr(400), blank.substr(400));  // not yet written
+    EXPECT_TRUE(doc.CanUndo());
+    const auto go = asked.front().back().value<std::function<void()>>();
+    go();
+    EXPECT_EQ(scratch(), std::string(3200, static_cast<char>(ComposeCell(TERRAIN_WATER, 1))));
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke on the UI thread that outgrows the journal is painted whole, and the user is told
+// once it has ended that it cannot be undone.
+TEST_F(DocTest, AStrokePastTheCapIsPaintedAndSaidOnceItEnds)
+{
+    doc.SetJournalCap(512);
+    newMap(40, 30);
+    QSignalSpy told(&doc, &CCorvaneDoc::troubleReported);
+    doc.BeginStep("Paint");
+    for (int y = 0; y < 30; ++y) {
+        std::vector<BYTE> cells(40);
+        for (int x = 0; x < 40; ++x)
+            cells[x] = ComposeCell(x % 13 + 1 > 12 ? 1 : x % 13 + 1, y % 16);
+        doc.StepWriter().WriteRun(0, y, 40, cells.data());
+    }
+    doc.EndStep();
+    EXPECT_EQ(told.count(), 0);
+    QApplication::processEvents();
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.front().front().toString(),
+              "The stroke cannot be undone: it grew larger than the undo history's limit of "
+              "512 bytes, so the history was cleared and the stroke went on.");
+    EXPECT_FALSE(doc.CanUndo());
+    BYTE cell = 0;
+    doc.GetMapStore().GetCell(39, 29, cell);
+    EXPECT_EQ(cell, ComposeCell(1, 13));
 }
 
 }  // namespace

@@ -194,6 +194,54 @@ TEST_F(MapFormatTest, ElevationsThatAreNotUpperCaseHexAreCountedAndTheFirstPlace
     }
 }
 
+// A line end where the last cell's elevation belongs: the hex gets elevation 0, the row ends
+// there, and the next line is the next row, never swallowed; the first such row is kept for a
+// warning.
+TEST_F(MapFormatTest, RowCutAfterATerrainCharacterReadsElevationZeroAndKeepsTheNextRow)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::string cells;
+        long long cuts;
+        int firstRow;
+    } rows[] = {
+        {"LF", "3 2\n.0.0.\n.0.0.0\n", std::string(6, '\0'), 1, 0},
+        {"CR LF", "3 2\r\n.0.0^\r\n.0.0.0\r\n", std::string("\0\0\x03\0\0\0", 6), 1, 0},
+        {"second and third rows", "2 3\n~1~2\n~1~\n~3~\n", "\x14\x24\x14\x04\x34\x04", 2, 1},
+        {"wide rows", "9 2\n.0.0.0.0.0.0.0.0~\n.0.0.0.0.0.0.0.0.1\n",
+         std::string(8, '\0') + "\x04" + std::string(8, '\0') + "\x10", 1, 0},
+        {"then the file ends", "2 2\n~1~\n", "\x14\x04\x04\x04", 1, 0},
+        {"bad digit before the cut counted", "2 1\n~x~\n", "\xF4\x04", 1, 0},
+    };
+    for (const auto& r : rows) {
+        const MapLoadResult result = load(r.file);
+        EXPECT_EQ(result.status, MapLoadResult::loaded) << r.name;
+        EXPECT_EQ(scratch(), r.cells) << r.name;
+        EXPECT_EQ(result.cutRows, r.cuts) << r.name;
+        EXPECT_EQ(result.cutRow, r.firstRow) << r.name;
+        EXPECT_EQ(result.badDigits, r.name == std::string("bad digit before the cut counted"))
+            << r.name;
+    }
+    // Cut short of the width: the line end is where the next cell's terrain belongs, so the
+    // row stops reading as any short row does, after the cut cell.
+    const MapLoadResult shortRow = load("3 2\n.0^\n.0.0.0\n");
+    EXPECT_EQ(shortRow.status, MapLoadResult::invalidCell);
+    EXPECT_EQ(shortRow.row, 0);
+    EXPECT_EQ(shortRow.column, 2);
+    EXPECT_EQ(scratch(), std::string("\0\x03", 2));
+    EXPECT_EQ(load("2 1\n.0X\n").status, MapLoadResult::invalidCell);
+}
+
+TEST_F(MapFormatTest, ByteOrderMarkBeforeTheHeaderIsSkipped)
+{
+    const MapLoadResult result = load("\xEF\xBB\xBF" + kSample);
+    EXPECT_EQ(result.status, MapLoadResult::loaded);
+    EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0C", 6));
+    // Only at the start of the file, and only whole.
+    EXPECT_EQ(load("\xEF\xBB" + kSample).status, MapLoadResult::sizeTooSmall);
+}
+
 TEST_F(MapFormatTest, EarlyEndRepeatsTheLastCellAndSaysWhere)
 {
     const PositionCase rows[] = {
@@ -298,6 +346,9 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
         {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n"},
         {"invalid cell amid a run of cells", "9 2\n.0.0.0.0.0.0.0.0.0\n.0.0.0.0.0~1X0.0.0\n"},
         {"invalid lone last character", "3 1\n^1~2X"},
+        {"rows cut after a terrain character", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n"},
+        {"row cut short of the width", "3 2\n^1~\n'3+1-0\n"},
+        {"byte-order mark", "\xEF\xBB\xBF" + kSample},
         {"header without line end", "2 2"},
         {"refused header", "0 5\n.0\n"},
         {"empty", ""},
@@ -331,6 +382,7 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
             EXPECT_EQ(copied.row, loaded.row) << name;
             EXPECT_EQ(copied.column, loaded.column) << name;
             EXPECT_EQ(copied.endedEarly, loaded.endedEarly) << name;
+            EXPECT_EQ(copied.cutRows, loaded.cutRows) << name;
             if (loaded.status == MapLoadResult::loaded) {
                 EXPECT_EQ(dir.read("out.txt"), saved) << name;
             }

@@ -7,7 +7,11 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -16,8 +20,10 @@
 #include <optional>
 #include <signal.h>
 
+#include "framework/message_box.h"
 #include "framework/recent_file_list.h"
 #include "model/scratch_description.h"
+#include "platform/file_name.h"
 #include "shell/recover_map_dlg.h"
 #include "shell_fixture.h"
 
@@ -377,6 +383,90 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     EXPECT_EQ(recentMenu().mid(5, 1), QStringList{"&1 " + path("map3.txt")});
 }
 
+// A name the system allows but UTF-8 text cannot hold: dropped as a file manager gives it, it
+// opens, is listed, is listed the same in the next run, and opens from the list again.
+TEST_F(AppTest, ANameThatIsNotUtf8OpensFromADropAndFromTheRecentFiles)
+{
+    const std::string name = "map\xFF.txt";
+    dir.write(name, kSample);
+    dir.write("other.txt", kSample);
+    const QString file = QString::fromStdU16String(FileNameToText(dir.file(name)));
+    start();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(dir.file(name))
+                                                    .toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &dropped);
+    RunUntilIdle();
+    waitForJobs();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->GetPathName(), file);
+    EXPECT_EQ(view().MaxX(), 2);
+
+    ASSERT_TRUE(open(path("other.txt")));
+    CRecentFileList later(kRegistryKey, kProfileName, 5);
+    later.ReadList();
+    EXPECT_EQ(later.Entries(), (QStringList{path("other.txt"), file}));
+    openRecent(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc->GetPathName(), file);
+    EXPECT_EQ(recentMenu().mid(5, 2),
+              (QStringList{"&1 " + file, "&2 " + path("other.txt")}));
+}
+
+// With the history's limit set low, a rectangle too large for it is asked about before it is
+// painted: No paints nothing, Yes paints it, and the history is gone.
+TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
+{
+    QSettings(kRegistryKey, kProfileName).setValue("Undo/JournalCap", 1024);
+    start();
+    newMap(40, 80);
+    command(ID_TOOL_RECTANGLE);
+    const MapCell sea = ComposeCell(TERRAIN_WATER, 1);
+    doc->Editing().SetBrush(sea);
+    std::vector<QString> asked;
+    int reply = IDNO;
+    SetMessageBoxHandler([&](const QString& text, const QString&, UINT type) {
+        asked.push_back(text);
+        EXPECT_EQ(type & MB_YESNO, MB_YESNO);
+        return reply;
+    });
+    const auto drag = [this] {
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QApplication::sendEvent(frame->ViewWidget(), &down);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, Qt::NoModifier);
+        QApplication::sendEvent(frame->ViewWidget(), &up);
+        waitForJobs();
+    };
+    const auto painted = [this, sea] {
+        int count = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 40; ++x) {
+                BYTE cell = 0;
+                doc->GetMapStore().GetCell(x, y, cell);
+                count += cell == sea;
+            }
+        return count;
+    };
+    drag();
+    const QString question =
+        "This rectangle cannot be undone: it is larger than the undo history's limit of 1 KiB. "
+        "Go on?";
+    EXPECT_EQ(asked, std::vector<QString>{question});
+    EXPECT_EQ(painted(), 0);
+
+    reply = IDYES;
+    drag();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(painted(), 40 * 80);
+    EXPECT_FALSE(doc->CanUndo());
+}
+
 TEST_F(AppTest, StartsWithTheMapNamedOnTheCommandLine)
 {
     dir.write("map.txt", kSample);
@@ -469,6 +559,50 @@ std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
     crashed.GetMapStore().SetCell(0, 0, firstCell);
     crashed.GetMapStore().Flush();
     return LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file(name + ".scratch"));
+}
+
+// Two editors that lost the same file's changes: the first to recover and save has its work on
+// disk, and the second does not overwrite it without asking; nor does a recovered map write
+// over a file it never saw.
+TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
+{
+    dir.write("map.txt", kSample);
+    const BYTE fire = 0x0A;
+    LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
+    answers.push_back([](CDialog& dlg) {
+        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+        if (!box || !box->RecoverButton())
+            return IDCANCEL;
+        box->RecoverButton()->click();
+        return box->GetResult();
+    });
+    start();
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    dir.write("map.txt", "1 1\n~1\n");  // what the other editor saved meanwhile
+
+    std::vector<QString> asked;
+    int reply = IDNO;
+    SetMessageBoxHandler([&](const QString& text, const QString&, UINT type) {
+        asked.push_back(text);
+        EXPECT_EQ(type & MB_YESNO, MB_YESNO);
+        return reply;
+    });
+    const QString question =
+        "The file " + path("map.txt") + " changed on disk since it was opened. Overwrite it?";
+    EXPECT_FALSE(saveDocument());
+    EXPECT_EQ(asked, std::vector<QString>{question});
+    EXPECT_EQ(dir.read("map.txt"), "1 1\n~1\n");
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+
+    reply = IDYES;
+    EXPECT_TRUE(saveDocument());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(dir.read("map.txt"), "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n");
+
+    // Saved, the file is the editor's own: the next save asks nothing.
+    doc->GetMapStore().SetCell(1, 0, fire);
+    EXPECT_TRUE(saveDocument());
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)

@@ -118,8 +118,14 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
         EXPECT_TRUE(doc->IsModified());
         EXPECT_TRUE(frame->FileWatcher()->WatchedPath().isEmpty());
 
-        // Saving watches it again; the save itself is not a change.
+        // Saving over the change kept on disk asks first; saved, the file is watched again
+        // and the save itself is not a change.
+        reply = IDYES;
         ASSERT_TRUE(saveDocument());
+        ASSERT_EQ(questions.size(), 3u);
+        EXPECT_EQ(questions[2], "The file " + dir.file("map.txt") +
+                                    " changed on disk since it was opened. Overwrite it?");
+        questions.pop_back();
         EXPECT_EQ(frame->FileWatcher()->WatchedPath(), path("map.txt"));
         paint(1);
         reply = IDYES;
