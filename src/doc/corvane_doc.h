@@ -109,6 +109,8 @@ public:
     // For an end that leaves the unsaved work to the next start: the scratch goes on disk now,
     // and its description too when it is behind. Nothing while a job runs.
     void SyncScratchNow();
+    // The map's scratch and description outlive the document, for the next start to offer.
+    void KeepForRecovery() { m_store.KeepForRecovery(); }
     const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
 
     EditingState& Editing() { return m_editing; }

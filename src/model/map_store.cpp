@@ -26,7 +26,8 @@ CMapStore::~CMapStore()
         }
         m_file.Close();
     }
-    if (!m_scratchPath.empty())
+    // Kept for the next start when asked, as a crash would leave it.
+    if (!m_scratchPath.empty() && !m_bKeepOnClose)
         RemoveScratch(m_scratchPath);
 }
 
@@ -35,9 +36,11 @@ void CMapStore::DropFile()
     // Unwritten appends go with the file: they belong to the map being given up.
     m_pending.clear();
     m_file.Close();
-    // Unlinked once closed, so that its disk space is given back at once.
-    if (!m_scratchPath.empty())
+    // Unlinked once closed, so that its disk space is given back at once; unless it is kept
+    // for the next start, as a crash would leave it.
+    if (!m_scratchPath.empty() && !m_bKeepOnClose)
         RemoveScratch(m_scratchPath);
+    m_bKeepOnClose = false;
     m_scratchPath.clear();
     m_mapPath.clear();
     m_nLength = 0;

@@ -115,6 +115,9 @@ public:
     bool SyncIfDue(std::chrono::system_clock::time_point now);
     // As SyncIfDue, whatever the interval: the way out after a signal.
     void SyncNow();
+    // The scratch and its description stay on disk when the store closes the map, to be offered
+    // back at the next start (the editor ended by a signal with unsaved work).
+    void KeepForRecovery() { m_bKeepOnClose = true; }
 
     // Whether the map has changes not yet saved. Every write path sets it through NoteChange;
     // opening, creating, adopting and saving set its state.
@@ -154,5 +157,6 @@ private:
     std::string m_mapPath;
     std::function<void(int x, int y, int count)> m_onWrite;
     bool m_bUnsynced = false;  // changed since the last sync
+    bool m_bKeepOnClose = false;  // KeepForRecovery
     std::chrono::system_clock::time_point m_nextSync{};
 };

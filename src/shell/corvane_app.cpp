@@ -140,6 +140,8 @@ void CCorvaneApp::FinishEnding()
     if (m_pDoc) {
         m_pDoc->SyncScratchNow();
         m_bKeepWork = m_pDoc->IsModified();
+        if (m_bKeepWork)
+            m_pDoc->KeepForRecovery();
     }
     if (m_pFrame)
         m_pFrame->SaveViewSettings();

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "res/app_icon.h"
@@ -61,13 +60,5 @@ int main(int argc, char** argv)
                      [](int status) { QCoreApplication::exit(status); });
     if (!app.InitInstance(parser.positionalArguments(), hex))
         return 1;
-    const int status = QApplication::exec();
-    if (app.KeepsWorkForRecovery()) {
-        // The map's store removes its scratch and description as it goes, the clean end of a
-        // map; unsaved work left for the next start has to outlive it, as after a crash. The job
-        // has unwound and the scratch is on disk, so leaving here loses nothing else.
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return QApplication::exec();
 }

@@ -761,6 +761,16 @@ TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
         EXPECT_EQ(dialogs, std::vector<std::string>{"Map Size"});
         EXPECT_TRUE(boxes.empty());
         dialogs.clear();
+        // The editor's end: unsaved work stays for the next start, saved work goes.
+        const std::string scratch = doc->GetMapStore().GetScratchPath();
+        app.reset();
+        EXPECT_EQ(std::filesystem::exists(scratch), r.changed);
+        EXPECT_EQ(std::filesystem::exists(ScratchDescriptionPath(scratch)), r.changed);
+        if (r.changed) {
+            EXPECT_EQ(FindRecoverableMaps(CScratchFolder::FromEnvironment()).size(), 1u);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(scratchDir.path()))
+            std::filesystem::remove(entry.path());
     }
 }
 
