@@ -605,6 +605,74 @@ TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// Two editors lost changes to one file, and both are recovered. Each knows the file as its lost
+// editor opened it; once the other has saved, this one's save asks, and No keeps that work.
+TEST_F(AppTest, TheSecondRecoveryOfAFileAsksOnceTheFirstWasSaved)
+{
+    dir.write("map.txt", kSample);
+    const BYTE fire = 0x0A;
+    LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
+    LeaveChangedMap(scratchDir, "b", path("map.txt"), 3, 2, fire);
+    const auto recoverFirst = [](CDialog& dlg) {
+        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+        if (!box || !box->RecoverButton())
+            return IDCANCEL;
+        box->RecoverButton()->click();
+        return box->GetResult();
+    };
+    answers.push_back(recoverFirst);
+    answers.push_back(recoverFirst);  // the other is left for later
+    start();
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_FALSE(doc->ChangedOnDisk(path("map.txt")));
+
+    // The other recovery, saved first with an edit of its own.
+    {
+        const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc->ScratchFolder());
+        ASSERT_EQ(maps.size(), 1u);
+        CCorvaneDoc first;
+        ASSERT_TRUE(RunJob(first, [&] { return first.Recover(maps[0]); }));
+        first.GetMapStore().SetCell(1, 0, fire);
+        ASSERT_TRUE(RunJob(first, [&] { return first.Save(path("map.txt")); }));
+    }
+    const std::string firstSaved = dir.read("map.txt");
+    ASSERT_NE(firstSaved, kSample);
+
+    std::vector<QString> asked;
+    SetMessageBoxHandler([&](const QString& text, const QString&, UINT) {
+        asked.push_back(text);
+        return IDNO;
+    });
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_FALSE(saveDocument());
+    EXPECT_EQ(asked, std::vector<QString>{"The file " + path("map.txt") +
+                                          " changed on disk since it was opened. Overwrite it?"});
+    EXPECT_EQ(dir.read("map.txt"), firstSaved);
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+}
+
+TEST_F(AppTest, ARecoveryWhoseFileIsUnchangedSavesWithoutAQuestion)
+{
+    dir.write("map.txt", kSample);
+    LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, 0x0A);
+    SetMessageBoxHandler([](const QString& text, const QString&, UINT) {
+        ADD_FAILURE() << "asked " << text.toStdString();
+        return IDNO;
+    });
+    answers.push_back([](CDialog& dlg) {
+        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+        if (!box || !box->RecoverButton())
+            return IDCANCEL;
+        box->RecoverButton()->click();
+        return box->GetResult();
+    });
+    start();
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_TRUE(saveDocument());
+    EXPECT_EQ(dir.read("map.txt"), "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n");
+    EXPECT_EQ(shownTitle(), "map.txt - corvane");
+}
+
 TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
 {
     dir.write("map.txt", kSample);
