@@ -17,6 +17,7 @@
 #include <QTest>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <signal.h>
 
@@ -839,6 +840,63 @@ std::vector<std::string> FilesIn(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     return names;
+}
+
+// A name on the command line opens by its own bytes, also those that are not UTF-8: once it
+// has opened, the file is in the recent files. The name is handed over by a shell, since
+// QProcess would pass it as UTF-8 text.
+TEST(EditorBinary, ANameThatIsNotUtf8OpensFromTheCommandLine)
+{
+    TempDir home;
+    std::filesystem::create_directories(home.file("maps"));
+    home.write("maps/map\xFF.txt", kSample);
+    const std::string config = home.file(".config");
+    const auto recent = [&config] {
+        if (!std::filesystem::exists(config))
+            return std::string();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(config)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            if (text.find("File1=") != std::string::npos)
+                return text;
+        }
+        return std::string();
+    };
+
+    const struct {
+        const char* name;
+        const char* line;  // after the editor, as the shell's printf %b reads it
+    } rows[] = {
+        {"alone", "'map\\0377.txt'"},
+        {"after an option and --", "--goto 1,1 -- 'map\\0377.txt'"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(config);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.remove(name);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", QString::fromStdString(home.path()));
+        env.insert("CORVANE_SCRATCH_DIR", QString::fromStdString(home.file("scratch")));
+        env.insert("EDITOR_LINE", r.line);
+        QProcess editor;
+        editor.setProcessEnvironment(env);
+        editor.setWorkingDirectory(QString::fromStdString(home.file("maps")));
+        editor.start("/bin/sh", {"-c", "eval \"exec \\\"\\$0\\\" $(printf %b \"$EDITOR_LINE\")\"",
+                                 CORVANE_EDITOR});
+        ASSERT_TRUE(editor.waitForStarted());
+        for (int round = 0; round < 500 && editor.state() == QProcess::Running && recent().empty();
+             ++round)
+            editor.waitForFinished(20);
+        ASSERT_EQ(editor.state(), QProcess::Running) << editor.readAllStandardError().toStdString();
+        EXPECT_NE(recent().find("map"), std::string::npos) << "not opened";
+        ::kill(static_cast<pid_t>(editor.processId()), SIGTERM);
+        ASSERT_TRUE(editor.waitForFinished(30000));
+        EXPECT_EQ(editor.exitCode(), 128 + SIGTERM);
+    }
 }
 
 TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
