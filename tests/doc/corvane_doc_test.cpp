@@ -1,6 +1,7 @@
 #include "doc/corvane_doc.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -562,6 +563,43 @@ TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
     }
     std::filesystem::remove(dir.file("map.txt"));
     EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+}
+
+// What the description tells a recovery of the file stays the file as opened, also after the
+// history came back to the save point and left it again.
+TEST_F(DocTest, TheDescriptionKnowsTheFileAsOpenedThroughTheHistory)
+{
+    const auto paint = [this] {
+        doc.BeginStep("Paint");
+        const BYTE fire = 0x0A;
+        doc.StepWriter().WriteRun(0, 0, 1, &fire);
+        doc.EndStep();
+    };
+    const struct {
+        const char* name;
+        bool undoFirst;
+    } rows[] = {{"the first change", false}, {"a change after an undo to the save point", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("map.txt", kSample);
+        open("map.txt");
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file("map.txt").c_str(), &st), 0);
+        if (r.undoFirst) {
+            paint();
+            ASSERT_TRUE(RunJob(doc, [this] { return doc.Undo(); }));
+            ASSERT_FALSE(doc.IsModified());
+        }
+        paint();
+        CScratchDescription about;
+        std::string problem;
+        ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc.GetMapStore().GetScratchPath()), problem))
+            << problem;
+        ASSERT_TRUE(about.mapFile.has_value());
+        EXPECT_EQ(about.mapFile->inode, static_cast<std::uint64_t>(st.st_ino));
+        EXPECT_EQ(about.mapFile->size, static_cast<std::int64_t>(st.st_size));
+        EXPECT_EQ(about.mapFile->modifiedNsec, static_cast<std::int64_t>(st.st_mtim.tv_nsec));
+    }
 }
 
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
