@@ -322,6 +322,7 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
                 break;
             }
             fresh.SetMapPath(LocalName(absolute));
+            fresh.SetMapFile(loaded->identity);
         },
         [this, path, reload, loaded] {
             // A reload keeps the name and the recent files as they were.
@@ -364,9 +365,10 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
             // Under its own name, without a visit to the recent files: it was not opened from
             // there.
             SetPathName(map.mapPath.empty() ? QString() : FromLocal(map.mapPath), false);
-            // What the file was when the lost editor last had it is not known: whatever is
-            // there now may hold another editor's saved work.
-            m_fileIdentity.reset();
+            // The file as the lost editor last had it, when its description says: a save over
+            // anything else there (another editor's recovery, saved) is asked about. Without
+            // it, whatever is there counts as changed.
+            m_fileIdentity = map.mapPath.empty() ? std::nullopt : map.mapFile;
             return JobResult{};
         },
         std::move(then));
@@ -391,7 +393,7 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
             ar.Close();
             save.Commit();
             *saved = IdentityOf(LocalName(path));
-            m_store.MarkSaved(described);
+            m_store.MarkSaved(described, *saved);
         },
         true,
         [this, path, saved](std::exception_ptr error) {

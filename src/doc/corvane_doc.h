@@ -62,7 +62,7 @@ public:
     // were; the history ends here.
     bool Reload(Continuation then = {});
     // Makes a map left by an editor that ended without closing the current one: marked changed
-    // and named as it was.
+    // and named as it was, its file known as that editor last had it (see ChangedOnDisk).
     bool Recover(const CRecoverableMap& map, Continuation then = {});
     // Undo and redo of the last step. The changed mark follows the save point: back at the
     // state last saved or opened the map is unchanged.
@@ -80,7 +80,8 @@ public:
 
     // Whether saving to `path` would overwrite a change made outside: it is the document's own
     // file and what is on disk there is no longer what was opened or last saved (its device,
-    // inode, size or modification time differ). A recovered map knows no such file, so any
+    // inode, size or modification time differ). A recovered map knows the file as its lost
+    // editor opened or last saved it, when the scratch's description says; without that, any
     // file there counts as changed. False when nothing is there.
     bool ChangedOnDisk(const QString& path) const;
     // The file's name and the title, "Untitled" without one.
@@ -268,14 +269,7 @@ private:
     std::uint64_t m_mapSerial = 0;  // counts the maps taken in (TakeMap)
     // The document's file as it opened or saved it; none when it knows no such state (a
     // recovery, a file that could not be looked at).
-    struct FileIdentity {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modifiedSec = 0;
-        std::int64_t modifiedNsec = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
+    using FileIdentity = CFileIdentity;
     static std::optional<FileIdentity> IdentityOf(const std::string& path);
     std::optional<FileIdentity> m_fileIdentity;
     QString m_pathName;

@@ -45,6 +45,7 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
         map.width = about.width;
         map.height = about.height;
         map.mapPath = about.mapPath;
+        map.mapFile = about.mapFile;
         map.changed = about.changed;
         const std::uint64_t expected = static_cast<std::uint64_t>(about.width) * about.height;
         std::uint64_t length = 0;
@@ -69,7 +70,11 @@ bool AdoptRecoverableMap(const CRecoverableMap& map, CMapStore& store)
 {
     if (map.damaged)
         return false;
-    return store.Adopt(map.scratchPath, map.width, map.height, map.mapPath);
+    if (!store.Adopt(map.scratchPath, map.width, map.height, map.mapPath))
+        return false;
+    // Kept for the next description: the file is still what the lost editor last had.
+    store.SetMapFile(map.mapFile);
+    return true;
 }
 
 void DiscardRecoverableMap(const CRecoverableMap& map)

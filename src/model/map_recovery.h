@@ -3,10 +3,12 @@
 // is free and whose description tells of unsaved changes.
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/map_store.h"
+#include "model/scratch_description.h"
 #include "platform/scratch_folder.h"
 
 struct CRecoverableMap {
@@ -14,6 +16,9 @@ struct CRecoverableMap {
     int width = 0;
     int height = 0;
     std::string mapPath;  // empty: the map was never saved ("Untitled")
+    // The map file as the lost editor opened or last saved it; none when its description
+    // does not say.
+    std::optional<CFileIdentity> mapFile;
     std::time_t changed = 0;
     // A damaged scratch can only be discarded; `problem` says why, as a sentence.
     bool damaged = false;

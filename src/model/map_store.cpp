@@ -43,6 +43,7 @@ void CMapStore::DropFile()
     m_bKeepOnClose = false;
     m_scratchPath.clear();
     m_mapPath.clear();
+    m_mapFile.reset();
     m_nLength = 0;
     m_bDirty = false;
     m_bUnsynced = false;
@@ -114,6 +115,7 @@ void CMapStore::Swap(CMapStore& other)
     std::swap(m_openError, other.m_openError);
     m_scratchPath.swap(other.m_scratchPath);
     m_mapPath.swap(other.m_mapPath);
+    std::swap(m_mapFile, other.m_mapFile);
     std::swap(m_bUnsynced, other.m_bUnsynced);
     std::swap(m_nextSync, other.m_nextSync);
 }
@@ -138,6 +140,7 @@ void CMapStore::Describe(std::chrono::system_clock::time_point when)
     about.width = m_nWidth;
     about.height = m_nHeight;
     about.mapPath = m_mapPath;
+    about.mapFile = m_mapFile;
     about.changed = std::chrono::system_clock::to_time_t(when);
     about.unsaved = m_bDirty;
     try {
@@ -147,9 +150,10 @@ void CMapStore::Describe(std::chrono::system_clock::time_point when)
     }
 }
 
-void CMapStore::MarkSaved(const std::string& path)
+void CMapStore::MarkSaved(const std::string& path, const std::optional<CFileIdentity>& file)
 {
     m_mapPath = path;
+    m_mapFile = file;
     m_bDirty = false;
     m_bUnsynced = false;
     // A description that cannot be cleared only means a needless offer after a crash.

@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/change_flag.h"
+#include "model/scratch_description.h"
 #include "model/terrain.h"
 #include "platform/file.h"
 #include "platform/scratch_folder.h"
@@ -107,8 +109,13 @@ public:
     // The map file the description names (empty: none). Set it once a map is loaded.
     void SetMapPath(const std::string& path) { m_mapPath = path; }
     const std::string& GetMapPath() const { return m_mapPath; }
-    // After a save as `path`: the map is unchanged and its description says so.
-    void MarkSaved(const std::string& path);
+    // The map file as it was opened or last saved (none: not known), for the description to
+    // tell a recovery. Set it with the path.
+    void SetMapFile(const std::optional<CFileIdentity>& file) { m_mapFile = file; }
+    const std::optional<CFileIdentity>& GetMapFile() const { return m_mapFile; }
+    // After a save as `path`, which is now `file`: the map is unchanged and its description
+    // says so.
+    void MarkSaved(const std::string& path, const std::optional<CFileIdentity>& file = {});
     // Puts the scratch and its description on disk when the map changed since the last sync
     // and kScratchSyncInterval has passed since then; cheap otherwise, so a timer may call it
     // often. Returns whether it synced; throws CFileException.
@@ -155,6 +162,7 @@ private:
     CFileException m_openError{CFileException::none, 0, "", ""};
     std::string m_scratchPath;
     std::string m_mapPath;
+    std::optional<CFileIdentity> m_mapFile;
     std::function<void(int x, int y, int count)> m_onWrite;
     bool m_bUnsynced = false;  // changed since the last sync
     bool m_bKeepOnClose = false;  // KeepForRecovery

@@ -24,6 +24,15 @@ void CScratchDescription::Write(const std::string& path) const
     std::snprintf(head, sizeof head, "%ssize %d %d\nchanged %lld\nunsaved %d\n", kMagic, width,
                   height, static_cast<long long>(changed), unsaved ? 1 : 0);
     std::string text = head;
+    if (mapFile) {
+        std::snprintf(head, sizeof head, "file %llu %llu %lld %lld %lld\n",
+                      static_cast<unsigned long long>(mapFile->device),
+                      static_cast<unsigned long long>(mapFile->inode),
+                      static_cast<long long>(mapFile->size),
+                      static_cast<long long>(mapFile->modifiedSec),
+                      static_cast<long long>(mapFile->modifiedNsec));
+        text += head;
+    }
     if (!mapPath.empty())
         text += "path " + mapPath + "\n";
 
@@ -93,7 +102,25 @@ bool CScratchDescription::Read(const std::string& path, std::string& problem)
     }
     changed = static_cast<std::time_t>(seconds);
     unsaved = dirty == 1;
-    const std::string rest = text.substr(magic + static_cast<std::size_t>(consumed));
+    std::string rest = text.substr(magic + static_cast<std::size_t>(consumed));
+    mapFile.reset();
+    if (rest.compare(0, 5, "file ") == 0) {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = -1;
+        long long sec = 0;
+        long long nsec = -1;
+        int used = 0;
+        if (std::sscanf(rest.c_str(), "file %llu %llu %lld %lld %lld\n%n", &device, &inode,
+                        &size, &sec, &nsec, &used) != 5 ||
+            used == 0 || rest[static_cast<std::size_t>(used) - 1] != '\n' || size < 0 ||
+            nsec < 0 || nsec > 999999999) {
+            problem = "Its description is damaged.";
+            return false;
+        }
+        mapFile = CFileIdentity{device, inode, size, sec, nsec};
+        rest.erase(0, static_cast<std::size_t>(used));
+    }
     mapPath.clear();
     if (!rest.empty()) {
         if (rest.compare(0, 5, "path ") != 0 || rest.size() < 7 || rest.back() != '\n') {

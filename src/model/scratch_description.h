@@ -7,15 +7,33 @@
 //     size W H
 //     changed SECONDS-SINCE-1970
 //     unsaved 0|1
+//     file DEVICE INODE SIZE SECONDS NANOSECONDS   (absent when not known)
 //     path BYTES-TO-THE-END      (absent for none; the last line, so any name fits)
+//
+// The file line is the map file as it was opened or last saved, so that a recovery can tell
+// whether someone saved over it since. A description written before it was kept reads as one
+// that does not know the file.
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
+
+// A file as stat(2) saw it: what changes when anyone writes or replaces it.
+struct CFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSec = 0;
+    std::int64_t modifiedNsec = 0;
+    bool operator==(const CFileIdentity&) const = default;
+};
 
 struct CScratchDescription {
     int width = 0;
     int height = 0;
     std::string mapPath;  // empty: none
+    std::optional<CFileIdentity> mapFile;  // the map file as opened or last saved
     std::time_t changed = 0;
     bool unsaved = false;
 

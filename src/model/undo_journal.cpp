@@ -524,7 +524,7 @@ void CUndoJournal::FollowSavePoint()
     if (IsAtSavePoint()) {
         // MarkSaved also tells the description, so that a crash now offers nothing back.
         if (m_store.IsDirty())
-            m_store.MarkSaved(m_store.GetMapPath());
+            m_store.MarkSaved(m_store.GetMapPath(), m_store.GetMapFile());
     } else {
         m_store.SetDirty(true);
     }

@@ -6,11 +6,39 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "res/app_icon.h"
 #include "res/images.h"
 #include "res/string_table.h"
+#include "platform/file_name.h"
 #include "shell/corvane_app.h"
+
+namespace {
+
+// The positional arguments as the bytes the system gave, in the words file names are text in
+// here (FileNameToText): Qt's own list decodes them as UTF-8 and turns a byte that is not into
+// U+FFFD, a name no file has. `argv` is as QApplication left it, its own options taken out;
+// the rest is read as the parser read it: "--" ends the options, "-" is a name, and --goto
+// takes the next argument unless its value follows "=". Qt's list when the two disagree.
+QStringList PositionalNames(int argc, char** argv, const QStringList& parsed)
+{
+    QStringList names;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            names << QString::fromStdU16String(FileNameToText(arg));
+        } else if (arg == "--goto") {
+            ++i;
+        }
+    }
+    return names.size() == parsed.size() ? names : parsed;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,7 +86,7 @@ int main(int argc, char** argv)
     app.EndOnSignals();
     QObject::connect(&app, &CCorvaneApp::ended, &application,
                      [](int status) { QCoreApplication::exit(status); });
-    if (!app.InitInstance(parser.positionalArguments(), hex))
+    if (!app.InitInstance(PositionalNames(argc, argv, parser.positionalArguments()), hex))
         return 1;
     return QApplication::exec();
 }

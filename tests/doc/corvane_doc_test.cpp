@@ -1,6 +1,7 @@
 #include "doc/corvane_doc.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "framework/status_progress.h"
+#include "model/scratch_description.h"
 #include "platform/file_name.h"
 #include "support/doc_harness.h"
 #include "support/gui_fixture.h"
@@ -507,21 +509,97 @@ TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
     rewrite("1 1\n.0\n", false);
     EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
 
-    // A recovered map never saw the file: whatever is there counts as changed.
-    {
-        CCorvaneDoc crashed;
-        ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
-        const BYTE fire = 0x0A;
-        crashed.GetMapStore().SetCell(0, 0, fire);
-        crashed.GetMapStore().Flush();
-        LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
+    // A recovered map knows the file as its lost editor had it when the description says so;
+    // from a description that does not, whatever is there counts as changed.
+    const struct {
+        const char* name;
+        bool told;                    // the description names the file as opened
+        std::function<void()> after;  // what happened to the file after the crash
+        bool changed;
+    } recoveries[] = {
+        {"unchanged", true, [] {}, false},
+        {"saved over by another recovery", true,
+         [&] {
+             const std::vector<CRecoverableMap> other = FindRecoverableMaps(doc.ScratchFolder());
+             ASSERT_EQ(other.size(), 2u);
+             CCorvaneDoc first;
+             ASSERT_TRUE(RunJob(first, [&] { return first.Recover(other[0]); }));
+             first.GetMapStore().SetCell(1, 0, 0x0A);
+             ASSERT_TRUE(RunJob(first, [&] { return first.Save(path("map.txt")); }));
+         },
+         true},
+        {"an older description", false, [] {}, true},
+    };
+    for (const auto& r : recoveries) {
+        SCOPED_TRACE(r.name);
+        dir.write("map.txt", kSample);
+        for (const std::string left : {"a", "b"}) {
+            CCorvaneDoc crashed;
+            ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
+            crashed.GetMapStore().SetCell(0, 0, 0x0A);
+            crashed.GetMapStore().Flush();
+            const std::string scratch =
+                LeaveBehind(crashed.GetMapStore().GetScratchPath(),
+                            scratchDir.file(left + std::to_string(&r - recoveries) + ".scratch"));
+            CScratchDescription about;
+            std::string problem;
+            ASSERT_TRUE(about.Read(ScratchDescriptionPath(scratch), problem)) << problem;
+            EXPECT_TRUE(about.mapFile.has_value());
+            if (!r.told) {
+                about.mapFile.reset();
+                about.Write(ScratchDescriptionPath(scratch));
+            }
+        }
+        r.after();
+        const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+        ASSERT_FALSE(maps.empty());
+        ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps.back()); }));
+        EXPECT_EQ(doc.ChangedOnDisk(path("map.txt")), r.changed);
+        // Out of the way of the next row: saved, the file is the document's own again.
+        ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
+        EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+        for (const CRecoverableMap& map : FindRecoverableMaps(doc.ScratchFolder()))
+            DiscardRecoverableMap(map);
     }
-    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
-    ASSERT_EQ(maps.size(), 1u);
-    ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
-    EXPECT_TRUE(doc.ChangedOnDisk(path("map.txt")));
     std::filesystem::remove(dir.file("map.txt"));
     EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
+}
+
+// What the description tells a recovery of the file stays the file as opened, also after the
+// history came back to the save point and left it again.
+TEST_F(DocTest, TheDescriptionKnowsTheFileAsOpenedThroughTheHistory)
+{
+    const auto paint = [this] {
+        doc.BeginStep("Paint");
+        const BYTE fire = 0x0A;
+        doc.StepWriter().WriteRun(0, 0, 1, &fire);
+        doc.EndStep();
+    };
+    const struct {
+        const char* name;
+        bool undoFirst;
+    } rows[] = {{"the first change", false}, {"a change after an undo to the save point", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("map.txt", kSample);
+        open("map.txt");
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file("map.txt").c_str(), &st), 0);
+        if (r.undoFirst) {
+            paint();
+            ASSERT_TRUE(RunJob(doc, [this] { return doc.Undo(); }));
+            ASSERT_FALSE(doc.IsModified());
+        }
+        paint();
+        CScratchDescription about;
+        std::string problem;
+        ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc.GetMapStore().GetScratchPath()), problem))
+            << problem;
+        ASSERT_TRUE(about.mapFile.has_value());
+        EXPECT_EQ(about.mapFile->inode, static_cast<std::uint64_t>(st.st_ino));
+        EXPECT_EQ(about.mapFile->size, static_cast<std::int64_t>(st.st_size));
+        EXPECT_EQ(about.mapFile->modifiedNsec, static_cast<std::int64_t>(st.st_mtim.tv_nsec));
+    }
 }
 
 TEST_F(DocTest, ElevationComboAndBrushKeepInStep)

@@ -161,6 +161,42 @@ private:
     rlimit m_old{};
 };
 
+// The map file as opened or saved is a line of its own, before the path; a description
+// without it, as older editors wrote, reads as one that does not know the file.
+TEST_F(MapScratchTest, TheDescriptionTellsTheMapFileAsOpenedWhenItKnowsIt)
+{
+    const std::string head = "corvane scratch 1\nsize 3 2\nchanged 5\nunsaved 1\n";
+    const struct {
+        const char* name;
+        std::string tail;  // after the head
+        bool read;
+        std::optional<CFileIdentity> file;
+        std::string path;
+    } rows[] = {
+        {"older, without it", "path /m\n", true, std::nullopt, "/m"},
+        {"with it", "file 1 2 3 4 5\npath /m\n", true, CFileIdentity{1, 2, 3, 4, 5}, "/m"},
+        {"with it, no path", "file 9 8 7 -6 0\n", true, CFileIdentity{9, 8, 7, -6, 0}, ""},
+        {"cut short", "file 1 2 3 4\npath /m\n", false, std::nullopt, ""},
+        {"nanoseconds past a second", "file 1 2 3 4 1000000000\n", false, std::nullopt, ""},
+        {"after the path", "path /m\nfile 1 2 3 4 5\n", true, std::nullopt,
+         "/m\nfile 1 2 3 4 5"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("about", head + r.tail);
+        CScratchDescription about;
+        std::string problem;
+        ASSERT_EQ(about.Read(dir.file("about"), problem), r.read) << problem;
+        if (!r.read)
+            continue;
+        EXPECT_EQ(about.mapFile, r.file);
+        EXPECT_EQ(about.mapPath, r.path);
+        // Written again, it says the same in the same words.
+        about.Write(dir.file("again"));
+        EXPECT_EQ(dir.read("again"), head + r.tail);
+    }
+}
+
 TEST_F(MapScratchTest, TheFirstChangeIsDescribedBeforeItsCellsReachTheScratch)
 {
     // A cell write that fails stands for a crash just before it: whatever reached the disk

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <signal.h>
 
@@ -605,6 +606,74 @@ TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// Two editors lost changes to one file, and both are recovered. Each knows the file as its lost
+// editor opened it; once the other has saved, this one's save asks, and No keeps that work.
+TEST_F(AppTest, TheSecondRecoveryOfAFileAsksOnceTheFirstWasSaved)
+{
+    dir.write("map.txt", kSample);
+    const BYTE fire = 0x0A;
+    LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
+    LeaveChangedMap(scratchDir, "b", path("map.txt"), 3, 2, fire);
+    const auto recoverFirst = [](CDialog& dlg) {
+        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+        if (!box || !box->RecoverButton())
+            return IDCANCEL;
+        box->RecoverButton()->click();
+        return box->GetResult();
+    };
+    answers.push_back(recoverFirst);
+    answers.push_back(recoverFirst);  // the other is left for later
+    start();
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_FALSE(doc->ChangedOnDisk(path("map.txt")));
+
+    // The other recovery, saved first with an edit of its own.
+    {
+        const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc->ScratchFolder());
+        ASSERT_EQ(maps.size(), 1u);
+        CCorvaneDoc first;
+        ASSERT_TRUE(RunJob(first, [&] { return first.Recover(maps[0]); }));
+        first.GetMapStore().SetCell(1, 0, fire);
+        ASSERT_TRUE(RunJob(first, [&] { return first.Save(path("map.txt")); }));
+    }
+    const std::string firstSaved = dir.read("map.txt");
+    ASSERT_NE(firstSaved, kSample);
+
+    std::vector<QString> asked;
+    SetMessageBoxHandler([&](const QString& text, const QString&, UINT) {
+        asked.push_back(text);
+        return IDNO;
+    });
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_FALSE(saveDocument());
+    EXPECT_EQ(asked, std::vector<QString>{"The file " + path("map.txt") +
+                                          " changed on disk since it was opened. Overwrite it?"});
+    EXPECT_EQ(dir.read("map.txt"), firstSaved);
+    EXPECT_EQ(shownTitle(), "map.txt* - corvane");
+}
+
+TEST_F(AppTest, ARecoveryWhoseFileIsUnchangedSavesWithoutAQuestion)
+{
+    dir.write("map.txt", kSample);
+    LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, 0x0A);
+    SetMessageBoxHandler([](const QString& text, const QString&, UINT) {
+        ADD_FAILURE() << "asked " << text.toStdString();
+        return IDNO;
+    });
+    answers.push_back([](CDialog& dlg) {
+        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+        if (!box || !box->RecoverButton())
+            return IDCANCEL;
+        box->RecoverButton()->click();
+        return box->GetResult();
+    });
+    start();
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_TRUE(saveDocument());
+    EXPECT_EQ(dir.read("map.txt"), "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n");
+    EXPECT_EQ(shownTitle(), "map.txt - corvane");
+}
+
 TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
 {
     dir.write("map.txt", kSample);
@@ -781,6 +850,63 @@ std::vector<std::string> FilesIn(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     return names;
+}
+
+// A name on the command line opens by its own bytes, also those that are not UTF-8: once it
+// has opened, the file is in the recent files. The name is handed over by a shell, since
+// QProcess would pass it as UTF-8 text.
+TEST(EditorBinary, ANameThatIsNotUtf8OpensFromTheCommandLine)
+{
+    TempDir home;
+    std::filesystem::create_directories(home.file("maps"));
+    home.write("maps/map\xFF.txt", kSample);
+    const std::string config = home.file(".config");
+    const auto recent = [&config] {
+        if (!std::filesystem::exists(config))
+            return std::string();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(config)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            if (text.find("File1=") != std::string::npos)
+                return text;
+        }
+        return std::string();
+    };
+
+    const struct {
+        const char* name;
+        const char* line;  // after the editor, as the shell's printf %b reads it
+    } rows[] = {
+        {"alone", "'map\\0377.txt'"},
+        {"after an option and --", "--goto 1,1 -- 'map\\0377.txt'"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(config);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.remove(name);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", QString::fromStdString(home.path()));
+        env.insert("CORVANE_SCRATCH_DIR", QString::fromStdString(home.file("scratch")));
+        env.insert("EDITOR_LINE", r.line);
+        QProcess editor;
+        editor.setProcessEnvironment(env);
+        editor.setWorkingDirectory(QString::fromStdString(home.file("maps")));
+        editor.start("/bin/sh", {"-c", "eval \"exec \\\"\\$0\\\" $(printf %b \"$EDITOR_LINE\")\"",
+                                 CORVANE_EDITOR});
+        ASSERT_TRUE(editor.waitForStarted());
+        for (int round = 0; round < 500 && editor.state() == QProcess::Running && recent().empty();
+             ++round)
+            editor.waitForFinished(20);
+        ASSERT_EQ(editor.state(), QProcess::Running) << editor.readAllStandardError().toStdString();
+        EXPECT_NE(recent().find("map"), std::string::npos) << "not opened";
+        ::kill(static_cast<pid_t>(editor.processId()), SIGTERM);
+        ASSERT_TRUE(editor.waitForFinished(30000));
+        EXPECT_EQ(editor.exitCode(), 128 + SIGTERM);
+    }
 }
 
 TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
