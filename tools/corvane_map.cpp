@@ -31,7 +31,8 @@ constexpr Command kCommands[] = {
      "  Exit status: 0 written; 1 OUT cannot be written; 2 wrong arguments.\n"},
     {"check", 1, "check FILE",
      "  Loads FILE and prints its size, or what is wrong and where. Elevation characters that\n"
-     "  are not upper-case hexadecimal (they read as 15) are a warning naming the first.\n"
+     "  are not upper-case hexadecimal (they read as 15) are a warning naming the first, and\n"
+     "  so are rows cut short after a terrain character (that hex reads with elevation 0).\n"
      "  Exit status: 0 the map loads whole (warnings aside); 1 it cannot be loaded, is refused\n"
      "  or ends early; 2 wrong arguments.\n"},
     {"normalize", 2, "normalize IN OUT",
@@ -200,6 +201,18 @@ std::string BadDigits(const MapLoadResult& r)
     return text + ".";
 }
 
+// Empty when no row's line ends where its last cell's elevation belongs.
+std::string CutRows(const MapLoadResult& r)
+{
+    if (r.cutRows == 0)
+        return {};
+    std::string text = "A row is cut short after a terrain character at line " +
+                       std::to_string(r.cutRow + 2);
+    if (r.cutRows > 1)
+        text += " (" + std::to_string(r.cutRows) + " such rows)";
+    return text + "; that hex reads with elevation 0.";
+}
+
 // A blank map needs no scratch: its rows are written straight to the file.
 int New(const char* w, const char* h, const char* out, CMapProgress& progress)
 {
@@ -229,6 +242,8 @@ int Check(const char* path, CMapProgress& progress)
         std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
     if (const std::string bad = BadDigits(loaded.map); !bad.empty())
         std::printf("%s: Warning: %s\n", path, bad.c_str());
+    if (const std::string cut = CutRows(loaded.map); !cut.empty())
+        std::printf("%s: Warning: %s\n", path, cut.c_str());
     return loaded.map.endedEarly ? 1 : 0;
 }
 

@@ -281,6 +281,29 @@ TEST_F(CorvaneMapTest, CheckWarnsOfElevationsThatAreNotUpperCaseHex)
     EXPECT_EQ(info.err, "corvane-map: " + rows[2].warning);
 }
 
+TEST_F(CorvaneMapTest, CheckWarnsOfRowsCutShortAfterATerrainCharacter)
+{
+    const std::string one = "m.txt: Warning: A row is cut short after a terrain character at ";
+    const struct {
+        std::string cells;
+        std::string warnings;
+    } rows[] = {
+        {".0~F^A\n'3+1-0\n", ""},
+        {".0~F^A\n'3+1-\n", one + "line 3; that hex reads with elevation 0.\n"},
+        {".0~F^\r\n'3+1-\r\n", one + "line 2 (2 such rows); that hex reads with elevation 0.\n"},
+        {".0~x^\n'3+1-0\n",
+         "m.txt: Warning: The elevation at line 2, cell 2 is not an upper-case hexadecimal "
+         "digit and reads as 15.\n" +
+             one + "line 2; that hex reads with elevation 0.\n"},
+    };
+    for (const auto& row : rows) {
+        dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
+        const ToolRun r = run({"check", "m.txt"});
+        EXPECT_EQ(r.status, 0) << row.cells;
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warnings) << row.cells;
+    }
+}
+
 // A picture read back through libpng: its palette and its pixels as 0xRRGGBB.
 struct Picture {
     bool ok = false;
@@ -591,7 +614,10 @@ TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
         {"bad digits", "3 2\n^1~g^A\n'z+1-0\n", 0,
          "m.txt: 3 x 2\nm.txt: Warning: " + digits + "\n",
          "corvane-map: m.txt: Warning: " + digits + "\n", true},
-        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0, "m.txt: 3 x 3\n", "", true},
+        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0,
+         "m.txt: 3 x 3\nm.txt: Warning: A row is cut short after a terrain character at line 2 "
+         "(2 such rows); that hex reads with elevation 0.\n",
+         "", true},
         {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n", 1,
          "m.txt: Invalid terrain character at line 3, cell 2.\n",
          "corvane-map: m.txt: Invalid terrain character at line 3, cell 2.\n", false},
