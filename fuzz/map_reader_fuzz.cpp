@@ -3,6 +3,7 @@
 
 #include "map_reader_fuzz.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,34 @@ const TempDir& Folder()
 {
     static const TempDir folder("corvane-fuzz");
     return folder;
+}
+
+// Whether the file read a row at a time gives what loading it into `store` gave: the result
+// and, for a map that loads, every row.
+bool RowsMatch(const std::string& path, CMapStore& store, const MapLoadResult& load)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
+        std::abort();
+    CArchive ar(file, CArchive::load);
+    CMapRowSource source(ar);
+    std::vector<BYTE> expected(static_cast<std::size_t>(std::max(load.width, 0)));
+    int y = 0;
+    while (const BYTE* row = source.NextRow()) {
+        if (load.status == MapLoadResult::loaded) {
+            store.GetRow(0, y, load.width, expected.data());
+            if (std::memcmp(row, expected.data(), expected.size()) != 0)
+                return false;
+        }
+        ++y;
+    }
+    const MapLoadResult& r = source.ReadRest();
+    return r.status == load.status && r.width == load.width && r.height == load.height &&
+           r.row == load.row && r.column == load.column && r.endedEarly == load.endedEarly &&
+           r.badDigits == load.badDigits && r.badDigitRow == load.badDigitRow &&
+           r.badDigitColumn == load.badDigitColumn && r.cutRows == load.cutRows &&
+           r.cutRow == load.cutRow &&
+           y == (load.status == MapLoadResult::loaded ? load.height : std::max(load.row, 0));
 }
 
 }  // namespace
@@ -39,6 +68,8 @@ FuzzOutcome FuzzMapReader(const std::uint8_t* data, std::size_t size)
 
     CMapStore store;
     const MapLoadResult load = LoadMapFile(in, store, Folder().file("dswap.$$$"), nullptr);
+    if (!RowsMatch(in, store, load))
+        return FuzzOutcome::mismatch;
     if (load.status != MapLoadResult::loaded)
         return FuzzOutcome::refused;
     SaveMapFile(out, store, load.width, load.height, nullptr);

@@ -13,8 +13,10 @@ enum class FuzzOutcome {
     skipped,       // the header asks for more than kFuzzMaxCells
     refused,       // the reader refused the bytes, as it may
     roundTripped,  // loaded, saved, and loaded back the same
-    mismatch,      // what loaded did not save and load back the same: a fault
+    mismatch,      // what loaded did not save and load back the same, or the file read a row
+                   // at a time gave other rows or another result: a fault
 };
 
-// Loads the bytes as a map file, saves what loads and loads that back, in a private folder.
+// Loads the bytes as a map file, reads them a row at a time too, saves what loads and loads
+// that back, in a private folder.
 FuzzOutcome FuzzMapReader(const std::uint8_t* data, std::size_t size);

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image/map_image.h"
 #include "model/map_file.h"
-#include "private_scratch.h"
+#include "platform/signal_cleanup.h"
 #include "terminal_progress.h"
 
 namespace {
@@ -30,7 +31,8 @@ constexpr Command kCommands[] = {
      "  Exit status: 0 written; 1 OUT cannot be written; 2 wrong arguments.\n"},
     {"check", 1, "check FILE",
      "  Loads FILE and prints its size, or what is wrong and where. Elevation characters that\n"
-     "  are not upper-case hexadecimal (they read as 15) are a warning naming the first.\n"
+     "  are not upper-case hexadecimal (they read as 15) are a warning naming the first, and\n"
+     "  so are rows cut short after a terrain character (that hex reads with elevation 0).\n"
      "  Exit status: 0 the map loads whole (warnings aside); 1 it cannot be loaded, is refused\n"
      "  or ends early; 2 wrong arguments.\n"},
     {"normalize", 2, "normalize IN OUT",
@@ -118,7 +120,7 @@ std::string Position(const MapLoadResult& r)
     return "line " + std::to_string(r.row + 2) + ", cell " + std::to_string(r.column + 1);
 }
 
-// The map loaded into a private store, or the reason it could not be.
+// The map read, or the reason it could not be.
 struct Loaded {
     bool ok = false;
     std::string problem;
@@ -126,7 +128,7 @@ struct Loaded {
 };
 
 // Sets ok or the problem from the result; false for a map that did not load.
-bool Explain(Loaded& loaded, const CMapStore* store = nullptr)
+bool Explain(Loaded& loaded)
 {
     const MapLoadResult& r = loaded.map;
     switch (r.status) {
@@ -141,8 +143,8 @@ bool Explain(Loaded& loaded, const CMapStore* store = nullptr)
         loaded.problem = "Invalid terrain character at " + Position(r) + ".";
         break;
     case MapLoadResult::scratchFailed:
-        loaded.problem = std::string("Cannot open the scratch file: ") +
-                         (store ? store->GetOpenError().what() : "");
+        // Only a reading into a store has a scratch; the tool reads without one.
+        loaded.problem = "Cannot open the scratch file.";
         break;
     case MapLoadResult::loaded:
         loaded.ok = true;
@@ -151,26 +153,32 @@ bool Explain(Loaded& loaded, const CMapStore* store = nullptr)
     return loaded.ok;
 }
 
-// As LoadMapFile, on a scratch that loses its name once the store has it open.
-Loaded Load(const std::string& path, CMapStore& store, CPrivateScratch& scratch,
-            CMapProgress& progress)
-{
-    CFile file;
-    CFileException error(CFileException::none, 0, "", "");
-    if (!file.Open(path, CFile::modeRead, &error))
-        throw error;
-    CArchive ar(file, CArchive::load);
-    Loaded loaded;
-    loaded.map = ReadMapHeader(ar);
-    if (loaded.map.status == MapLoadResult::loaded) {
-        if (scratch.Open(store, loaded.map.width, loaded.map.height))
-            ReadMapCells(ar, store, loaded.map, &progress);
-        else
-            loaded.map.status = MapLoadResult::scratchFailed;
+// The map file opened to be read a row at a time, with no scratch: its header is read.
+class CMapReading {
+public:
+    CMapReading(const std::string& path, CMapProgress* progress)
+    {
+        CFileException error(CFileException::none, 0, "", "");
+        if (!m_file.Open(path, CFile::modeRead, &error))
+            throw error;
+        m_ar.emplace(m_file, CArchive::load);
+        m_rows.emplace(*m_ar, progress);
     }
-    Explain(loaded, &store);
-    return loaded;
-}
+    CMapRowSource& Rows() { return *m_rows; }
+    // Reads what is left and says whether the map loads, or why not.
+    Loaded Finish()
+    {
+        Loaded loaded;
+        loaded.map = m_rows->ReadRest();
+        Explain(loaded);
+        return loaded;
+    }
+
+private:
+    CFile m_file;
+    std::optional<CArchive> m_ar;
+    std::optional<CMapRowSource> m_rows;
+};
 
 std::string EarlyEnd(const MapLoadResult& r)
 {
@@ -193,6 +201,18 @@ std::string BadDigits(const MapLoadResult& r)
     return text + ".";
 }
 
+// Empty when no row's line ends where its last cell's elevation belongs.
+std::string CutRows(const MapLoadResult& r)
+{
+    if (r.cutRows == 0)
+        return {};
+    std::string text = "A row is cut short after a terrain character at line " +
+                       std::to_string(r.cutRow + 2);
+    if (r.cutRows > 1)
+        text += " (" + std::to_string(r.cutRows) + " such rows)";
+    return text + "; that hex reads with elevation 0.";
+}
+
 // A blank map needs no scratch: its rows are written straight to the file.
 int New(const char* w, const char* h, const char* out, CMapProgress& progress)
 {
@@ -207,9 +227,10 @@ int New(const char* w, const char* h, const char* out, CMapProgress& progress)
     return 0;
 }
 
-int Check(const char* path, CMapStore& store, CPrivateScratch& scratch, CMapProgress& progress)
+int Check(const char* path, CMapProgress& progress)
 {
-    const Loaded loaded = Load(path, store, scratch, progress);
+    CMapReading reading(path, &progress);
+    const Loaded loaded = reading.Finish();
     if (!loaded.ok) {
         std::printf("%s: %s\n", path, loaded.problem.c_str());
         return 1;
@@ -221,6 +242,8 @@ int Check(const char* path, CMapStore& store, CPrivateScratch& scratch, CMapProg
         std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
     if (const std::string bad = BadDigits(loaded.map); !bad.empty())
         std::printf("%s: Warning: %s\n", path, bad.c_str());
+    if (const std::string cut = CutRows(loaded.map); !cut.empty())
+        std::printf("%s: Warning: %s\n", path, cut.c_str());
     return loaded.map.endedEarly ? 1 : 0;
 }
 
@@ -233,11 +256,11 @@ void Warn(const char* path, const MapLoadResult& map)
         std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, bad.c_str());
 }
 
-// Loads a map to work on, as the editor opens one: an early end is only a warning.
-bool LoadToUse(const char* path, CMapStore& store, CPrivateScratch& scratch,
-               CMapProgress& progress, Loaded& loaded)
+// Reads the rest of a map to work on, as the editor opens one: an early end is only a
+// warning.
+bool FinishToUse(const char* path, CMapReading& reading, Loaded& loaded)
 {
-    loaded = Load(path, store, scratch, progress);
+    loaded = reading.Finish();
     if (!loaded.ok) {
         std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
         return false;
@@ -259,23 +282,25 @@ int Normalize(const char* in, const char* out, CMapProgress& progress)
     return 0;
 }
 
-int Info(const char* path, CMapStore& store, CPrivateScratch& scratch, CMapProgress& progress)
+int Info(const char* path, CMapProgress& progress)
 {
-    Loaded loaded;
-    if (!LoadToUse(path, store, scratch, progress, loaded))
-        return 1;
-
-    const int width = loaded.map.width;
-    const int height = loaded.map.height;
+    CMapReading reading(path, &progress);
+    CMapRowSource& rows = reading.Rows();
+    const int width = rows.Result().width;
+    const int height = rows.Result().height;
     std::array<long long, 16> terrain{};
     std::array<long long, 16> elevation{};
-    std::vector<BYTE> row(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        store.GetRow(0, y, width, row.data());
-        for (BYTE cell : row) {
-            ++terrain[CellTerrain(cell)];
-            ++elevation[CellElevation(cell)];
-        }
+    // Each cell byte counted, then the counts summed by terrain and elevation.
+    std::array<long long, 256> cells{};
+    while (const BYTE* row = rows.NextRow())
+        for (int x = 0; x < width; ++x)
+            ++cells[row[x]];
+    Loaded loaded;
+    if (!FinishToUse(path, reading, loaded))
+        return 1;
+    for (int b = 0; b < 256; ++b) {
+        terrain[CellTerrain(static_cast<BYTE>(b))] += cells[b];
+        elevation[CellElevation(static_cast<BYTE>(b))] += cells[b];
     }
     std::printf("Map Size: %d x %d\n\n%-20s %12s\n", width, height, "Terrain", "Hexes");
     for (int code = 0; code < TERRAIN_COUNT; ++code)
@@ -330,29 +355,55 @@ std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& 
     return {};
 }
 
-int Render(const char* in, const char* out, RenderOptions options, CMapStore& store,
-           CPrivateScratch& scratch, CMapProgress& progress)
+// Thrown by the row reader when the map turns out not to load: the picture is dropped.
+struct MapNotLoaded {};
+
+// The rows are read in order as the picture asks for them, those between skipped; after the
+// last row it needs the rest of the file is read, so that a map that does not load, or loads
+// with warnings, is told of as before, and the picture is only kept for a map that loads.
+int Render(const char* in, const char* out, RenderOptions options, CMapProgress& progress)
 {
+    CMapReading reading(in, nullptr);
+    CMapRowSource& rows = reading.Rows();
+    const MapLoadResult& map = rows.Result();
     Loaded loaded;
-    if (!LoadToUse(in, store, scratch, progress, loaded))
-        return 1;
     MapImageArea& area = options.area;
     if (!options.region) {
-        area.width = loaded.map.width;
-        area.height = loaded.map.height;
+        area.width = map.width;
+        area.height = map.height;
     }
     area.hexesPerPixel = options.hexesPerPixel;
-    if (!area.FitsMap(loaded.map.width, loaded.map.height)) {
+    if (map.status != MapLoadResult::loaded || !area.FitsMap(map.width, map.height)) {
+        if (!FinishToUse(in, reading, loaded))
+            return 1;
         std::fprintf(stderr,
                      "corvane-map: %s: The region %d,%d,%d,%d lies outside the %d x %d map.\n",
-                     in, area.x, area.y, area.width, area.height, loaded.map.width,
-                     loaded.map.height);
+                     in, area.x, area.y, area.width, area.height, map.width, map.height);
         return 2;
     }
-    WriteMapImage(
-        out, [&store](int x, int y, int count, BYTE* cells) { store.GetRow(x, y, count, cells); },
-        area, &progress);
-    return 0;
+    const int lastRow = area.y + (area.PixelHeight() - 1) * area.hexesPerPixel;
+    auto readRow = [&](int x, int y, int count, BYTE* cells) {
+        const BYTE* row = nullptr;
+        while (rows.RowsRead() <= y && (row = rows.NextRow())) {
+        }
+        if (!row)
+            throw MapNotLoaded();
+        std::memcpy(cells, row + x, static_cast<std::size_t>(count));
+        if (y == lastRow && rows.ReadRest().status != MapLoadResult::loaded)
+            throw MapNotLoaded();
+    };
+    try {
+        WriteMapImage(out, readRow, area, &progress);
+    } catch (const MapNotLoaded&) {
+        FinishToUse(in, reading, loaded);
+        return 1;
+    } catch (const CFileException&) {
+        // OUT.png could not be written: what the map itself is told of comes first.
+        if (!FinishToUse(in, reading, loaded))
+            return 1;
+        throw;
+    }
+    return FinishToUse(in, reading, loaded) ? 0 : 1;
 }
 
 }  // namespace
@@ -388,18 +439,16 @@ int main(int argc, char** argv)
 
     InstallSignalCleanup();
     try {
-        CPrivateScratch scratch;
-        CMapStore store;
         CTerminalProgress progress;
         if (name == "new")
             return New(argv[2], argv[3], argv[4], progress);
         if (name == "check")
-            return Check(argv[2], store, scratch, progress);
+            return Check(argv[2], progress);
         if (name == "normalize")
             return Normalize(argv[2], argv[3], progress);
         if (name == "render")
-            return Render(argv[2], argv[3], renderOptions, store, scratch, progress);
-        return Info(argv[2], store, scratch, progress);
+            return Render(argv[2], argv[3], renderOptions, progress);
+        return Info(argv[2], progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane-map: %s\n", e.what());
         return 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -176,8 +177,156 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratch
 
 namespace {
 
-// The cells of an accepted header, appended to `store`: a CMapStore, or anything else with its
-// Reserve, AppendCells and Flush.
+// What reading one row came to.
+enum class RowEnd {
+    whole,    // the row is read; the next follows
+    stopped,  // at an unknown terrain character (invalidCell)
+    ended,    // the file ended in the row: its rest and every later row repeat `RowState::repeat`
+};
+
+// What reading rows keeps from one to the next.
+struct RowState {
+    explicit RowState(int width)
+        : text(2 * static_cast<std::size_t>(width)), cells(static_cast<std::size_t>(width))
+    {
+    }
+    std::vector<char> text;
+    std::vector<BYTE> cells;
+    // The two characters of the cell read last: what a cell the file lacks repeats.
+    char last[2] = {'.', '0'};
+    BYTE repeat = 0;
+};
+
+// Reads row y of an accepted header, its cells appended to `store`: a CMapStore, or anything
+// else with its Reserve, AppendCells and Flush. An early end appends only the rest of this row.
+template <typename Store>
+RowEnd ReadRow(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope& bar,
+               RowState& state, int y)
+{
+    const int width = result.width;
+    const CellTables& t = Tables();
+    std::vector<char>& text = state.text;
+    std::vector<BYTE>& cells = state.cells;
+    char* last = state.last;
+
+    // A whole row parses where it lies in the archive's buffer; the rest is copied out.
+    const char* row = ar.Peek(text.size());
+    std::size_t got = text.size();
+    if (row) {
+        ar.Skip(got);
+    } else {
+        got = ar.Read(text.data(), text.size());
+        row = text.data();
+    }
+    const int whole = static_cast<int>(got / 2);
+    const auto* chars = reinterpret_cast<const unsigned char*>(row);
+    // A line end where an elevation belongs cuts the row after that cell's terrain: the
+    // pairs before it are read as usual, the cut cell on its own.
+    const int cut = CutCell(row, got);
+    const int pairs = cut >= 0 ? cut : whole;
+    // The cells up to the first unknown terrain character go to the store, and the flags
+    // of their pairs are gathered; a store that reads the pairs itself has its rows
+    // searched for bad digits whole.
+    int x = 0;
+    int flags = kBadDigitFlag;
+    if constexpr (requires { store.AppendPairs(chars, pairs); }) {
+        x = store.AppendPairs(chars, pairs);
+    } else {
+        flags = 0;
+        // Four at a time while none is unknown, then one by one to the unknown one.
+        for (; x + 4 <= pairs; x += 4) {
+            const int c0 = t.pair[PairAt(chars + 2 * x)];
+            const int c1 = t.pair[PairAt(chars + 2 * x + 2)];
+            const int c2 = t.pair[PairAt(chars + 2 * x + 4)];
+            const int c3 = t.pair[PairAt(chars + 2 * x + 6)];
+            if ((c0 | c1 | c2 | c3) < 0)
+                break;
+            flags |= c0 | c1 | c2 | c3;
+            cells[x] = static_cast<BYTE>(c0);
+            cells[x + 1] = static_cast<BYTE>(c1);
+            cells[x + 2] = static_cast<BYTE>(c2);
+            cells[x + 3] = static_cast<BYTE>(c3);
+        }
+        for (; x < pairs; ++x) {
+            const int cell = t.pair[PairAt(chars + 2 * x)];
+            if (cell < 0)
+                break;
+            flags |= cell;
+            cells[x] = static_cast<BYTE>(cell);
+        }
+        store.AppendCells(cells.data(), static_cast<UINT>(x));
+    }
+    // Elevation characters that are not upper-case hex read as 15: counted for a warning,
+    // in a row whose pairs have the flag.
+    for (int k = 0; (flags & kBadDigitFlag) && k < x; ++k) {
+        if (IsBadDigit(chars[2 * k + 1]) && result.badDigits++ == 0) {
+            result.badDigitRow = y;
+            result.badDigitColumn = k;
+        }
+    }
+    if (cut >= 0 && x == cut && t.terrain[chars[2 * cut]] >= 0) {
+        // The terrain stands; the missing elevation is 0, never the line end's code.
+        const BYTE cell = ComposeCell(t.terrain[chars[2 * cut]], 0);
+        store.AppendCells(&cell, 1);
+        x = cut + 1;
+        last[0] = row[2 * cut];
+        last[1] = '0';
+        if (result.cutRows++ == 0)
+            result.cutRow = y;
+    }
+    bar.SetRun(y * width, y * width + x - 1);
+    if (cut >= 0 && x == cut + 1) {
+        if (x < width) {
+            // Short of the width: the line end stops reading as in any short row.
+            result.status = MapLoadResult::invalidCell;
+            result.row = y;
+            result.column = x;
+            return RowEnd::stopped;
+        }
+        // The line end was the row's last byte read; a CR takes one more along, as
+        // ReadString has it. The next row starts right after.
+        if (row[2 * cut + 1] == '\r') {
+            char along;
+            ar.Read(&along, 1);
+        }
+        return RowEnd::whole;
+    }
+    if (x < whole) {
+        result.status = MapLoadResult::invalidCell;
+        result.row = y;
+        result.column = x;
+        return RowEnd::stopped;
+    }
+    if (whole > 0) {
+        last[0] = row[2 * whole - 2];
+        last[1] = row[2 * whole - 1];
+    }
+    if (whole == width) {
+        ar.SkipLine();
+        return RowEnd::whole;
+    }
+
+    // The file has ended. A lone last character replaces only the first of the pair.
+    result.endedEarly = true;
+    result.row = y;
+    result.column = whole;
+    if (got % 2) {
+        last[0] = row[got - 1];
+        if (t.terrain[static_cast<unsigned char>(last[0])] < 0) {
+            result.status = MapLoadResult::invalidCell;
+            result.endedEarly = false;
+            return RowEnd::stopped;
+        }
+    }
+    state.repeat = ComposeCell(t.terrain[static_cast<unsigned char>(last[0])],
+                               t.elevation[static_cast<unsigned char>(last[1])]);
+    std::fill(cells.begin(), cells.end(), state.repeat);
+    store.AppendCells(cells.data(), static_cast<UINT>(width - whole));
+    bar.SetRun(y * width + whole, y * width + width - 1);
+    return RowEnd::ended;
+}
+
+// The cells of an accepted header, appended to `store` (as ReadRow's).
 template <typename Store>
 void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* progress,
                const char* title)
@@ -186,142 +335,106 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
     const int height = result.height;
     CProgressScope bar(progress, title, 0, width * height);
     store.Reserve();
-
-    const CellTables& t = Tables();
-    std::vector<char> text(2 * static_cast<std::size_t>(width));
-    std::vector<BYTE> cells(static_cast<std::size_t>(width));
-    // The two characters of the cell read last: what a cell the file lacks repeats.
-    char last[2] = {'.', '0'};
-
+    RowState state(width);
     for (int y = 0; y < height; ++y) {
-        // A whole row parses where it lies in the archive's buffer; the rest is copied out.
-        const char* row = ar.Peek(text.size());
-        std::size_t got = text.size();
-        if (row) {
-            ar.Skip(got);
-        } else {
-            got = ar.Read(text.data(), text.size());
-            row = text.data();
-        }
-        const int whole = static_cast<int>(got / 2);
-        const auto* chars = reinterpret_cast<const unsigned char*>(row);
-        // A line end where an elevation belongs cuts the row after that cell's terrain: the
-        // pairs before it are read as usual, the cut cell on its own.
-        const int cut = CutCell(row, got);
-        const int pairs = cut >= 0 ? cut : whole;
-        // The cells up to the first unknown terrain character go to the store, and the flags
-        // of their pairs are gathered; a store that reads the pairs itself has its rows
-        // searched for bad digits whole.
-        int x = 0;
-        int flags = kBadDigitFlag;
-        if constexpr (requires { store.AppendPairs(chars, pairs); }) {
-            x = store.AppendPairs(chars, pairs);
-        } else {
-            flags = 0;
-            // Four at a time while none is unknown, then one by one to the unknown one.
-            for (; x + 4 <= pairs; x += 4) {
-                const int c0 = t.pair[PairAt(chars + 2 * x)];
-                const int c1 = t.pair[PairAt(chars + 2 * x + 2)];
-                const int c2 = t.pair[PairAt(chars + 2 * x + 4)];
-                const int c3 = t.pair[PairAt(chars + 2 * x + 6)];
-                if ((c0 | c1 | c2 | c3) < 0)
-                    break;
-                flags |= c0 | c1 | c2 | c3;
-                cells[x] = static_cast<BYTE>(c0);
-                cells[x + 1] = static_cast<BYTE>(c1);
-                cells[x + 2] = static_cast<BYTE>(c2);
-                cells[x + 3] = static_cast<BYTE>(c3);
+        const RowEnd end = ReadRow(ar, store, result, bar, state, y);
+        if (end == RowEnd::stopped)
+            break;
+        if (end == RowEnd::ended) {
+            for (int rest = y + 1; rest < height; ++rest) {
+                store.AppendCells(state.cells.data(), static_cast<UINT>(width));
+                bar.SetRun(rest * width, rest * width + width - 1);
             }
-            for (; x < pairs; ++x) {
-                const int cell = t.pair[PairAt(chars + 2 * x)];
-                if (cell < 0)
-                    break;
-                flags |= cell;
-                cells[x] = static_cast<BYTE>(cell);
-            }
-            store.AppendCells(cells.data(), static_cast<UINT>(x));
+            break;
         }
-        // Elevation characters that are not upper-case hex read as 15: counted for a warning,
-        // in a row whose pairs have the flag.
-        for (int k = 0; (flags & kBadDigitFlag) && k < x; ++k) {
-            if (IsBadDigit(chars[2 * k + 1]) && result.badDigits++ == 0) {
-                result.badDigitRow = y;
-                result.badDigitColumn = k;
-            }
-        }
-        if (cut >= 0 && x == cut && t.terrain[chars[2 * cut]] >= 0) {
-            // The terrain stands; the missing elevation is 0, never the line end's code.
-            const BYTE cell = ComposeCell(t.terrain[chars[2 * cut]], 0);
-            store.AppendCells(&cell, 1);
-            x = cut + 1;
-            last[0] = row[2 * cut];
-            last[1] = '0';
-            if (result.cutRows++ == 0)
-                result.cutRow = y;
-        }
-        bar.SetRun(y * width, y * width + x - 1);
-        if (cut >= 0 && x == cut + 1) {
-            if (x < width) {
-                // Short of the width: the line end stops reading as in any short row.
-                result.status = MapLoadResult::invalidCell;
-                result.row = y;
-                result.column = x;
-                store.Flush();
-                return;
-            }
-            // The line end was the row's last byte read; a CR takes one more along, as
-            // ReadString has it. The next row starts right after.
-            if (row[2 * cut + 1] == '\r') {
-                char along;
-                ar.Read(&along, 1);
-            }
-            continue;
-        }
-        if (x < whole) {
-            result.status = MapLoadResult::invalidCell;
-            result.row = y;
-            result.column = x;
-            store.Flush();
-            return;
-        }
-        if (whole > 0) {
-            last[0] = row[2 * whole - 2];
-            last[1] = row[2 * whole - 1];
-        }
-        if (whole == width) {
-            ar.SkipLine();
-            continue;
-        }
-
-        // The file has ended. A lone last character replaces only the first of the pair.
-        result.endedEarly = true;
-        result.row = y;
-        result.column = whole;
-        if (got % 2) {
-            last[0] = row[got - 1];
-            if (t.terrain[static_cast<unsigned char>(last[0])] < 0) {
-                result.status = MapLoadResult::invalidCell;
-                result.endedEarly = false;
-                store.Flush();
-                return;
-            }
-        }
-        const BYTE repeat = ComposeCell(t.terrain[static_cast<unsigned char>(last[0])],
-                                        t.elevation[static_cast<unsigned char>(last[1])]);
-        std::fill(cells.begin(), cells.end(), repeat);
-        store.AppendCells(cells.data(), static_cast<UINT>(width - whole));
-        bar.SetRun(y * width + whole, y * width + width - 1);
-        for (int rest = y + 1; rest < height; ++rest) {
-            store.AppendCells(cells.data(), static_cast<UINT>(width));
-            bar.SetRun(rest * width, rest * width + width - 1);
-        }
-        break;
     }
     store.Flush();
-    return;
 }
 
 }  // namespace
+
+namespace {
+
+// A store for ReadRow that keeps the one row being read.
+class CRowStore {
+public:
+    explicit CRowStore(int width) : m_cells(static_cast<std::size_t>(width)) {}
+    void Reserve() {}
+    void Flush() {}
+    void AppendCells(const BYTE* cells, UINT count)
+    {
+        std::memcpy(m_cells.data() + m_nColumn, cells, count);
+        m_nColumn += count;
+    }
+    // The row read, and room for the next.
+    const BYTE* Take()
+    {
+        m_nColumn = 0;
+        return m_cells.data();
+    }
+
+private:
+    std::vector<BYTE> m_cells;
+    std::size_t m_nColumn = 0;
+};
+
+}  // namespace
+
+struct CMapRowSource::Impl {
+    Impl(CArchive& in, const MapLoadResult& header, CMapProgress* progress)
+        : ar(in),
+          bar(progress, "Loading Map...", 0, header.width * header.height),
+          state(header.width),
+          row(header.width)
+    {
+    }
+    CArchive& ar;
+    CProgressScope bar;
+    RowState state;
+    CRowStore row;
+    bool ended = false;
+};
+
+CMapRowSource::CMapRowSource(CArchive& ar, CMapProgress* progress) : m_result(ReadMapHeader(ar))
+{
+    if (m_result.status == MapLoadResult::loaded)
+        m_impl = std::make_unique<Impl>(ar, m_result, progress);
+}
+
+CMapRowSource::~CMapRowSource() = default;
+
+const BYTE* CMapRowSource::NextRow()
+{
+    if (!m_impl || m_nRows >= m_result.height)
+        return nullptr;
+    const int y = m_nRows;
+    const int width = m_result.width;
+    if (m_impl->ended) {
+        m_impl->bar.SetRun(y * width, y * width + width - 1);
+        ++m_nRows;
+        return m_impl->state.cells.data();
+    }
+    switch (ReadRow(m_impl->ar, m_impl->row, m_result, m_impl->bar, m_impl->state, y)) {
+    case RowEnd::stopped:
+        m_impl.reset();
+        return nullptr;
+    case RowEnd::ended:
+        m_impl->ended = true;
+        break;
+    case RowEnd::whole:
+        break;
+    }
+    ++m_nRows;
+    return m_impl->row.Take();
+}
+
+const MapLoadResult& CMapRowSource::ReadRest()
+{
+    while (NextRow()) {
+    }
+    m_impl.reset();
+    return m_result;
+}
 
 void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
 {

@@ -2,6 +2,7 @@
 // The game server's plain-text map format: a header "W H", H lines of W two-character cells
 // (terrain character, upper-case hexadecimal elevation) and the trailer "-1" / "-1 -1 -1 -1".
 
+#include <memory>
 #include <string>
 
 #include "model/map_progress.h"
@@ -67,6 +68,35 @@ MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& fold
 // As above on the named file (CMapStore::Open), for callers that still name their scratch.
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
                       CMapProgress* progress);
+
+// Reads a map file a row at a time, as ReadMap reads it (the same leniency, results and
+// counts for warnings), into a few rows of memory instead of a store: no scratch at all.
+class CMapRowSource {
+public:
+    // Reads the header: Result() has the size, or the refusal (then there are no rows).
+    // The progress ("Loading Map...", by the cells) lasts until the last row or a stop.
+    explicit CMapRowSource(CArchive& ar, CMapProgress* progress = nullptr);
+    ~CMapRowSource();
+    CMapRowSource(const CMapRowSource&) = delete;
+    CMapRowSource& operator=(const CMapRowSource&) = delete;
+
+    // The next row's width cells, good until the next call; null once every row is given or
+    // reading stopped at an unknown terrain character (Result() says which). The rows of a
+    // file that ends early come all the same, as ReadMap fills them. Archive errors are thrown.
+    const BYTE* NextRow();
+    // The rows given so far.
+    int RowsRead() const { return m_nRows; }
+    // Reads the rows not yet given, then gives the whole result.
+    const MapLoadResult& ReadRest();
+    // The result so far: whole after the last row or a stop.
+    const MapLoadResult& Result() const { return m_result; }
+
+private:
+    struct Impl;
+    MapLoadResult m_result;
+    int m_nRows = 0;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // Writes the header for width x height, every row from the store and the trailer. Cells
 // outside the store's own map are written as "][". The progress ("Saving Map...", 0 to the

@@ -326,7 +326,13 @@ TEST_F(MapFormatTest, CellsMissingAfterAnInvalidCellSaveAsClear)
 
 // Normalizing in one pass gives what loading and saving give, whatever the input and however
 // the archives' buffers cut it; what did not load gives the same result and no map.
-TEST(CopyMap, GivesWhatLoadingAndSavingGive)
+// Files the reader takes in every way it reads them: whole, lenient, stopped and refused.
+struct ReaderCase {
+    const char* name;
+    std::string in;
+};
+
+std::vector<ReaderCase> ReaderCases()
 {
     const std::string wide = [] {
         std::string row;
@@ -334,10 +340,7 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
             row += std::string(1, "'\"^~%@#+=&:-."[x % 13]) + "0123456789abcdefZ"[x % 17];
         return "40 3\n" + row + "\n" + row + "\r\n" + row.substr(0, 33);
     }();
-    const struct {
-        const char* name;
-        std::string in;
-    } rows[] = {
+    return std::vector<ReaderCase>{
         {"the sample", kSample},
         {"CR LF, long lines, lower case", "3 2\r\n.0~2^A~~\r\n'3+1-a\r\n"},
         {"rows of 40, early end in a lone character", wide},
@@ -350,11 +353,19 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
         {"row cut short of the width", "3 2\n^1~\n'3+1-0\n"},
         {"byte-order mark", "\xEF\xBB\xBF" + kSample},
         {"header without line end", "2 2"},
+        {"elevations that are not upper-case hex", "3 2\n^1~g^A\n'z+1-0\n"},
         {"refused header", "0 5\n.0\n"},
+        {"too large", "45001 1\n.0\n"},
         {"empty", ""},
     };
-    for (const std::size_t buffer : {std::size_t{1}, std::size_t{2}, std::size_t{5},
-                                     std::size_t{16}, CArchive::kDefaultBuffer}) {
+}
+
+const std::size_t kBuffers[] = {1, 2, 5, 16, CArchive::kDefaultBuffer};
+
+TEST(CopyMap, GivesWhatLoadingAndSavingGive)
+{
+    const std::vector<ReaderCase> rows = ReaderCases();
+    for (const std::size_t buffer : kBuffers) {
         for (const auto& r : rows) {
             const std::string name = std::string(r.name) + ", buffer " + std::to_string(buffer);
             TempDir dir;
@@ -386,6 +397,69 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
             if (loaded.status == MapLoadResult::loaded) {
                 EXPECT_EQ(dir.read("out.txt"), saved) << name;
             }
+        }
+    }
+}
+
+// Row by row the source gives each row's cells as ReadMap puts them in its store, the same
+// result and counts for warnings, and the same progress; nothing is read after it stops.
+TEST(MapRowSource, GivesTheRowsAndResultOfReadMap)
+{
+    for (const std::size_t buffer : kBuffers) {
+        for (const ReaderCase& r : ReaderCases()) {
+            const std::string name = std::string(r.name) + ", buffer " + std::to_string(buffer);
+            TempDir dir;
+            dir.write("in.txt", r.in);
+            RecordingProgress loadProgress;
+            CMapStore store;
+            MapLoadResult loaded;
+            {
+                CFile file;
+                ASSERT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead)) << name;
+                CArchive ar(file, CArchive::load, buffer);
+                loaded = ReadMap(ar, store, dir.file("dswap.$$$"), &loadProgress);
+            }
+
+            RecordingProgress rowProgress;
+            CFile file;
+            ASSERT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead)) << name;
+            CArchive ar(file, CArchive::load, buffer);
+            CMapRowSource source(ar, &rowProgress);
+            EXPECT_EQ(source.Result().status == MapLoadResult::loaded,
+                      loaded.status != MapLoadResult::sizeTooSmall &&
+                          loaded.status != MapLoadResult::sizeTooLarge &&
+                          loaded.status != MapLoadResult::emptyFile)
+                << name;
+            std::vector<BYTE> expected(static_cast<std::size_t>(std::max(loaded.width, 0)));
+            int rows = 0;
+            while (const BYTE* row = source.NextRow()) {
+                ASSERT_LT(rows, loaded.height) << name;
+                store.GetRow(0, rows, loaded.width, expected.data());
+                EXPECT_EQ(std::vector<BYTE>(row, row + loaded.width), expected)
+                    << name << ", row " << rows;
+                ++rows;
+                EXPECT_EQ(source.RowsRead(), rows) << name;
+            }
+            EXPECT_EQ(source.NextRow(), nullptr) << name;
+            const MapLoadResult& got = source.ReadRest();
+            if (loaded.status == MapLoadResult::loaded) {
+                EXPECT_EQ(rows, loaded.height) << name;
+            } else if (loaded.status == MapLoadResult::invalidCell) {
+                EXPECT_EQ(rows, loaded.row) << name;
+            }
+            EXPECT_EQ(got.status, loaded.status) << name;
+            EXPECT_EQ(got.width, loaded.width) << name;
+            EXPECT_EQ(got.height, loaded.height) << name;
+            EXPECT_EQ(got.row, loaded.row) << name;
+            EXPECT_EQ(got.column, loaded.column) << name;
+            EXPECT_EQ(got.endedEarly, loaded.endedEarly) << name;
+            EXPECT_EQ(got.badDigits, loaded.badDigits) << name;
+            EXPECT_EQ(got.badDigitRow, loaded.badDigitRow) << name;
+            EXPECT_EQ(got.badDigitColumn, loaded.badDigitColumn) << name;
+            EXPECT_EQ(got.cutRows, loaded.cutRows) << name;
+            EXPECT_EQ(got.cutRow, loaded.cutRow) << name;
+            EXPECT_EQ(rowProgress.events, loadProgress.events) << name;
+            EXPECT_EQ(rowProgress.positions, loadProgress.positions) << name;
         }
     }
 }

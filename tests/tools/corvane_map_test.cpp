@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -37,7 +38,7 @@ protected:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::string tmpdir = "TMPDIR=" + dir.file("tmp");
+        std::string tmpdir = "TMPDIR=" + (tmp.empty() ? dir.file("tmp") : tmp);
         std::vector<char*> env{tmpdir.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
@@ -71,6 +72,7 @@ protected:
     }
     ToolRun run(std::vector<std::string> args) { return finish(start(std::move(args))); }
     TempDir dir;
+    std::string tmp;  // TMPDIR when not empty, else the folder "tmp" of the test's own
 };
 
 const std::string kTrailer = "-1\n-1 -1 -1 -1\n";
@@ -277,6 +279,29 @@ TEST_F(CorvaneMapTest, CheckWarnsOfElevationsThatAreNotUpperCaseHex)
     const ToolRun info = run({"info", "m.txt"});
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.err, "corvane-map: " + rows[2].warning);
+}
+
+TEST_F(CorvaneMapTest, CheckWarnsOfRowsCutShortAfterATerrainCharacter)
+{
+    const std::string one = "m.txt: Warning: A row is cut short after a terrain character at ";
+    const struct {
+        std::string cells;
+        std::string warnings;
+    } rows[] = {
+        {".0~F^A\n'3+1-0\n", ""},
+        {".0~F^A\n'3+1-\n", one + "line 3; that hex reads with elevation 0.\n"},
+        {".0~F^\r\n'3+1-\r\n", one + "line 2 (2 such rows); that hex reads with elevation 0.\n"},
+        {".0~x^\n'3+1-0\n",
+         "m.txt: Warning: The elevation at line 2, cell 2 is not an upper-case hexadecimal "
+         "digit and reads as 15.\n" +
+             one + "line 2; that hex reads with elevation 0.\n"},
+    };
+    for (const auto& row : rows) {
+        dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
+        const ToolRun r = run({"check", "m.txt"});
+        EXPECT_EQ(r.status, 0) << row.cells;
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warnings) << row.cells;
+    }
 }
 
 // A picture read back through libpng: its palette and its pixels as 0xRRGGBB.
@@ -519,8 +544,37 @@ TEST_F(CorvaneMapTest, ASignalMidSaveLeavesNothingBehind)
     }
 }
 
-// Killed while it loads a map into its scratch, the tool leaves nothing in the temporary folder
-// (finish checks).
+// Waits until the tool has `path` open and has read more than a megabyte, but not as much as
+// the file holds; false if the tool ended first.
+bool WaitForReadingOf(pid_t pid, const std::string& path)
+{
+    const std::string proc = "/proc/" + std::to_string(pid);
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0)
+        return false;
+    for (;;) {
+        std::error_code ec;
+        bool open = false;
+        for (const auto& e : std::filesystem::directory_iterator(proc + "/fd", ec)) {
+            std::error_code linkError;
+            open = open || std::filesystem::read_symlink(e.path(), linkError) == path;
+        }
+        std::ifstream io(proc + "/io");
+        std::string key;
+        long long read = 0;
+        if (open && io >> key >> read && key == "rchar:" && read > (1 << 20) &&
+            read < file.st_size)
+            return true;
+        siginfo_t ended{};
+        if (ec || ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            ended.si_pid != 0)
+            return false;
+        ::usleep(100);
+    }
+}
+
+// Killed while it reads a map, the tool leaves nothing in the temporary folder (finish checks)
+// and no picture.
 TEST_F(CorvaneMapTest, AKillMidLoadLeavesNoScratch)
 {
     ASSERT_EQ(run({"new", "45000", "1500", "in.txt"}).status, 0);
@@ -531,11 +585,93 @@ TEST_F(CorvaneMapTest, AKillMidLoadLeavesNoScratch)
             args.push_back("out.png");
         const pid_t pid = start(args);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitForFileUnder(pid, dir.file("tmp"))) << "the load was never seen";
+        ASSERT_TRUE(WaitForReadingOf(pid, dir.file("in.txt"))) << "the load was never seen";
         ::kill(pid, SIGKILL);
         EXPECT_EQ(finish(pid).signal, SIGKILL);
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
     }
+}
+
+// check, info and render read the map a row at a time: what they print, their exit status and
+// the picture are those of the map as loaded whole, here that of its normalized copy.
+TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
+{
+    const std::string early = "The file ends early, at line 3, cell 2; the missing cells repeat "
+                              "the last cell read.";
+    const std::string digits = "The elevation at line 2, cell 2 is not an upper-case hexadecimal "
+                               "digit and reads as 15 (2 such cells).";
+    const struct {
+        const char* name;
+        std::string file;
+        int checkStatus;
+        std::string checkOut;
+        std::string warning;  // of info and render, or the reason the map does not load
+        bool loads;
+    } rows[] = {
+        {"whole", "3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n", "", true},
+        {"early end", "3 2\n^1~2^A\n'3", 1, "m.txt: 3 x 2. " + early + "\n",
+         "corvane-map: m.txt: Warning: " + early + "\n", true},
+        {"bad digits", "3 2\n^1~g^A\n'z+1-0\n", 0,
+         "m.txt: 3 x 2\nm.txt: Warning: " + digits + "\n",
+         "corvane-map: m.txt: Warning: " + digits + "\n", true},
+        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0,
+         "m.txt: 3 x 3\nm.txt: Warning: A row is cut short after a terrain character at line 2 "
+         "(2 such rows); that hex reads with elevation 0.\n",
+         "", true},
+        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n", 1,
+         "m.txt: Invalid terrain character at line 3, cell 2.\n",
+         "corvane-map: m.txt: Invalid terrain character at line 3, cell 2.\n", false},
+    };
+    const std::vector<std::vector<std::string>> pictures{
+        {}, {"--hexes-per-pixel", "2"}, {"--region", "1,0,2,1"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.write("m.txt", row.file);
+        const ToolRun check = run({"check", "m.txt"});
+        EXPECT_EQ(check.status, row.checkStatus);
+        EXPECT_EQ(check.out, row.checkOut);
+        EXPECT_EQ(check.err, "");
+        if (row.loads) {
+            ASSERT_EQ(run({"normalize", "m.txt", "n.txt"}).status, 0);
+        }
+
+        const ToolRun info = run({"info", "m.txt"});
+        EXPECT_EQ(info.status, row.loads ? 0 : 1);
+        EXPECT_EQ(info.err, row.warning);
+        EXPECT_EQ(info.out, row.loads ? run({"info", "n.txt"}).out : "");
+        for (const auto& options : pictures) {
+            SCOPED_TRACE(testing::PrintToString(options));
+            std::vector<std::string> args{"render", "m.txt", "m.png"};
+            args.insert(args.end(), options.begin(), options.end());
+            const ToolRun render = run(args);
+            EXPECT_EQ(render.status, row.loads ? 0 : 1);
+            EXPECT_EQ(render.err, row.warning);
+            if (!row.loads) {
+                EXPECT_FALSE(std::filesystem::exists(dir.file("m.png")));
+                continue;
+            }
+            args[1] = "n.txt";
+            args[2] = "n.png";
+            ASSERT_EQ(run(args).status, 0);
+            EXPECT_EQ(dir.read("m.png"), dir.read("n.png"));
+            std::filesystem::remove(dir.file("m.png"));
+        }
+    }
+}
+
+// With no scratch at all, check, info and render work where nothing can be written for one.
+TEST_F(CorvaneMapTest, ReadingAMapNeedsNoScratch)
+{
+    dir.write("m.txt", "3 2\n.0~2^A\n'3+1-0\n" + kTrailer);
+    dir.write("not-a-folder", "");
+    tmp = dir.file("not-a-folder");
+    EXPECT_EQ(run({"check", "m.txt"}).out, "m.txt: 3 x 2\n");
+    const ToolRun info = run({"info", "m.txt"});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("Map Size: 3 x 2\n", 0), 0u);
+    const ToolRun render = run({"render", "m.txt", "m.png"});
+    EXPECT_EQ(render.status, 0) << render.err;
+    EXPECT_TRUE(ReadPicture(dir.file("m.png")).ok);
 }
 
 }  // namespace
