@@ -20,8 +20,10 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
+#include "platform/save_record.h"
 #include "platform/signal_cleanup.h"
 
 class CSaveFile {
@@ -44,6 +46,9 @@ public:
     // In place: the copy of the old content, for a writer that reads the target it replaces.
     const std::string& GetOldContentPath() const { return m_backupPath; }
 
+    // For tests: every save behaves as on a file system that cannot make unnamed files.
+    static void SetUnnamedFilesRefused(bool refused);
+
 private:
     // `group`: the target's group, to keep where the user may; -1 for a new file.
     void OpenReplacement(unsigned mode, long long group);
@@ -60,4 +65,18 @@ private:
     CFile m_file;
     std::unique_ptr<CSignalCleanup> m_cleanup;
     bool m_committed = false;
+    long m_recordId = -1;  // the named file's entry in the process's CSaveRecord
 };
+
+// Deals with the named files of saves whose process is gone, as their records list them (see
+// CSaveRecord): for the editor's start and each corvane-map command. A file is touched only when
+// it is still a regular file of ours with one link and a hidden name of the pattern, beside its
+// target; a symbolic link or anyone else's file stays.
+//
+// A hidden temporary is removed. A copy of a target's old content is removed when the target
+// was never cut (the copy was not whole yet) or held the new content whole; otherwise the
+// target may be cut short, and the copy is written back into it in place (keeping its owner,
+// its other names and its old times) and then removed. When the target is no longer the file
+// that was written, or cannot be written back, the copy stays where it is. Returns what the
+// user should hear of: each target put back, each copy kept, as a sentence.
+std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder);
