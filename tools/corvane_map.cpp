@@ -10,6 +10,7 @@
 
 #include "image/map_image.h"
 #include "model/map_file.h"
+#include "model/save_file.h"
 #include "private_scratch.h"
 #include "terminal_progress.h"
 
@@ -388,6 +389,9 @@ int main(int argc, char** argv)
 
     InstallSignalCleanup();
     try {
+        // What a save of an earlier run left when it was killed goes first.
+        for (const std::string& note : CleanUpUnfinishedSaves(CScratchFolder::FromEnvironment()))
+            std::fprintf(stderr, "corvane-map: %s\n", note.c_str());
         CPrivateScratch scratch;
         CMapStore store;
         CTerminalProgress progress;
