@@ -6,12 +6,14 @@
 // name and renamed over the target only when every write has succeeded. It has that name only
 // for the instant between the two, so a crash leaves nothing behind. Where the file system
 // cannot make unnamed files, a hidden named temporary is written instead (removed by the
-// signal cleanup when one is installed, as in corvane-map).
+// signal cleanup when one is installed, as in corvane-map, and listed in the process's
+// CSaveRecord, so that the next start removes it after a crash).
 //
 // A file that belongs to someone else, or has other hard links, is written in place, so that
 // it keeps its owner and every name sees the new content: its old content is first copied to a
 // hidden file beside it, which is removed when the save is done and copied back when it fails
-// or is given up. A crash meanwhile leaves that copy, the only whole one, for the user.
+// or is given up. A crash meanwhile leaves that copy, the only whole one; it is listed in the
+// process's CSaveRecord, so that the next start can put it back (CleanUpUnfinishedSaves).
 //
 // A symbolic link is written through, not replaced; an existing target keeps its permissions.
 // A target the user may not write is refused, and so is one without its owner's write
