@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,19 @@ std::vector<std::string> Entries(const std::string& dir)
     return names;
 }
 
+// Every save of this program keeps its record in a scratch folder of the program's own, never
+// in the user's.
+class PrivateScratchFolder : public ::testing::Environment {
+public:
+    void SetUp() override { ::setenv("CORVANE_SCRATCH_DIR", m_dir.file("scratch").c_str(), 1); }
+    void TearDown() override { CSaveRecord::Own().Close(); }
+
+private:
+    TempDir m_dir{"corvane-model-scratch"};
+};
+[[maybe_unused]] ::testing::Environment* const g_privateScratch =
+    ::testing::AddGlobalTestEnvironment(new PrivateScratchFolder);
+
 // A scratch folder of the test's own, named by the environment as the editor finds it, and
 // unnamed files refused, so that every save names its files.
 class SaveFileRecord : public ::testing::Test {
@@ -33,6 +47,8 @@ protected:
     void SetUp() override
     {
         CSaveRecord::Own().Close();
+        const char* before = std::getenv("CORVANE_SCRATCH_DIR");
+        m_before = before ? before : "";
         fs::create_directory(dir.file("maps"));
         ::setenv("CORVANE_SCRATCH_DIR", dir.file("scratch").c_str(), 1);
         CSaveFile::SetUnnamedFilesRefused(true);
@@ -41,8 +57,9 @@ protected:
     {
         CSaveFile::SetUnnamedFilesRefused(false);
         CSaveRecord::Own().Close();
-        ::unsetenv("CORVANE_SCRATCH_DIR");
+        ::setenv("CORVANE_SCRATCH_DIR", m_before.c_str(), 1);
     }
+    std::string m_before;
     std::string Map(const std::string& name) const { return dir.file("maps/" + name); }
     std::vector<std::string> Clean() const
     {
