@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -193,8 +194,10 @@ void CSaveRecord::Remove(long id)
     Field(bytes, "gone");
     Field(bytes, id);
     // Lost in a crash, it only makes the next start look for a file that is gone.
-    if (Append(bytes, false))
-        --m_nLive;
+    if (Append(bytes, false) && --m_nLive == 0) {
+        // Nothing is listed any more: a long session's record stays small.
+        (void)::ftruncate(m_fd, static_cast<off_t>(std::char_traits<char>::length(kHeader)));
+    }
 }
 
 void CSaveRecord::Close()

@@ -136,8 +136,8 @@ TEST_F(SaveFileRecord, AKilledSaveIsCleanedUpByTheNextStart)
     }
 }
 
-// A save that ends, well or not, strikes its files off: no record is left behind, and nothing
-// is cleaned up after it.
+// A save that ends, well or not, strikes its files off: the record is emptied while its
+// process lives and is not left behind.
 TEST_F(SaveFileRecord, AFinishedSaveLeavesNoRecord)
 {
     for (const bool commit : {false, true}) {
@@ -152,6 +152,8 @@ TEST_F(SaveFileRecord, AFinishedSaveLeavesNoRecord)
                 if (commit)
                     save.Commit();
             }
+            // Kept open meanwhile, the record holds nothing but its header.
+            EXPECT_EQ(fs::file_size(CSaveRecord::Own().Path()), 16u) << commit << linked;
             CSaveRecord::Own().Close();
             EXPECT_TRUE(Entries(dir.file("scratch")).empty()) << commit << linked;
             EXPECT_EQ(dir.read("maps/map.txt"), commit ? "new" : "old");
