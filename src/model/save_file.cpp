@@ -1,7 +1,7 @@
 #include "model/save_file.h"
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -464,8 +464,7 @@ std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder)
             if (!IsOurLeftover(entry.path, entry.target, st))
                 continue;
             // The target untouched, or already whole with the new content: the copy is spare.
-            if (entry.kind == SaveRecordEntry::temporary ||
-                !entry.ready || entry.written) {
+            if (entry.kind == SaveRecordEntry::temporary || !entry.ready || entry.written) {
                 ::unlink(entry.path.c_str());
                 SyncFolder(entry.path);
                 continue;

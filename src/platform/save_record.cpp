@@ -43,7 +43,8 @@ bool IsRecordName(const std::string& name)
 {
     const std::string prefix = kPrefix;
     const std::string suffix = kSuffix;
-    return name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+    return name.size() > prefix.size() + suffix.size() &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
@@ -127,9 +128,9 @@ long CSaveRecord::Add(const SaveRecordEntry& entry)
         }
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             const std::string path = folder.Path() + "/" + RecordName();
-            const int fd = ::open(path.c_str(),
-                                  O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  0600);
+            const int fd =
+                ::open(path.c_str(),
+                       O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
@@ -246,7 +247,8 @@ bool ParseSaveRecord(const std::string& text, std::vector<SaveRecordEntry>& entr
             for (int k = 0; k < 6 && good; ++k)
                 good = ToNumber(fields[i + 5 + static_cast<std::size_t>(k)], numbers[k]);
             const char kind = good ? fields[i + 2][0] : 0;
-            if (!good || (kind != SaveRecordEntry::temporary && kind != SaveRecordEntry::oldContent))
+            if (!good ||
+                (kind != SaveRecordEntry::temporary && kind != SaveRecordEntry::oldContent))
                 return false;
             SaveRecordEntry e;
             e.id = static_cast<long>(id);
@@ -281,8 +283,9 @@ bool ParseSaveRecord(const std::string& text, std::vector<SaveRecordEntry>& entr
     return true;
 }
 
-void ForEachAbandonedSaveRecord(const CScratchFolder& folder,
-                                const std::function<void(const std::vector<SaveRecordEntry>&)>& handle)
+void ForEachAbandonedSaveRecord(
+    const CScratchFolder& folder,
+    const std::function<void(const std::vector<SaveRecordEntry>&)>& handle)
 {
     struct stat st {};
     if (::lstat(folder.Path().c_str(), &st) != 0)
@@ -316,8 +319,8 @@ void ForEachAbandonedSaveRecord(const CScratchFolder& folder,
         if (read) {
             text.resize(static_cast<std::size_t>(size.st_size));
             for (std::size_t done = 0; read && done < text.size();) {
-                const ssize_t n = ::pread(fd, text.data() + done, text.size() - done,
-                                          static_cast<off_t>(done));
+                const ssize_t n =
+                    ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
                 if (n < 0 && errno == EINTR)
                     continue;
                 read = n > 0;

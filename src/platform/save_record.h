@@ -80,5 +80,6 @@ bool ParseSaveRecord(const std::string& text, std::vector<SaveRecordEntry>& entr
 // removed. Records held by a live process are left alone, and so is anything that is not a
 // regular file of ours with one link. A missing folder holds none; a folder that fails
 // CScratchFolder::Check is not looked into.
-void ForEachAbandonedSaveRecord(const CScratchFolder& folder,
-                                const std::function<void(const std::vector<SaveRecordEntry>&)>& handle);
+void ForEachAbandonedSaveRecord(
+    const CScratchFolder& folder,
+    const std::function<void(const std::vector<SaveRecordEntry>&)>& handle);

@@ -162,7 +162,9 @@ void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
         for (const std::string& note : notes)
             text += (text.isEmpty() ? "" : "\n\n") + QString::fromLocal8Bit(note.c_str());
         MessageBox(m_pFrame.get(), text, AppTitle(), MB_OK | MB_ICONEXCLAMATION,
-                   [this, then = std::move(then)](int) mutable { OfferRecoveredMaps(std::move(then)); });
+                   [this, then = std::move(then)](int) mutable {
+                       OfferRecoveredMaps(std::move(then));
+                   });
         return;
     }
     OfferRecoveredMaps(std::move(then));

@@ -1,15 +1,15 @@
 #include "platform/save_record.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "model/save_file.h"
 #include "support/temp_dir.h"
