@@ -11,6 +11,7 @@
 
 #include "image/map_image.h"
 #include "model/map_file.h"
+#include "model/save_file.h"
 #include "platform/signal_cleanup.h"
 #include "terminal_progress.h"
 
@@ -439,6 +440,9 @@ int main(int argc, char** argv)
 
     InstallSignalCleanup();
     try {
+        // What a save of an earlier run left when it was killed goes first.
+        for (const std::string& note : CleanUpUnfinishedSaves(CScratchFolder::FromEnvironment()))
+            std::fprintf(stderr, "corvane-map: %s\n", note.c_str());
         CTerminalProgress progress;
         if (name == "new")
             return New(argv[2], argv[3], argv[4], progress);

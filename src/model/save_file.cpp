@@ -1,17 +1,21 @@
 #include "model/save_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
+
+std::atomic<bool> g_unnamedRefused{false};
 
 std::string FolderOf(const std::string& path)
 {
@@ -63,46 +67,76 @@ std::string TempPattern(const std::string& destination)
     return folder + "/." + name + ".XXXXXX";
 }
 
-// Names the unnamed file `fd` after the pattern's hidden name, trying again while the name
-// is taken; returns the name.
-std::string NameHidden(int fd, const std::string& destination, const std::string& target)
+std::string RandomHiddenName(const std::string& pattern, std::random_device& random)
 {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = pattern;
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+        name[i] = kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+// Names the unnamed file `fd` after the pattern's hidden name, trying again while the name
+// is taken; returns the name. With an `entry`, each name is listed in the process's record (its
+// id in `recordId`) before the file has it; a name held only for the instant of a rename is not.
+std::string NameHidden(int fd, const std::string& destination, const std::string& target,
+                       SaveRecordEntry* entry = nullptr, long* recordId = nullptr)
+{
     std::random_device random;
     const std::string pattern = TempPattern(destination);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = pattern;
-        for (std::size_t i = name.size() - 6; i < name.size(); ++i)
-            name[i] = kLetters[random() % (sizeof kLetters - 1)];
+        const std::string name = RandomHiddenName(pattern, random);
+        if (entry) {
+            entry->path = name;
+            *recordId = CSaveRecord::Own().Add(*entry);
+        }
         if (NameUnnamedFile(fd, name))
             return name;
-        if (errno != EEXIST)
-            throw CFileException::FromErrno(errno, target);
+        const int err = errno;
+        if (entry) {
+            CSaveRecord::Own().Remove(*recordId);
+            *recordId = -1;
+        }
+        if (err != EEXIST)
+            throw CFileException::FromErrno(err, target);
     }
     throw CFileException::FromErrno(EEXIST, target);
 }
 
 // A new file in the target's folder, unnamed where the file system allows (`path` stays
-// empty), else under a hidden name of the pattern (`path` names it).
+// empty), else under a hidden name of the pattern (`path` names it), listed in the process's
+// record as `entry` before it is made.
 int OpenFresh(const std::string& destination, const std::string& target, mode_t mode,
-              std::string& path)
+              std::string& path, SaveRecordEntry entry, long& recordId)
 {
     path.clear();
-    int fd = OpenUnnamedFile(FolderOf(destination), mode);
+    recordId = -1;
+    int fd = g_unnamedRefused ? -1 : OpenUnnamedFile(FolderOf(destination), mode);
+    if (g_unnamedRefused)
+        errno = EOPNOTSUPP;
     if (fd >= 0 || errno != EOPNOTSUPP) {
         if (fd < 0)
             throw CFileException::FromErrno(errno, target);
         return fd;
     }
-    std::string pattern = TempPattern(destination);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw CFileException::FromErrno(errno, target);
-    path = name.data();
-    return fd;
+    std::random_device random;
+    const std::string pattern = TempPattern(destination);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        entry.path = RandomHiddenName(pattern, random);
+        recordId = CSaveRecord::Own().Add(entry);
+        fd = ::open(entry.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            path = entry.path;
+            return fd;
+        }
+        const int err = errno;
+        CSaveRecord::Own().Remove(recordId);
+        recordId = -1;
+        if (err != EEXIST)
+            throw CFileException::FromErrno(err, target);
+    }
+    throw CFileException::FromErrno(EEXIST, target);
 }
 
 // Copies everything of `from` to `to`, both from their start; false with errno.
@@ -213,9 +247,17 @@ CSaveFile::CSaveFile(const std::string& target)
         OpenReplacement(existing.st_mode & 07777, static_cast<long long>(existing.st_gid));
 }
 
+void CSaveFile::SetUnnamedFilesRefused(bool refused)
+{
+    g_unnamedRefused = refused;
+}
+
 void CSaveFile::OpenReplacement(unsigned mode, long long group)
 {
-    const int fd = OpenFresh(m_destination, m_target, mode, m_tempPath);
+    SaveRecordEntry entry;
+    entry.kind = SaveRecordEntry::temporary;
+    entry.target = m_destination;
+    const int fd = OpenFresh(m_destination, m_target, mode, m_tempPath, entry, m_recordId);
     if (!m_tempPath.empty())
         m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
     m_file.Attach(fd, m_target);
@@ -225,6 +267,7 @@ void CSaveFile::OpenReplacement(unsigned mode, long long group)
         const int err = errno;
         if (!m_tempPath.empty())
             ::unlink(m_tempPath.c_str());  // no destructor runs for an unfinished constructor
+        CSaveRecord::Own().Remove(m_recordId);
         m_cleanup.reset();
         throw CFileException::FromErrno(err, m_target);
     }
@@ -247,27 +290,41 @@ void CSaveFile::OpenInPlace()
     m_oldTimes[1] = old.st_mtim;
 
     // The old content, whole and on disk, under a name of its own before the target is touched.
+    // Listed with the target's identity and times, so that the next start can put the old
+    // content back if this process dies with the target cut short.
+    SaveRecordEntry entry;
+    entry.kind = SaveRecordEntry::oldContent;
+    entry.target = m_destination;
+    entry.device = static_cast<unsigned long long>(old.st_dev);
+    entry.inode = static_cast<unsigned long long>(old.st_ino);
+    entry.times[0] = old.st_atim;
+    entry.times[1] = old.st_mtim;
     std::string named;
-    const int copy = OpenFresh(m_destination, m_target, 0600, named);
+    const int copy = OpenFresh(m_destination, m_target, 0600, named, entry, m_recordId);
     CFile backup;
     backup.Attach(copy, m_target);
     const auto fail = [&](int err) {
         backup.Close();
         if (!named.empty())
             ::unlink(named.c_str());
+        CSaveRecord::Own().Remove(m_recordId);
+        m_recordId = -1;
         throw CFileException::FromErrno(err, m_target);
     };
     if (!CopyContent(fd, copy) || ::fdatasync(copy) != 0)
         fail(errno);
     if (named.empty())
-        named = NameHidden(copy, m_destination, m_target);
+        named = NameHidden(copy, m_destination, m_target, &entry, &m_recordId);
     SyncFolder(m_destination);
     m_backupPath = named;
     backup.Close();
 
+    CSaveRecord::Own().Mark(m_recordId, CSaveRecord::ready);
     if (::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::unlink(m_backupPath.c_str());
+        CSaveRecord::Own().Remove(m_recordId);
+        m_recordId = -1;
         m_backupPath.clear();
         throw CFileException::FromErrno(err, m_target);
     }
@@ -282,6 +339,8 @@ CSaveFile::~CSaveFile()
             Restore();
         else if (!m_tempPath.empty())
             ::unlink(m_tempPath.c_str());
+        if (!IsInPlace())
+            CSaveRecord::Own().Remove(m_recordId);
     }
     m_cleanup.reset();
 }
@@ -299,6 +358,7 @@ void CSaveFile::Restore() noexcept
     // Unless the target is whole again, the copy is the only whole one: it stays.
     if (restored) {
         ::unlink(m_backupPath.c_str());
+        CSaveRecord::Own().Remove(m_recordId);
         SyncFolder(m_destination);
     }
     m_file.Close();
@@ -309,8 +369,10 @@ void CSaveFile::Commit()
     m_file.SyncData();
     if (IsInPlace()) {
         m_committed = true;
+        CSaveRecord::Own().Mark(m_recordId, CSaveRecord::written);
         m_file.Close();
         ::unlink(m_backupPath.c_str());
+        CSaveRecord::Own().Remove(m_recordId);
         SyncFolder(m_destination);
         return;
     }
@@ -331,6 +393,7 @@ void CSaveFile::CommitReplacement()
         throw CFileException::FromErrno(err, m_target);
     }
     m_committed = true;
+    CSaveRecord::Own().Remove(m_recordId);
     m_cleanup.reset();
     m_file.Close();
 
@@ -339,4 +402,85 @@ void CSaveFile::CommitReplacement()
     SyncFolder(m_destination);
     if (old >= 0)
         CloseAside(old);
+}
+
+namespace {
+
+bool IsHiddenNameFor(const std::string& path, const std::string& target)
+{
+    if (FolderOf(path) != FolderOf(target))
+        return false;
+    const std::string name = NameOf(path);
+    const std::string stem = NameOf(target);
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.')
+        return false;
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    // The target's name, or the start of it where the whole would not fit.
+    const std::string middle = name.substr(1, name.size() - 8);
+    return !middle.empty() && stem.compare(0, middle.size(), middle) == 0;
+}
+
+// Whether `path` is still a file a save of ours left: a regular file of ours with one link and
+// a hidden name of the pattern beside its target. Not followed if it is a link.
+bool IsOurLeftover(const std::string& path, const std::string& target, struct stat& st)
+{
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           st.st_nlink == 1 && IsHiddenNameFor(path, target);
+}
+
+// Writes the copy back into the target, which must still be the file the save wrote; true
+// once the target holds it on disk, with its old times.
+bool WriteBack(const SaveRecordEntry& entry, const struct stat& copyState)
+{
+    const int target = ::open(entry.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (target < 0)
+        return false;
+    const int copy = ::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat t {};
+    struct stat c {};
+    bool done = copy >= 0 && ::fstat(target, &t) == 0 && S_ISREG(t.st_mode) &&
+                static_cast<unsigned long long>(t.st_dev) == entry.device &&
+                static_cast<unsigned long long>(t.st_ino) == entry.inode &&
+                ::fstat(copy, &c) == 0 && c.st_dev == copyState.st_dev &&
+                c.st_ino == copyState.st_ino;
+    done = done && ::ftruncate(target, 0) == 0 && CopyContent(copy, target) &&
+           ::futimens(target, entry.times) == 0 && ::fdatasync(target) == 0;
+    if (copy >= 0)
+        ::close(copy);
+    ::close(target);
+    return done;
+}
+
+}  // namespace
+
+std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder)
+{
+    std::vector<std::string> told;
+    ForEachAbandonedSaveRecord(folder, [&](const std::vector<SaveRecordEntry>& entries) {
+        for (const SaveRecordEntry& entry : entries) {
+            struct stat st {};
+            if (!IsOurLeftover(entry.path, entry.target, st))
+                continue;
+            // The target untouched, or already whole with the new content: the copy is spare.
+            if (entry.kind == SaveRecordEntry::temporary || !entry.ready || entry.written) {
+                ::unlink(entry.path.c_str());
+                SyncFolder(entry.path);
+                continue;
+            }
+            if (WriteBack(entry, st)) {
+                ::unlink(entry.path.c_str());
+                SyncFolder(entry.path);
+                told.push_back("The file " + entry.target +
+                               " was left half-written by a save that did not finish; its old "
+                               "content has been put back.");
+            } else {
+                told.push_back("The file " + entry.target +
+                               " may be left half-written by a save that did not finish; its "
+                               "old content is kept in " + entry.path + ".");
+            }
+        }
+    });
+    return told;
 }

@@ -6,12 +6,14 @@
 // name and renamed over the target only when every write has succeeded. It has that name only
 // for the instant between the two, so a crash leaves nothing behind. Where the file system
 // cannot make unnamed files, a hidden named temporary is written instead (removed by the
-// signal cleanup when one is installed, as in corvane-map).
+// signal cleanup when one is installed, as in corvane-map, and listed in the process's
+// CSaveRecord, so that the next start removes it after a crash).
 //
 // A file that belongs to someone else, or has other hard links, is written in place, so that
 // it keeps its owner and every name sees the new content: its old content is first copied to a
 // hidden file beside it, which is removed when the save is done and copied back when it fails
-// or is given up. A crash meanwhile leaves that copy, the only whole one, for the user.
+// or is given up. A crash meanwhile leaves that copy, the only whole one; it is listed in the
+// process's CSaveRecord, so that the next start can put it back (CleanUpUnfinishedSaves).
 //
 // A symbolic link is written through, not replaced; an existing target keeps its permissions.
 // A target the user may not write is refused, and so is one without its owner's write
@@ -20,8 +22,10 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
+#include "platform/save_record.h"
 #include "platform/signal_cleanup.h"
 
 class CSaveFile {
@@ -44,6 +48,9 @@ public:
     // In place: the copy of the old content, for a writer that reads the target it replaces.
     const std::string& GetOldContentPath() const { return m_backupPath; }
 
+    // For tests: every save behaves as on a file system that cannot make unnamed files.
+    static void SetUnnamedFilesRefused(bool refused);
+
 private:
     // `group`: the target's group, to keep where the user may; -1 for a new file.
     void OpenReplacement(unsigned mode, long long group);
@@ -60,4 +67,18 @@ private:
     CFile m_file;
     std::unique_ptr<CSignalCleanup> m_cleanup;
     bool m_committed = false;
+    long m_recordId = -1;  // the named file's entry in the process's CSaveRecord
 };
+
+// Deals with the named files of saves whose process is gone, as their records list them (see
+// CSaveRecord): for the editor's start and each corvane-map command. A file is touched only when
+// it is still a regular file of ours with one link and a hidden name of the pattern, beside its
+// target; a symbolic link or anyone else's file stays.
+//
+// A hidden temporary is removed. A copy of a target's old content is removed when the target
+// was never cut (the copy was not whole yet) or held the new content whole; otherwise the
+// target may be cut short, and the copy is written back into it in place (keeping its owner,
+// its other names and its old times) and then removed. When the target is no longer the file
+// that was written, or cannot be written back, the copy stays where it is. Returns what the
+// user should hear of: each target put back, each copy kept, as a sentence.
+std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder);

@@ -13,6 +13,7 @@
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "model/save_file.h"
 #include "platform/file_exception.h"
 #include "platform/file_name.h"
 #include "res/resource.h"
@@ -158,6 +159,24 @@ bool CCorvaneApp::eventFilter(QObject* watched, QEvent* event)
 }
 
 void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
+{
+    // Files that saves of an editor killed meanwhile left beside their targets; a target put
+    // back, or a copy of its old content kept, is said before the maps are offered.
+    const std::vector<std::string> notes = CleanUpUnfinishedSaves(m_pDoc->ScratchFolder());
+    if (!notes.empty()) {
+        QString text;
+        for (const std::string& note : notes)
+            text += (text.isEmpty() ? "" : "\n\n") + QString::fromLocal8Bit(note.c_str());
+        MessageBox(m_pFrame.get(), text, AppTitle(), MB_OK | MB_ICONEXCLAMATION,
+                   [this, then = std::move(then)](int) mutable {
+                       OfferRecoveredMaps(std::move(then));
+                   });
+        return;
+    }
+    OfferRecoveredMaps(std::move(then));
+}
+
+void CCorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
 {
     auto maps = std::make_shared<std::vector<CRecoverableMap>>();
     try {

@@ -45,8 +45,10 @@ public:
     void OpenDocumentFile(const QString& path, std::function<void(bool opened)> then = {});
     // Offers each map left by an editor that ended without closing it, one after another, and
     // recovers the first one chosen as a job; `then` runs after, with whether one became the
-    // document.
+    // document. First the files left by saves of editors that were killed are dealt with
+    // (CleanUpUnfinishedSaves), and what the user must know of them is said.
     void OfferRecovery(std::function<void(bool recovered)> then);
+    void OfferRecoveredMaps(std::function<void(bool recovered)> then);
 
     // Ends the editor without a question, for a signal (status 128 + its number) or the end of
     // the session (0): the running job is cancelled as Cancel does, and once it has unwound the

@@ -762,6 +762,33 @@ TEST_F(AppTest, AScratchFolderOthersCanWriteInIsSaidAtStartAndLeftAlone)
     EXPECT_TRUE(std::filesystem::exists(ScratchDescriptionPath(left)));
 }
 
+// An editor killed while it wrote a map in place left the target cut short and a copy of its
+// old content; the next start writes the copy back, says so, and drops the copy and the record.
+TEST_F(AppTest, StartUpPutsBackAMapASaveLeftHalfWritten)
+{
+    TempDir maps;
+    maps.write("map.txt", "half");
+    maps.write(".map.txt.Ab3dEf", kSample);
+    struct stat st {};
+    ASSERT_EQ(::stat(maps.file("map.txt").c_str(), &st), 0);
+    std::string record = "corvane saves 1\n";
+    for (const std::string& field :
+         {std::string("add"), std::string("1"), std::string("c"), maps.file(".map.txt.Ab3dEf"),
+          maps.file("map.txt"), std::to_string(st.st_dev), std::to_string(st.st_ino),
+          std::string("1000000"), std::string("0"), std::string("2000000"), std::string("0"),
+          std::string("ready"), std::string("1")})
+        record += field + '\0';
+    const std::string recordPath = scratchDir.file("saves-0123456789abcdef.record");
+    scratchDir.write("saves-0123456789abcdef.record", record);
+
+    start();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("its old content has been put back"), std::string::npos) << boxes[0];
+    EXPECT_EQ(maps.read("map.txt"), kSample);
+    EXPECT_FALSE(std::filesystem::exists(maps.file(".map.txt.Ab3dEf")));
+    EXPECT_FALSE(std::filesystem::exists(recordPath));
+}
+
 TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
 {
     const struct {

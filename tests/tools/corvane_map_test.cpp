@@ -39,7 +39,8 @@ protected:
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::string tmpdir = "TMPDIR=" + (tmp.empty() ? dir.file("tmp") : tmp);
-        std::vector<char*> env{tmpdir.data(), nullptr};
+        std::string scratch = "CORVANE_SCRATCH_DIR=" + dir.file("scratch");
+        std::vector<char*> env{tmpdir.data(), scratch.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -76,6 +77,34 @@ protected:
 };
 
 const std::string kTrailer = "-1\n-1 -1 -1 -1\n";
+
+// A record left by a tool that was killed while it saved, as found by the next command: the
+// temporary it lists goes, with the record; a link under a listed name stays, and so does
+// what it points to.
+TEST_F(CorvaneMapTest, ACommandCleansUpAfterAKilledSave)
+{
+    ASSERT_EQ(::mkdir(dir.file("scratch").c_str(), 0700), 0);
+    dir.write("map.txt", "1 1\n.0\n");
+    dir.write(".map.txt.Ab3dEf", "half");
+    ASSERT_EQ(::symlink("map.txt", dir.file(".map.txt.Zz9yXw").c_str()), 0);
+    std::string record = "corvane saves 1\n";
+    int id = 0;
+    for (const char* name : {".map.txt.Ab3dEf", ".map.txt.Zz9yXw"}) {
+        for (const std::string& field : {std::string("add"), std::to_string(++id), std::string("t"),
+                                         dir.file(name), dir.file("map.txt")})
+            record += field + '\0';
+        for (int i = 0; i < 6; ++i)
+            record += std::string("0") + '\0';
+    }
+    dir.write("scratch/saves-0123456789abcdef.record", record);
+
+    const ToolRun r = run({"check", "map.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".map.txt.Ab3dEf")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".map.txt.Zz9yXw")));
+    EXPECT_EQ(dir.read("map.txt"), "1 1\n.0\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("scratch")));
+}
 
 TEST_F(CorvaneMapTest, NewWritesABlankMap)
 {
