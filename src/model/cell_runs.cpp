@@ -1,5 +1,6 @@
 #include "model/cell_runs.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -13,7 +14,98 @@ void AppendLiteral(const BYTE* cells, std::size_t count, std::vector<BYTE>& out)
     AppendCount(static_cast<std::uint64_t>(count) << 1, out);
     out.insert(out.end(), cells, cells + count);
 }
+using Word = std::uint64_t;
+constexpr std::size_t kWord = sizeof(Word);
+constexpr bool kLittle = std::endian::native == std::endian::little;
+static_assert(kLittle || std::endian::native == std::endian::big, "mixed-endian words");
+
+Word Load(const BYTE* p)
+{
+    Word w;
+    std::memcpy(&w, p, kWord);  // any alignment
+    return w;
+}
+
+// The lowest-addressed and highest-addressed byte of a word that is set in `diff` (nonzero).
+std::size_t FirstSetByte(Word diff)
+{
+    return static_cast<std::size_t>(kLittle ? std::countr_zero(diff) : std::countl_zero(diff)) / 8;
+}
+std::size_t LastSetByte(Word diff)
+{
+    return kWord - 1 -
+           static_cast<std::size_t>(kLittle ? std::countl_zero(diff) : std::countr_zero(diff)) / 8;
+}
 }  // namespace
+
+std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count)
+{
+    const BYTE value = cells[from];
+    const Word repeated = Word{value} * 0x0101010101010101ULL;
+    std::size_t i = from + 1;
+    // Four words a turn while no word differs, then one at a time to find the first that does.
+    while (count - i >= 4 * kWord) {
+        const Word d = (Load(cells + i) ^ repeated) | (Load(cells + i + kWord) ^ repeated) |
+                       (Load(cells + i + 2 * kWord) ^ repeated) |
+                       (Load(cells + i + 3 * kWord) ^ repeated);
+        if (d != 0)
+            break;
+        i += 4 * kWord;
+    }
+    while (count - i >= kWord) {
+        const Word d = Load(cells + i) ^ repeated;
+        if (d != 0)
+            return i + FirstSetByte(d);
+        i += kWord;
+    }
+    while (i < count && cells[i] == value)
+        ++i;
+    return i;
+}
+
+std::size_t EqualPrefix(const BYTE* a, const BYTE* b, std::size_t count)
+{
+    std::size_t i = 0;
+    while (count - i >= 4 * kWord) {
+        Word d = 0;
+        for (std::size_t k = 0; k < 4 * kWord; k += kWord)
+            d |= Load(a + i + k) ^ Load(b + i + k);
+        if (d != 0)
+            break;
+        i += 4 * kWord;
+    }
+    while (count - i >= kWord) {
+        const Word d = Load(a + i) ^ Load(b + i);
+        if (d != 0)
+            return i + FirstSetByte(d);
+        i += kWord;
+    }
+    while (i < count && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+std::size_t EqualSuffix(const BYTE* a, const BYTE* b, std::size_t count)
+{
+    std::size_t end = count;  // a[end, count) equals b[end, count)
+    while (end >= 4 * kWord) {
+        Word d = 0;
+        for (std::size_t k = kWord; k <= 4 * kWord; k += kWord)
+            d |= Load(a + end - k) ^ Load(b + end - k);
+        if (d != 0)
+            break;
+        end -= 4 * kWord;
+    }
+    while (end >= kWord) {
+        const Word d = Load(a + end - kWord) ^ Load(b + end - kWord);
+        if (d != 0)
+            return count - (end - kWord + LastSetByte(d) + 1);
+        end -= kWord;
+    }
+    while (end > 0 && a[end - 1] == b[end - 1])
+        --end;
+    return count - end;
+}
 
 void AppendCount(std::uint64_t value, std::vector<BYTE>& out)
 {
@@ -43,9 +135,7 @@ void AppendCellRuns(const BYTE* cells, std::size_t count, std::vector<BYTE>& out
     std::size_t literal = 0;  // where the cells not yet written as a repeat begin
     std::size_t i = 0;
     while (i < count) {
-        std::size_t same = i + 1;
-        while (same < count && cells[same] == cells[i])
-            ++same;
+        const std::size_t same = SameRunEnd(cells, i, count);
         if (same - i >= kShortestRepeat) {
             AppendLiteral(cells + literal, i - literal, out);
             AppendCount((static_cast<std::uint64_t>(same - i) << 1) | 1, out);

@@ -18,6 +18,13 @@ void AppendCount(std::uint64_t value, std::vector<BYTE>& out);
 // the number does not fit in 64 bits.
 const BYTE* ReadCount(const BYTE* p, const BYTE* end, std::uint64_t& value);
 
+// The end of the run of cells equal to cells[from]: the first index after `from` whose cell
+// differs, or `count`. Needs from < count. Compares eight bytes at a time.
+std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count);
+// How many of the first cells of a and b agree, and how many of the last; both at most count.
+std::size_t EqualPrefix(const BYTE* a, const BYTE* b, std::size_t count);
+std::size_t EqualSuffix(const BYTE* a, const BYTE* b, std::size_t count);
+
 // Appends the coding of `count` cells.
 void AppendCellRuns(const BYTE* cells, std::size_t count, std::vector<BYTE>& out);
 // Decodes exactly `count` cells from [p, end) into `cells`; returns the position after them, or

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -58,6 +59,127 @@ TEST(CellRunsTest, CodingsRoundTripAndStaySmall)
         EXPECT_EQ(ReadCellRuns(coded.data() + 1, end, back.data(), c.cells.size()), end) << c.what;
         EXPECT_EQ(std::vector<BYTE>(back.begin(), back.end() - 1), c.cells) << c.what;
         EXPECT_EQ(back.back(), 0x99) << c.what << ": written past the count";
+    }
+}
+
+// The coder as it was first written, one byte at a time: the wide coder must match it exactly.
+std::vector<BYTE> ReferenceCoding(const std::vector<BYTE>& cells)
+{
+    std::vector<BYTE> out;
+    std::size_t literal = 0;
+    const auto flush = [&](std::size_t end) {
+        if (end > literal) {
+            AppendCount(static_cast<std::uint64_t>(end - literal) << 1, out);
+            out.insert(out.end(), cells.begin() + literal, cells.begin() + end);
+        }
+    };
+    for (std::size_t i = 0; i < cells.size();) {
+        std::size_t same = i + 1;
+        while (same < cells.size() && cells[same] == cells[i])
+            ++same;
+        if (same - i >= 3) {
+            flush(i);
+            AppendCount((static_cast<std::uint64_t>(same - i) << 1) | 1, out);
+            out.push_back(cells[i]);
+            literal = same;
+        }
+        i = same;
+    }
+    flush(cells.size());
+    return out;
+}
+
+// Rows of every length up to 200 and a widest one, each shaped several ways, including a run
+// of every length from every offset so that runs begin and end on each side of every word.
+std::vector<std::vector<BYTE>> CoderRows()
+{
+    std::vector<std::vector<BYTE>> rows;
+    std::uint32_t seed = 7;
+    const auto random = [&seed](std::size_t n, unsigned values) {
+        std::vector<BYTE> cells(n);
+        for (auto& c : cells) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<BYTE>((seed >> 24) % values);
+        }
+        return cells;
+    };
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 200; ++n)
+        lengths.push_back(n);
+    lengths.push_back(45000);
+    for (const std::size_t n : lengths) {
+        rows.push_back(std::vector<BYTE>(n, 0x5A));                // uniform
+        rows.push_back(Varied(n, static_cast<std::uint32_t>(n)));  // no runs at all
+        rows.push_back(random(n, 2));                              // many short runs
+        rows.push_back(random(n, 256));                            // noise
+        std::vector<BYTE> stripes(n);                              // runs of 1, 2, 3, ...
+        for (std::size_t i = 0, len = 1, at = 0; i < n; ++i, ++at) {
+            if (at == len) {
+                at = 0;
+                ++len;
+            }
+            stripes[i] = static_cast<BYTE>(len & 1 ? 0xFF : 0x00);
+        }
+        rows.push_back(stripes);
+        if (n > 0) {
+            std::vector<BYTE> lastDiffers(n, 0x11);
+            lastDiffers.back() = 0x12;
+            rows.push_back(lastDiffers);
+        }
+    }
+    for (std::size_t n : {std::size_t{80}, std::size_t{200}}) {
+        for (std::size_t from = 0; from < 40; ++from) {
+            for (std::size_t len = 1; len <= 40; ++len) {
+                std::vector<BYTE> row = Varied(n, static_cast<std::uint32_t>(from * 41 + len));
+                std::fill(row.begin() + from, row.begin() + from + len, BYTE{0xC3});
+                rows.push_back(row);
+                std::vector<BYTE> tailRun = Varied(n, 3);
+                std::fill(tailRun.end() - from - len, tailRun.end() - from, BYTE{0xC3});
+                rows.push_back(tailRun);
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(CellRunsTest, TheWideCoderWritesWhatTheByteCoderWrote)
+{
+    for (const auto& row : CoderRows()) {
+        std::vector<BYTE> coded;
+        AppendCellRuns(row.data(), row.size(), coded);
+        ASSERT_EQ(coded, ReferenceCoding(row)) << "a row of " << row.size();
+    }
+}
+
+TEST(CellRunsTest, EqualEndsMatchAByteByByteCount)
+{
+    // Two rows that differ at the marked cells; the ends that agree are counted both ways.
+    struct Case {
+        std::size_t count;
+        std::vector<std::size_t> differ;
+    };
+    std::vector<Case> cases = {{0, {}},          {45000, {}},         {45000, {0}},
+                               {45000, {44999}}, {45000, {7, 44992}}, {45000, {22500}}};
+    for (std::size_t n = 1; n <= 200; ++n) {
+        cases.push_back({n, {}});
+        for (std::size_t at = 0; at < n; ++at)
+            cases.push_back({n, {at}});
+        if (n >= 2)
+            cases.push_back({n, {n / 3, n - 1 - n / 3}});
+    }
+    for (const auto& c : cases) {
+        const std::vector<BYTE> a = Varied(c.count, 11);
+        std::vector<BYTE> b = a;
+        for (const std::size_t at : c.differ)
+            b[at] ^= 0x80;
+        std::size_t head = 0;
+        while (head < c.count && a[head] == b[head])
+            ++head;
+        std::size_t tail = 0;
+        while (tail < c.count && a[c.count - 1 - tail] == b[c.count - 1 - tail])
+            ++tail;
+        EXPECT_EQ(EqualPrefix(a.data(), b.data(), c.count), head) << c.count;
+        EXPECT_EQ(EqualSuffix(a.data(), b.data(), c.count), tail) << c.count;
     }
 }
 
