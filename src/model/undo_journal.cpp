@@ -191,14 +191,13 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
         m_old.resize(static_cast<std::size_t>(n));
         m_store.GetRow(first, y, n, m_old.data());
         // Only the changed part is kept: a brush laid over what is there costs nothing.
-        int a = 0;
-        while (a < n && m_old[a] == inside[a])
-            ++a;
-        if (a == n)
+        const std::size_t un = static_cast<std::size_t>(n);
+        const std::size_t head = EqualPrefix(m_old.data(), inside, un);
+        if (head == un)
             return;
-        int b = n;
-        while (m_old[b - 1] == inside[b - 1])
-            --b;
+        const std::size_t tail = EqualSuffix(m_old.data() + head, inside + head, un - head);
+        const int a = static_cast<int>(head);
+        const int b = static_cast<int>(un - tail);
         AppendRecord(first + a, y, b - a, m_old.data() + a, inside + a);
         m_store.WriteRow(first + a, y, b - a, inside + a);  // compared just above
     } catch (const CFileException&) {
