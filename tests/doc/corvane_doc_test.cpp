@@ -353,6 +353,18 @@ TEST_F(DocTest, ADueSyncWaitsForTheDiskOffTheWindowsThread)
     EXPECT_EQ(static_cast<BYTE>(ReadFile(store.GetScratchPath()).at(5)), water);
 }
 
+TEST_F(DocTest, ABlankNewMapNeedsNoSync)
+{
+    newMap(3, 2);
+    EXPECT_FALSE(doc.GetMapStore().IsUnsynced());
+    // Its description is there before the first change.
+    const std::string scratch = doc.GetMapStore().GetScratchPath();
+    EXPECT_TRUE(std::filesystem::exists(ScratchDescriptionPath(scratch)));
+    const BYTE water = 0x04;
+    doc.GetMapStore().SetCell(0, 0, water);
+    EXPECT_TRUE(doc.GetMapStore().IsUnsynced());
+}
+
 TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
 {
     dir.write("good.txt", kSample);
