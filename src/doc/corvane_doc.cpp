@@ -124,7 +124,10 @@ CCorvaneDoc::CCorvaneDoc() : m_title(kUntitled)
     connect(&m_runner, &JobRunner::starting, this, [this] { emit busyChanged(true); });
 }
 
-CCorvaneDoc::~CCorvaneDoc() = default;
+CCorvaneDoc::~CCorvaneDoc()
+{
+    WaitForSync();
+}
 
 CMapStore& CCorvaneDoc::GetMapStore()
 {
@@ -156,8 +159,16 @@ bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)>
     connect(progress, &CWorkProgress::ended, this, &CCorvaneDoc::progressEnded,
             Qt::QueuedConnection);
     m_storeLent = lendStore;
+    if (m_sync.valid() && m_sync.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_sync = {};
     const bool started = m_runner.Start(
-        [work = std::move(work), progress] { work(*progress); },
+        [work = std::move(work), progress, sync = m_sync] {
+            // A job may swap or close the store: the sync still on its way ends first, on
+            // this worker, not on the UI thread.
+            if (sync.valid())
+                sync.wait();
+            work(*progress);
+        },
         [this, job, lendStore, finish = std::move(finish),
          then = std::move(then)](std::exception_ptr error) {
             m_storeLent = false;
@@ -464,17 +475,40 @@ void CCorvaneDoc::SyncScratch()
 {
     if (IsBusy())
         return;  // the job's own writes are synced by the job
-    try {
-        m_store.SyncIfDue(std::chrono::system_clock::now());
-    } catch (const CFileException&) {
-        // Only recovery is at stake here; the next write of the map reports the disk's trouble.
+    if (m_sync.valid()) {
+        if (m_sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;  // the last one is still on its way; this tick's waits for the next
+        m_sync = {};
     }
+    try {
+        std::optional<CScratchSync> sync = m_store.StartSyncIfDue(std::chrono::system_clock::now());
+        if (!sync)
+            return;
+        m_sync = std::async(std::launch::async, [sync = std::move(*sync)]() mutable {
+                     try {
+                         sync.Run();
+                     } catch (const CFileException&) {
+                         // Only recovery is at stake; the next write of the map reports the
+                         // disk's trouble.
+                     }
+                 }).share();
+    } catch (const CFileException&) {
+        // As above.
+    }
+}
+
+void CCorvaneDoc::WaitForSync()
+{
+    if (m_sync.valid())
+        m_sync.wait();
+    m_sync = {};
 }
 
 void CCorvaneDoc::SyncScratchNow()
 {
     if (IsBusy() || !m_store.HasMap())
         return;
+    WaitForSync();
     try {
         m_store.SyncNow();
     } catch (const CFileException&) {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -105,11 +106,15 @@ public:
     void SetJournalCap(std::uint64_t capBytes) { m_journalCap = capBytes; }
     const CUndoJournal& Journal() const { return m_journal; }
 
-    // Puts the changing map's scratch on disk when it is due; for a timer, cheap otherwise.
+    // Starts putting the changing map's scratch on disk when it is due, and returns at once:
+    // the syncer thread waits for the disk and then writes the description. For a timer, cheap
+    // otherwise; nothing while a job runs or the last sync is still on its way.
     void SyncScratch();
     // For an end that leaves the unsaved work to the next start: the scratch goes on disk now,
     // and its description too when it is behind. Nothing while a job runs.
     void SyncScratchNow();
+    // Waits for the sync SyncScratch started, if it is still on its way.
+    void WaitForSync();
     // The map's scratch and description outlive the document, for the next start to offer.
     void KeepForRecovery() { m_store.KeepForRecovery(); }
     const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
@@ -251,6 +256,9 @@ private:
     CChangedHexes m_changed;
     CMapStore m_standIn;  // what the UI thread sees while a job has m_store
     JobRunner m_runner;
+    // The sync SyncScratch started on the syncer thread (invalid: none). Only the UI thread
+    // touches it; a job waits for a copy of it before it starts its work.
+    std::shared_future<void> m_sync;
     std::unique_ptr<CWorkProgress> m_progress;  // the running job's
     bool m_storeLent = false;
     bool m_modified = false;  // the changed state last signalled

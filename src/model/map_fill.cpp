@@ -24,4 +24,6 @@ void FillBlankMap(CMapStore& store, CMapProgress* progress)
         block /= 2;
     }
     store.Flush();
+    // Blank cells are what a recovery reads where the scratch lacks them: nothing to sync.
+    store.SetSynced();
 }

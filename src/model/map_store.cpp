@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <unistd.h>
 
 #include "model/scratch_description.h"
 
@@ -132,10 +133,8 @@ void CMapStore::NoteChange()
     Describe(std::chrono::system_clock::now());
 }
 
-void CMapStore::Describe(std::chrono::system_clock::time_point when)
+CScratchDescription CMapStore::DescriptionAt(std::chrono::system_clock::time_point when) const
 {
-    if (m_scratchPath.empty())
-        return;
     CScratchDescription about;
     about.width = m_nWidth;
     about.height = m_nHeight;
@@ -143,10 +142,37 @@ void CMapStore::Describe(std::chrono::system_clock::time_point when)
     about.mapFile = m_mapFile;
     about.changed = std::chrono::system_clock::to_time_t(when);
     about.unsaved = m_bDirty;
+    return about;
+}
+
+void CMapStore::Describe(std::chrono::system_clock::time_point when)
+{
+    if (m_scratchPath.empty())
+        return;
+    const CScratchDescription about = DescriptionAt(when);
+    const std::lock_guard<std::mutex> hold(m_gate->lock);
+    // The newest: a sync's description still on its way is older and will be left out.
+    m_gate->written = ++m_gate->issued;
     try {
         about.Write(ScratchDescriptionPath(m_scratchPath));
     } catch (const CFileException&) {
         // Recovery is a safety net: its failure must not fail the work it protects.
+    }
+}
+
+void CScratchSync::Run()
+{
+    if (m_onSync)
+        m_onSync();
+    m_file->SyncData();
+    const std::lock_guard<std::mutex> hold(m_gate->lock);
+    if (m_order <= m_gate->written)
+        return;  // the store has described itself anew meanwhile
+    m_gate->written = m_order;
+    try {
+        m_about.Write(m_aboutPath);
+    } catch (const CFileException&) {
+        // As for Describe: recovery's failure must not fail the work it protects.
     }
 }
 
@@ -162,15 +188,43 @@ void CMapStore::MarkSaved(const std::string& path, const std::optional<CFileIden
 
 bool CMapStore::SyncIfDue(std::chrono::system_clock::time_point now)
 {
-    if (!m_bUnsynced || m_scratchPath.empty() || now < m_nextSync)
+    std::optional<CScratchSync> sync = StartSyncIfDue(now);
+    if (!sync)
         return false;
+    try {
+        sync->Run();
+    } catch (const CFileException&) {
+        // A sync that failed is due again.
+        m_bUnsynced = true;
+        m_nextSync = {};
+        throw;
+    }
+    return true;
+}
+
+std::optional<CScratchSync> CMapStore::StartSyncIfDue(std::chrono::system_clock::time_point now)
+{
+    if (!m_bUnsynced || m_scratchPath.empty() || now < m_nextSync)
+        return std::nullopt;
     Flush();
-    m_file.SyncData();
+    const int fd = ::dup(m_file.Handle());
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, m_scratchPath);
+    CScratchSync sync;
+    sync.m_file = std::make_shared<CFile>();
+    sync.m_file->Attach(fd, m_scratchPath);
+    sync.m_aboutPath = ScratchDescriptionPath(m_scratchPath);
     // The time of the last change, to within one interval.
-    Describe(now);
+    sync.m_about = DescriptionAt(now);
+    sync.m_gate = m_gate;
+    sync.m_onSync = m_onSync;
+    {
+        const std::lock_guard<std::mutex> hold(m_gate->lock);
+        sync.m_order = ++m_gate->issued;
+    }
     m_bUnsynced = false;
     m_nextSync = now + kScratchSyncInterval;
-    return true;
+    return sync;
 }
 
 void CMapStore::SyncNow()

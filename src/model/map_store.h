@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,37 @@
 
 // How often SyncIfDue puts a changing map on disk at most.
 inline constexpr std::chrono::seconds kScratchSyncInterval{5};
+
+// Orders the writes of one store's description between the threads that make them: a write
+// older than the last one made is left out.
+struct CDescriptionGate {
+    std::mutex lock;
+    std::uint64_t issued = 0;   // under `lock`
+    std::uint64_t written = 0;  // under `lock`
+};
+
+// A due sync taken from its store (CMapStore::StartSyncIfDue): Run waits for the scratch to
+// reach the disk, then writes the description that says when, on whatever thread calls it. It
+// works on a descriptor of its own and a copy of the description, so the store may go on
+// being written meanwhile; the caller keeps the store from being closed or swapped until Run
+// has ended, or a removed scratch would get its description back.
+class CScratchSync {
+public:
+    CScratchSync() = default;
+    CScratchSync(CScratchSync&&) = default;
+    CScratchSync& operator=(CScratchSync&&) = default;
+    // Throws CFileException.
+    void Run();
+
+private:
+    friend class CMapStore;
+    std::shared_ptr<CFile> m_file;  // a duplicate of the scratch's descriptor
+    std::string m_aboutPath;
+    CScratchDescription m_about;
+    std::uint64_t m_order = 0;
+    std::shared_ptr<CDescriptionGate> m_gate;
+    std::function<void()> m_onSync;
+};
 
 class CMapStore {
 public:
@@ -120,6 +153,18 @@ public:
     // and kScratchSyncInterval has passed since then; cheap otherwise, so a timer may call it
     // often. Returns whether it synced; throws CFileException.
     bool SyncIfDue(std::chrono::system_clock::time_point now);
+    // The first half of SyncIfDue, which does not wait for the disk: when a sync is due, writes
+    // out the appended bytes and hands back the rest for another thread to Run; the store
+    // counts as synced from here. Throws CFileException.
+    std::optional<CScratchSync> StartSyncIfDue(std::chrono::system_clock::time_point now);
+    // Whether the map has changed since its last sync (or its start) in a way that recovery
+    // would need on disk.
+    bool IsUnsynced() const { return m_bUnsynced; }
+    // The map as it stands needs no sync: a blank new map, which a crash cannot lose.
+    void SetSynced() { m_bUnsynced = false; }
+    // Called on the syncing thread just before each sync of the scratch waits for the disk.
+    // Stays with this store on Swap.
+    void SetSyncListener(std::function<void()> onSync) { m_onSync = std::move(onSync); }
     // As SyncIfDue, whatever the interval: the way out after a signal.
     void SyncNow();
     // The scratch and its description stay on disk when the store closes the map, to be offered
@@ -153,6 +198,8 @@ private:
     // lying inside the map; the write marks the map changed and tells the write listener.
     void ReadInside(std::uint64_t offset, BYTE* cells, std::size_t count);
     void WriteInside(std::uint64_t offset, const BYTE* cells, std::size_t count);
+    // The description as it would be written now, stamped `when`.
+    CScratchDescription DescriptionAt(std::chrono::system_clock::time_point when) const;
     // Writes the description for the scratch of its own, if it has one.
     void Describe(std::chrono::system_clock::time_point when);
 
@@ -164,6 +211,8 @@ private:
     std::string m_mapPath;
     std::optional<CFileIdentity> m_mapFile;
     std::function<void(int x, int y, int count)> m_onWrite;
+    std::function<void()> m_onSync;
+    std::shared_ptr<CDescriptionGate> m_gate = std::make_shared<CDescriptionGate>();
     bool m_bUnsynced = false;  // changed since the last sync
     bool m_bKeepOnClose = false;  // KeepForRecovery
     std::chrono::system_clock::time_point m_nextSync{};

@@ -190,7 +190,8 @@ int CMainFrame::OnCreate()
     });
 
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
-    // store decides when it is due, so the tick itself costs nothing.
+    // store decides when it is due and the document's syncer thread waits for the disk, so the
+    // tick itself costs nothing.
     auto* sync = new QTimer(this);
     connect(sync, &QTimer::timeout, &m_doc, &CCorvaneDoc::SyncScratch);
     sync->start(1000);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "framework/status_progress.h"
 #include "model/scratch_description.h"
@@ -314,6 +316,53 @@ TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
     open("map.txt");  // the file as saved
     EXPECT_EQ(flips, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocTest, ADueSyncWaitsForTheDiskOffTheWindowsThread)
+{
+    dir.write("map.txt", kSample);
+    open("map.txt");
+    CMapStore& store = doc.GetMapStore();
+    // Changed already, as after an undo past the save: the change itself describes nothing,
+    // so only the sync can.
+    store.SetDirty(true);
+    std::mutex lock;
+    std::vector<std::thread::id> syncers;
+    store.SetSyncListener([&] {
+        const std::lock_guard<std::mutex> hold(lock);
+        syncers.push_back(std::this_thread::get_id());
+    });
+    const BYTE water = 0x04;
+    store.SetCell(2, 1, water);
+    const std::string about = ScratchDescriptionPath(store.GetScratchPath());
+    ASSERT_FALSE(std::filesystem::exists(about));
+
+    doc.SyncScratch();
+    doc.WaitForSync();
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        ASSERT_EQ(syncers.size(), 1u);
+        EXPECT_NE(syncers[0], std::this_thread::get_id());
+    }
+    CScratchDescription told;
+    std::string problem;
+    ASSERT_TRUE(told.Read(about, problem)) << problem;
+    EXPECT_TRUE(told.unsaved);
+    EXPECT_EQ(told.width, 3);
+    EXPECT_EQ(told.mapPath, dir.file("map.txt"));
+    EXPECT_EQ(static_cast<BYTE>(ReadFile(store.GetScratchPath()).at(5)), water);
+}
+
+TEST_F(DocTest, ABlankNewMapNeedsNoSync)
+{
+    newMap(3, 2);
+    EXPECT_FALSE(doc.GetMapStore().IsUnsynced());
+    // Its description is there before the first change.
+    const std::string scratch = doc.GetMapStore().GetScratchPath();
+    EXPECT_TRUE(std::filesystem::exists(ScratchDescriptionPath(scratch)));
+    const BYTE water = 0x04;
+    doc.GetMapStore().SetCell(0, 0, water);
+    EXPECT_TRUE(doc.GetMapStore().IsUnsynced());
 }
 
 TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
