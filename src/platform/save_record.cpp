@@ -21,24 +21,6 @@ constexpr const char* kSuffix = ".record";
 // Far more than any session appends; a larger file is not one of ours.
 constexpr std::size_t kMaxRecord = 16 << 20;
 
-std::string RecordName()
-{
-    unsigned char bytes[8] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        const auto seed = static_cast<unsigned long long>(::getpid()) ^
-                          static_cast<unsigned long long>(::time(nullptr)) << 20;
-        for (std::size_t i = 0; i < sizeof bytes; ++i)
-            bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
-    }
-    std::string name = kPrefix;
-    char hex[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(hex, sizeof hex, "%02x", b);
-        name += hex;
-    }
-    return name + kSuffix;
-}
-
 bool IsRecordName(const std::string& name)
 {
     const std::string prefix = kPrefix;
@@ -127,7 +109,7 @@ long CSaveRecord::Add(const SaveRecordEntry& entry)
             return -1;
         }
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            const std::string path = folder.Path() + "/" + RecordName();
+            const std::string path = folder.Path() + "/" + RandomName(kPrefix, kSuffix);
             const int fd =
                 ::open(path.c_str(),
                        O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -78,23 +78,6 @@ void CheckScratch(int fd, const std::string& name)
         throw Refusal(name, "The scratch file has other hard links; it is not used.");
 }
 
-std::string UniqueStem()
-{
-    unsigned char bytes[8] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        // Without randomness the process id and the clock still give a name that O_EXCL checks.
-        const auto seed = static_cast<unsigned long long>(::getpid()) ^
-                          static_cast<unsigned long long>(::time(nullptr)) << 20;
-        for (std::size_t i = 0; i < sizeof bytes; ++i)
-            bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
-    }
-    char stem[32];
-    int n = std::snprintf(stem, sizeof stem, "map-");
-    for (unsigned char b : bytes)
-        n += std::snprintf(stem + n, sizeof stem - static_cast<std::size_t>(n), "%02x", b);
-    return stem;
-}
-
 }  // namespace
 
 CScratchFolder CScratchFolder::FromEnvironment()
@@ -137,7 +120,7 @@ bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
     try {
         Prepare();
         for (int attempt = 0;; ++attempt) {
-            name = m_path + "/" + UniqueStem() + kScratchSuffix;
+            name = m_path + "/" + RandomName("map-", kScratchSuffix);
             const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                   0600);
             if (fd < 0) {
@@ -301,4 +284,23 @@ void RemoveScratch(const std::string& scratchPath)
     ::unlink(ScratchDescriptionPath(scratchPath).c_str());
     ::unlink(ScratchDescriptionDraftPath(scratchPath).c_str());
     ::unlink(scratchPath.c_str());
+}
+
+std::string RandomName(const char* prefix, const char* suffix)
+{
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without randomness the process id and the clock still give a name that O_EXCL checks.
+        const auto seed = static_cast<unsigned long long>(::getpid()) ^
+                          static_cast<unsigned long long>(::time(nullptr)) << 20;
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string name = prefix;
+    char hex[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        name += hex;
+    }
+    return name + suffix;
 }

@@ -44,6 +44,9 @@ private:
 std::string ScratchDescriptionPath(const std::string& scratchPath);
 std::string ScratchDescriptionDraftPath(const std::string& scratchPath);
 
+// A name for a new file in the folder: the prefix, sixteen random hex digits, the suffix.
+std::string RandomName(const char* prefix, const char* suffix);
+
 // Creates a file in the scratch folder for writing: O_EXCL, O_NOFOLLOW, mode 0600. A leftover
 // at that name is removed first, but only when it is a regular file of ours with one link;
 // anything else is refused. Throws CFileException.

@@ -19,19 +19,11 @@
 #include "platform/file_name.h"
 #include "support/doc_harness.h"
 #include "support/gui_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class DocTest : public GuiTest {
 protected:
@@ -64,7 +56,7 @@ protected:
         return ReadFile(doc.GetMapStore().GetScratchPath());
     }
     // The names in the scratch folder.
-    std::vector<std::string> scratchFiles() const { return Entries(scratchDir.path()); }
+    std::vector<std::string> scratchFiles() const { return FolderEntries(scratchDir.path()); }
     CBigScrollView& view() { return frame.m_pView->view(); }
 
     CCorvaneDoc doc;
@@ -103,7 +95,7 @@ TEST_F(DocTest, ANewDocumentHasNoMapAndRefusesTheJobsThatNeedOne)
         EXPECT_FALSE(doc.IsBusy());
     }
     EXPECT_EQ(busy.count(), 0);
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{});
 }
 
 TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
@@ -399,7 +391,7 @@ TEST_F(DocTest, MapsAreBuiltAsideAndOnlyAWholeOneReplacesTheCurrentMap)
                                   std::filesystem::path(doc.GetMapStore().GetScratchPath())
                                       .filename()});
     // Nothing of the editor's is left in the folder it was started from.
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bad-cell.txt", "bad-header.txt",
+    EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"bad-cell.txt", "bad-header.txt",
                                                             "good.txt", "other.txt"}));
 }
 

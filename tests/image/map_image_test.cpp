@@ -142,15 +142,6 @@ TEST(MapImage, AStoppedPictureLeavesTheTargetAsItWas)
     EXPECT_EQ(files, 1) << "the half-written picture was left behind";
 }
 
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The picture has no name until it replaces the target: a kill meanwhile leaves nothing.
 TEST(MapImage, NoTemporaryNameIsSeenWhileThePictureIsWritten)
 {
@@ -158,14 +149,14 @@ TEST(MapImage, NoTemporaryNameIsSeenWhileThePictureIsWritten)
         const TempDir dir;
         if (existing)
             dir.write("m.png", "old");
-        const std::vector<std::string> before = Entries(dir.path());
+        const std::vector<std::string> before = FolderEntries(dir.path());
         MemoryMap map{300, 200, {}};
         CountingProgress progress;
-        progress.onReport = [&] { EXPECT_EQ(Entries(dir.path()), before) << existing; };
+        progress.onReport = [&] { EXPECT_EQ(FolderEntries(dir.path()), before) << existing; };
         WriteMapImage(dir.file("m.png"), map.Reader(), MapImageArea{0, 0, 300, 200, 1},
                       &progress);
         EXPECT_EQ(progress.positions.size(), 200u);
-        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"m.png"});
+        EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"m.png"});
         EXPECT_EQ(Read(dir.file("m.png")).height, 200);
     }
 }

@@ -18,15 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void SaveText(const std::string& path, const std::string& text)
 {
     CSaveFile save(path);
@@ -51,7 +42,7 @@ TEST(SaveFile, ReplacesTheTargetKeepingItsPermissions)
     SaveText(dir.file("map.txt"), "new");
     EXPECT_EQ(dir.read("map.txt"), "new");
     EXPECT_EQ(ModeOf(dir.file("map.txt")), 0640u);
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"map.txt"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"map.txt"});
 }
 
 TEST(SaveFile, NewFileGetsTheUsualPermissions)
@@ -72,7 +63,7 @@ TEST(SaveFile, WritesThroughASymbolicLink)
     SaveText(dir.file("link.txt"), "new");
     EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
     EXPECT_EQ(dir.read("real/map.txt"), "new");
-    EXPECT_EQ(Entries(dir.file("real")), std::vector<std::string>{"map.txt"});
+    EXPECT_EQ(FolderEntries(dir.file("real")), std::vector<std::string>{"map.txt"});
 }
 
 // Replaced, or written in place because another name shares the file: a save given up leaves
@@ -96,7 +87,7 @@ TEST(SaveFile, UncommittedSaveLeavesNothingBehind)
         }
         for (const std::string& name : names)
             EXPECT_EQ(dir.read(name), "old") << name << (linked ? ", linked" : "");
-        EXPECT_EQ(Entries(dir.path()), names);
+        EXPECT_EQ(FolderEntries(dir.path()), names);
     }
 }
 
@@ -137,7 +128,7 @@ TEST(SaveFile, RefusesAReadOnlyTargetEvenForRoot)
         }
         ::chmod(dir.file("map.txt").c_str(), 0600);
         EXPECT_EQ(dir.read("map.txt"), "old");
-        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"map.txt"});
+        EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"map.txt"});
         fs::remove(dir.file("map.txt"));
     }
     // Through a link the file finally named decides.
@@ -158,14 +149,14 @@ TEST(SaveFile, NamesOfEveryLegalLengthCanBeSaved)
         SaveText(dir.file(name), "first");
         SaveText(dir.file(name), "second");
         EXPECT_EQ(dir.read(name), "second") << length;
-        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{name});
+        EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{name});
         fs::remove(dir.file(name));
     }
     std::string wide;
     while (wide.size() + 2 <= 255)
         wide += "\xC3\xA9";
     SaveText(dir.file(wide), "x");
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{wide});
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{wide});
 }
 
 // The child saves a 100 x 100 map under a 4000-byte file-size limit: the write fails half-way.
@@ -205,7 +196,7 @@ TEST(SaveFile, FailedWriteLeavesTheTargetIntact)
         if (linked) {
             EXPECT_EQ(dir.read("other.txt"), old);
         }
-        EXPECT_EQ(Entries(dir.path()), names);
+        EXPECT_EQ(FolderEntries(dir.path()), names);
     }
 }
 
@@ -220,7 +211,7 @@ TEST(SaveFile, WrittenInPlaceTheOldContentStaysReadable)
     const MapLoadResult r = CopyMapFile(dir.file("map.txt"), dir.file("map.txt"), nullptr);
     EXPECT_EQ(r.status, MapLoadResult::loaded);
     EXPECT_EQ(dir.read("other.txt"), "2 1\n~1.F\n-1\n-1 -1 -1 -1\n");
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"map.txt", "other.txt"}));
+    EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"map.txt", "other.txt"}));
 
     const struct timespec old[2] = {{1000000, 0}, {2000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("map.txt").c_str(), old, 0), 0);
@@ -306,7 +297,7 @@ TEST_F(SaveFileOwners, ATargetTheUserMayNotWriteIsRefused)
         EXPECT_EQ(SaveAsUser("theirs.map"), 1) << std::oct << mode;
         EXPECT_EQ(dir.read("theirs.map"), "old");
         EXPECT_EQ(StatOf(dir.file("theirs.map")).st_uid, kOther);
-        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"theirs.map"});
+        EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"theirs.map"});
         fs::remove(dir.file("theirs.map"));
     }
 }
@@ -342,7 +333,7 @@ TEST_F(SaveFileOwners, AFileOfAnotherOwnerOrWithOtherNamesIsWrittenInPlace)
         EXPECT_EQ(st.st_ino, inode);
         for (const std::string& name : names)
             EXPECT_EQ(dir.read(name), "new") << name;
-        EXPECT_EQ(Entries(dir.path()), names);
+        EXPECT_EQ(FolderEntries(dir.path()), names);
         for (const std::string& name : names)
             fs::remove(dir.file(name));
     }

@@ -18,15 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Every save of this program keeps its record in a scratch folder of the program's own, never
 // in the user's.
 class PrivateScratchFolder : public ::testing::Environment {
@@ -119,16 +110,16 @@ TEST_F(SaveFileRecord, AKilledSaveIsCleanedUpByTheNextStart)
             save->File().Write("half", 4);
         });
         ASSERT_GT(child, 0);
-        EXPECT_EQ(Entries(dir.file("maps")).size(), names.size() + 1);
-        EXPECT_EQ(Entries(dir.file("scratch")).size(), 1u);
+        EXPECT_EQ(FolderEntries(dir.file("maps")).size(), names.size() + 1);
+        EXPECT_EQ(FolderEntries(dir.file("scratch")).size(), 1u);
         EXPECT_TRUE(Clean().empty());
-        EXPECT_EQ(Entries(dir.file("maps")).size(), names.size() + 1) << "the owner is alive";
+        EXPECT_EQ(FolderEntries(dir.file("maps")).size(), names.size() + 1) << "the owner is alive";
         Kill(child);
 
         const std::vector<std::string> told = Clean();
         EXPECT_EQ(told.size(), inPlace ? 1u : 0u);
-        EXPECT_EQ(Entries(dir.file("maps")), names);
-        EXPECT_TRUE(Entries(dir.file("scratch")).empty());
+        EXPECT_EQ(FolderEntries(dir.file("maps")), names);
+        EXPECT_TRUE(FolderEntries(dir.file("scratch")).empty());
         for (const std::string& name : names)
             EXPECT_EQ(dir.read("maps/" + name), "old content") << name;
         for (const std::string& name : names)
@@ -155,7 +146,7 @@ TEST_F(SaveFileRecord, AFinishedSaveLeavesNoRecord)
             // Kept open meanwhile, the record holds nothing but its header.
             EXPECT_EQ(fs::file_size(CSaveRecord::Own().Path()), 16u) << commit << linked;
             CSaveRecord::Own().Close();
-            EXPECT_TRUE(Entries(dir.file("scratch")).empty()) << commit << linked;
+            EXPECT_TRUE(FolderEntries(dir.file("scratch")).empty()) << commit << linked;
             EXPECT_EQ(dir.read("maps/map.txt"), commit ? "new" : "old");
             fs::remove(Map("map.txt"));
             fs::remove(Map("other.txt"));
@@ -247,7 +238,7 @@ TEST_F(SaveFileRecord, OnlyOurOwnLeftoversAreTouched)
             ::stat(Map("map.txt").c_str(), &st);
             EXPECT_EQ(st.st_mtim.tv_sec, 2000000) << "the old times come back too";
         }
-        EXPECT_TRUE(Entries(dir.file("scratch")).empty());
+        EXPECT_TRUE(FolderEntries(dir.file("scratch")).empty());
         fs::remove(listed);
         fs::remove(dir.file("second"));
     }

@@ -17,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (fs::exists(folder))
-        for (const auto& e : fs::directory_iterator(folder))
-            names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Stops the work at the first position at or past `stopAt` while `text` is shown; `onReport`
 // sees every position reported before.
 class CStopAt : public CMapProgress {
@@ -107,7 +97,7 @@ protected:
         else
             CopyMapFile(dir.file("in.txt"), dir.file("map.txt"), progress);
     }
-    std::vector<std::string> Files() const { return Entries(dir.path()); }
+    std::vector<std::string> Files() const { return FolderEntries(dir.path()); }
     // The file a save is writing, through this process's descriptor of it: it has no name
     // while it is written. Empty when there is none.
     std::string WrittenFile() const
@@ -238,7 +228,7 @@ TEST_F(WorkCancelTest, AStoppedLoadOrNewLeavesNoScratch)
         {"new", "Creating Map...", kWidth * kHeight / 2},
         {"new", "Creating Map...", kWidth * kHeight},
     };
-    const std::vector<std::string> before = Entries(folder.Path());
+    const std::vector<std::string> before = FolderEntries(folder.Path());
     ASSERT_EQ(before,
               std::vector<std::string>{fs::path(store.GetScratchPath()).filename().string()});
     for (const auto& r : rows) {
@@ -256,7 +246,7 @@ TEST_F(WorkCancelTest, AStoppedLoadOrNewLeavesNoScratch)
             }
             EXPECT_TRUE(progress.stopped) << r.name << " " << r.stopAt;
         }
-        EXPECT_EQ(Entries(folder.Path()), before) << r.name << " " << r.stopAt;
+        EXPECT_EQ(FolderEntries(folder.Path()), before) << r.name << " " << r.stopAt;
     }
     EXPECT_EQ(store.GetLength(), static_cast<std::uint64_t>(kWidth) * kHeight);
 }

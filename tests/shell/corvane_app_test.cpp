@@ -27,6 +27,7 @@
 #include "platform/file_name.h"
 #include "shell/recover_map_dlg.h"
 #include "shell_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -870,15 +871,6 @@ TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
     }
 }
 
-// The names in a folder, hidden ones too.
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 // A name on the command line opens by its own bytes, also those that are not UTF-8: once it
 // has opened, the file is in the recent files. The name is handed over by a shell, since
 // QProcess would pass it as UTF-8 text.
@@ -968,7 +960,7 @@ TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
     ASSERT_TRUE(editor.waitForStarted());
     // Its scratch shows that the map is being read, with the signals already the editor's.
     const auto hasScratch = [&scratch] {
-        return std::filesystem::exists(scratch) && !FilesIn(scratch).empty();
+        return std::filesystem::exists(scratch) && !FolderEntries(scratch).empty();
     };
     for (int round = 0; round < 3000 && editor.state() == QProcess::Running && !hasScratch();
          ++round)
@@ -980,8 +972,8 @@ TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.exitCode(), 128 + SIGTERM);
     // Nothing unsaved: the scratch went as at a clean exit, and nothing was left by the map.
-    EXPECT_EQ(FilesIn(scratch), std::vector<std::string>{});
-    EXPECT_EQ(FilesIn(maps), std::vector<std::string>{"big.map"});
+    EXPECT_EQ(FolderEntries(scratch), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(maps), std::vector<std::string>{"big.map"});
 }
 
 TEST_F(AppTest, AboutBox)

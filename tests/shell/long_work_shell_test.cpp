@@ -17,6 +17,7 @@
 #include "res/string_table.h"
 #include "shell/map_file_watcher.h"
 #include "shell_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -299,16 +300,6 @@ TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
     }
 }
 
-// The names in a folder, hidden ones too.
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextStart)
 {
     start();
@@ -330,7 +321,7 @@ TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextSt
     // Cancelled as Cancel does: the old file as it was, no temporary beside it.
     EXPECT_FALSE(saved);
     EXPECT_TRUE(ReadFile(dir.file("map.txt")) == onDisk);
-    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"map.txt"});
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"map.txt"});
     // The editor would end with 128 + 15, its scratch left with a description that offers the
     // work back.
     EXPECT_EQ(status, 128 + SIGTERM);

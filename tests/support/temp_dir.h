@@ -2,6 +2,7 @@
 // A private folder for one test, removed with everything in it when the test ends.
 
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -22,3 +23,5 @@ private:
 
 // The bytes of the file at `path`, empty when there is none.
 std::string ReadFile(const std::string& path);
+// The names in a folder, hidden ones too, sorted; none when the folder is not there.
+std::vector<std::string> FolderEntries(const std::string& folder);
