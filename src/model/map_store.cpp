@@ -36,11 +36,22 @@ void CMapStore::DropFile()
 {
     // Unwritten appends go with the file: they belong to the map being given up.
     m_pending.clear();
-    m_file.Close();
-    // Unlinked once closed, so that its disk space is given back at once; unless it is kept
-    // for the next start, as a crash would leave it.
-    if (!m_scratchPath.empty() && !m_bKeepOnClose)
+    // Unlinked at once, so that its disk space is given back; unless it is kept for the next
+    // start, as a crash would leave it. The description goes first, so no crash can leave an
+    // offer of what follows. Then emptied, here: a reader that still has it open (the
+    // overview) would otherwise hold its blocks, and giving back two gigabytes takes most of a
+    // second on whichever thread closes the last descriptor, there the UI thread.
+    if (!m_scratchPath.empty() && !m_bKeepOnClose) {
         RemoveScratch(m_scratchPath);
+        if (m_file.IsOpen()) {
+            try {
+                m_file.SetLength(0);
+            } catch (const CFileException&) {
+                // The space comes back with the last descriptor instead.
+            }
+        }
+    }
+    m_file.Close();
     m_bKeepOnClose = false;
     m_scratchPath.clear();
     m_mapPath.clear();

@@ -109,6 +109,33 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
     EXPECT_TRUE(Names().empty());
 }
 
+// The overview reads the scratch through a descriptor of its own; the store's removal must
+// free the space itself, not leave that to whoever closes the last descriptor.
+TEST_F(MapScratchTest, AReaderStillOpenHoldsNoSpaceOfARemovedScratch)
+{
+    CMapStore store;
+    Blank(store, 300, 200);
+    CFile reader;
+    ASSERT_TRUE(reader.Open(store.GetScratchPath(), CFile::modeRead));
+    struct stat st {};
+    ASSERT_EQ(::fstat(reader.Handle(), &st), 0);
+    EXPECT_EQ(st.st_size, 300 * 200);
+
+    store.Close();
+    ASSERT_EQ(::fstat(reader.Handle(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_TRUE(Names().empty());
+
+    // Kept for the next start, it keeps its cells.
+    CMapStore kept;
+    Blank(kept, 3, 2);
+    kept.SetCell(0, 0, 0x04);
+    const std::string path = kept.GetScratchPath();
+    kept.KeepForRecovery();
+    kept.Close();
+    EXPECT_EQ(fs::file_size(path), 6u);
+}
+
 TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
 {
     dir.write("map.txt", "3 1\n.0.0.0\n");
