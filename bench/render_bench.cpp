@@ -128,6 +128,7 @@ void EncodeWithLibpng(const std::string& path, const std::vector<std::vector<png
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_mem_level(png, 7);
     png_set_compression_buffer_size(png, 1 << 20);
     png_write_info(png, info);
     for (int y = 0; y < g_side; ++y)
@@ -139,7 +140,8 @@ void EncodeWithLibpng(const std::string& path, const std::vector<std::vector<png
 }
 
 // libpng by itself, one thread, the rows ready in memory: a png_write_row loop with the
-// compression the picture uses (fastest level, run-length matching, no filter), to a file.
+// compression the picture uses (fastest level, run-length matching, hash table of memory
+// level 7, no filter), to a file.
 void BM_Libpng(benchmark::State& state, std::string path)
 {
     const auto& index = MapImagePaletteIndex();

@@ -2,6 +2,9 @@
 
 #include <sched.h>
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -99,15 +102,69 @@ void ToPaletteEntries(BYTE* bytes, std::size_t count)
         bytes[i] = index[bytes[i]];
 }
 
+// Adler-32 of `count` bytes after `adler`, as zlib's adler32 gives it, sixteen bytes a step:
+// zlib's own goes a byte at a time, a fifth of a band's packing on one thread.
+std::uint32_t Adler32(std::uint32_t adler, const unsigned char* bytes, std::size_t count)
+{
+    constexpr std::uint32_t kBase = 65521;
+    // The most bytes before the sums must be reduced: zlib's NMAX, in whole blocks of 16.
+    constexpr std::size_t kMostBlocks = 5552 / 16;
+    std::uint64_t s1 = adler & 0xFFFF;
+    std::uint64_t s2 = adler >> 16;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (count >= 16) {
+        const std::size_t blocks = std::min(count / 16, kMostBlocks);
+        count -= blocks * 16;
+        __m128i sums = zero;      // the bytes' sum so far
+        __m128i before = zero;    // that sum at the start of each block, added up
+        __m128i weighted = zero;  // each block's bytes times 16 .. 1
+        for (std::size_t k = 0; k < blocks; ++k, bytes += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            before = _mm_add_epi32(before, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(block, zero));
+            weighted = _mm_add_epi32(
+                weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(block, zero), weightsLow),
+                                        _mm_madd_epi16(_mm_unpackhi_epi8(block, zero), weightsHigh)));
+        }
+        alignas(16) std::uint32_t lanes[3][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), before);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+        const std::uint64_t sum = std::uint64_t{lanes[0][0]} + lanes[0][1] + lanes[0][2] + lanes[0][3];
+        const std::uint64_t sumBefore = std::uint64_t{lanes[1][0]} + lanes[1][1] + lanes[1][2] + lanes[1][3];
+        const std::uint64_t sumWeighted = std::uint64_t{lanes[2][0]} + lanes[2][1] + lanes[2][2] + lanes[2][3];
+        s2 = (s2 + 16 * blocks * s1 + 16 * sumBefore + sumWeighted) % kBase;
+        s1 = (s1 + sum) % kBase;
+    }
+#endif
+    while (count > 0) {
+        const std::size_t take = std::min<std::size_t>(count, 5552);
+        count -= take;
+        for (std::size_t i = 0; i < take; ++i) {
+            s1 += bytes[i];
+            s2 += s1;
+        }
+        bytes += take;
+        s1 %= kBase;
+        s2 %= kBase;
+    }
+    return static_cast<std::uint32_t>(s2 << 16 | s1);
+}
+
 // Maps are long runs of few colours: run-length matching at the fastest level compresses them
-// well at the speed of reading the map, where the default level is many times slower. Each
+// well at the speed of reading the map, where the default level is many times slower; half
+// the default hash table, which run-length matching never reads but deflate slides all the
+// same, gives the same bytes sooner. Each
 // band is a raw stream of its own; all but the last end on a byte boundary with a sync flush,
 // so that the bands joined make one stream.
 class CDeflater {
 public:
     CDeflater()
     {
-        if (deflateInit2(&m_stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK)
+        if (deflateInit2(&m_stream, 1, Z_DEFLATED, -MAX_WBITS, 7, Z_RLE) != Z_OK)
             throw std::bad_alloc();
     }
     ~CDeflater() { deflateEnd(&m_stream); }
@@ -134,8 +191,7 @@ public:
             m_stream.avail_out == 0)
             throw std::bad_alloc();
         band.packedSize = bound - m_stream.avail_out;
-        band.adler = adler32(adler32(0, nullptr, 0), band.raw.data(),
-                             static_cast<uInt>(band.raw.size()));
+        band.adler = Adler32(1, band.raw.data(), band.raw.size());
     }
 
 private:
