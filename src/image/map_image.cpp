@@ -68,6 +68,9 @@ constexpr std::size_t kBandBytes = std::size_t{1} << 19;
 // Bands read ahead of the file for each thread: enough to keep every thread busy while the
 // reader or the disk stalls, few enough that memory stays flat however large the map.
 constexpr int kBandsPerThread = 3;
+// Far more than reading a map can feed: a machine of many more processors gains nothing from
+// them and would only hold more bands.
+constexpr int kMostThreads = 32;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 // Rows of scanlines, each a filter byte and then the pixels: read as cell values, turned into
@@ -392,6 +395,7 @@ void WriteMapImage(const std::string& path, const MapRowReader& readRow,
 {
     if (threads <= 0)
         threads = MapImageThreads();
+    threads = std::min(threads, kMostThreads);
     const int n = area.hexesPerPixel;
     const int pixelWidth = area.PixelWidth();
     const int pixelHeight = area.PixelHeight();
