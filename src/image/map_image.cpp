@@ -2,8 +2,9 @@
 
 #include <sched.h>
 #include <zlib.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#define CORVANE_SHUFFLED_INDEX 1
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -87,20 +88,71 @@ struct Band {
     std::exception_ptr error;
 };
 
-// Cell values to palette entries in place, eight at a time: one load and one store a word and
-// a table look-up a byte, with no branch but the loop's.
+// The palette entry by the cell's low four bits (its terrain), one value below an elevation
+// and another from it on, as each terrain's colour is (water turns deep from elevation 2): so
+// sixteen cells at a time become entries by byte shuffles. Found from the table, so that
+// only a table of that shape takes this way.
+struct SteppedIndex {
+    bool holds = false;
+    alignas(16) std::array<BYTE, 16> below{};
+    alignas(16) std::array<BYTE, 16> from{};
+    alignas(16) std::array<BYTE, 16> lastBelow{};  // the step's elevation less one, 15 for none
+
+    explicit SteppedIndex(const std::array<BYTE, 256>& index)
+    {
+        for (int terrain = 0; terrain < 16; ++terrain) {
+            int step = 1;
+            while (step < 16 && index[step << 4 | terrain] == index[terrain])
+                ++step;
+            below[terrain] = index[terrain];
+            from[terrain] = index[(step & 15) << 4 | terrain];
+            lastBelow[terrain] = static_cast<BYTE>(step - 1);
+            for (int elevation = step; elevation < 16; ++elevation)
+                if (index[elevation << 4 | terrain] != from[terrain])
+                    return;
+        }
+        holds = true;
+    }
+};
+
+#ifdef CORVANE_SHUFFLED_INDEX
+// Sixteen cells a step: each half of the byte picks from a sixteen-entry table by a shuffle,
+// and the elevation against the step chooses between the two, with no branch.
+__attribute__((target("ssse3"))) std::size_t ShuffleToEntries(const SteppedIndex& stepped,
+                                                             BYTE* bytes, std::size_t count)
+{
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i below = _mm_load_si128(reinterpret_cast<const __m128i*>(stepped.below.data()));
+    const __m128i from = _mm_load_si128(reinterpret_cast<const __m128i*>(stepped.from.data()));
+    const __m128i lastBelow =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(stepped.lastBelow.data()));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i terrain = _mm_and_si128(cells, low);
+        const __m128i elevation = _mm_and_si128(_mm_srli_epi16(cells, 4), low);
+        const __m128i past = _mm_cmpgt_epi8(elevation, _mm_shuffle_epi8(lastBelow, terrain));
+        const __m128i entries =
+            _mm_or_si128(_mm_and_si128(past, _mm_shuffle_epi8(from, terrain)),
+                         _mm_andnot_si128(past, _mm_shuffle_epi8(below, terrain)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), entries);
+    }
+    return i;
+}
+#endif
+
+// Cell values to palette entries in place, by shuffles where the processor and the table
+// allow, else a table look-up a byte.
 void ToPaletteEntries(BYTE* bytes, std::size_t count)
 {
-    const BYTE* const index = Palette().index.data();
+    const auto& index = Palette().index;
     std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        std::uint64_t entries = 0;
-        for (int k = 0; k < 8; ++k)
-            entries |= std::uint64_t{index[(word >> (8 * k)) & 0xFF]} << (8 * k);
-        std::memcpy(bytes + i, &entries, 8);
-    }
+#ifdef CORVANE_SHUFFLED_INDEX
+    static const SteppedIndex stepped(index);
+    static const bool shuffles = stepped.holds && __builtin_cpu_supports("ssse3");
+    if (shuffles)
+        i = ShuffleToEntries(stepped, bytes, count);
+#endif
     for (; i < count; ++i)
         bytes[i] = index[bytes[i]];
 }
