@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,26 +89,43 @@ void BM_Tool(benchmark::State& state, std::vector<std::string> args)
             state.SkipWithError("corvane-map failed");
 }
 
-// The tool pinned to the first processor this process may use, as `taskset -c` would: the
-// child inherits the affinity.
+// This process, and so the children it starts, pinned for the scope to the first processor it
+// may use, as `taskset -c` would pin them.
+class CPinnedToOneCore {
+public:
+    CPinnedToOneCore()
+    {
+        if (sched_getaffinity(0, sizeof m_all, &m_all) != 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~CPinnedToOneCore()
+    {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_all, &m_all);
+    }
+    bool Pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_all{};
+    bool m_pinned = false;
+};
+
 void BM_ToolOnOneCore(benchmark::State& state, std::vector<std::string> args)
 {
-    cpu_set_t all;
-    if (sched_getaffinity(0, sizeof all, &all) != 0)
-        return state.SkipWithError("no affinity");
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    if (sched_setaffinity(0, sizeof one, &one) != 0)
+    const CPinnedToOneCore pin;
+    if (!pin.Pinned())
         return state.SkipWithError("cannot pin");
     for (auto _ : state)
         if (!RunTool(args, true))
             state.SkipWithError("corvane-map failed");
-    sched_setaffinity(0, sizeof all, &all);
 }
 
 // One picture through libpng, rows from `pixels`. Nothing here outlives a long jump: an
@@ -142,7 +160,7 @@ void EncodeWithLibpng(const std::string& path, const std::vector<std::vector<png
 // libpng by itself, one thread, the rows ready in memory: a png_write_row loop with the
 // compression the picture uses (fastest level, run-length matching, hash table of memory
 // level 7, no filter), to a file.
-void BM_Libpng(benchmark::State& state, std::string path)
+void BM_Libpng(benchmark::State& state, std::string path, bool oneCore)
 {
     const auto& index = MapImagePaletteIndex();
     std::vector<std::vector<png_byte>> pixels;
@@ -160,6 +178,10 @@ void BM_Libpng(benchmark::State& state, std::string path)
                                 static_cast<png_byte>(GetGValue(full[cell])),
                                 static_cast<png_byte>(GetBValue(full[cell]))};
     }
+    // On the processor the one-core render runs on, so that both share what else runs there.
+    std::optional<CPinnedToOneCore> pin;
+    if (oneCore)
+        pin.emplace();
     for (auto _ : state)
         EncodeWithLibpng(path, pixels, palette, colours);
 }
@@ -208,7 +230,9 @@ int main(int argc, char** argv)
               std::vector<std::string>{"render", g_map, png, "--hexes-per-pixel", "8"}),
           benchmark::RegisterBenchmark("render_one_core", BM_ToolOnOneCore,
                                        std::vector<std::string>{"render", g_map, png}),
-          benchmark::RegisterBenchmark("libpng", BM_Libpng, dir.file("libpng.png")),
+          benchmark::RegisterBenchmark("libpng", BM_Libpng, dir.file("libpng.png"), false),
+          benchmark::RegisterBenchmark("libpng_one_core", BM_Libpng, dir.file("libpng.png"),
+                                       true),
           benchmark::RegisterBenchmark("writer", BM_Writer, dir.file("writer.png"), 0),
           benchmark::RegisterBenchmark("writer_one_thread", BM_Writer, dir.file("writer.png"),
                                        1)})
@@ -220,11 +244,12 @@ int main(int argc, char** argv)
 
     auto& ms = reporter.m_ms;
     for (const char* name : {"check", "render", "render_blocks", "render_one_core", "libpng",
-                             "writer", "writer_one_thread"})
+                             "libpng_one_core", "writer", "writer_one_thread"})
         std::printf("BENCH %s_%dx%d %.1f ms\n", name, side, side, ms[name]);
     std::printf("RATIO render_vs_check %.2f\n", ms["render"] / ms["check"]);
     std::printf("RATIO render_vs_libpng %.2f\n", ms["render"] / ms["libpng"]);
-    std::printf("RATIO render_one_core_vs_libpng %.2f\n", ms["render_one_core"] / ms["libpng"]);
+    std::printf("RATIO render_one_core_vs_libpng %.2f\n",
+                ms["render_one_core"] / ms["libpng_one_core"]);
     std::printf("RATIO writer_vs_libpng %.2f\n", ms["writer"] / ms["libpng"]);
     std::printf("RATIO writer_one_thread_vs_libpng %.2f\n",
                 ms["writer_one_thread"] / ms["libpng"]);
