@@ -139,8 +139,8 @@ void EncodeWithLibpng(const std::string& path, const std::vector<std::vector<png
     if (!f || !png || !info || setjmp(png_jmpbuf(png)))
         std::abort();
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(g_side), static_cast<png_uint_32>(g_side),
-                 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(g_side), static_cast<png_uint_32>(g_side), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, colours);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -231,11 +231,9 @@ int main(int argc, char** argv)
           benchmark::RegisterBenchmark("render_one_core", BM_ToolOnOneCore,
                                        std::vector<std::string>{"render", g_map, png}),
           benchmark::RegisterBenchmark("libpng", BM_Libpng, dir.file("libpng.png"), false),
-          benchmark::RegisterBenchmark("libpng_one_core", BM_Libpng, dir.file("libpng.png"),
-                                       true),
+          benchmark::RegisterBenchmark("libpng_one_core", BM_Libpng, dir.file("libpng.png"), true),
           benchmark::RegisterBenchmark("writer", BM_Writer, dir.file("writer.png"), 0),
-          benchmark::RegisterBenchmark("writer_one_thread", BM_Writer, dir.file("writer.png"),
-                                       1)})
+          benchmark::RegisterBenchmark("writer_one_thread", BM_Writer, dir.file("writer.png"), 1)})
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
@@ -251,8 +249,7 @@ int main(int argc, char** argv)
     std::printf("RATIO render_one_core_vs_libpng %.2f\n",
                 ms["render_one_core"] / ms["libpng_one_core"]);
     std::printf("RATIO writer_vs_libpng %.2f\n", ms["writer"] / ms["libpng"]);
-    std::printf("RATIO writer_one_thread_vs_libpng %.2f\n",
-                ms["writer_one_thread"] / ms["libpng"]);
+    std::printf("RATIO writer_one_thread_vs_libpng %.2f\n", ms["writer_one_thread"] / ms["libpng"]);
     std::printf("RATIO render_blocks_vs_check %.2f\n", ms["render_blocks"] / ms["check"]);
     std::printf("BENCH check_peak_memory_%dx%d %.1f MiB\n", side, side, checkPeak);
     std::printf("BENCH render_peak_memory_%dx%d %.1f MiB\n", side, side, renderPeak);

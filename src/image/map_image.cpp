@@ -8,8 +8,8 @@
 #endif
 
 #include <algorithm>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -119,7 +119,7 @@ struct SteppedIndex {
 // Sixteen cells a step: each half of the byte picks from a sixteen-entry table by a shuffle,
 // and the elevation against the step chooses between the two, with no branch.
 __attribute__((target("ssse3"))) std::size_t ShuffleToEntries(const SteppedIndex& stepped,
-                                                             BYTE* bytes, std::size_t count)
+                                                              BYTE* bytes, std::size_t count)
 {
     const __m128i low = _mm_set1_epi8(0x0F);
     const __m128i below = _mm_load_si128(reinterpret_cast<const __m128i*>(stepped.below.data()));
@@ -181,16 +181,18 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* bytes, std::size
             before = _mm_add_epi32(before, sums);
             sums = _mm_add_epi32(sums, _mm_sad_epu8(block, zero));
             weighted = _mm_add_epi32(
-                weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(block, zero), weightsLow),
-                                        _mm_madd_epi16(_mm_unpackhi_epi8(block, zero), weightsHigh)));
+                weighted,
+                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(block, zero), weightsLow),
+                              _mm_madd_epi16(_mm_unpackhi_epi8(block, zero), weightsHigh)));
         }
-        alignas(16) std::uint32_t lanes[3][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), before);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
-        const std::uint64_t sum = std::uint64_t{lanes[0][0]} + lanes[0][1] + lanes[0][2] + lanes[0][3];
-        const std::uint64_t sumBefore = std::uint64_t{lanes[1][0]} + lanes[1][1] + lanes[1][2] + lanes[1][3];
-        const std::uint64_t sumWeighted = std::uint64_t{lanes[2][0]} + lanes[2][1] + lanes[2][2] + lanes[2][3];
+        const auto total = [](__m128i lanes) {
+            alignas(16) std::uint32_t each[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(each), lanes);
+            return std::uint64_t{each[0]} + each[1] + each[2] + each[3];
+        };
+        const std::uint64_t sum = total(sums);
+        const std::uint64_t sumBefore = total(before);
+        const std::uint64_t sumWeighted = total(weighted);
         s2 = (s2 + 16 * blocks * s1 + 16 * sumBefore + sumWeighted) % kBase;
         s1 = (s1 + sum) % kBase;
     }
@@ -442,8 +444,8 @@ const std::array<BYTE, 256>& MapImagePaletteIndex()
     return Palette().index;
 }
 
-void WriteMapImage(const std::string& path, const MapRowReader& readRow,
-                   const MapImageArea& area, CMapProgress* progress, int threads)
+void WriteMapImage(const std::string& path, const MapRowReader& readRow, const MapImageArea& area,
+                   CMapProgress* progress, int threads)
 {
     if (threads <= 0)
         threads = MapImageThreads();
@@ -478,9 +480,9 @@ void WriteMapImage(const std::string& path, const MapRowReader& readRow,
         if (band.error)
             std::rethrow_exception(band.error);
         png.Data(band.packed.get(), band.packedSize);
-        adler = written == 0 ? band.adler
-                             : adler32_combine(adler, band.adler,
-                                               static_cast<z_off_t>(band.raw.size()));
+        adler = written == 0
+                    ? band.adler
+                    : adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw.size()));
         ++written;
     };
 

@@ -43,7 +43,8 @@ MapRowReader RunsReader()
 {
     return [](int x, int y, int count, BYTE* cells) {
         for (int i = 0; i < count; ++i)
-            cells[i] = ComposeCell(((x + i) / 37 + y / 11) % TERRAIN_COUNT, ((x + i) / 101 + y) % 16);
+            cells[i] =
+                ComposeCell(((x + i) / 37 + y / 11) % TERRAIN_COUNT, ((x + i) / 101 + y) % 16);
     };
 }
 
@@ -251,8 +252,8 @@ TEST(MapImage, EveryThreadCountWritesTheSameValidPicture)
         for (int py = 0; py < picture.height; ++py) {
             reader(area.x, area.y + py * area.hexesPerPixel, area.width, cells.data());
             for (int px = 0; px < picture.width; ++px) {
-                const COLORREF colour = palette[cells[static_cast<std::size_t>(px) *
-                                                      area.hexesPerPixel]];
+                const COLORREF colour =
+                    palette[cells[static_cast<std::size_t>(px) * area.hexesPerPixel]];
                 const png_byte* rgb =
                     &picture.rgb[3 * (static_cast<std::size_t>(py) * picture.width + px)];
                 wrong += rgb[0] != GetRValue(colour) || rgb[1] != GetGValue(colour) ||

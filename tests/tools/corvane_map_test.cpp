@@ -421,7 +421,7 @@ TEST_F(CorvaneMapTest, RenderGivesTheSameFileOnOneProcessorAsOnAll)
         char terrain;
         std::uint32_t colour;
     } kinds[] = {{'.', 0x000000}, {'\'', 0x00C800}, {'"', 0x009600},
-                 {'%', 0xFFFF00}, {'@', 0xFFFFFF}, {'&', 0xFF0000}};
+                 {'%', 0xFFFF00}, {'@', 0xFFFFFF},  {'&', 0xFF0000}};
     const int width = 1200;
     const int height = 1000;
     const auto kind = [&](int x, int y) { return kinds[(x / 37 + y / 11) % std::size(kinds)]; };
