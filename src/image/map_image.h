@@ -1,8 +1,10 @@
 #pragma once
 // A picture of a map: one pixel a hex, or one a block of N x N hexes taking the block's
-// top-left hex, in the colours of MapPixelColour. Written as an 8-bit palette PNG a row at a
-// time, so that a map of any size costs a few rows of memory.
+// top-left hex, in the colours of MapPixelColour. Written as an 8-bit palette PNG in bands of
+// rows, each band deflated on its own by a pool of threads while the next is read, so that a
+// map of any size costs a few bands per thread of memory.
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -29,6 +31,14 @@ struct MapImageArea {
 
 // Writes the area's picture to `path` through CSaveFile: on any error the target is left as it
 // was and CFileException names it and the reason. The progress counts pixel rows and may stop
-// the work by throwing CWorkCancelled.
+// the work by throwing CWorkCancelled. `readRow` and the progress are called on the calling
+// thread only, rows in order. `threads` deflate the bands, 0 for MapImageThreads(); the file is
+// the same byte for byte whatever their number.
 void WriteMapImage(const std::string& path, const MapRowReader& readRow,
-                   const MapImageArea& area, CMapProgress* progress);
+                   const MapImageArea& area, CMapProgress* progress, int threads = 0);
+
+// The processors this process may run on (its affinity, so that taskset is heeded), 1 or more.
+int MapImageThreads();
+
+// The palette entry of each cell value in the pictures WriteMapImage writes.
+const std::array<BYTE, 256>& MapImagePaletteIndex();

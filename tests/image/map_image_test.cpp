@@ -1,9 +1,10 @@
-// WriteMapImage on its own: the rows it asks for, its progress, and what a stopped picture
-// leaves behind.
+// WriteMapImage on its own: the rows it asks for, its progress, what a stopped picture leaves
+// behind, and the same file whatever the number of threads that deflate its bands.
 
 #include "image/map_image.h"
 
 #include <png.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "model/map_colour.h"
 #include "model/terrain.h"
 #include "platform/file_exception.h"
 #include "support/temp_dir.h"
@@ -35,6 +37,16 @@ struct MemoryMap {
         };
     }
 };
+
+// A map of runs, as maps are drawn, so that the bands compress as a real map's do.
+MapRowReader RunsReader()
+{
+    return [](int x, int y, int count, BYTE* cells) {
+        for (int i = 0; i < count; ++i)
+            cells[i] =
+                ComposeCell(((x + i) / 37 + y / 11) % TERRAIN_COUNT, ((x + i) / 101 + y) % 16);
+    };
+}
 
 // The picture's size and its pixels as palette-expanded RGB.
 struct Picture {
@@ -183,6 +195,147 @@ TEST(MapImage, AFailedWriteIsTheFilesErrorAndLeavesNothing)
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_NE(error.find("m.png"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// The rows are deflated in bands by as many threads as asked for: a band's rows depend on the
+// picture's width alone, so every thread count gives the same file, and it decodes (libpng
+// checks each chunk's CRC and the stream's Adler-32) to the colour of each pixel's hex. The
+// shapes: one hex; bands whose last is cut short; rows wider than a band's bytes; a column.
+TEST(MapImage, EveryThreadCountWritesTheSameValidPicture)
+{
+    const struct {
+        MapImageArea area;
+        int mapWidth;
+        int mapHeight;
+    } shapes[] = {
+        {{0, 0, 1, 1, 1}, 1, 1},
+        {{0, 0, 1000, 1200, 1}, 1000, 1200},
+        {{3, 2, 997, 1301, 1}, 1000, 1310},
+        {{0, 0, 45000, 30, 1}, 45000, 30},
+        {{0, 0, 3, 9000, 1}, 3, 9000},
+        {{1, 0, 2999, 1700, 3}, 3000, 1700},
+    };
+    const auto& palette = MapPixelPalette();
+    const MapRowReader reader = RunsReader();
+    for (const auto& shape : shapes) {
+        const MapImageArea& area = shape.area;
+        const std::string name = std::to_string(area.width) + "x" + std::to_string(area.height) +
+                                 "/" + std::to_string(area.hexesPerPixel);
+        const TempDir dir;
+        std::string first;
+        for (const int threads : {1, 2, 3, 7}) {
+            WriteMapImage(dir.file("m.png"), reader, area, nullptr, threads);
+            const std::string bytes = ReadBytes(dir.file("m.png"));
+            if (threads == 1) {
+                first = bytes;
+                continue;
+            }
+            EXPECT_TRUE(bytes == first) << name << " differs with " << threads << " threads";
+        }
+        const Picture picture = Read(dir.file("m.png"));
+        ASSERT_EQ(picture.width, area.PixelWidth()) << name;
+        ASSERT_EQ(picture.height, area.PixelHeight()) << name;
+        std::vector<BYTE> cells(static_cast<std::size_t>(area.width));
+        int wrong = 0;
+        for (int py = 0; py < picture.height; ++py) {
+            reader(area.x, area.y + py * area.hexesPerPixel, area.width, cells.data());
+            for (int px = 0; px < picture.width; ++px) {
+                const COLORREF colour =
+                    palette[cells[static_cast<std::size_t>(px) * area.hexesPerPixel]];
+                const png_byte* rgb =
+                    &picture.rgb[3 * (static_cast<std::size_t>(py) * picture.width + px)];
+                wrong += rgb[0] != GetRValue(colour) || rgb[1] != GetGValue(colour) ||
+                         rgb[2] != GetBValue(colour);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << name;
+    }
+}
+
+// Stopped, failed to read or failed to write while bands are being deflated: the error comes
+// out as it was raised, the threads are gone, and the target is as it was.
+TEST(MapImage, AnErrorWhileBandsAreInFlightLeavesTheTargetAsItWas)
+{
+    struct ReadFailed {};
+    enum Failure { stopped, readFailed, writeFailed };
+    for (const Failure failure : {stopped, readFailed, writeFailed}) {
+        for (const int threads : {1, 2, 7}) {
+            const TempDir dir;
+            dir.write("m.png", "keep");
+            // Bands of 262 rows, more than seven threads keep in flight; the stop and the read
+            // failure come in the third band, the write fails at the first megabyte of a
+            // picture that hardly compresses.
+            MemoryMap map{2000, 6000, {}};
+            const MapImageArea area{0, 0, map.width, map.height, 1};
+            const MapRowReader noise = map.Reader();
+            const MapRowReader reader = [&](int x, int y, int count, BYTE* cells) {
+                if (failure == readFailed && y == 600)
+                    throw ReadFailed();
+                noise(x, y, count, cells);
+            };
+            CountingProgress progress(failure == stopped ? 700 : -1);
+            struct rlimit old {};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            if (failure == writeFailed) {
+                struct rlimit small = old;
+                small.rlim_cur = 4000;
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            }
+            std::string error;
+            try {
+                WriteMapImage(dir.file("m.png"), reader, area, &progress, threads);
+                error = "written";
+            } catch (const CWorkCancelled&) {
+                error = "stopped";
+            } catch (const ReadFailed&) {
+                error = "read failed";
+            } catch (const CFileException& e) {
+                error = e.what();
+            }
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+            const std::string expected[] = {"stopped", "read failed", "m.png"};
+            EXPECT_NE(error.find(expected[failure]), std::string::npos)
+                << error << " with " << threads << " threads";
+            EXPECT_EQ(progress.ended, 1);
+            if (failure == writeFailed) {
+                EXPECT_LT(map.rowsRead.size(), 6000u) << "the write failed only at the end";
+            }
+            EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"m.png"});
+            EXPECT_EQ(dir.read("m.png"), "keep");
+        }
+    }
+}
+
+// The default number of threads is what the process may run on, so that taskset is heeded.
+TEST(MapImage, TheThreadsAreTheProcessorsTheProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(MapImageThreads(), CPU_COUNT(&all));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(MapImageThreads(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST(MapImage, AnAreaFitsOnlyInsideTheMap)

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <png.h>
+#include <sched.h>
 
 #include <csignal>
 #include <cstdint>
@@ -409,6 +410,56 @@ TEST_F(CorvaneMapTest, RenderGivesEachHexTheColourOfItsTerrain)
         EXPECT_EQ(picture.at(i, 0), hexes[i].colour) << hexes[i].cell;
         EXPECT_EQ(picture.at(n - 1 - i, 1), hexes[i].colour) << hexes[i].cell;
     }
+}
+
+// A map of several bands of rows, the last cut short: the picture has each hex's colour, and
+// the file is the same from a tool that may run on one processor (its bands deflated between
+// reads) as from one that runs on all.
+TEST_F(CorvaneMapTest, RenderGivesTheSameFileOnOneProcessorAsOnAll)
+{
+    const struct {
+        char terrain;
+        std::uint32_t colour;
+    } kinds[] = {{'.', 0x000000}, {'\'', 0x00C800}, {'"', 0x009600},
+                 {'%', 0xFFFF00}, {'@', 0xFFFFFF},  {'&', 0xFF0000}};
+    const int width = 1200;
+    const int height = 1000;
+    const auto kind = [&](int x, int y) { return kinds[(x / 37 + y / 11) % std::size(kinds)]; };
+    std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            text += std::string{kind(x, y).terrain, '0'};
+        text += "\n";
+    }
+    dir.write("m.txt", text + kTrailer);
+
+    const ToolRun all = run({"render", "m.txt", "all.png"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    // The tool inherits the affinity, as under taskset.
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const ToolRun single = run({"render", "m.txt", "one.png"});
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_TRUE(dir.read("all.png") == dir.read("one.png"));
+
+    const Picture picture = ReadPicture(dir.file("all.png"));
+    ASSERT_TRUE(picture.ok);
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            wrong += picture.at(x, y) != kind(x, y).colour;
+    EXPECT_EQ(wrong, 0);
 }
 
 // A 5 x 5 map whose hex (x, y) is told apart by its colour: terrain x on row y's own pattern.
