@@ -596,9 +596,10 @@ int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowS
             if (next >= limit)
                 return;
             const int band = next++;
-            held.unlock();
+            // Made afresh under the lock: the calling thread looks at `done` while it waits.
             BandOutcome<Part>& slot = slots[static_cast<std::size_t>(band % window)];
             slot = BandOutcome<Part>{};
+            held.unlock();
             const int first = band * bandRows;
             const int end = std::min(rows, first + bandRows);
             std::size_t got = 0;
