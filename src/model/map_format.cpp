@@ -587,40 +587,47 @@ int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowS
     int taken = 0;      // the bands whose outcomes are taken; under `lock`
     int limit = bands;  // no band from here on is handed out; under `lock`
 
+    // Takes the next band when one may be taken now and parses it, with the lock held on entry
+    // and on return; false when none may be taken.
+    auto takeOne = [&](std::unique_lock<std::mutex>& held, int me) {
+        if (next >= limit || next >= taken + window)
+            return false;
+        const int band = next++;
+        // Made afresh under the lock: the calling thread looks at `done` while it waits.
+        BandOutcome<Part>& slot = slots[static_cast<std::size_t>(band % window)];
+        slot = BandOutcome<Part>{};
+        held.unlock();
+        std::vector<char>& text = texts[static_cast<std::size_t>(me)];
+        std::vector<BYTE>& out = cells[static_cast<std::size_t>(me)];
+        const int first = band * bandRows;
+        const int end = std::min(rows, first + bandRows);
+        std::size_t got = 0;
+        try {
+            got = file.ReadAt(base + static_cast<std::uint64_t>(first) * rowBytes, text.data(),
+                              static_cast<std::size_t>(end - first) * rowBytes);
+        } catch (const CFileException&) {
+            got = 0;  // read again by the serial reader, which reports it
+        }
+        slot.stop = ParseBand(text.data(), got, first, end, width, out.data(), slot);
+        if (slot.stop > first) {
+            try {
+                sink.Place(slot.part, static_cast<std::uint64_t>(first) * width, out.data(),
+                           static_cast<std::size_t>(slot.stop - first) * width);
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+        }
+        held.lock();
+        slot.done = true;
+        changed.notify_all();
+        return true;
+    };
     auto work = [&](int me) {
-        std::vector<char>& text = texts[me];
-        std::vector<BYTE>& out = cells[me];
         std::unique_lock<std::mutex> held(lock);
         for (;;) {
             changed.wait(held, [&] { return next >= limit || next < taken + window; });
-            if (next >= limit)
+            if (!takeOne(held, me))
                 return;
-            const int band = next++;
-            // Made afresh under the lock: the calling thread looks at `done` while it waits.
-            BandOutcome<Part>& slot = slots[static_cast<std::size_t>(band % window)];
-            slot = BandOutcome<Part>{};
-            held.unlock();
-            const int first = band * bandRows;
-            const int end = std::min(rows, first + bandRows);
-            std::size_t got = 0;
-            try {
-                got = file.ReadAt(base + static_cast<std::uint64_t>(first) * rowBytes, text.data(),
-                                  static_cast<std::size_t>(end - first) * rowBytes);
-            } catch (const CFileException&) {
-                got = 0;  // read again by the serial reader, which reports it
-            }
-            slot.stop = ParseBand(text.data(), got, first, end, width, out.data(), slot);
-            if (slot.stop > first) {
-                try {
-                    sink.Place(slot.part, static_cast<std::uint64_t>(first) * width, out.data(),
-                               static_cast<std::size_t>(slot.stop - first) * width);
-                } catch (...) {
-                    slot.error = std::current_exception();
-                }
-            }
-            held.lock();
-            slot.done = true;
-            changed.notify_all();
         }
     };
 
@@ -641,18 +648,25 @@ int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowS
                 thread.join();
         }
     } crew{lock, changed, limit, {}};
-    try {
-        for (int i = 0; i < threads; ++i)
-            crew.threads.emplace_back(work, i);
-    } catch (const std::system_error&) {
-        if (crew.threads.empty())
-            return 0;
+    // One thread, or one band (a small map): the bands are parsed here, one at a time, with no
+    // thread to start and wait for.
+    const bool here = threads == 1;
+    if (!here) {
+        try {
+            for (int i = 0; i < threads; ++i)
+                crew.threads.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            if (crew.threads.empty())
+                return 0;
+        }
     }
 
     int resume = rows;
     std::unique_lock<std::mutex> held(lock);
     while (taken < bands) {
         BandOutcome<Part>& slot = slots[static_cast<std::size_t>(taken % window)];
+        if (here)
+            takeOne(held, 0);
         changed.wait(held, [&] { return slot.done; });
         held.unlock();
         const int first = taken * bandRows;

@@ -55,7 +55,8 @@ struct MapLoadResult {
 // each converting a band of rows at a time where it lies in the file. From the first row that
 // is not alike the serial reader takes over, so results, counts and errors are its own.
 struct MapReadOptions {
-    // 0: the serial reader alone; below 0: as many threads as the process may run on.
+    // 0: the serial reader alone; 1: the calling thread, a band at a time; below 0: as many
+    // threads as the process may run on.
     int threads = -1;
     // The most text a thread takes at a time (at least a row); 0: a megabyte, less when many
     // threads share the reader's memory.
