@@ -21,8 +21,8 @@ const TempDir& Folder()
     return folder;
 }
 
-// Whether the file read a row at a time gives what loading it into `store` gave: the result
-// and, for a map that loads, every row.
+// Whether the file read a row at a time, serially, gives what loading it into `store` gave:
+// the result and, for a map that loads, every row.
 bool RowsMatch(const std::string& path, CMapStore& store, const MapLoadResult& load)
 {
     CFile file;
@@ -66,8 +66,12 @@ FuzzOutcome FuzzMapReader(const std::uint8_t* data, std::size_t size)
     if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();  // the fuzzer's own folder must take the input
 
+    // Loaded by bands of a few rows, so that the rows the bands leave to the serial reader fall
+    // anywhere in a band; the rows read one at a time must match. One thread: a thread started
+    // for each input would have libFuzzer look for leaks after each.
     CMapStore store;
-    const MapLoadResult load = LoadMapFile(in, store, Folder().file("dswap.$$$"), nullptr);
+    const MapLoadResult load =
+        LoadMapFile(in, store, Folder().file("dswap.$$$"), nullptr, MapReadOptions{1, 64});
     if (!RowsMatch(in, store, load))
         return FuzzOutcome::mismatch;
     if (load.status != MapLoadResult::loaded)

@@ -228,10 +228,18 @@ int New(const char* w, const char* h, const char* out, CMapProgress& progress)
     return 0;
 }
 
+// The map file read for its result alone, by as many threads as the process may run on.
+Loaded Scan(const char* path, CMapProgress& progress, CellCounts* counts = nullptr)
+{
+    Loaded loaded;
+    loaded.map = ScanMapFile(path, &progress, counts);
+    Explain(loaded);
+    return loaded;
+}
+
 int Check(const char* path, CMapProgress& progress)
 {
-    CMapReading reading(path, &progress);
-    const Loaded loaded = reading.Finish();
+    const Loaded loaded = Scan(path, progress);
     if (!loaded.ok) {
         std::printf("%s: %s\n", path, loaded.problem.c_str());
         return 1;
@@ -259,15 +267,20 @@ void Warn(const char* path, const MapLoadResult& map)
 
 // Reads the rest of a map to work on, as the editor opens one: an early end is only a
 // warning.
-bool FinishToUse(const char* path, CMapReading& reading, Loaded& loaded)
+bool Usable(const char* path, const Loaded& loaded)
 {
-    loaded = reading.Finish();
     if (!loaded.ok) {
         std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
         return false;
     }
     Warn(path, loaded.map);
     return true;
+}
+
+bool FinishToUse(const char* path, CMapReading& reading, Loaded& loaded)
+{
+    loaded = reading.Finish();
+    return Usable(path, loaded);
 }
 
 // Read and written in one pass, without a scratch; OUT is replaced only when IN loads.
@@ -285,20 +298,15 @@ int Normalize(const char* in, const char* out, CMapProgress& progress)
 
 int Info(const char* path, CMapProgress& progress)
 {
-    CMapReading reading(path, &progress);
-    CMapRowSource& rows = reading.Rows();
-    const int width = rows.Result().width;
-    const int height = rows.Result().height;
     std::array<long long, 16> terrain{};
     std::array<long long, 16> elevation{};
     // Each cell byte counted, then the counts summed by terrain and elevation.
-    std::array<long long, 256> cells{};
-    while (const BYTE* row = rows.NextRow())
-        for (int x = 0; x < width; ++x)
-            ++cells[row[x]];
-    Loaded loaded;
-    if (!FinishToUse(path, reading, loaded))
+    CellCounts cells{};
+    const Loaded loaded = Scan(path, progress, &cells);
+    if (!Usable(path, loaded))
         return 1;
+    const int width = loaded.map.width;
+    const int height = loaded.map.height;
     for (int b = 0; b < 256; ++b) {
         terrain[CellTerrain(static_cast<BYTE>(b))] += cells[b];
         elevation[CellElevation(static_cast<BYTE>(b))] += cells[b];

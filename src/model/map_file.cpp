@@ -22,14 +22,14 @@ std::string Absolute(const std::string& path)
 
 template <typename Scratch>
 MapLoadResult Load(const std::string& path, CMapStore& store, const Scratch& scratch,
-                   CMapProgress* progress)
+                   CMapProgress* progress, const MapReadOptions& options)
 {
     CFile file;
     CFileException error(CFileException::none, 0, "", "");
     if (!file.Open(path, CFile::modeRead, &error))
         throw error;
     CArchive ar(file, CArchive::load);
-    const MapLoadResult result = ReadMap(ar, store, scratch, progress);
+    const MapLoadResult result = ReadMap(ar, store, scratch, progress, options);
     if (result.status == MapLoadResult::loaded)
         store.SetMapPath(Absolute(path));
     return result;
@@ -38,15 +38,26 @@ MapLoadResult Load(const std::string& path, CMapStore& store, const Scratch& scr
 }  // namespace
 
 MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const CScratchFolder& folder,
-                          CMapProgress* progress)
+                          CMapProgress* progress, const MapReadOptions& options)
 {
-    return Load(path, store, folder, progress);
+    return Load(path, store, folder, progress, options);
 }
 
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
-                          const std::string& scratchName, CMapProgress* progress)
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
+                          CMapProgress* progress, const MapReadOptions& options)
 {
-    return Load(path, store, scratchName, progress);
+    return Load(path, store, scratchName, progress, options);
+}
+
+MapLoadResult ScanMapFile(const std::string& path, CMapProgress* progress, CellCounts* counts,
+                          const MapReadOptions& options)
+{
+    CFile file;
+    CFileException error(CFileException::none, 0, "", "");
+    if (!file.Open(path, CFile::modeRead, &error))
+        throw error;
+    CArchive ar(file, CArchive::load);
+    return ScanMap(ar, progress, counts, options);
 }
 
 void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,

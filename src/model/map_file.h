@@ -9,10 +9,13 @@
 // ReadMap into a fresh scratch in the folder; a loaded map's description names `path`. Throws
 // CFileException when the file cannot be opened or read.
 MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const CScratchFolder& folder,
-                          CMapProgress* progress);
+                          CMapProgress* progress, const MapReadOptions& options = {});
 // As above on a named scratch file.
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store,
-                          const std::string& scratchName, CMapProgress* progress);
+MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
+                          CMapProgress* progress, const MapReadOptions& options = {});
+// Reads the map file `path` for its result alone (ScanMap), with no scratch.
+MapLoadResult ScanMapFile(const std::string& path, CMapProgress* progress,
+                          CellCounts* counts = nullptr, const MapReadOptions& options = {});
 
 // Writes the map to `path` with WriteMap through CSaveFile: on any error the target is left as
 // it was and CFileException names it and the reason. The store's changed state is the

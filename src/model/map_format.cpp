@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -145,7 +151,8 @@ namespace {
 
 // The header first, so that a refused file makes no scratch; then the store, then the cells.
 template <typename OpenStore>
-MapLoadResult ReadMapInto(CArchive& ar, CMapStore& store, CMapProgress* progress, OpenStore open)
+MapLoadResult ReadMapInto(CArchive& ar, CMapStore& store, CMapProgress* progress,
+                          const MapReadOptions& options, OpenStore open)
 {
     MapLoadResult result = ReadMapHeader(ar);
     if (result.status != MapLoadResult::loaded)
@@ -154,23 +161,23 @@ MapLoadResult ReadMapInto(CArchive& ar, CMapStore& store, CMapProgress* progress
         result.status = MapLoadResult::scratchFailed;
         return result;
     }
-    ReadMapCells(ar, store, result, progress);
+    ReadMapCells(ar, store, result, progress, options);
     return result;
 }
 
 }  // namespace
 
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
-                      CMapProgress* progress)
+                      CMapProgress* progress, const MapReadOptions& options)
 {
-    return ReadMapInto(ar, store, progress,
+    return ReadMapInto(ar, store, progress, options,
                        [&](int width, int height) { return store.Create(folder, width, height); });
 }
 
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
-                      CMapProgress* progress)
+                      CMapProgress* progress, const MapReadOptions& options)
 {
-    return ReadMapInto(ar, store, progress, [&](int width, int height) {
+    return ReadMapInto(ar, store, progress, options, [&](int width, int height) {
         return store.Open(scratchName, width, height);
     });
 }
@@ -326,17 +333,15 @@ RowEnd ReadRow(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope
     return RowEnd::ended;
 }
 
-// The cells of an accepted header, appended to `store` (as ReadRow's).
+// Rows `first` on of an accepted header, appended to `store` (as ReadRow's), the archive at
+// row `first`'s start.
 template <typename Store>
-void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* progress,
-               const char* title)
+void ReadRowsFrom(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope& bar,
+                  RowState& state, int first)
 {
     const int width = result.width;
     const int height = result.height;
-    CProgressScope bar(progress, title, 0, width * height);
-    store.Reserve();
-    RowState state(width);
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < height; ++y) {
         const RowEnd end = ReadRow(ar, store, result, bar, state, y);
         if (end == RowEnd::stopped)
             break;
@@ -348,6 +353,17 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
             break;
         }
     }
+}
+
+// The cells of an accepted header, appended to `store` (as ReadRow's).
+template <typename Store>
+void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* progress,
+               const char* title)
+{
+    CProgressScope bar(progress, title, 0, result.width * result.height);
+    store.Reserve();
+    RowState state(result.width);
+    ReadRowsFrom(ar, store, result, bar, state, 0);
     store.Flush();
 }
 
@@ -436,9 +452,355 @@ const MapLoadResult& CMapRowSource::ReadRest()
     return m_result;
 }
 
-void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress)
+namespace {
+
+// The reader's memory for the threads' bands of text and cells, whatever their number.
+constexpr std::size_t kBandMemory = 24 << 20;
+constexpr std::size_t kLargestBand = 1 << 20;
+constexpr int kMostThreads = 64;
+
+// What a thread made of one band: the rows up to `stop` are alike and parsed.
+template <typename Part>
+struct BandOutcome {
+    bool done = false;
+    int stop = 0;
+    long long badDigits = 0;
+    int badDigitRow = -1;
+    int badDigitColumn = -1;
+    char last[2] = {};  // the last cell of row stop - 1
+    std::exception_ptr error;
+    Part part{};
+};
+
+// Parses rows first .. end - 1 of `text` (`got` bytes, from row first's start) into `cells`, up
+// to the first row that is not alike; returns that row (end when all are).
+template <typename Part>
+int ParseBand(const char* text, std::size_t got, int first, int end, int width, BYTE* cells,
+              BandOutcome<Part>& out)
 {
-    ReadCells(ar, store, result, progress, "Loading Map...");
+    const CellTables& t = Tables();
+    const std::size_t rowBytes = 2 * static_cast<std::size_t>(width) + 1;
+    int y = first;
+    for (; y < end; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y - first) * rowBytes;
+        if (at + rowBytes > got)
+            break;
+        const auto* chars = reinterpret_cast<const unsigned char*>(text + at);
+        if (chars[2 * width] != '\n')
+            break;
+        BYTE* row = cells + static_cast<std::size_t>(y - first) * width;
+        int flags = 0;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const int c0 = t.pair[PairAt(chars + 2 * x)];
+            const int c1 = t.pair[PairAt(chars + 2 * x + 2)];
+            const int c2 = t.pair[PairAt(chars + 2 * x + 4)];
+            const int c3 = t.pair[PairAt(chars + 2 * x + 6)];
+            flags |= c0 | c1 | c2 | c3;
+            row[x] = static_cast<BYTE>(c0);
+            row[x + 1] = static_cast<BYTE>(c1);
+            row[x + 2] = static_cast<BYTE>(c2);
+            row[x + 3] = static_cast<BYTE>(c3);
+        }
+        for (; x < width; ++x) {
+            const int c = t.pair[PairAt(chars + 2 * x)];
+            flags |= c;
+            row[x] = static_cast<BYTE>(c);
+        }
+        // An unknown terrain character (a line end among them too) stops the serial reader.
+        if (flags < 0)
+            break;
+        if (flags & kBadDigitFlag) {
+            // A line end where an elevation belongs cuts the row: the serial reader's case.
+            bool cut = false;
+            for (int k = 0; k < width && !cut; ++k)
+                cut = chars[2 * k + 1] == '\n' || chars[2 * k + 1] == '\r';
+            if (cut)
+                break;
+            for (int k = 0; k < width; ++k) {
+                if (IsBadDigit(chars[2 * k + 1]) && out.badDigits++ == 0) {
+                    out.badDigitRow = y;
+                    out.badDigitColumn = k;
+                }
+            }
+        }
+        out.last[0] = static_cast<char>(chars[2 * width - 2]);
+        out.last[1] = static_cast<char>(chars[2 * width - 1]);
+    }
+    return y;
+}
+
+// Parses the rows that are alike from the start of the cells on, by several threads, each
+// taking the next band of rows; the calling thread takes their outcomes in order of the rows
+// and reports the progress. `sink` takes the cells: Place(part, cell, cells, count) on any
+// thread for a band's cells (`part` is the band's own), Accept(part) on the calling thread once
+// a band is taken. Returns the row the serial reader goes on from (the height when none is
+// left), with `state` and the counts in `result` as the serial reader would have them there.
+template <typename Sink>
+int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowState& state,
+                  Sink& sink, const MapReadOptions& options)
+{
+    using Part = typename Sink::Part;
+    const int width = result.width;
+    const int height = result.height;
+    const std::size_t rowBytes = 2 * static_cast<std::size_t>(width) + 1;
+    int threads = options.threads < 0 ? ReadThreadsAvailable() : options.threads;
+    if (threads == 0)
+        return 0;
+    CFile& file = ar.GetFile();
+    const std::uint64_t base = ar.GetLoadPosition();
+    std::uint64_t length = 0;
+    try {
+        length = file.GetLength();
+    } catch (const CFileException&) {
+        return 0;  // the serial reader meets what is wrong with the file
+    }
+    if (length <= base)
+        return 0;
+    // Rows that do not lie whole in the file are the serial reader's.
+    const int rows = static_cast<int>(std::min<std::uint64_t>(height, (length - base) / rowBytes));
+    if (rows == 0)
+        return 0;
+    threads = std::min(threads, kMostThreads);
+    std::size_t bandBytes = options.bandBytes;
+    if (bandBytes == 0)
+        bandBytes =
+            std::min(kLargestBand, kBandMemory / (3 * static_cast<std::size_t>(threads)) * 2);
+    const int bandRows = static_cast<int>(
+        std::clamp<std::size_t>(bandBytes / rowBytes, 1, static_cast<std::size_t>(rows)));
+    const int bands = (rows + bandRows - 1) / bandRows;
+    threads = std::min(threads, bands);
+    // Bands handed out run at most this far ahead of the one taken: bounded memory for the
+    // outcomes, little work wasted past a row that is not alike.
+    const int window = 2 * threads;
+    std::vector<BandOutcome<Part>> slots(static_cast<std::size_t>(window));
+    std::vector<std::vector<char>> texts(static_cast<std::size_t>(threads));
+    std::vector<std::vector<BYTE>> cells(static_cast<std::size_t>(threads));
+    for (int i = 0; i < threads; ++i) {
+        texts[i].resize(static_cast<std::size_t>(bandRows) * rowBytes);
+        cells[i].resize(static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(width));
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    int next = 0;       // the next band to hand out; under `lock`
+    int taken = 0;      // the bands whose outcomes are taken; under `lock`
+    int limit = bands;  // no band from here on is handed out; under `lock`
+
+    // Takes the next band when one may be taken now and parses it, with the lock held on entry
+    // and on return; false when none may be taken.
+    auto takeOne = [&](std::unique_lock<std::mutex>& held, int me) {
+        if (next >= limit || next >= taken + window)
+            return false;
+        const int band = next++;
+        // Made afresh under the lock: the calling thread looks at `done` while it waits.
+        BandOutcome<Part>& slot = slots[static_cast<std::size_t>(band % window)];
+        slot = BandOutcome<Part>{};
+        held.unlock();
+        std::vector<char>& text = texts[static_cast<std::size_t>(me)];
+        std::vector<BYTE>& out = cells[static_cast<std::size_t>(me)];
+        const int first = band * bandRows;
+        const int end = std::min(rows, first + bandRows);
+        std::size_t got = 0;
+        try {
+            got = file.ReadAt(base + static_cast<std::uint64_t>(first) * rowBytes, text.data(),
+                              static_cast<std::size_t>(end - first) * rowBytes);
+        } catch (const CFileException&) {
+            got = 0;  // read again by the serial reader, which reports it
+        }
+        slot.stop = ParseBand(text.data(), got, first, end, width, out.data(), slot);
+        if (slot.stop > first) {
+            try {
+                sink.Place(slot.part, static_cast<std::uint64_t>(first) * width, out.data(),
+                           static_cast<std::size_t>(slot.stop - first) * width);
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+        }
+        held.lock();
+        slot.done = true;
+        changed.notify_all();
+        return true;
+    };
+    auto work = [&](int me) {
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            changed.wait(held, [&] { return next >= limit || next < taken + window; });
+            if (!takeOne(held, me))
+                return;
+        }
+    };
+
+    // Stops the threads however this ends, a stop of the progress too, before their memory goes.
+    struct Crew {
+        std::mutex& lock;
+        std::condition_variable& changed;
+        int& limit;
+        std::vector<std::thread> threads;
+        ~Crew()
+        {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                limit = 0;
+            }
+            changed.notify_all();
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } crew{lock, changed, limit, {}};
+    // One thread, or one band (a small map): the bands are parsed here, one at a time, with no
+    // thread to start and wait for.
+    const bool here = threads == 1;
+    if (!here) {
+        try {
+            for (int i = 0; i < threads; ++i)
+                crew.threads.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            if (crew.threads.empty())
+                return 0;
+        }
+    }
+
+    int resume = rows;
+    std::unique_lock<std::mutex> held(lock);
+    while (taken < bands) {
+        BandOutcome<Part>& slot = slots[static_cast<std::size_t>(taken % window)];
+        if (here)
+            takeOne(held, 0);
+        changed.wait(held, [&] { return slot.done; });
+        held.unlock();
+        const int first = taken * bandRows;
+        const int end = std::min(rows, first + bandRows);
+        if (slot.badDigits > 0) {
+            if (result.badDigits == 0) {
+                result.badDigitRow = slot.badDigitRow;
+                result.badDigitColumn = slot.badDigitColumn;
+            }
+            result.badDigits += slot.badDigits;
+        }
+        if (slot.stop > first) {
+            state.last[0] = slot.last[0];
+            state.last[1] = slot.last[1];
+            bar.SetRun(first * width, slot.stop * width - 1);
+        }
+        if (slot.error)
+            std::rethrow_exception(slot.error);
+        sink.Accept(slot.part);
+        held.lock();
+        slot.done = false;
+        ++taken;
+        if (slot.stop < end) {
+            resume = slot.stop;
+            limit = 0;
+            break;
+        }
+        changed.notify_all();
+    }
+    return resume;
+}
+
+// Puts the threads' cells where they belong in the store's scratch.
+struct CStorePlacer {
+    struct Part {};
+    CMapStore& store;
+    void Place(Part&, std::uint64_t cell, const BYTE* cells, std::size_t count) const
+    {
+        store.PlaceCells(cell, cells, count);
+    }
+    void Accept(Part&) const {}
+};
+
+// Adds up the threads' cells, a band at a time.
+struct CCellCounter {
+    using Part = std::array<std::uint32_t, 256>;
+    CellCounts* counts;
+    void Place(Part& part, std::uint64_t, const BYTE* cells, std::size_t count) const
+    {
+        if (!counts)
+            return;
+        for (std::size_t i = 0; i < count; ++i)
+            ++part[cells[i]];
+    }
+    void Accept(const Part& part) const
+    {
+        if (!counts)
+            return;
+        for (std::size_t b = 0; b < part.size(); ++b)
+            (*counts)[b] += part[b];
+    }
+};
+
+// A store for ReadRow that keeps no cells, only their counts.
+class CCountingStore {
+public:
+    explicit CCountingStore(CellCounts* counts) : m_counts(counts) {}
+    void Reserve() {}
+    void Flush() {}
+    void AppendCells(const BYTE* cells, UINT count)
+    {
+        if (!m_counts)
+            return;
+        for (UINT i = 0; i < count; ++i)
+            ++(*m_counts)[cells[i]];
+    }
+
+private:
+    CellCounts* m_counts;
+};
+
+// The serial reader from where the threads left off: the archive at that row's start.
+void SeekRow(CArchive& ar, std::uint64_t base, const MapLoadResult& result, int row)
+{
+    if (row > 0)
+        ar.SeekLoad(base + static_cast<std::uint64_t>(row) *
+                               (2 * static_cast<std::uint64_t>(result.width) + 1));
+}
+
+}  // namespace
+
+int ReadThreadsAvailable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress,
+                  const MapReadOptions& options)
+{
+    CProgressScope bar(progress, "Loading Map...", 0, result.width * result.height);
+    store.Reserve();
+    RowState state(result.width);
+    const std::uint64_t base = ar.GetLoadPosition();
+    CStorePlacer placer{store};
+    const int row = ReadAlikeRows(ar, result, bar, state, placer, options);
+    SeekRow(ar, base, result, row);
+    store.SetAppended(static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(result.width));
+    ReadRowsFrom(ar, store, result, bar, state, row);
+    store.Flush();
+}
+
+MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts,
+                      const MapReadOptions& options)
+{
+    if (counts)
+        counts->fill(0);
+    MapLoadResult result = ReadMapHeader(ar);
+    if (result.status != MapLoadResult::loaded)
+        return result;
+    CProgressScope bar(progress, "Loading Map...", 0, result.width * result.height);
+    RowState state(result.width);
+    const std::uint64_t base = ar.GetLoadPosition();
+    CCellCounter counter{counts};
+    const int row = ReadAlikeRows(ar, result, bar, state, counter, options);
+    SeekRow(ar, base, result, row);
+    CCountingStore rest(counts);
+    ReadRowsFrom(ar, rest, result, bar, state, row);
+    if (counts && result.status != MapLoadResult::loaded)
+        counts->fill(0);
+    return result;
 }
 
 std::string FormatCell(CMapStore& store, int x, int y)

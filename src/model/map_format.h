@@ -2,6 +2,8 @@
 // The game server's plain-text map format: a header "W H", H lines of W two-character cells
 // (terrain character, upper-case hexadecimal elevation) and the trailer "-1" / "-1 -1 -1 -1".
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,22 @@ struct MapLoadResult {
     int cutRow = -1;
 };
 
+// How a reader parses the rows of a map file that are all alike (W cells of two characters and
+// an LF, 2W + 1 bytes, nothing in them that the reader treats specially): several threads,
+// each converting a band of rows at a time where it lies in the file. From the first row that
+// is not alike the serial reader takes over, so results, counts and errors are its own.
+struct MapReadOptions {
+    // 0: the serial reader alone; 1: the calling thread, a band at a time; below 0: as many
+    // threads as the process may run on.
+    int threads = -1;
+    // The most text a thread takes at a time (at least a row); 0: a megabyte, less when many
+    // threads share the reader's memory.
+    std::size_t bandBytes = 0;
+};
+
+// How many threads the process may run on (its CPU affinity, as taskset sets it).
+int ReadThreadsAvailable();
+
 // Reads the header line: status loaded with the size when it is accepted, else the refusal.
 MapLoadResult ReadMapHeader(CArchive& ar);
 // Reads the cells after an accepted header into a store already open, empty, for
@@ -57,17 +75,28 @@ MapLoadResult ReadMapHeader(CArchive& ar);
 // cell elevation 0 and ends its row: the row is whole when it was the last cell, else reading
 // stops there (invalidCell at the next cell) as in a row cut at a cell's start. Sets status,
 // row, column, endedEarly and the counts for warnings. Errors of the
-// archive or the store are thrown.
-void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress);
+// archive or the store are thrown. The rows may be parsed by several threads (MapReadOptions)
+// when the archive reads a regular file; progress and a stop come on the calling thread.
+void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress,
+                  const MapReadOptions& options = {});
 
 // The header, then a fresh scratch in the folder (CMapStore::Create), then the cells. No
 // scratch is made for a refused header. On any result but loaded the caller drops the store,
 // which removes the scratch and gives back its room.
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
-                      CMapProgress* progress);
+                      CMapProgress* progress, const MapReadOptions& options = {});
 // As above on the named file (CMapStore::Open), for callers that still name their scratch.
 MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
-                      CMapProgress* progress);
+                      CMapProgress* progress, const MapReadOptions& options = {});
+
+// How many hexes of each cell byte a map holds.
+using CellCounts = std::array<long long, 256>;
+// Reads a map file for its result alone, as CMapRowSource's ReadRest gives it (the same
+// progress), keeping no rows and making no scratch; with `counts`, sets them to how many hexes
+// of each cell byte the map holds as it loads (all 0 when it does not). Parses by several
+// threads as ReadMapCells does.
+MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts = nullptr,
+                      const MapReadOptions& options = {});
 
 // Reads a map file a row at a time, as ReadMap reads it (the same leniency, results and
 // counts for warnings), into a few rows of memory instead of a store: no scratch at all.

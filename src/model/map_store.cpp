@@ -307,6 +307,17 @@ void CMapStore::AppendCells(const BYTE* cells, UINT count)
     }
 }
 
+void CMapStore::PlaceCells(std::uint64_t offset, const BYTE* cells, std::size_t count) const
+{
+    m_file.PutAt(offset, cells, count);
+}
+
+void CMapStore::SetAppended(std::uint64_t length)
+{
+    Flush();
+    m_nLength = std::min(length, Capacity());
+}
+
 void CMapStore::AppendBlock(const BYTE* data, UINT count)
 {
     if (!m_file.IsOpen() || m_nLength + count > Capacity())

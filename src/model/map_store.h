@@ -90,6 +90,13 @@ public:
     void AppendBlock(const BYTE* data, UINT count);
     // Appends finished cells as AppendCell would, one after the other, in one call.
     void AppendCells(const BYTE* cells, UINT count);
+    // For a loader that fills the map from several threads: writes `count` cells at cell
+    // `offset` (inside the map, past what is appended) as appending would, and may be called
+    // from several threads at once while nothing else uses the store. Throws CFileException.
+    void PlaceCells(std::uint64_t offset, const BYTE* cells, std::size_t count) const;
+    // The cells placed before `length` count as appended (nothing waits in the append buffer):
+    // appending goes on from there.
+    void SetAppended(std::uint64_t length);
 
     // Outside the map (or without one): cell 15 and false. Inside the map but past the end of
     // the file (a load that stopped early): cell 0.

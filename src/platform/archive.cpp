@@ -72,6 +72,12 @@ std::size_t CArchive::Read(void* buffer, std::size_t count)
     return done;
 }
 
+void CArchive::SeekLoad(std::uint64_t offset)
+{
+    m_begin = m_end = 0;
+    m_file.Seek(static_cast<std::int64_t>(offset), CFile::begin);
+}
+
 const char* CArchive::Peek(std::size_t count)
 {
     if (m_begin == m_end && !Fill())

@@ -39,6 +39,10 @@ public:
     // moves past the bytes used.
     const char* Peek(std::size_t count);
     void Skip(std::size_t count) { m_begin += count; }
+    // Loading: where the next byte to be read lies in the file.
+    std::uint64_t GetLoadPosition() const { return m_file.GetPosition() - (m_end - m_begin); }
+    // Loading: drops what is buffered and goes on reading at `offset` of the file.
+    void SeekLoad(std::uint64_t offset);
 
     void WriteString(std::string_view text);
     void Write(const void* buffer, std::size_t count);

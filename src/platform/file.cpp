@@ -250,6 +250,12 @@ std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
 
 void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
 {
+    PutAt(offset, buffer, count);
+    NoteWritten(offset + count);
+}
+
+void CFile::PutAt(std::uint64_t offset, const void* buffer, std::size_t count) const
+{
     const auto* p = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -263,7 +269,6 @@ void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
             Fail(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    NoteWritten(offset + count);
 }
 
 void CFile::SyncAsWritten(std::size_t chunk, std::size_t window)

@@ -66,6 +66,9 @@ public:
 
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
     void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count);
+    // As WriteAt, but safe from several threads at once: the bytes do not count as written
+    // for GetDoneLength or a file that syncs as it is written.
+    void PutAt(std::uint64_t offset, const void* buffer, std::size_t count) const;
 
     // Reserves disk space for the first `length` bytes without changing the file's length,
     // where the file system can; throws when the space is not there.

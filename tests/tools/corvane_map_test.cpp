@@ -739,6 +739,69 @@ TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
     }
 }
 
+// A map of several megabytes is read by several threads a band of rows at a time: what is
+// wrong with it far in is told as of a map read a row at a time, and info counts as of its
+// normalized copy.
+TEST_F(CorvaneMapTest, AMapOfManyBandsIsCheckedAsARowAtATime)
+{
+    const int width = 1000;
+    const int height = 1500;
+    std::string row;
+    for (int x = 0; x < width; ++x)
+        row += std::string(1, ".'^~%#"[x % 6]) + "0123456789ABCDEF"[x % 16];
+    row += '\n';
+    const auto map = [&](auto edit) {
+        std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+        for (int y = 0; y < height; ++y) {
+            std::string line = row;
+            edit(y, line);
+            text += line;
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        int status;
+        std::string out;
+    } rows[] = {
+        {"an invalid cell far in",
+         map([](int y, std::string& l) {
+             if (y == 1234)
+                 l[2 * 567] = 'X';
+         }),
+         1, "m.txt: Invalid terrain character at line 1236, cell 568.\n"},
+        {"bad digits in several bands", map([](int y, std::string& l) {
+             if (y % 400 == 399)
+                 l[2 * 9 + 1] = 'g';
+         }) + kTrailer,
+         0,
+         "m.txt: 1000 x 1500\nm.txt: Warning: The elevation at line 401, cell 10 is not an "
+         "upper-case hexadecimal digit and reads as 15 (3 such cells).\n"},
+        {"CR LF rows from the middle on", map([](int y, std::string& l) {
+             if (y >= 700)
+                 l.insert(l.size() - 1, "\r");
+         }) + kTrailer,
+         0, "m.txt: 1000 x 1500\n"},
+        {"an early end", map([](int, std::string&) {}).substr(0, 3000000), 1,
+         "m.txt: 1000 x 1500. The file ends early, at line 1501, cell 246; the missing cells "
+         "repeat the last cell read.\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        dir.write("m.txt", r.file);
+        const ToolRun check = run({"check", "m.txt"});
+        EXPECT_EQ(check.status, r.status);
+        EXPECT_EQ(check.out, r.out);
+        if (r.status == 0) {
+            ASSERT_EQ(run({"normalize", "m.txt", "n.txt"}).status, 0);
+            const ToolRun info = run({"info", "m.txt"});
+            EXPECT_EQ(info.status, 0);
+            EXPECT_EQ(info.out, run({"info", "n.txt"}).out);
+        }
+    }
+}
+
 // With no scratch at all, check, info and render work where nothing can be written for one.
 TEST_F(CorvaneMapTest, ReadingAMapNeedsNoScratch)
 {
