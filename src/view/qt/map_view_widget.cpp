@@ -208,9 +208,20 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
         return;
     }
 
-    // With the surface's own pointer: writing through m_image would detach an image that was
-    // ever shared, and leave the surfaces drawing into the old buffer.
-    m_surface.MovePixels(xAmount, yAmount, FromQRect(clip));
+    // No pixel moves: the image keeps the area rotated, and a scroll turns it further. The
+    // strip it uncovers shows what scrolled out on the other side until the repaint.
+    const CRect area = FromQRect(clip);
+    CImageTextSurface::CRing ring = m_surface.GetRing();
+    if (ring.area != area) {
+        StraightenImage();
+        ring = {area, CPoint{}};
+    }
+    const int w = area.Width();
+    const int h = area.Height();
+    ring.shift =
+        CPoint{((ring.shift.x - xAmount) % w + w) % w, ((ring.shift.y - yAmount) % h + h) % h};
+    m_surface.SetRing(ring);
+    m_clientDC.SetRing(ring);
     const QRect target = clip.translated(xAmount, yAmount).intersected(clip);
     QRegion uncovered(clip);
     uncovered -= QRegion(target);
@@ -323,8 +334,34 @@ void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
     }
     RenderMarked();
     QPainter painter(m_pArea);
-    // The image carries the ratio: one image pixel to one device pixel.
-    painter.drawImage(QPointF(0, 0), m_image);
+    CImageTextSurface::CPieces pieces;
+    const int count =
+        CImageTextSurface::RingPieces(FromQRect(m_image.rect()), m_surface.GetRing(), pieces);
+    if (count == 1) {
+        // The image carries the ratio: one image pixel to one device pixel.
+        painter.drawImage(QPointF(0, 0), m_image);
+        return;
+    }
+    // Piece by piece where the ring has put them, in device pixels.
+    painter.scale(1 / m_dRatio, 1 / m_dRatio);
+    for (int i = 0; i < count; ++i) {
+        const CImageTextSurface::CPiece& piece = pieces[static_cast<std::size_t>(i)];
+        const QRect rect = ToQRect(piece.rect);
+        painter.drawImage(QRectF(rect), m_image,
+                          QRectF(rect.translated(piece.shift.x, piece.shift.y)));
+    }
+}
+
+const QImage& CMapViewWidget::backingImage()
+{
+    StraightenImage();
+    return m_image;
+}
+
+void CMapViewWidget::StraightenImage()
+{
+    m_surface.StraightenRing();
+    m_clientDC.SetRing(m_surface.GetRing());
 }
 
 void CMapViewWidget::NewImage(bool bKeepPixels)
@@ -335,8 +372,10 @@ void CMapViewWidget::NewImage(bool bKeepPixels)
     if (!bKeepPixels) {
         m_heldScreen = QImage();
     } else {
-        if (m_heldScreen.isNull())
-            m_heldScreen.swap(m_image);  // the surfaces are given the new image below
+        if (m_heldScreen.isNull()) {
+            StraightenImage();
+            m_heldScreen.swap(m_image);
+        }  // the surfaces are given the new image below
         const QImage& held = m_heldScreen;
         const int width = std::min(image.width(), held.width());
         const int height = std::min(image.height(), held.height());
