@@ -140,20 +140,31 @@ void CImageTextSurface::FindPieces()
     m_nPieces = 0;
     for (int i = 0; i < count; ++i) {
         const CRect part = all[static_cast<std::size_t>(i)].rect.Intersect(m_clipBox);
-        if (!part.IsRectEmpty())
-            m_pieces[static_cast<std::size_t>(m_nPieces++)] = {
-                part, all[static_cast<std::size_t>(i)].shift};
+        if (part.IsRectEmpty())
+            continue;
+        const CPoint shift = all[static_cast<std::size_t>(i)].shift;
+        m_pieces[static_cast<std::size_t>(m_nPieces)] = {part, shift};
+        m_pieceBounds[static_cast<std::size_t>(m_nPieces)] = Moved(part, shift);
+        ++m_nPieces;
     }
 }
 
 template <class F>
 void CImageTextSurface::ForEachPiece(const CRect& rect, F&& draw)
 {
+    if (m_nPieces == 1) {
+        // No ring, or a clip within one piece: the common case, a test fewer for each piece.
+        m_bounds = m_pieceBounds[0];
+        m_shift = m_pieces[0].shift;
+        draw(m_shift);
+        m_shift = CPoint{};
+        return;
+    }
     for (int i = 0; i < m_nPieces; ++i) {
         const CPiece& piece = m_pieces[static_cast<std::size_t>(i)];
         if (rect.Intersect(piece.rect).IsRectEmpty())
             continue;
-        m_bounds = Moved(piece.rect, piece.shift);
+        m_bounds = m_pieceBounds[static_cast<std::size_t>(i)];
         m_shift = piece.shift;
         draw(piece.shift);
     }

@@ -86,6 +86,7 @@ private:
     CRing m_ring;
     // The pieces within the clip box: their part of it, in the view's pixels, and their shift.
     CPieces m_pieces;
+    std::array<CRect, 8> m_pieceBounds;  // the same in the image's pixels
     int m_nPieces = 0;
     // While drawing a piece: its part of the clip box in the image, and its shift.
     CRect m_bounds;

@@ -291,6 +291,18 @@ CPoint CMapViewWidget::ToDevice(const QPointF& point) const
                   static_cast<int>(std::floor(point.y() * m_dRatio))};
 }
 
+QRect CMapViewWidget::ToDevice(const QRect& rect) const
+{
+    if (rect.isEmpty())
+        return QRect();
+    // Outward, as ToLogical: every device pixel the rectangle touches.
+    const int left = static_cast<int>(std::floor(rect.left() * m_dRatio));
+    const int top = static_cast<int>(std::floor(rect.top() * m_dRatio));
+    const int right = static_cast<int>(std::ceil((rect.right() + 1) * m_dRatio));
+    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * m_dRatio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 QRect CMapViewWidget::ToLogical(const QRect& rect) const
 {
     if (rect.isEmpty())
@@ -314,6 +326,14 @@ void CMapViewWidget::RenderMarked()
     // not the whole view around them. A region broken into very many pieces costs more
     // piece by piece than drawn once around them all.
     const QRegion marked = std::exchange(m_marked, QRegion());
+    // Where all that the ring holds is drawn again, its start goes back to the image's without
+    // a pixel moved: drawing and painting then take one piece, not four.
+    const CImageTextSurface::CRing& ring = m_surface.GetRing();
+    if (ring.shift != CPoint{} && QRegion(ToQRect(ring.area)).subtracted(marked).isEmpty()) {
+        const CImageTextSurface::CRing straight{ring.area, CPoint{}};
+        m_surface.SetRing(straight);
+        m_clientDC.SetRing(straight);
+    }
     const auto draw = [this](const QRect& rect) {
         const CRect clip = FromQRect(rect);
         m_surface.SetClip(&clip);
@@ -326,7 +346,7 @@ void CMapViewWidget::RenderMarked()
             draw(rect);
 }
 
-void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
+void CMapViewWidget::PaintArea(QPaintEvent* event)
 {
     if (m_pArea->devicePixelRatioF() != m_dRatio) {
         // The new layout comes after this paint, not from inside it.
@@ -342,14 +362,25 @@ void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
         painter.drawImage(QPointF(0, 0), m_image);
         return;
     }
-    // Piece by piece where the ring has put them, in device pixels.
+    // Piece by piece where the ring has put them, in device pixels, and only what the paint
+    // asks for: a cursor step repaints a few cells, not the four pieces whole.
     painter.scale(1 / m_dRatio, 1 / m_dRatio);
-    for (int i = 0; i < count; ++i) {
-        const CImageTextSurface::CPiece& piece = pieces[static_cast<std::size_t>(i)];
-        const QRect rect = ToQRect(piece.rect);
-        painter.drawImage(QRectF(rect), m_image,
-                          QRectF(rect.translated(piece.shift.x, piece.shift.y)));
-    }
+    const QRegion& asked = event->region();
+    const auto draw = [&](const QRect& logical) {
+        const QRect wanted = ToDevice(logical);
+        for (int i = 0; i < count; ++i) {
+            const CImageTextSurface::CPiece& piece = pieces[static_cast<std::size_t>(i)];
+            const QRect rect = ToQRect(piece.rect).intersected(wanted);
+            if (!rect.isEmpty())
+                painter.drawImage(QRectF(rect), m_image,
+                                  QRectF(rect.translated(piece.shift.x, piece.shift.y)));
+        }
+    };
+    if (asked.rectCount() > kMaxRenderPieces)
+        draw(asked.boundingRect());
+    else
+        for (const QRect& rect : asked)
+            draw(rect);
 }
 
 const QImage& CMapViewWidget::backingImage()

@@ -139,6 +139,7 @@ private:
     // Device pixels of the map area and back.
     QSize DeviceSize() const;
     CPoint ToDevice(const QPointF& point) const;
+    QRect ToDevice(const QRect& rect) const;
     QRect ToLogical(const QRect& rect) const;
     void UpdateArea(const QRect& rect) { m_pArea->update(ToLogical(rect)); }
     CScrollBarState& State(int nBar) { return nBar == SB_HORZ ? m_horz : m_vert; }
