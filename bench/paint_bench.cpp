@@ -3,16 +3,26 @@
 // one QPainter::drawText per piece. Prints "BENCH paint_<zoom> <ms> ms" and
 // "RATIO paint_<zoom> <straightforward / ours>"; then "BENCH cursor_step_<zoom> <ms> ms" for a
 // cursor step of one hex with the repaint of what it marked, and "BENCH scroll_step_20 <ms> ms"
-// for a scroll of one hex with its repaint (the slower of the two directions).
+// for an arrow key at the view's edge, a scroll of one hex, with its repaint (the slower of the
+// two directions).
 //
-// "BENCH paint_20_dpr2" is the 20% repaint at a device pixel ratio of 2 (1920 x 1080 logical,
-// 3840 x 2160 device pixels): the ratio is fixed when the application starts, so the program
-// runs itself once more with QT_SCALE_FACTOR=2 for it.
+// The widget is a shown window, and each of our figures takes the way a frame takes: the key
+// as a key event, the paint as the window's paint event (QWidget::repaint), our image copied
+// into the window's backing store and the store flushed.
+//
+// "BENCH paint_20_dpr2" and "BENCH scroll_step_20_dpr2" are the same at a device pixel ratio
+// of 2 (1920 x 1080 logical, 3840 x 2160 device pixels): the ratio is fixed when the
+// application starts, so the program runs itself once more with QT_SCALE_FACTOR=2 for them.
+// There "BENCH scroll_burst_20_dpr2" is a held arrow that the event loop cannot keep up with:
+// 100 arrow keys at the edge posted at once, timed until the frame that shows the last of
+// them is drawn, and "RATIO scroll_burst_20_dpr2" that time over one frame's full paint.
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
-#include <QProcess>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -139,6 +149,25 @@ private:
     int m_nBar = 0;
 };
 
+// Keeps the cursor column that the map area's last paint showed.
+class CPaintWatch : public QObject {
+public:
+    explicit CPaintWatch(const CBigScrollView& view) : m_view(view) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            paintedX = m_view.CursorX();
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int paintedX = -1;
+    int paints = 0;
+
+private:
+    const CBigScrollView& m_view;
+};
+
 struct Rigs {
     Rigs() : document(scratch.file("dswap.$$$")), straightforward(painterWindow)
     {
@@ -157,6 +186,7 @@ struct Rigs {
             widget.horizontalScrollBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         straightforward.SetDocument(&document);
         straightforward.OnCreate();
+        widget.mapArea()->installEventFilter(&watch);
     }
     void Zoom(int tenths)
     {
@@ -174,17 +204,41 @@ struct Rigs {
     CMapViewWidget widget;
     CPainterWindow painterWindow;
     CBigScrollView straightforward;
+    CPaintWatch watch{widget.view()};
 };
 
 Rigs* g_rigs = nullptr;
+
+// One frame: what the window has marked is painted, through the paint events of the widgets
+// it covers into the window's backing store, which is flushed.
+void Frame(benchmark::State& state)
+{
+    const int paints = g_rigs->watch.paints;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (g_rigs->watch.paints == paints)
+        state.SkipWithError("nothing was painted");
+}
+
+// Whether the window's backing store shows the view's image, pixel for pixel.
+bool StoreShowsTheImage()
+{
+    const auto* store = dynamic_cast<const QImage*>(g_rigs->widget.backingStore()->paintDevice());
+    if (store == nullptr)
+        return false;
+    const QImage& image = g_rigs->widget.backingImage();
+    return store->copy(0, 0, image.width(), image.height()).convertToFormat(image.format()) ==
+           image.copy().convertToFormat(image.format());
+}
 
 void PaintOurs(benchmark::State& state, int tenths)
 {
     g_rigs->Zoom(tenths);
     for (auto _ : state) {
         g_rigs->widget.view().InvalidateRect();
-        g_rigs->widget.RenderMarked();
+        Frame(state);
     }
+    if (!StoreShowsTheImage())
+        state.SkipWithError("the window does not show the view");
 }
 
 void StepOurs(benchmark::State& state, int tenths)
@@ -195,33 +249,87 @@ void StepOurs(benchmark::State& state, int tenths)
     const CRect units = view.GetVisibleUnits();
     view.JumpCursor((units.left / 3 + units.right / 3) / 2, (units.top / 2 + units.bottom / 2) / 2);
     view.InvalidateRect();
-    g_rigs->widget.RenderMarked();
+    Frame(state);
     int dx = 1;
     for (auto _ : state) {
         view.MoveCursor(dx, 0);
-        g_rigs->widget.RenderMarked();
+        Frame(state);
         dx = -dx;
     }
 }
 
-// One hex along the bar and back, each way with the repaint of what it marked.
+void PressKey(Qt::Key key, bool post = false)
+{
+    if (post) {
+        QCoreApplication::postEvent(
+            &g_rigs->widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), true));
+        return;
+    }
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(&g_rigs->widget, &event);
+}
+
+// The cursor on the view's last column (bar SB_HORZ) or row, far from the map's end, so that
+// each arrow that way scrolls one hex; drawn.
+void ToTheEdge(benchmark::State& state, int bar)
+{
+    CBigScrollView& view = g_rigs->widget.view();
+    view.CentreOn(kMapWidth / 4, kMapHeight / 4);
+    const CRect units = view.GetVisibleUnits();
+    if (bar == SB_HORZ)
+        view.JumpCursor(units.right / 3, view.CursorY());
+    else
+        view.JumpCursor(view.CursorX(), units.bottom / 2);
+    view.InvalidateRect();
+    Frame(state);
+}
+
+// An arrow key at the view's edge, a scroll of one hex, and its frame.
 void ScrollOurs(benchmark::State& state, int tenths, int bar)
 {
     g_rigs->Zoom(tenths);
     CBigScrollView& view = g_rigs->widget.view();
-    g_rigs->widget.RenderMarked();
-    const int lines = bar == SB_HORZ ? 3 : 2;
-    UINT code = SB_LINEDOWN;
+    ToTheEdge(state, bar);
+    const Qt::Key key = bar == SB_HORZ ? Qt::Key_Right : Qt::Key_Down;
     for (auto _ : state) {
-        for (int i = 0; i < lines; ++i) {
-            if (bar == SB_HORZ)
-                view.OnHScroll(code, 0, nullptr);
-            else
-                view.OnVScroll(code, 0, nullptr);
+        if (bar == SB_HORZ ? view.CursorX() > view.MaxX() - 8 : view.CursorY() > view.MaxY() - 8) {
+            state.PauseTiming();
+            ToTheEdge(state, bar);
+            state.ResumeTiming();
         }
-        g_rigs->widget.RenderMarked();
-        code = code == SB_LINEDOWN ? SB_LINEUP : SB_LINEDOWN;
+        const CRect before = view.GetVisibleUnits();
+        PressKey(key);
+        Frame(state);
+        if (view.GetVisibleUnits() == before) {
+            state.SkipWithError("the key did not scroll");
+            break;
+        }
     }
+    if (!StoreShowsTheImage())
+        state.SkipWithError("the window does not show the view");
+}
+
+// 100 arrow keys at the edge, posted at once, as a held key's repeats queue up while a frame is
+// drawn; timed until the frame after the last of them has been drawn.
+void ScrollBurst(benchmark::State& state, int tenths)
+{
+    constexpr int kKeys = 100;
+    g_rigs->Zoom(tenths);
+    CBigScrollView& view = g_rigs->widget.view();
+    const CPaintWatch& watch = g_rigs->watch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ToTheEdge(state, SB_HORZ);
+        QCoreApplication::processEvents();
+        const int lastX = view.CursorX() + kKeys;
+        state.ResumeTiming();
+        for (int i = 0; i < kKeys; ++i)
+            PressKey(Qt::Key_Right, true);
+        while (watch.paintedX != lastX)
+            QCoreApplication::processEvents();
+    }
+    if (!StoreShowsTheImage())
+        state.SkipWithError("the window does not show the view");
 }
 
 void PaintStraightforward(benchmark::State& state, int tenths)
@@ -251,8 +359,8 @@ public:
     std::map<std::string, double> milliseconds;
 };
 
-// Runs this program at a device pixel ratio of 2 for the one benchmark that needs it, and
-// passes its BENCH line on.
+// Runs this program at a device pixel ratio of 2 for the benchmarks that need it, and passes
+// its BENCH and RATIO lines on.
 void RunAtRatioTwo()
 {
     QProcess child;
@@ -266,7 +374,7 @@ void RunAtRatioTwo()
         return;
     }
     for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("BENCH "))
+        if (line.startsWith("BENCH ") || line.startsWith("RATIO "))
             std::printf("%s\n", line.constData());
 }
 
@@ -297,6 +405,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("paint_20_dpr2/ours", PaintOurs, kZooms.at(20))
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
+        for (const int bar : {SB_VERT, SB_HORZ})
+            benchmark::RegisterBenchmark(
+                bar == SB_VERT ? "scroll_step_20_dpr2/vertical" : "scroll_step_20_dpr2/horizontal",
+                ScrollOurs, kZooms.at(20), bar)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
+        benchmark::RegisterBenchmark("scroll_burst_20_dpr2/ours", ScrollBurst, kZooms.at(20))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
     } else {
         for (const auto& [zoom, tenths] : kZooms) {
             const std::string name = "paint_" + std::to_string(zoom);
@@ -324,8 +441,18 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     if (ratioTwo) {
-        if (const double ms = reporter.Find("paint_20_dpr2/ours"); ms > 0)
-            std::printf("BENCH paint_20_dpr2 %.2f ms\n", ms);
+        const double paint = reporter.Find("paint_20_dpr2/ours");
+        if (paint > 0)
+            std::printf("BENCH paint_20_dpr2 %.2f ms\n", paint);
+        const double step = std::max(reporter.Find("scroll_step_20_dpr2/vertical"),
+                                     reporter.Find("scroll_step_20_dpr2/horizontal"));
+        if (step > 0)
+            std::printf("BENCH scroll_step_20_dpr2 %.3f ms\n", step);
+        if (const double burst = reporter.Find("scroll_burst_20_dpr2/ours"); burst > 0) {
+            std::printf("BENCH scroll_burst_20_dpr2 %.2f ms\n", burst);
+            if (paint > 0)
+                std::printf("RATIO scroll_burst_20_dpr2 %.1f\n", burst / paint);
+        }
         benchmark::Shutdown();
         return 0;
     }

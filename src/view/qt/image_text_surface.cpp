@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "view/qt/view_font.h"
 
@@ -39,8 +40,7 @@ void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count)
 
 // Draws the pieces onto a picture of their box and finds whether they cover all of it: the
 // picture starts with alpha 0, which no glyph pixel has.
-void MakeTile(const CFont& font, CViewFont::Tile& tile, const CTextPiece* pieces,
-              std::size_t count)
+void MakeTile(const CFont& font, CViewFont::Tile& tile, const CTextPiece* pieces, std::size_t count)
 {
     tile.made = true;
     CRect box = count > 0 ? pieces[0].rect : CRect();
@@ -69,27 +69,142 @@ void MakeTile(const CFont& font, CViewFont::Tile& tile, const CTextPiece* pieces
         tile.pixels.clear();
 }
 
+CRect Moved(const CRect& r, CPoint by)
+{
+    return CRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y);
+}
+
 }  // namespace
+
+int CImageTextSurface::RingPieces(const CRect& image, const CRing& ring, CPieces& pieces)
+{
+    const CRect area = ring.area.Intersect(image);
+    if (area.IsRectEmpty() || ring.area != area || ring.shift == CPoint{}) {
+        pieces[0] = {image, CPoint{}};
+        return 1;
+    }
+    int count = 0;
+    const auto add = [&](const CRect& rect, CPoint shift) {
+        if (!rect.IsRectEmpty())
+            pieces[static_cast<std::size_t>(count++)] = {rect, shift};
+    };
+    // Around the area: the bands above and below it, whole, and those beside it.
+    add(CRect(image.left, image.top, image.right, area.top), CPoint{});
+    add(CRect(image.left, area.bottom, image.right, image.bottom), CPoint{});
+    add(CRect(image.left, area.top, area.left, area.bottom), CPoint{});
+    add(CRect(area.right, area.top, image.right, area.bottom), CPoint{});
+    // Inside it, up to four parts: those the shift leaves in the area, and those it wraps.
+    const int splitX = area.right - ring.shift.x;
+    const int splitY = area.bottom - ring.shift.y;
+    const int w = area.Width();
+    const int h = area.Height();
+    for (const bool wrapY : {false, true})
+        for (const bool wrapX : {false, true})
+            add(CRect(wrapX ? splitX : area.left, wrapY ? splitY : area.top,
+                      wrapX ? area.right : splitX, wrapY ? area.bottom : splitY),
+                CPoint{ring.shift.x - (wrapX ? w : 0), ring.shift.y - (wrapY ? h : 0)});
+    return count;
+}
 
 void CImageTextSurface::SetImage(QImage* pImage)
 {
+    m_ring = CRing();
     if (pImage == nullptr || pImage->isNull()) {
         m_pBits = nullptr;
         m_nStride = 0;
-        m_image = m_bounds = CRect();
-        return;
+        m_image = m_clipBox = CRect();
+    } else {
+        m_pBits = reinterpret_cast<std::uint32_t*>(pImage->bits());
+        m_nStride = static_cast<std::size_t>(pImage->bytesPerLine()) / sizeof(std::uint32_t);
+        m_image = m_clipBox = CRect(0, 0, pImage->width(), pImage->height());
     }
-    m_pBits = reinterpret_cast<std::uint32_t*>(pImage->bits());
-    m_nStride = static_cast<std::size_t>(pImage->bytesPerLine()) / sizeof(std::uint32_t);
-    m_image = m_bounds = CRect(0, 0, pImage->width(), pImage->height());
+    FindPieces();
 }
 
 void CImageTextSurface::SetClip(const CRect* pClip)
 {
-    m_bounds = pClip ? pClip->Intersect(m_image) : m_image;
+    m_clipBox = pClip ? pClip->Intersect(m_image) : m_image;
+    FindPieces();
+}
+
+void CImageTextSurface::SetRing(const CRing& ring)
+{
+    m_ring = ring;
+    FindPieces();
+}
+
+void CImageTextSurface::FindPieces()
+{
+    CPieces all;
+    const int count = RingPieces(m_image, m_ring, all);
+    m_nPieces = 0;
+    for (int i = 0; i < count; ++i) {
+        const CRect part = all[static_cast<std::size_t>(i)].rect.Intersect(m_clipBox);
+        if (part.IsRectEmpty())
+            continue;
+        const CPoint shift = all[static_cast<std::size_t>(i)].shift;
+        m_pieces[static_cast<std::size_t>(m_nPieces)] = {part, shift};
+        m_pieceBounds[static_cast<std::size_t>(m_nPieces)] = Moved(part, shift);
+        ++m_nPieces;
+    }
+}
+
+template <class F>
+void CImageTextSurface::ForEachPiece(const CRect& rect, F&& draw)
+{
+    if (m_nPieces == 1) {
+        // No ring, or a clip within one piece: the common case, a test fewer for each piece.
+        m_bounds = m_pieceBounds[0];
+        m_shift = m_pieces[0].shift;
+        draw(m_shift);
+        m_shift = CPoint{};
+        return;
+    }
+    for (int i = 0; i < m_nPieces; ++i) {
+        const CPiece& piece = m_pieces[static_cast<std::size_t>(i)];
+        if (rect.Intersect(piece.rect).IsRectEmpty())
+            continue;
+        m_bounds = m_pieceBounds[static_cast<std::size_t>(i)];
+        m_shift = piece.shift;
+        draw(piece.shift);
+    }
+    m_shift = CPoint{};
+}
+
+void CImageTextSurface::StraightenRing()
+{
+    const CRect area = m_ring.area;
+    if (m_pBits == nullptr || area.IsRectEmpty() || m_ring.shift == CPoint{}) {
+        m_ring.shift = CPoint{};
+        FindPieces();
+        return;
+    }
+    const std::size_t w = static_cast<std::size_t>(area.Width());
+    const std::size_t h = static_cast<std::size_t>(area.Height());
+    const std::size_t sx = static_cast<std::size_t>(m_ring.shift.x);
+    const std::size_t sy = static_cast<std::size_t>(m_ring.shift.y);
+    std::vector<std::uint32_t> copy(w * h);
+    for (std::size_t y = 0; y < h; ++y)
+        std::memcpy(copy.data() + y * w,
+                    m_pBits + (static_cast<std::size_t>(area.top) + y) * m_nStride + area.left,
+                    w * sizeof(std::uint32_t));
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint32_t* from = copy.data() + ((y + sy) % h) * w;
+        std::uint32_t* to =
+            m_pBits + (static_cast<std::size_t>(area.top) + y) * m_nStride + area.left;
+        std::memcpy(to, from + sx, (w - sx) * sizeof(std::uint32_t));
+        std::memcpy(to + (w - sx), from, sx * sizeof(std::uint32_t));
+    }
+    m_ring.shift = CPoint{};
+    FindPieces();
 }
 
 void CImageTextSurface::FillSolidRect(const CRect& rect, COLORREF color)
+{
+    ForEachPiece(rect, [&](CPoint shift) { FillAt(Moved(rect, shift), color); });
+}
+
+void CImageTextSurface::FillAt(const CRect& rect, COLORREF color)
 {
     const CRect area = rect.Intersect(m_bounds);
     if (area.IsRectEmpty())
@@ -104,6 +219,12 @@ void CImageTextSurface::FillSolidRect(const CRect& rect, COLORREF color)
 
 void CImageTextSurface::DrawText(const CFont& font, std::string_view text, const CRect& rect,
                                  COLORREF color)
+{
+    ForEachPiece(rect, [&](CPoint shift) { DrawTextAt(font, text, Moved(rect, shift), color); });
+}
+
+void CImageTextSurface::DrawTextAt(const CFont& font, std::string_view text, const CRect& rect,
+                                   COLORREF color)
 {
     const auto& viewFont = static_cast<const CViewFont&>(font);
     const int width = viewFont.GetCellWidth();
@@ -153,20 +274,21 @@ void CImageTextSurface::DrawTile(const CFont& font, unsigned nKey, const CTextPi
     }
 
     const CRect& box = tile->box;
-    const CRect rect(box.left + corner.x, box.top + corner.y, box.right + corner.x,
-                     box.bottom + corner.y);
-    const CRect clip = rect.Intersect(m_bounds);
-    if (clip.IsRectEmpty())
-        return;
-    const std::size_t width = static_cast<std::size_t>(box.Width());
-    const std::uint32_t* from = tile->pixels.data() +
-                                static_cast<std::size_t>(clip.top - rect.top) * width +
-                                (clip.left - rect.left);
-    std::uint32_t* to = m_pBits + static_cast<std::size_t>(clip.top) * m_nStride + clip.left;
-    const int count = clip.Width();
-    for (int y = clip.top; y < clip.bottom; ++y, from += width, to += m_nStride)
-        CopyRow(to, from, count);
-    Drawn(clip);
+    ForEachPiece(Moved(box, corner), [&](CPoint shift) {
+        const CRect rect = Moved(Moved(box, corner), shift);
+        const CRect clip = rect.Intersect(m_bounds);
+        if (clip.IsRectEmpty())
+            return;
+        const std::size_t width = static_cast<std::size_t>(box.Width());
+        const std::uint32_t* from = tile->pixels.data() +
+                                    static_cast<std::size_t>(clip.top - rect.top) * width +
+                                    (clip.left - rect.left);
+        std::uint32_t* to = m_pBits + static_cast<std::size_t>(clip.top) * m_nStride + clip.left;
+        const int count = clip.Width();
+        for (int y = clip.top; y < clip.bottom; ++y, from += width, to += m_nStride)
+            CopyRow(to, from, count);
+        Drawn(clip);
+    });
 }
 
 void CImageTextSurface::MovePixels(int dx, int dy, const CRect& rect)

@@ -208,9 +208,20 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
         return;
     }
 
-    // With the surface's own pointer: writing through m_image would detach an image that was
-    // ever shared, and leave the surfaces drawing into the old buffer.
-    m_surface.MovePixels(xAmount, yAmount, FromQRect(clip));
+    // No pixel moves: the image keeps the area rotated, and a scroll turns it further. The
+    // strip it uncovers shows what scrolled out on the other side until the repaint.
+    const CRect area = FromQRect(clip);
+    CImageTextSurface::CRing ring = m_surface.GetRing();
+    if (ring.area != area) {
+        StraightenImage();
+        ring = {area, CPoint{}};
+    }
+    const int w = area.Width();
+    const int h = area.Height();
+    ring.shift =
+        CPoint{((ring.shift.x - xAmount) % w + w) % w, ((ring.shift.y - yAmount) % h + h) % h};
+    m_surface.SetRing(ring);
+    m_clientDC.SetRing(ring);
     const QRect target = clip.translated(xAmount, yAmount).intersected(clip);
     QRegion uncovered(clip);
     uncovered -= QRegion(target);
@@ -280,6 +291,18 @@ CPoint CMapViewWidget::ToDevice(const QPointF& point) const
                   static_cast<int>(std::floor(point.y() * m_dRatio))};
 }
 
+QRect CMapViewWidget::ToDevice(const QRect& rect) const
+{
+    if (rect.isEmpty())
+        return QRect();
+    // Outward, as ToLogical: every device pixel the rectangle touches.
+    const int left = static_cast<int>(std::floor(rect.left() * m_dRatio));
+    const int top = static_cast<int>(std::floor(rect.top() * m_dRatio));
+    const int right = static_cast<int>(std::ceil((rect.right() + 1) * m_dRatio));
+    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * m_dRatio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 QRect CMapViewWidget::ToLogical(const QRect& rect) const
 {
     if (rect.isEmpty())
@@ -303,6 +326,14 @@ void CMapViewWidget::RenderMarked()
     // not the whole view around them. A region broken into very many pieces costs more
     // piece by piece than drawn once around them all.
     const QRegion marked = std::exchange(m_marked, QRegion());
+    // Where all that the ring holds is drawn again, its start goes back to the image's without
+    // a pixel moved: drawing and painting then take one piece, not four.
+    const CImageTextSurface::CRing& ring = m_surface.GetRing();
+    if (ring.shift != CPoint{} && QRegion(ToQRect(ring.area)).subtracted(marked).isEmpty()) {
+        const CImageTextSurface::CRing straight{ring.area, CPoint{}};
+        m_surface.SetRing(straight);
+        m_clientDC.SetRing(straight);
+    }
     const auto draw = [this](const QRect& rect) {
         const CRect clip = FromQRect(rect);
         m_surface.SetClip(&clip);
@@ -315,7 +346,7 @@ void CMapViewWidget::RenderMarked()
             draw(rect);
 }
 
-void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
+void CMapViewWidget::PaintArea(QPaintEvent* event)
 {
     if (m_pArea->devicePixelRatioF() != m_dRatio) {
         // The new layout comes after this paint, not from inside it.
@@ -323,8 +354,45 @@ void CMapViewWidget::PaintArea(QPaintEvent* /*event*/)
     }
     RenderMarked();
     QPainter painter(m_pArea);
-    // The image carries the ratio: one image pixel to one device pixel.
-    painter.drawImage(QPointF(0, 0), m_image);
+    CImageTextSurface::CPieces pieces;
+    const int count =
+        CImageTextSurface::RingPieces(FromQRect(m_image.rect()), m_surface.GetRing(), pieces);
+    if (count == 1) {
+        // The image carries the ratio: one image pixel to one device pixel.
+        painter.drawImage(QPointF(0, 0), m_image);
+        return;
+    }
+    // Piece by piece where the ring has put them, in device pixels, and only what the paint
+    // asks for: a cursor step repaints a few cells, not the four pieces whole.
+    painter.scale(1 / m_dRatio, 1 / m_dRatio);
+    const QRegion& asked = event->region();
+    const auto draw = [&](const QRect& logical) {
+        const QRect wanted = ToDevice(logical);
+        for (int i = 0; i < count; ++i) {
+            const CImageTextSurface::CPiece& piece = pieces[static_cast<std::size_t>(i)];
+            const QRect rect = ToQRect(piece.rect).intersected(wanted);
+            if (!rect.isEmpty())
+                painter.drawImage(QRectF(rect), m_image,
+                                  QRectF(rect.translated(piece.shift.x, piece.shift.y)));
+        }
+    };
+    if (asked.rectCount() > kMaxRenderPieces)
+        draw(asked.boundingRect());
+    else
+        for (const QRect& rect : asked)
+            draw(rect);
+}
+
+const QImage& CMapViewWidget::backingImage()
+{
+    StraightenImage();
+    return m_image;
+}
+
+void CMapViewWidget::StraightenImage()
+{
+    m_surface.StraightenRing();
+    m_clientDC.SetRing(m_surface.GetRing());
 }
 
 void CMapViewWidget::NewImage(bool bKeepPixels)
@@ -335,8 +403,10 @@ void CMapViewWidget::NewImage(bool bKeepPixels)
     if (!bKeepPixels) {
         m_heldScreen = QImage();
     } else {
-        if (m_heldScreen.isNull())
-            m_heldScreen.swap(m_image);  // the surfaces are given the new image below
+        if (m_heldScreen.isNull()) {
+            StraightenImage();
+            m_heldScreen.swap(m_image);
+        }  // the surfaces are given the new image below
         const QImage& held = m_heldScreen;
         const int width = std::min(image.width(), held.width());
         const int height = std::min(image.height(), held.height());

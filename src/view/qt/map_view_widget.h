@@ -15,6 +15,11 @@
 // release of the button or of Insert then goes elsewhere or comes late; when it comes it does
 // nothing.
 //
+// A scroll moves no pixel: the image keeps the scrolled area as a ring (CImageTextSurface::CRing)
+// whose start turns with each scroll, and the paint copies it to the window in its pieces. So a
+// held key costs the window one copy of the screen a frame however many scroll steps came, and
+// the view never falls behind the keys.
+//
 // The view works in device pixels: the image, the font and every rectangle and length the view
 // is given are in the screen's own pixels, so that the map is as sharp as the screen. The
 // widget turns mouse points into device pixels and the rectangles to update back into Qt's
@@ -63,8 +68,9 @@ public:
     QWidget* mapArea() const { return m_pArea; }
     QScrollBar* horizontalScrollBar() const { return m_pHorzBar; }
     QScrollBar* verticalScrollBar() const { return m_pVertBar; }
-    // The view's screen, as last drawn, in device pixels with the device pixel ratio set.
-    const QImage& backingImage() const { return m_image; }
+    // The view's screen, as last drawn, in device pixels with the device pixel ratio set. Its
+    // pixels are put in order first: a scroll only turns the image's ring.
+    const QImage& backingImage();
     // What waits for the next render, in device pixels.
     const QRegion& MarkedRegion() const { return m_marked; }
     // What a paint does before it shows the image: OnDraw for each rectangle of the marked
@@ -128,9 +134,12 @@ private:
     void MirrorScrollBar(int nBar);
 
     void Mark(const QRect& rect);
+    // Puts the pixels the ring keeps rotated where the view has them.
+    void StraightenImage();
     // Device pixels of the map area and back.
     QSize DeviceSize() const;
     CPoint ToDevice(const QPointF& point) const;
+    QRect ToDevice(const QRect& rect) const;
     QRect ToLogical(const QRect& rect) const;
     void UpdateArea(const QRect& rect) { m_pArea->update(ToLogical(rect)); }
     CScrollBarState& State(int nBar) { return nBar == SB_HORZ ? m_horz : m_vert; }

@@ -178,4 +178,66 @@ TEST(ImageTextSurface, ATileShowsWhatItsPiecesDrawnOneByOneShow)
     }
 }
 
+TEST(ImageTextSurface, DrawingIntoARingShowsOnceStraightenedWhatAPlainImageShows)
+{
+    // Text, a fill and tiles across the ring's seams, with and without a clip; the ring over the
+    // whole image and over a part of it (the map area beside the rulers).
+    SurfaceRig rig;
+    const int C = rig.C;
+    const int L = rig.L;
+    const std::vector<CTextPiece> hex = {{"/", CRect(0, 0, C, L), RGB(200, 200, 200)},
+                                         {"~~", CRect(C, 0, 3 * C, L), kRed},
+                                         {"\\", CRect(0, L, C, 2 * L), RGB(200, 200, 200)},
+                                         {"_2", CRect(C, L, 3 * C, 2 * L), kRed}};
+    const auto draw = [&](CImageTextSurface& surface) {
+        surface.FillSolidRect(CRect(5, 3, 190, 9), RGB(0, 0, 255));
+        for (int i = 0; i < 8; ++i)
+            surface.DrawText(rig.font, "ab&&c", CRect(i * 23 - 7, i * 7 - 4, i * 23 + 60, 60),
+                             RGB(0, 255, 0));
+        for (int i = 0; i < 6; ++i)
+            surface.DrawTile(rig.font, 0, hex.data(), hex.size(), CPoint{i * 37 - 10, i * 11 - 5});
+    };
+    const struct {
+        const char* name;
+        CRect area;
+        CPoint shift;
+        CRect clip;
+    } rows[] = {
+        {"no shift", CRect(0, 0, 200, 60), CPoint{0, 0}, CRect(0, 0, 200, 60)},
+        {"across", CRect(0, 0, 200, 60), CPoint{37, 0}, CRect(0, 0, 200, 60)},
+        {"down", CRect(0, 0, 200, 60), CPoint{0, 13}, CRect(0, 0, 200, 60)},
+        {"both", CRect(0, 0, 200, 60), CPoint{199, 59}, CRect(0, 0, 200, 60)},
+        {"clipped", CRect(0, 0, 200, 60), CPoint{100, 30}, CRect(90, 20, 120, 45)},
+        {"a part", CRect(30, 12, 200, 60), CPoint{51, 17}, CRect(0, 0, 200, 60)},
+        {"a part, clipped", CRect(30, 12, 200, 60), CPoint{1, 1}, CRect(20, 5, 60, 20)},
+    };
+    QImage plain(rig.image.size(), QImage::Format_RGB32);
+    CImageTextSurface plainSurface(&plain);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        rig.image.fill(Qt::white);
+        plain.fill(Qt::white);
+        rig.surface.SetRing({row.area, row.shift});
+        rig.surface.SetClip(&row.clip);
+        plainSurface.SetClip(&row.clip);
+        EXPECT_EQ(rig.surface.GetClipBox(), plainSurface.GetClipBox());
+        std::vector<CRect> reports;
+        rig.surface.SetDrawnHandler([&reports](const CRect& r) { reports.push_back(r); });
+        draw(rig.surface);
+        draw(plainSurface);
+        rig.surface.StraightenRing();
+        EXPECT_EQ(rig.surface.GetRing().shift, CPoint{});
+        ASSERT_TRUE(rig.image == plain);
+        // The rectangles reported are the view's, not the image's.
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((plain.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    const auto holds = [&](const CRect& r) { return PtInRect(r, CPoint{x, y}); };
+                    ASSERT_TRUE(std::any_of(reports.begin(), reports.end(), holds))
+                        << x << ", " << y;
+                }
+        rig.surface.SetDrawnHandler(nullptr);
+    }
+}
+
 }  // namespace

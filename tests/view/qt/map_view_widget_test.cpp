@@ -312,13 +312,21 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
 {
     // Wider and longer than the window at any ratio.
     WidgetRig rig(200, 200);
-    const QImage before = rig.widget.backingImage().copy();
+    const QImage& stored = rig.widget.backingImage();
+    const QImage before = stored.copy();
     ASSERT_TRUE(rig.widget.MarkedRegion().isEmpty());
     const int L = rig.view().LineHeight();
     const int W = before.width();
     const int H = before.height();
 
+    // A held key scrolls many times a frame: no scroll copies the screen's pixels, however
+    // far it goes; they are moved in order only when the image itself is read.
+    for (int i = 0; i < 5; ++i) {
+        rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+        rig.view().OnVScroll(SB_LINEUP, 0, nullptr);
+    }
     rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+    EXPECT_TRUE(stored == before) << "a scroll moved the pixels";
     const QImage& after = rig.widget.backingImage();
     EXPECT_EQ(rig.widget.MarkedRegion(), QRegion(0, H - L, W, L));
     for (int y = 0; y + L < after.height(); y += 7)
@@ -767,6 +775,23 @@ TEST(MapViewWidget, DrawsInDevicePixelsAtTheScreensRatio)
         EXPECT_EQ(rig.Cell(x, y), ComposeCell(TERRAIN_FIRE, 1)) << x << ", " << y;
     }
     EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+
+    // Scrolled, the image holds the map area turned as a ring: the screen shows it in order,
+    // pixel for pixel, the rulers beside it too.
+    for (const BOOL rulers : {FALSE, TRUE}) {
+        SCOPED_TRACE(rulers ? "with rulers" : "without rulers");
+        rig.view().SetShowCoords(rulers);
+        for (int i = 0; i < 3; ++i) {
+            rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+            rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+            const QImage scrolled = rig.Screen();
+            const QImage& straight = rig.widget.backingImage();
+            EXPECT_EQ(scrolled.copy(0, 0, straight.width(), straight.height())
+                          .convertToFormat(straight.format()),
+                      straight.copy().convertToFormat(straight.format()));
+        }
+        EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
+    }
 }
 
 TEST(MapViewWidget, WheelScrollsThreeLinesANotchAndSidewaysWithShift)
