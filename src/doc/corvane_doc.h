@@ -216,8 +216,14 @@ private:
     void SetTitle(const QString& title);
     // A fresh, empty history for the map the store has now; a message when it failed.
     QString StartHistory();
-    // Writes one run of the open step (see BeginStep).
+    // Writes one run of the open step (see BeginStep); WriteStepRows the changed runs of rows
+    // that follow each other (ICellRunWriter::WriteChangedRows) alike.
     void WriteStepRun(int x, int y, int count, const BYTE* cells);
+    void WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
+                       const BYTE* cells);
+    // What both do: `write` goes to the journal's step, or `plain` to the map without one; a
+    // failure drops the rest of the step.
+    void WriteStep(std::uint64_t hexes, const std::function<void(ICellRunWriter& writer)>& write);
     // Undo or redo, when the journal can, as a job.
     bool Replay(Job job, bool (CUndoJournal::*can)() const,
                 bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
@@ -244,6 +250,12 @@ private:
         void WriteRun(int x, int y, int count, const BYTE* cells) override
         {
             m_doc.WriteStepRun(x, y, count, cells);
+        }
+        // A fill's band goes on whole: the journal reads and writes it in stretches.
+        void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+                              const BYTE* cells) override
+        {
+            m_doc.WriteStepRows(y, rows, width, changed, cells);
         }
 
     private:

@@ -310,6 +310,72 @@ TEST_F(UndoJournalTest, UndoAndRedoWalkThroughEveryState)
     EXPECT_FALSE(journal.Redo());
 }
 
+// A band of rows handed over at once, as a fill hands them, must leave the history a run at a
+// time would: the same records, and undo and redo through the same states. The rows are wide
+// enough for the gap between two runs to pass the writer's joining distance.
+TEST_F(UndoJournalTest, ChangedRowsGoInAsTheirRunsWould)
+{
+    constexpr int kWidth = static_cast<int>(CStoreRunWriter::kJoinGapBytes) + 500;
+    constexpr int kRows = 6;
+    const struct {
+        const char* what;
+        CChangedColumns changed[kRows];
+        std::uint64_t cap;
+    } cases[] = {
+        {"whole rows, joined", {{0, kWidth - 1}, {0, kWidth - 1}, {0, kWidth - 1},
+                                {0, kWidth - 1}, {0, kWidth - 1}, {0, kWidth - 1}}, 1 << 30},
+        {"rows without a change between",
+         {{}, {5, 40}, {}, {}, {7, 7}, {kWidth - 3, kWidth - 1}}, 1 << 30},
+        // Far apart: the second run is past the joining gap from the first.
+        {"runs too far apart to join",
+         {{0, 10}, {kWidth - 20, kWidth - 1}, {0, 0}, {kWidth - 1, kWidth - 1}, {}, {3, 90}},
+         1 << 30},
+        {"a step that outgrows the cap", {{0, kWidth - 1}, {0, kWidth - 1}, {}, {1, 2}, {}, {}},
+         200},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t journals[2] = {};
+        std::string painted[2];
+        for (const bool banded : {false, true}) {
+            journal.Close();
+            store.Close();
+            MakeMap(kWidth, kRows + 2, c.cap);
+            Step("Paint", {{0, 0, 1, 0x61}});
+            const std::string before = Cells();
+            // Cells outside the runs as the map holds them; inside, noise that keeps some of the
+            // map's cells (ends that change nothing are left out of the records).
+            std::vector<BYTE> cells(static_cast<std::size_t>(kWidth) * kRows);
+            store.GetRows(1, kRows, cells.data());
+            const std::vector<BYTE> noise = Varied(cells.size(), 5);
+            for (int i = 0; i < kRows; ++i)
+                for (int x = c.changed[i].left; x <= c.changed[i].right; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(i) * kWidth + x;
+                    if (x % 7 != 3)
+                        cells[at] = noise[at];
+                }
+            journal.BeginStep("Fill");
+            if (banded)
+                journal.WriteChangedRows(1, kRows, kWidth, c.changed, cells.data());
+            else
+                static_cast<ICellRunWriter&>(journal).ICellRunWriter::WriteChangedRows(
+                    1, kRows, kWidth, c.changed, cells.data());
+            journal.EndStep();
+            painted[banded] = Cells();
+            journals[banded] = journal.GetHistoryBytes();
+            if (c.cap >= (1u << 30)) {
+                ASSERT_TRUE(journal.Undo()) << c.what;
+                EXPECT_EQ(Cells(), before) << c.what << (banded ? ", banded" : "");
+                ASSERT_TRUE(journal.Redo()) << c.what;
+                EXPECT_EQ(Cells(), painted[banded]) << c.what;
+            } else {
+                EXPECT_FALSE(journal.CanUndo()) << c.what;
+            }
+        }
+        EXPECT_EQ(painted[1], painted[0]) << c.what;
+        EXPECT_EQ(journals[1], journals[0]) << c.what << ": the history's bytes";
+    }
+}
+
 TEST_F(UndoJournalTest, RunsThatChangeNothingLeaveNoStep)
 {
     MakeMap(6, 3);
