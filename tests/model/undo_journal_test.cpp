@@ -121,6 +121,10 @@ std::vector<std::vector<BYTE>> CoderRows()
             stripes[i] = static_cast<BYTE>(len & 1 ? 0xFF : 0x00);
         }
         rows.push_back(stripes);
+        std::vector<BYTE> alternating(n);  // a maze's row: no repeat anywhere
+        for (std::size_t i = 0; i < n; ++i)
+            alternating[i] = static_cast<BYTE>(i & 1 ? 0x23 : 0x44);
+        rows.push_back(alternating);
         if (n > 0) {
             std::vector<BYTE> lastDiffers(n, 0x11);
             lastDiffers.back() = 0x12;
