@@ -10,6 +10,8 @@
 namespace {
 // Two equal cells cost two bytes either way; from three on a repeat is shorter.
 constexpr std::size_t kShortestRepeat = 3;
+// A run this long is taken to go on to the end of the cells until shown otherwise.
+constexpr std::size_t kLongRun = 256;
 
 void AppendLiteral(const BYTE* cells, std::size_t count, std::vector<BYTE>& out)
 {
@@ -100,6 +102,11 @@ std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count)
     const Word repeated = Word{value} * 0x0101010101010101ULL;
     std::size_t i = from + 1;
     // Four words a turn while no word differs, then one at a time to find the first that does.
+    // A run that has gone on for a while is likely to go on to the end, as a uniform row does:
+    // the rest is then compared with itself one cell on, in one memcmp, which the C library
+    // does with the widest compares the processor has. When that fails, the words go on to
+    // find where, at no more than twice the run's compares.
+    bool tried = false;
     while (count - i >= 4 * kWord) {
         const Word d = (Load(cells + i) ^ repeated) | (Load(cells + i + kWord) ^ repeated) |
                        (Load(cells + i + 2 * kWord) ^ repeated) |
@@ -107,6 +114,11 @@ std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count)
         if (d != 0)
             break;
         i += 4 * kWord;
+        if (!tried && i - from >= kLongRun) {
+            tried = true;
+            if (std::memcmp(cells + i - 1, cells + i, count - i) == 0)
+                return count;
+        }
     }
     while (count - i >= kWord) {
         const Word d = Load(cells + i) ^ repeated;

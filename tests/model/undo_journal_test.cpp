@@ -131,6 +131,13 @@ std::vector<std::vector<BYTE>> CoderRows()
             rows.push_back(lastDiffers);
         }
     }
+    // Long runs that end before the row does, about where the coder stops trusting words alone.
+    for (std::size_t len = 250; len <= 300; ++len)
+        for (std::size_t n : {len, len + 1, std::size_t{700}}) {
+            std::vector<BYTE> row = Varied(n, static_cast<std::uint32_t>(len));
+            std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(len), BYTE{0xC3});
+            rows.push_back(row);
+        }
     for (std::size_t n : {std::size_t{80}, std::size_t{200}}) {
         for (std::size_t from = 0; from < 40; ++from) {
             for (std::size_t len = 1; len <= 40; ++len) {
