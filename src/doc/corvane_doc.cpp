@@ -573,14 +573,17 @@ void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 }
 
 void CCorvaneDoc::WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
-                                const BYTE* cells)
+                                const BYTE* cells, const BYTE* oldCells)
 {
     std::uint64_t hexes = 0;
     for (int i = 0; i < rows; ++i)
         if (changed[i].left <= changed[i].right)
             hexes += static_cast<std::uint64_t>(changed[i].right - changed[i].left + 1);
     WriteStep(hexes, [&](ICellRunWriter& writer) {
-        writer.WriteChangedRows(y, rows, width, changed, cells);
+        if (oldCells)
+            writer.WriteChangedRowsOver(y, rows, width, changed, cells, oldCells);
+        else
+            writer.WriteChangedRows(y, rows, width, changed, cells);
     });
 }
 

@@ -220,7 +220,7 @@ private:
     // that follow each other (ICellRunWriter::WriteChangedRows) alike.
     void WriteStepRun(int x, int y, int count, const BYTE* cells);
     void WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
-                       const BYTE* cells);
+                       const BYTE* cells, const BYTE* oldCells);
     // What both do: `write` goes to the journal's step, or `plain` to the map without one; a
     // failure drops the rest of the step.
     void WriteStep(std::uint64_t hexes, const std::function<void(ICellRunWriter& writer)>& write);
@@ -255,7 +255,13 @@ private:
         void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
                               const BYTE* cells) override
         {
-            m_doc.WriteStepRows(y, rows, width, changed, cells);
+            m_doc.WriteStepRows(y, rows, width, changed, cells, nullptr);
+        }
+        bool ReadsOldCells() const override { return m_doc.m_journal.ReadsOldCells(); }
+        void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+                                  const BYTE* cells, const BYTE* oldCells) override
+        {
+            m_doc.WriteStepRows(y, rows, width, changed, cells, oldCells);
         }
 
     private:

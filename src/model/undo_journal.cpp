@@ -218,6 +218,19 @@ bool CUndoJournal::RecordRun(int x, int y, std::size_t count, const BYTE* oldCel
 void CUndoJournal::WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
                                     const BYTE* cells)
 {
+    WriteBand(y, rows, width, changed, cells, nullptr);
+}
+
+void CUndoJournal::WriteChangedRowsOver(int y, int rows, int width,
+                                        const CChangedColumns* changed, const BYTE* cells,
+                                        const BYTE* oldCells)
+{
+    WriteBand(y, rows, width, changed, cells, oldCells);
+}
+
+void CUndoJournal::WriteBand(int y, int rows, int width, const CChangedColumns* changed,
+                             const BYTE* cells, const BYTE* oldCells)
+{
     if (!m_bStepOpen)
         throw std::logic_error("no undo step is open");
     if (!m_store.HasMap() || width != m_store.Width() || y < 0 || rows <= 0 ||
@@ -253,8 +266,12 @@ void CUndoJournal::WriteChangedRows(int y, int rows, int width, const CChangedCo
             }
             const BYTE* stretch = cells + begin;
             if (!m_bUnrecorded) {
-                m_stretch.resize(end - begin);
-                m_store.GetStretch(changed[i].left, y + i, end - begin, m_stretch.data());
+                const BYTE* old = oldCells ? oldCells + begin : nullptr;
+                if (!old) {
+                    m_stretch.resize(end - begin);
+                    m_store.GetStretch(changed[i].left, y + i, end - begin, m_stretch.data());
+                    old = m_stretch.data();
+                }
                 for (int r = i; r < next; ++r) {
                     if (none(r))
                         continue;
@@ -262,7 +279,7 @@ void CUndoJournal::WriteChangedRows(int y, int rows, int width, const CChangedCo
                     std::size_t head = 0, count = 0;
                     RecordRun(changed[r].left, y + r,
                               static_cast<std::size_t>(changed[r].right - changed[r].left + 1),
-                              m_stretch.data() + (from - begin), cells + from, head, count);
+                              old + (from - begin), cells + from, head, count);
                 }
             }
             m_store.WriteStretch(changed[i].left, y + i, end - begin, stretch);

@@ -85,6 +85,11 @@ public:
     // a read and a write a band of rows, not a row. Each run is still its own record.
     void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
                           const BYTE* cells) override;
+    // While the step is recorded, the old cells given are recorded as they are, unread: a fill
+    // hands over what it read for its band.
+    bool ReadsOldCells() const override { return m_bStepOpen && !m_bUnrecorded; }
+    void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+                              const BYTE* cells, const BYTE* oldCells) override;
     // Closes the step; one that changed nothing leaves no step behind. The step's records are
     // on disk when it returns: a failure rolls the step back and is thrown as CFileException.
     void EndStep();
@@ -145,6 +150,9 @@ private:
     // alone would pass the cap, which then goes on unrecorded.
     bool AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells);
     void GoUnrecorded();
+    // WriteChangedRows and WriteChangedRowsOver: the old cells read when `oldCells` is null.
+    void WriteBand(int y, int rows, int width, const CChangedColumns* changed, const BYTE* cells,
+                   const BYTE* oldCells);
     // Records the changed part of a run whose old cells are given, the `changed` cells from
     // `head` on (none once the step is unrecorded); false when no cell changes.
     bool RecordRun(int x, int y, std::size_t count, const BYTE* oldCells, const BYTE* newCells,
