@@ -13,13 +13,6 @@ constexpr std::size_t kShortestRepeat = 3;
 // A run this long is taken to go on to the end of the cells until shown otherwise.
 constexpr std::size_t kLongRun = 256;
 
-void AppendLiteral(const BYTE* cells, std::size_t count, std::vector<BYTE>& out)
-{
-    if (count == 0)
-        return;
-    AppendCount(static_cast<std::uint64_t>(count) << 1, out);
-    out.insert(out.end(), cells, cells + count);
-}
 using Word = std::uint64_t;
 constexpr std::size_t kWord = sizeof(Word);
 constexpr bool kLittle = std::endian::native == std::endian::little;
@@ -107,6 +100,11 @@ std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count)
     // does with the widest compares the processor has. When that fails, the words go on to
     // find where, at no more than twice the run's compares.
     bool tried = false;
+    // Most runs are short: the first word alone tells.
+    if (count - i >= kWord) {
+        if (const Word d = Load(cells + i) ^ repeated; d != 0)
+            return i + FirstSetByte(d);
+    }
     while (count - i >= 4 * kWord) {
         const Word d = (Load(cells + i) ^ repeated) | (Load(cells + i + kWord) ^ repeated) |
                        (Load(cells + i + 2 * kWord) ^ repeated) |
@@ -198,23 +196,128 @@ const BYTE* ReadCount(const BYTE* p, const BYTE* end, std::uint64_t& value)
     return nullptr;
 }
 
+namespace {
+// The pieces of a coding gathered in a small array and appended to the vector a few hundred
+// bytes at a time: a row of short runs has a piece every few cells, and the vector's checks
+// and growth cost more than the piece.
+class CPieceWriter {
+public:
+    explicit CPieceWriter(std::vector<BYTE>& out) : m_out(out) {}
+    ~CPieceWriter() { Flush(); }
+    CPieceWriter(const CPieceWriter&) = delete;
+    CPieceWriter& operator=(const CPieceWriter&) = delete;
+
+    void Repeat(BYTE cell, std::size_t count)
+    {
+        Room(kMostCountBytes + 1);
+        PutCount((static_cast<std::uint64_t>(count) << 1) | 1);
+        m_bytes[m_nUsed++] = cell;
+    }
+    void Literal(const BYTE* cells, std::size_t count)
+    {
+        if (count == 0)
+            return;
+        Room(kMostCountBytes);
+        PutCount(static_cast<std::uint64_t>(count) << 1);
+        if (count <= sizeof m_bytes - m_nUsed) {
+            std::memcpy(m_bytes + m_nUsed, cells, count);
+            m_nUsed += count;
+        } else {
+            Flush();
+            m_out.insert(m_out.end(), cells, cells + count);
+        }
+    }
+    void Flush()
+    {
+        m_out.insert(m_out.end(), m_bytes, m_bytes + m_nUsed);
+        m_nUsed = 0;
+    }
+
+private:
+    static constexpr std::size_t kMostCountBytes = 10;  // 64 bits, seven a byte
+    void Room(std::size_t bytes)
+    {
+        if (sizeof m_bytes - m_nUsed < bytes)
+            Flush();
+    }
+    void PutCount(std::uint64_t value)
+    {
+        while (value >= 0x80) {
+            m_bytes[m_nUsed++] = static_cast<BYTE>(value | 0x80);
+            value >>= 7;
+        }
+        m_bytes[m_nUsed++] = static_cast<BYTE>(value);
+    }
+
+    std::vector<BYTE>& m_out;
+    BYTE m_bytes[512];
+    std::size_t m_nUsed = 0;
+};
+}  // namespace
+
+namespace {
+// Bit k is set where cells[base + k] equals the cell after it, for the 64 cells from `base` on
+// (clear for the last cell and past it).
+std::uint64_t EqualNextBits(const BYTE* cells, std::size_t base, std::size_t count)
+{
+    std::uint64_t bits = 0;
+    std::size_t k = 0;
+#ifdef __SSE2__
+    if (count - base >= 64 + 1) {
+        for (; k < 64; k += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + base + k));
+            const __m128i b =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + base + k + 1));
+            bits |= static_cast<std::uint64_t>(
+                        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))))
+                    << k;
+        }
+        return bits;
+    }
+#endif
+    for (; k < 64 && base + k + 1 < count; ++k)
+        bits |= std::uint64_t{cells[base + k] == cells[base + k + 1]} << k;
+    return bits;
+}
+}  // namespace
+
 void AppendCellRuns(const BYTE* cells, std::size_t count, std::vector<BYTE>& out)
 {
     // The cells between two repeats go as they are. The first start of three equal cells after
     // a repeat is where the next repeat begins: a cell before it equal to it would start three
-    // equal cells earlier.
+    // equal cells earlier. A row of short runs has a piece every few cells, so the starts and
+    // ends are found in bit masks of 64 cells at a time, made once for each 64 cells; a run
+    // that goes on past its 64 is followed by SameRunEnd.
+    CPieceWriter pieces(out);
     std::size_t literal = 0;  // where the cells not yet written as a repeat begin
-    while (literal < count) {
-        const std::size_t start = RepeatStart(cells, literal, count);
-        if (start == count)
-            break;
-        const std::size_t same = SameRunEnd(cells, start, count);
-        AppendLiteral(cells + literal, start - literal, out);
-        AppendCount((static_cast<std::uint64_t>(same - start) << 1) | 1, out);
-        out.push_back(cells[start]);
-        literal = same;
+    std::size_t base = 0;     // the 64 cells the masks are of
+    std::uint64_t equalNext = 0;
+    std::uint64_t starts = 0;  // bit k: cells base + k .. base + k + 2 are equal
+    bool made = false;
+    std::size_t from = 0;  // where the next start is looked for
+    while (from < count && count - from >= kShortestRepeat) {
+        if (!made || from >= base + 64) {
+            base = from & ~std::size_t{63};
+            equalNext = EqualNextBits(cells, base, count);
+            const bool carry = count - base >= 64 + 2 && cells[base + 64] == cells[base + 65];
+            starts = equalNext & ((equalNext >> 1) | (std::uint64_t{carry} << 63));
+            made = true;
+        }
+        const std::uint64_t ahead = starts & (~std::uint64_t{0} << (from - base));
+        if (ahead == 0) {
+            from = base + 64;
+            continue;
+        }
+        const std::size_t start = base + static_cast<std::size_t>(std::countr_zero(ahead));
+        const std::uint64_t ends = ~equalNext & (~std::uint64_t{0} << (start - base));
+        const std::size_t same =
+            ends != 0 ? base + static_cast<std::size_t>(std::countr_zero(ends)) + 1
+                      : SameRunEnd(cells, start, count);
+        pieces.Literal(cells + literal, start - literal);
+        pieces.Repeat(cells[start], same - start);
+        literal = from = same;
     }
-    AppendLiteral(cells + literal, count - literal, out);
+    pieces.Literal(cells + literal, count - literal);
 }
 
 const BYTE* ReadCellRuns(const BYTE* p, const BYTE* end, BYTE* cells, std::size_t count)
