@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -186,6 +187,7 @@ bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)>
          then = std::move(then)](std::exception_ptr error) {
             m_storeLent = false;
             m_progress.reset();
+            TakeChangedHexes();  // the last of the job's hexes, before anyone hears of its end
             const JobResult result = finish(error);
             if (lendStore)
                 emit contentChanged();  // the view may have drawn the stand-in meanwhile
@@ -855,6 +857,22 @@ void CCorvaneDoc::NoteWrite(int x, int y, int count)
 
 void CCorvaneDoc::EmitChangedHexes()
 {
+    // While a job writes, its box is taken a few times a second: taken at once, the worker
+    // would find it empty again at its next row and wake this thread for nearly every row it
+    // writes. A box held meanwhile keeps the worker from posting; the job's end takes it.
+    if (m_runner.IsRunning()) {
+        if (!m_bChangedHeld) {
+            m_bChangedHeld = true;
+            QTimer::singleShot(kHeldChangesMs, this, &CCorvaneDoc::TakeChangedHexes);
+        }
+        return;
+    }
+    TakeChangedHexes();
+}
+
+void CCorvaneDoc::TakeChangedHexes()
+{
+    m_bChangedHeld = false;
     std::optional<CRect> box;
     {
         const QMutexLocker lock(&m_changedLock);

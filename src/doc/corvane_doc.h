@@ -238,6 +238,9 @@ private:
     // of what was gathered.
     void NoteWrite(int x, int y, int count);
     void EmitChangedHexes();
+    void TakeChangedHexes();
+    // How long a job's box of changed hexes is gathered before it goes out.
+    static constexpr int kHeldChangesMs = 50;
     // Whether the job has the store and the caller is not its worker.
     bool IsStoreAway() const { return m_storeLent && !m_runner.OnWorkerThread(); }
     // Debug builds: the UI thread does not touch the store while a job has it.
@@ -271,6 +274,7 @@ private:
     EditingState m_editing;
     CMapStore m_store;
     QMutex m_changedLock;  // the map may be written on another thread than the GUI's
+    bool m_bChangedHeld = false;  // a job's box waits for TakeChangedHexes (UI thread only)
     CChangedHexes m_changed;
     CMapStore m_standIn;  // what the UI thread sees while a job has m_store
     JobRunner m_runner;
