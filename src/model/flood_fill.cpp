@@ -15,6 +15,21 @@
 
 namespace {
 
+// The bits set in a word. Built for any x86-64, std::popcount is a call into the compiler's
+// library, which in a maze costs more than the rest of a run's filling; this is a dozen
+// instructions inline.
+[[gnu::always_inline]] inline unsigned CountBits(std::uint64_t v)
+{
+#ifdef __POPCNT__
+    return static_cast<unsigned>(std::popcount(v));
+#else
+    v -= (v >> 1) & 0x5555555555555555ull;
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 // How many spans the fill takes between two looks at the cancel check and the progress.
 constexpr unsigned kSpansPerCheck = 64;
 
@@ -556,7 +571,7 @@ private:
                                          const std::uint64_t* down, int w, std::uint64_t runs)
     {
         row[w] &= ~runs;
-        m_nFilled += static_cast<unsigned>(std::popcount(runs));
+        m_nFilled += CountBits(runs);
         m_nLeft = std::min(m_nLeft, (w << 6) + std::countr_zero(runs));
         m_nRight = std::max(m_nRight, (w << 6) + 63 - std::countl_zero(runs));
 
