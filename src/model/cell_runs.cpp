@@ -202,7 +202,8 @@ namespace {
 // and growth cost more than the piece.
 class CPieceWriter {
 public:
-    explicit CPieceWriter(std::vector<BYTE>& out) : m_out(out) {}
+    // `end`: the end of the cells coded, so that a literal may be copied in a fixed size.
+    CPieceWriter(std::vector<BYTE>& out, const BYTE* end) : m_out(out), m_pEnd(end) {}
     ~CPieceWriter() { Flush(); }
     CPieceWriter(const CPieceWriter&) = delete;
     CPieceWriter& operator=(const CPieceWriter&) = delete;
@@ -217,9 +218,14 @@ public:
     {
         if (count == 0)
             return;
-        Room(kMostCountBytes);
+        Room(kMostCountBytes + kShortLiteral);
         PutCount(static_cast<std::uint64_t>(count) << 1);
-        if (count <= sizeof m_bytes - m_nUsed) {
+        if (count <= kShortLiteral && static_cast<std::size_t>(m_pEnd - cells) >= kShortLiteral) {
+            // Most literals between short repeats are a cell or two: one fixed-size copy,
+            // cheaper than a call, and what lies past them is written over by what follows.
+            std::memcpy(m_bytes + m_nUsed, cells, kShortLiteral);
+            m_nUsed += count;
+        } else if (count <= sizeof m_bytes - m_nUsed) {
             std::memcpy(m_bytes + m_nUsed, cells, count);
             m_nUsed += count;
         } else {
@@ -235,6 +241,7 @@ public:
 
 private:
     static constexpr std::size_t kMostCountBytes = 10;  // 64 bits, seven a byte
+    static constexpr std::size_t kShortLiteral = 16;
     void Room(std::size_t bytes)
     {
         if (sizeof m_bytes - m_nUsed < bytes)
@@ -250,6 +257,7 @@ private:
     }
 
     std::vector<BYTE>& m_out;
+    const BYTE* m_pEnd;
     BYTE m_bytes[512];
     std::size_t m_nUsed = 0;
 };
@@ -288,7 +296,7 @@ void AppendCellRuns(const BYTE* cells, std::size_t count, std::vector<BYTE>& out
     // equal cells earlier. A row of short runs has a piece every few cells, so the starts and
     // ends are found in bit masks of 64 cells at a time, made once for each 64 cells; a run
     // that goes on past its 64 is followed by SameRunEnd.
-    CPieceWriter pieces(out);
+    CPieceWriter pieces(out, cells + count);
     std::size_t literal = 0;  // where the cells not yet written as a repeat begin
     std::size_t base = 0;     // the 64 cells the masks are of
     std::uint64_t equalNext = 0;
