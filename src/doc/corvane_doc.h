@@ -162,7 +162,8 @@ signals:
     void contentChanged();
     // Hexes of the map were written (a stroke, a tool, a fill, undo, redo, a step rolled
     // back): the box of columns and rows, in hexes. Close runs come as one box, emitted when
-    // the box closes or once the event loop comes round.
+    // the box closes or once the event loop comes round; while a job writes, 50 ms after its
+    // first hex, and what is left when the job ends just before jobFinished.
     void cellsChanged(const QRect& hexes);
     // What Undo and Redo would do changed.
     void historyChanged();
