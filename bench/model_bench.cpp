@@ -2,11 +2,14 @@
 // plain I/O of the same bytes in 1 MiB blocks; the document's save and the tool's new and
 // normalize against a synced write of the map's bytes (gui_save, tool_new, tool_normalize);
 // and the tool's peak memory on such a map. Then flood fills, each against New of a map of its
-// size: a whole uniform 10000 x 10000 map, and a 4000 x 4000 maze of one-hex corridors with
-// the fill's peak memory.
+// size: a whole uniform 10000 x 10000 map, and a 4000 x 4000 maze of one-hex corridors. Each
+// goes as the editor's fill tool goes: the document's fill job, its step through the undo
+// journal, waited for in the event loop. The fill's peak memory is its own, without the journal.
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -18,10 +21,12 @@
 #include <vector>
 
 #include "collecting_reporter.h"
+#include "doc/corvane_doc.h"
 #include "model/flood_fill.h"
 #include "model/map_file.h"
 #include "model/map_fill.h"
 #include "model/save_file.h"
+#include "support/doc_harness.h"
 #include "support/temp_dir.h"
 #include "tool_run.h"
 
@@ -218,23 +223,46 @@ void BM_ToolNormalize(benchmark::State& state)
             state.SkipWithError("corvane-map normalize failed");
 }
 
+// A document with its map, for the fill tool's jobs.
+struct CFillDoc {
+    std::unique_ptr<CCorvaneDoc> doc = std::make_unique<CCorvaneDoc>();
+
+    // Runs a job to its end; a failure or a warning (a step left unrecorded) spoils the figure.
+    bool Run(benchmark::State& state, const std::function<bool()>& start)
+    {
+        const JobResult result = start() ? FinishJob(*doc) : JobResult::Failed("no job started");
+        if (result.Succeeded() && result.message.isEmpty())
+            return true;
+        m_failure = result.message.toStdString();
+        state.SkipWithError(m_failure.c_str());
+        return false;
+    }
+
+    // Fills from (x, y) with the brush, one Fill step each time, brush and blank by turns so
+    // that every round fills the same hexes.
+    void FillRounds(benchmark::State& state, int x, int y, MapCell brush)
+    {
+        MapCell next = brush;
+        for (auto _ : state) {
+            doc->Editing().SetBrush(next);
+            if (!Run(state, [&] { return doc->FillAt(x, y); }))
+                return;
+            next = next ? 0 : brush;
+        }
+        if (doc->UndoName() != "Fill")
+            state.SkipWithError("the fill left no step to undo");
+    }
+
+private:
+    std::string m_failure;  // kept for the benchmark, which may not copy it
+};
+
 void BM_Fill(benchmark::State& state)
 {
-    CMapStore store;
-    store.Open(PathOf("dswap.$$$"), kSide, kSide);
-    FillBlankMap(store, nullptr);
-    CStoreRunWriter writer(store);
-    CBarProgress progress;
-    CFillOptions options;
-    options.spillFolder = g_dir->path();
-    options.progress = &progress;
-    // Water and back, so that every round fills the whole map.
-    MapCell brush = ComposeCell(TERRAIN_WATER, 0);
-    for (auto _ : state) {
-        FloodFill(store, writer, {kSide / 2, kSide / 2}, brush, PaintMode::terrainAndElevation,
-                  options);
-        brush = brush ? 0 : ComposeCell(TERRAIN_WATER, 0);
-    }
+    CFillDoc fill;
+    if (!fill.Run(state, [&] { return fill.doc->NewMap(kSide, kSide); }))
+        return;
+    fill.FillRounds(state, kSide / 2, kSide / 2, ComposeCell(TERRAIN_WATER, 0));
 }
 
 void BM_NewOfSide(benchmark::State& state, int side)
@@ -289,23 +317,43 @@ void WriteMaze(CMapStore& store, int side)
     store.Flush();
 }
 
-std::uint64_t g_mazeSpilled = 0;
-
 void BM_FillMaze(benchmark::State& state)
 {
+    // The document opens the maze as the editor would, from a map file.
+    {
+        CMapStore store;
+        store.Open(PathOf("maze.$$$"), kMazeSide, kMazeSide);
+        WriteMaze(store, kMazeSide);
+        SaveMapFile(PathOf("maze.txt"), store, kMazeSide, kMazeSide, nullptr);
+    }
+    CFillDoc fill;
+    if (!fill.Run(state, [&] { return fill.doc->Open(QString::fromStdString(PathOf("maze.txt"))); }))
+        return;
+    // The corridors are water: cleared, then water again.
+    fill.FillRounds(state, 0, 0, ComposeCell(TERRAIN_WATER, 0));
+}
+
+// The fill alone, straight into the store without the journal or the document: what the
+// journal and the job add is the difference to fill and fill_maze.
+void BM_FillStore(benchmark::State& state, int side, bool maze)
+{
     CMapStore store;
-    store.Open(PathOf("maze.$$$"), kMazeSide, kMazeSide);
-    WriteMaze(store, kMazeSide);
+    store.Open(PathOf("store-fill.$$$"), side, side);
+    if (maze)
+        WriteMaze(store, side);
+    else
+        FillBlankMap(store, nullptr);
     CStoreRunWriter writer(store);
     CBarProgress progress;
     CFillOptions options;
     options.spillFolder = g_dir->path();
     options.progress = &progress;
-    MapCell brush = 0;
+    const CPoint start = maze ? CPoint{0, 0} : CPoint{side / 2, side / 2};
+    MapCell brush = ComposeCell(TERRAIN_WATER, 0);
+    if (maze)
+        brush = 0;
     for (auto _ : state) {
-        const CFillResult result = FloodFill(store, writer, {0, 0}, brush,
-                                             PaintMode::terrainAndElevation, options);
-        g_mazeSpilled = std::max(g_mazeSpilled, result.nSpilledSpans);
+        FloodFill(store, writer, start, brush, PaintMode::terrainAndElevation, options);
         brush = brush ? 0 : ComposeCell(TERRAIN_WATER, 0);
     }
 }
@@ -375,6 +423,19 @@ double MazeFillPeakMiB()
         });
 }
 
+// The spans a maze fill spilled to its file at most.
+std::uint64_t MazeFillSpilledSpans()
+{
+    CMapStore store;
+    store.Open(PathOf("maze-spill.$$$"), kMazeSide, kMazeSide);
+    WriteMaze(store, kMazeSide);
+    CStoreRunWriter writer(store);
+    CFillOptions options;
+    options.spillFolder = g_dir->path();
+    return FloodFill(store, writer, {0, 0}, 0, PaintMode::terrainAndElevation, options)
+        .nSpilledSpans;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -388,6 +449,11 @@ int main(int argc, char** argv)
     // resident memory at the spawn, so the tool is measured while ours is still small.
     const double bigPeak = ToolPeakMiB({"normalize", PathOf("map.txt"), PathOf("tool.txt")});
     const double smallPeak = ToolPeakMiB({"normalize", PathOf("small.txt"), PathOf("tool.txt")});
+
+    // The document's jobs need an event loop, and its scratch and journal a folder of their own.
+    QCoreApplication app(argc, argv);
+    const TempDir scratch("corvane-bench-scratch");
+    setenv("CORVANE_SCRATCH_DIR", scratch.path().c_str(), 1);
 
     for (auto* b : {benchmark::RegisterBenchmark("new", BM_New),
                     benchmark::RegisterBenchmark("new_baseline", BM_NewBaseline),
@@ -404,7 +470,10 @@ int main(int argc, char** argv)
                     benchmark::RegisterBenchmark("fill", BM_Fill),
                     benchmark::RegisterBenchmark("fill_baseline", BM_NewOfSide, kSide),
                     benchmark::RegisterBenchmark("fill_maze", BM_FillMaze),
-                    benchmark::RegisterBenchmark("fill_maze_baseline", BM_NewOfSide, kMazeSide)})
+                    benchmark::RegisterBenchmark("fill_maze_baseline", BM_NewOfSide, kMazeSide),
+                    benchmark::RegisterBenchmark("fill_store", BM_FillStore, kSide, false),
+                    benchmark::RegisterBenchmark("fill_maze_store", BM_FillStore, kMazeSide,
+                                                 true)})
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
@@ -412,6 +481,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double mazePeak = MazeFillPeakMiB();
+    const std::uint64_t mazeSpilled = MazeFillSpilledSpans();
 
     auto& ms = reporter.m_ms;
     for (const char* name : {"new", "load", "save", "write", "gui_save", "fill", "fill_maze"}) {
@@ -422,6 +492,9 @@ int main(int argc, char** argv)
         std::printf("BENCH %s %.1f ms\n", base.c_str(), ms[base]);
         std::printf("RATIO %s %.2f\n", name, ms[name] / ms[base]);
     }
+    for (const char* name : {"fill_store", "fill_maze_store"})
+        if (ms.count(name))
+            std::printf("BENCH %s %.1f ms\n", name, ms[name]);
     // The tool's runs against the same synced write as the document's save.
     for (const char* name : {"tool_new", "tool_normalize"}) {
         if (!ms.count(name) || !ms.count("gui_save_baseline"))
@@ -433,6 +506,6 @@ int main(int argc, char** argv)
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide / 10, kSide / 10, smallPeak);
     std::printf("BENCH fill_maze_peak_memory %.1f MiB\n", mazePeak);
     std::printf("BENCH fill_maze_spilled_spans %llu spans\n",
-                static_cast<unsigned long long>(g_mazeSpilled));
+                static_cast<unsigned long long>(mazeSpilled));
     return 0;
 }

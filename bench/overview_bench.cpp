@@ -1,7 +1,7 @@
 // The overview of a 10000 x 10000 map: building its picture from the scratch file, against a
-// plain sequential read of the same file, and redrawing it after a stroke of 100 hexes.
-// Prints "BENCH overview_10000 <ms> ms", "RATIO overview <build / read>" and
-// "BENCH overview_update <ms> ms".
+// plain read of the rows it samples (each whole, into one buffer, the same rows the build
+// reads), and redrawing it after a stroke of 100 hexes. Prints "BENCH overview_10000 <ms> ms",
+// "RATIO overview <build / read>" and "BENCH overview_update <ms> ms".
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,6 +19,7 @@
 #include "model/map_store.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
+#include "view/overview_layout.h"
 #include "view/qt/overview_widget.h"
 
 namespace {
@@ -75,18 +76,24 @@ void BuildOverview(benchmark::State& state)
         state.SkipWithError("the picture is not 2048 x 2048");
 }
 
-void ReadSequentially(benchmark::State& state)
+// The picture's rows straight from the file: for each pixel row, its sampled map row whole.
+void ReadSampledRows(benchmark::State& state)
 {
-    std::vector<char> buffer(1 << 20);
+    const COverviewLayout layout =
+        COverviewLayout::Fit(kSide, kSide, kOverviewMaxSide, kOverviewMaxSide);
+    std::vector<BYTE> row(kSide);
     for (auto _ : state) {
         CFile file;
         if (!file.Open(g_rig->path, CFile::modeRead))
             std::abort();
         std::size_t total = 0;
-        while (const std::size_t n = file.Read(buffer.data(), buffer.size()))
-            total += n;
+        for (int py = 0; py < layout.ImageHeight(); ++py)
+            total += file.ReadAt(static_cast<std::uint64_t>(layout.SampleRow(py)) * kSide,
+                                 row.data(), row.size());
         benchmark::DoNotOptimize(total);
     }
+    if (layout.ImageHeight() != kOverviewMaxSide)
+        state.SkipWithError("the layout is not the build's");
 }
 
 // A pencil stroke of 100 hexes along a diagonal with a bend, somewhere else each time: the
@@ -135,7 +142,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("overview_10000/build", BuildOverview)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
-    benchmark::RegisterBenchmark("overview_read/sequential", ReadSequentially)
+    benchmark::RegisterBenchmark("overview_read/sampled_rows", ReadSampledRows)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
     benchmark::RegisterBenchmark("overview_update/stroke", UpdateAfterStroke)

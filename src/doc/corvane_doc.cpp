@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -25,6 +26,19 @@ namespace {
 
 constexpr const char* kErrorCaption = "Error!";
 constexpr const char* kUntitled = "Untitled";
+
+// Writes a step's runs straight into a map that has no history, each compared first.
+class CComparingStoreWriter : public ICellRunWriter {
+public:
+    explicit CComparingStoreWriter(CMapStore& store) : m_store(store) {}
+    void WriteRun(int x, int y, int count, const BYTE* cells) override
+    {
+        m_store.SetRow(x, y, count, cells);
+    }
+
+private:
+    CMapStore& m_store;
+};
 
 // A job's failure that already has its words: thrown on the worker, the job's result after.
 struct JobFailure {
@@ -173,6 +187,7 @@ bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)>
          then = std::move(then)](std::exception_ptr error) {
             m_storeLent = false;
             m_progress.reset();
+            TakeChangedHexes();  // the last of the job's hexes, before anyone hears of its end
             const JobResult result = finish(error);
             if (lendStore)
                 emit contentChanged();  // the view may have drawn the stand-in meanwhile
@@ -555,21 +570,46 @@ void CCorvaneDoc::BeginStep(const char* name)
 
 void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
+    WriteStep(static_cast<std::uint64_t>(std::max(count, 0)),
+              [&](ICellRunWriter& writer) { writer.WriteRun(x, y, count, cells); });
+}
+
+void CCorvaneDoc::WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
+                                const BYTE* cells, const BYTE* oldCells)
+{
+    std::uint64_t hexes = 0;
+    for (int i = 0; i < rows; ++i)
+        if (changed[i].left <= changed[i].right)
+            hexes += static_cast<std::uint64_t>(changed[i].right - changed[i].left + 1);
+    WriteStep(hexes, [&](ICellRunWriter& writer) {
+        if (oldCells)
+            writer.WriteChangedRowsOver(y, rows, width, changed, cells, oldCells);
+        else
+            writer.WriteChangedRows(y, rows, width, changed, cells);
+    });
+}
+
+void CCorvaneDoc::WriteStep(std::uint64_t hexes,
+                            const std::function<void(ICellRunWriter& writer)>& write)
+{
     if (m_stepRefused || IsStoreAway())
         return;
     if (m_stepScope) {
         // A step that is a job stops between two runs; RunStep takes back what it wrote.
         if (m_runner.IsCancelled())
             throw CWorkCancelled{};
-        m_stepDone += static_cast<std::uint64_t>(std::max(count, 0));
+        m_stepDone += hexes;
         m_stepScope->SetPos(static_cast<int>(std::min(m_stepDone, m_stepHexes) *
                                              CWorkProgress::kSteps / m_stepHexes));
     }
     try {
-        if (m_journal.IsStepOpen())
-            m_journal.WriteRun(x, y, count, cells);
-        else
-            m_store.SetRow(x, y, count, cells);  // no history for this map
+        if (m_journal.IsStepOpen()) {
+            write(m_journal);
+        } else {
+            // No history for this map: SetRow compares, so only a real change marks it.
+            CComparingStoreWriter plain(m_store);
+            write(plain);
+        }
     } catch (const CFileException& e) {
         // The journal has put the map back as it was before the step; the rest of the stroke
         // is dropped.
@@ -817,6 +857,22 @@ void CCorvaneDoc::NoteWrite(int x, int y, int count)
 
 void CCorvaneDoc::EmitChangedHexes()
 {
+    // While a job writes, its box is taken a few times a second: taken at once, the worker
+    // would find it empty again at its next row and wake this thread for nearly every row it
+    // writes. A box held meanwhile keeps the worker from posting; the job's end takes it.
+    if (m_runner.IsRunning()) {
+        if (!m_bChangedHeld) {
+            m_bChangedHeld = true;
+            QTimer::singleShot(kHeldChangesMs, this, &CCorvaneDoc::TakeChangedHexes);
+        }
+        return;
+    }
+    TakeChangedHexes();
+}
+
+void CCorvaneDoc::TakeChangedHexes()
+{
+    m_bChangedHeld = false;
     std::optional<CRect> box;
     {
         const QMutexLocker lock(&m_changedLock);

@@ -162,7 +162,8 @@ signals:
     void contentChanged();
     // Hexes of the map were written (a stroke, a tool, a fill, undo, redo, a step rolled
     // back): the box of columns and rows, in hexes. Close runs come as one box, emitted when
-    // the box closes or once the event loop comes round.
+    // the box closes or once the event loop comes round; while a job writes, 50 ms after its
+    // first hex, and what is left when the job ends just before jobFinished.
     void cellsChanged(const QRect& hexes);
     // What Undo and Redo would do changed.
     void historyChanged();
@@ -216,8 +217,14 @@ private:
     void SetTitle(const QString& title);
     // A fresh, empty history for the map the store has now; a message when it failed.
     QString StartHistory();
-    // Writes one run of the open step (see BeginStep).
+    // Writes one run of the open step (see BeginStep); WriteStepRows the changed runs of rows
+    // that follow each other (ICellRunWriter::WriteChangedRows) alike.
     void WriteStepRun(int x, int y, int count, const BYTE* cells);
+    void WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
+                       const BYTE* cells, const BYTE* oldCells);
+    // What both do: `write` goes to the journal's step, or `plain` to the map without one; a
+    // failure drops the rest of the step.
+    void WriteStep(std::uint64_t hexes, const std::function<void(ICellRunWriter& writer)>& write);
     // Undo or redo, when the journal can, as a job.
     bool Replay(Job job, bool (CUndoJournal::*can)() const,
                 bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
@@ -232,6 +239,9 @@ private:
     // of what was gathered.
     void NoteWrite(int x, int y, int count);
     void EmitChangedHexes();
+    void TakeChangedHexes();
+    // How long a job's box of changed hexes is gathered before it goes out.
+    static constexpr int kHeldChangesMs = 50;
     // Whether the job has the store and the caller is not its worker.
     bool IsStoreAway() const { return m_storeLent && !m_runner.OnWorkerThread(); }
     // Debug builds: the UI thread does not touch the store while a job has it.
@@ -245,6 +255,18 @@ private:
         {
             m_doc.WriteStepRun(x, y, count, cells);
         }
+        // A fill's band goes on whole: the journal reads and writes it in stretches.
+        void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+                              const BYTE* cells) override
+        {
+            m_doc.WriteStepRows(y, rows, width, changed, cells, nullptr);
+        }
+        bool ReadsOldCells() const override { return m_doc.m_journal.ReadsOldCells(); }
+        void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+                                  const BYTE* cells, const BYTE* oldCells) override
+        {
+            m_doc.WriteStepRows(y, rows, width, changed, cells, oldCells);
+        }
 
     private:
         CCorvaneDoc& m_doc;
@@ -253,6 +275,7 @@ private:
     EditingState m_editing;
     CMapStore m_store;
     QMutex m_changedLock;  // the map may be written on another thread than the GUI's
+    bool m_bChangedHeld = false;  // a job's box waits for TakeChangedHexes (UI thread only)
     CChangedHexes m_changed;
     CMapStore m_standIn;  // what the UI thread sees while a job has m_store
     JobRunner m_runner;

@@ -33,6 +33,17 @@ public:
                 WriteRun(changed[i].left, y + i, changed[i].right - changed[i].left + 1,
                          cells + static_cast<std::size_t>(i) * width + changed[i].left);
     }
+    // Whether WriteChangedRows would read what the map holds under the runs first (the undo
+    // journal keeps it): a caller that has those cells at hand gives them to
+    // WriteChangedRowsOver instead and spares the writer its read.
+    virtual bool ReadsOldCells() const { return false; }
+    // As WriteChangedRows, with the cells the map holds under the rows before the change at
+    // oldCells, laid out as the new ones; only those inside the runs are looked at.
+    virtual void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+                                      const BYTE* cells, const BYTE* /*oldCells*/)
+    {
+        WriteChangedRows(y, rows, width, changed, cells);
+    }
 };
 
 // Writes into the store and nothing else.

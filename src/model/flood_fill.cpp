@@ -15,6 +15,21 @@
 
 namespace {
 
+// The bits set in a word. Built for any x86-64, std::popcount is a call into the compiler's
+// library, which in a maze costs more than the rest of a run's filling; this is a dozen
+// instructions inline.
+[[gnu::always_inline]] inline unsigned CountBits(std::uint64_t v)
+{
+#ifdef __POPCNT__
+    return static_cast<unsigned>(std::popcount(v));
+#else
+    v -= (v >> 1) & 0x5555555555555555ull;
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 // How many spans the fill takes between two looks at the cancel check and the progress.
 constexpr unsigned kSpansPerCheck = 64;
 
@@ -117,8 +132,12 @@ public:
     }
 
     // Lays the brush on the hexes of columns left .. right filled since the row's bits were
-    // made: those in the region by their cells whose bits are clear now.
-    void PaintFilled(BYTE* cells, const std::uint64_t* row, int width, int left, int right) const
+    // made: those in the region by their cells whose bits are clear now. With kKeepOld, the
+    // cells as they were go to `old` (at the same places) in the same pass, at least those of
+    // columns left .. right.
+    template <bool kKeepOld>
+    void PaintFilled(BYTE* cells, const std::uint64_t* row, int width, int left, int right,
+                     BYTE* old) const
     {
         // Copies: a store through a cell pointer could otherwise be taken to change them.
         const BYTE keep = static_cast<BYTE>(~m_nBrushMask);
@@ -138,6 +157,8 @@ public:
             for (; i + 16 <= count; i += 16) {
                 BYTE* at = cells + x + i;
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                if constexpr (kKeepOld)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(old + x + i), v);
                 const std::uint64_t still16 = (row[w] >> i) & 0xFFFF;
                 const __m128i spread = _mm_set_epi64x(
                     static_cast<long long>((still16 >> 8) * 0x0101010101010101ull),
@@ -153,6 +174,8 @@ public:
 #endif
             if (i == count)
                 continue;
+            if constexpr (kKeepOld)
+                std::memcpy(old + x + i, cells + x + i, static_cast<std::size_t>(count - i));
             std::uint64_t filled = (Word(cells + x + i, count - i) & ~(row[w] >> i));
             for (; filled != 0; filled &= filled - 1) {
                 BYTE& cell = cells[x + i + std::countr_zero(filled)];
@@ -357,10 +380,23 @@ private:
         CChangedColumns* changed = m_changed.data() + (slot << m_nBandShift);
         BYTE* cells = BandCells(slot);
         const std::uint64_t* row = BandBits(slot);
+        // A writer that keeps what it writes over (the undo journal) gets the band's cells as
+        // read, copied as they are painted, and needs no read of its own.
+        BYTE* old = nullptr;
+        if (m_writer.ReadsOldCells()) {
+            m_old.resize(static_cast<std::size_t>(m_nWidth) << m_nBandShift);
+            old = m_old.data();
+        }
         bool any = false;
         for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride) {
             if (changed[i].left <= changed[i].right) {
-                m_region.PaintFilled(cells, row, m_nWidth, changed[i].left, changed[i].right);
+                const std::size_t at = static_cast<std::size_t>(i) * m_nWidth;
+                if (old)
+                    m_region.PaintFilled<true>(cells, row, m_nWidth, changed[i].left,
+                                               changed[i].right, old + at);
+                else
+                    m_region.PaintFilled<false>(cells, row, m_nWidth, changed[i].left,
+                                                changed[i].right, nullptr);
                 any = true;
                 m_nLeft = std::min(m_nLeft, changed[i].left);
                 m_nRight = std::max(m_nRight, changed[i].right);
@@ -369,7 +405,10 @@ private:
             }
         }
         try {
-            if (any)
+            if (any && old)
+                m_writer.WriteChangedRowsOver(first, rows, m_nWidth, changed, BandCells(slot),
+                                              old);
+            else if (any)
                 m_writer.WriteChangedRows(first, rows, m_nWidth, changed, BandCells(slot));
         } catch (...) {
             std::fill(changed, changed + rows, CChangedColumns{});
@@ -392,6 +431,7 @@ private:
     CCacheMemory m_memory;
     std::vector<std::uint64_t> m_bits;
     std::vector<std::uint64_t> m_outside;  // all clear
+    std::vector<BYTE> m_old;               // a band's cells before painting, for the writer
     int m_nLeft = INT_MAX;                 // around the rows written
     int m_nTop = INT_MAX;
     int m_nRight = INT_MIN;
@@ -531,7 +571,7 @@ private:
                                          const std::uint64_t* down, int w, std::uint64_t runs)
     {
         row[w] &= ~runs;
-        m_nFilled += static_cast<unsigned>(std::popcount(runs));
+        m_nFilled += CountBits(runs);
         m_nLeft = std::min(m_nLeft, (w << 6) + std::countr_zero(runs));
         m_nRight = std::max(m_nRight, (w << 6) + 63 - std::countl_zero(runs));
 

@@ -8,8 +8,9 @@
 // as one run from its first to its last changed hex. The fill works a 64-hex word of a row at
 // a time, a run that crosses words whole; the hexes still to be looked at wait on a span stack
 // that spills to a file when it grows. Its memory stays within the two limits below whatever
-// the map's size and the region's shape (the bits add an eighth to the cache); nothing the
-// size of the whole map is held.
+// the map's size and the region's shape (the bits add an eighth to the cache, and a band's
+// cells as read are kept for a writer that wants them, the undo journal); nothing the size of
+// the whole map is held.
 
 #include <cstdint>
 #include <functional>

@@ -390,6 +390,20 @@ void CMapStore::GetRows(int y, int rows, BYTE* cells)
                static_cast<std::size_t>(last - first) * width);
 }
 
+void CMapStore::GetStretch(int x, int y, std::size_t count, BYTE* cells)
+{
+    if (!Contains(x, y)) {
+        std::memset(cells, TERRAIN_OUTSIDE, count);
+        return;
+    }
+    const std::uint64_t offset = static_cast<std::uint64_t>(m_nWidth) * y + x;
+    const std::uint64_t end = static_cast<std::uint64_t>(m_nWidth) * m_nHeight;
+    const std::size_t inside =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, end - offset));
+    std::memset(cells + inside, TERRAIN_OUTSIDE, count - inside);
+    ReadInside(offset, cells, inside);
+}
+
 void CMapStore::SetRow(int x, int y, int count, const BYTE* cells)
 {
     WriteRowPart(x, y, count, cells, true);

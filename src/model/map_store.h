@@ -108,6 +108,10 @@ public:
     // Reads rows y .. y + rows - 1 whole, W cells a row one after the other, by the same rules,
     // in one go.
     void GetRows(int y, int rows, BYTE* cells);
+    // Reads what WriteStretch would write over: `count` cells from column x of row y on, as they
+    // lie in the file, in one go; the part past the map's last hex reads as outside. Needs
+    // (x, y) on the map.
+    void GetStretch(int x, int y, std::size_t count, BYTE* cells);
     // Writes `count` cells of row y from column x on in one go; the part outside the map is
     // left out. The map counts as changed only when a cell really changes. Throws
     // CFileException.

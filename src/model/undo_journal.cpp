@@ -190,16 +190,101 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
         }
         m_old.resize(static_cast<std::size_t>(n));
         m_store.GetRow(first, y, n, m_old.data());
-        // Only the changed part is kept: a brush laid over what is there costs nothing.
-        const std::size_t un = static_cast<std::size_t>(n);
-        const std::size_t head = EqualPrefix(m_old.data(), inside, un);
-        if (head == un)
-            return;
-        const std::size_t tail = EqualSuffix(m_old.data() + head, inside + head, un - head);
-        const int a = static_cast<int>(head);
-        const int b = static_cast<int>(un - tail);
-        AppendRecord(first + a, y, b - a, m_old.data() + a, inside + a);
-        m_store.WriteRow(first + a, y, b - a, inside + a);  // compared just above
+        std::size_t head = 0, changedCount = 0;
+        if (RecordRun(first, y, static_cast<std::size_t>(n), m_old.data(), inside, head,
+                      changedCount))
+            m_store.WriteRow(first + static_cast<int>(head), y, static_cast<int>(changedCount),
+                             inside + head);  // compared just above
+    } catch (const CFileException&) {
+        RollBackOpenStep(nullptr);
+        throw;
+    }
+}
+
+bool CUndoJournal::RecordRun(int x, int y, std::size_t count, const BYTE* oldCells,
+                             const BYTE* newCells, std::size_t& head, std::size_t& changed)
+{
+    // Only the changed part is kept: a brush laid over what is there costs nothing.
+    head = EqualPrefix(oldCells, newCells, count);
+    if (head == count)
+        return false;
+    changed = count - head - EqualSuffix(oldCells + head, newCells + head, count - head);
+    if (!m_bUnrecorded)
+        AppendRecord(x + static_cast<int>(head), y, static_cast<int>(changed), oldCells + head,
+                     newCells + head);
+    return true;
+}
+
+void CUndoJournal::WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+                                    const BYTE* cells)
+{
+    WriteBand(y, rows, width, changed, cells, nullptr);
+}
+
+void CUndoJournal::WriteChangedRowsOver(int y, int rows, int width,
+                                        const CChangedColumns* changed, const BYTE* cells,
+                                        const BYTE* oldCells)
+{
+    WriteBand(y, rows, width, changed, cells, oldCells);
+}
+
+void CUndoJournal::WriteBand(int y, int rows, int width, const CChangedColumns* changed,
+                             const BYTE* cells, const BYTE* oldCells)
+{
+    if (!m_bStepOpen)
+        throw std::logic_error("no undo step is open");
+    if (!m_store.HasMap() || width != m_store.Width() || y < 0 || rows <= 0 ||
+        static_cast<std::int64_t>(y) + rows > m_store.Height()) {
+        ICellRunWriter::WriteChangedRows(y, rows, width, changed, cells);
+        return;
+    }
+    const auto at = [width](int row, int x) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x);
+    };
+    const auto none = [this, changed](int i) {
+        return changed[i].left > changed[i].right || changed[i].left < 0 ||
+               changed[i].right >= m_store.Width();
+    };
+    try {
+        int i = 0;
+        while (i < rows) {
+            if (none(i)) {
+                ++i;
+                continue;
+            }
+            // The rows joined as CStoreRunWriter joins them: one read, one write.
+            const std::size_t begin = at(i, changed[i].left);
+            std::size_t end = at(i, changed[i].right) + 1;
+            int next = i + 1;
+            for (; next < rows; ++next) {
+                if (none(next))
+                    continue;
+                if (at(next, changed[next].left) - end > CStoreRunWriter::kJoinGapBytes)
+                    break;
+                end = at(next, changed[next].right) + 1;
+            }
+            const BYTE* stretch = cells + begin;
+            if (!m_bUnrecorded) {
+                const BYTE* old = oldCells ? oldCells + begin : nullptr;
+                if (!old) {
+                    m_stretch.resize(end - begin);
+                    m_store.GetStretch(changed[i].left, y + i, end - begin, m_stretch.data());
+                    old = m_stretch.data();
+                }
+                for (int r = i; r < next; ++r) {
+                    if (none(r))
+                        continue;
+                    const std::size_t from = at(r, changed[r].left);
+                    std::size_t head = 0, count = 0;
+                    RecordRun(changed[r].left, y + r,
+                              static_cast<std::size_t>(changed[r].right - changed[r].left + 1),
+                              old + (from - begin), cells + from, head, count);
+                }
+            }
+            m_store.WriteStretch(changed[i].left, y + i, end - begin, stretch);
+            i = next;
+        }
     } catch (const CFileException&) {
         RollBackOpenStep(nullptr);
         throw;

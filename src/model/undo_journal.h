@@ -27,8 +27,9 @@
 // and CancelStep set the store's changed mark to follow it (unchanged exactly at the save
 // point); after a save the document calls MarkSavePoint.
 //
-// Memory: a 256 KiB write buffer, a 1 MiB read window, two rows' cells and a small entry a step
-// for at most kDefaultMaxSteps steps (a few MiB); never a W x H bitmap or a step's cells.
+// Memory: a 256 KiB write buffer, a 1 MiB read window, two rows' cells, the old cells of the
+// rows a caller hands over at once (a fill's band, about 1 MiB) and a small entry a step for at
+// most kDefaultMaxSteps steps (a few MiB); never a W x H bitmap or a step's cells.
 
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,16 @@ public:
     // failure (of the journal or the store) rolls the step back, closes it and is thrown as
     // CFileException. Throws std::logic_error when no step is open.
     void WriteRun(int x, int y, int count, const BYTE* cells) override;
+    // As WriteRun for each changed run (see ICellRunWriter), but the runs of rows that follow
+    // each other closely are read and written as one stretch, as CStoreRunWriter writes them:
+    // a read and a write a band of rows, not a row. Each run is still its own record.
+    void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+                          const BYTE* cells) override;
+    // While the step is recorded, the old cells given are recorded as they are, unread: a fill
+    // hands over what it read for its band.
+    bool ReadsOldCells() const override { return m_bStepOpen && !m_bUnrecorded; }
+    void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+                              const BYTE* cells, const BYTE* oldCells) override;
     // Closes the step; one that changed nothing leaves no step behind. The step's records are
     // on disk when it returns: a failure rolls the step back and is thrown as CFileException.
     void EndStep();
@@ -139,6 +150,13 @@ private:
     // alone would pass the cap, which then goes on unrecorded.
     bool AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells);
     void GoUnrecorded();
+    // WriteChangedRows and WriteChangedRowsOver: the old cells read when `oldCells` is null.
+    void WriteBand(int y, int rows, int width, const CChangedColumns* changed, const BYTE* cells,
+                   const BYTE* oldCells);
+    // Records the changed part of a run whose old cells are given, the `changed` cells from
+    // `head` on (none once the step is unrecorded); false when no cell changes.
+    bool RecordRun(int x, int y, std::size_t count, const BYTE* oldCells, const BYTE* newCells,
+                   std::size_t& head, std::size_t& changed);
     void FlushBuffer();
     void TruncateFile();
     void WriteRing(std::uint64_t pos, const BYTE* data, std::size_t count);
@@ -186,6 +204,7 @@ private:
     std::uint64_t m_nWindowStart = 0;
     std::uint64_t m_nReached = 0;
     std::vector<BYTE> m_old;  // a row's cells, read or decoded
+    std::vector<BYTE> m_stretch;  // the old cells under a stretch of rows (WriteChangedRows)
     std::vector<BYTE> m_new;
 };
 

@@ -860,6 +860,30 @@ namespace {
 
 // A step that is a job and outgrows the journal goes on, and its result says the history went;
 // one whose journal cannot be written is taken back, and its result says so and why.
+// A job's box of changed hexes is gathered for a while before it goes out; whatever is still
+// gathered when the job ends reaches those who follow the map (the overview) before the end.
+TEST_F(DocTest, AJobsChangedHexesAreAllToldBeforeItsEnd)
+{
+    newMap(40, 80);
+    QRect told;
+    QRect toldAtEnd;
+    QObject::connect(&doc, &CCorvaneDoc::cellsChanged, &doc,
+                     [&told](const QRect& hexes) { told |= hexes; });
+    QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [&] { toldAtEnd = told; });
+    doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [this] {
+        const std::vector<BYTE> cells(40, ComposeCell(TERRAIN_WATER, 1));
+        for (int y = 0; y < 80; ++y) {
+            doc.StepWriter().WriteRun(0, y, 40, cells.data());
+            // The window's thread has taken up the first row's news before the rest is
+            // written, so that the box is being gathered as the job ends.
+            if (y == 0)
+                QMetaObject::invokeMethod(&doc, [] {}, Qt::BlockingQueuedConnection);
+        }
+    });
+    ASSERT_TRUE(finish(doc.IsBusy()).Succeeded());
+    EXPECT_EQ(toldAtEnd, QRect(0, 0, 40, 80));
+}
+
 TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
 {
     const auto paint = [this](bool fill) {

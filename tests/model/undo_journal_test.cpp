@@ -121,12 +121,23 @@ std::vector<std::vector<BYTE>> CoderRows()
             stripes[i] = static_cast<BYTE>(len & 1 ? 0xFF : 0x00);
         }
         rows.push_back(stripes);
+        std::vector<BYTE> alternating(n);  // a maze's row: no repeat anywhere
+        for (std::size_t i = 0; i < n; ++i)
+            alternating[i] = static_cast<BYTE>(i & 1 ? 0x23 : 0x44);
+        rows.push_back(alternating);
         if (n > 0) {
             std::vector<BYTE> lastDiffers(n, 0x11);
             lastDiffers.back() = 0x12;
             rows.push_back(lastDiffers);
         }
     }
+    // Long runs that end before the row does, about where the coder stops trusting words alone.
+    for (std::size_t len = 250; len <= 300; ++len)
+        for (std::size_t n : {len, len + 1, std::size_t{700}}) {
+            std::vector<BYTE> row = Varied(n, static_cast<std::uint32_t>(len));
+            std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(len), BYTE{0xC3});
+            rows.push_back(row);
+        }
     for (std::size_t n : {std::size_t{80}, std::size_t{200}}) {
         for (std::size_t from = 0; from < 40; ++from) {
             for (std::size_t len = 1; len <= 40; ++len) {
@@ -308,6 +319,72 @@ TEST_F(UndoJournalTest, UndoAndRedoWalkThroughEveryState)
         EXPECT_EQ(Cells(), states[i]) << "redoing step " << i;
     }
     EXPECT_FALSE(journal.Redo());
+}
+
+// A band of rows handed over at once, as a fill hands them, must leave the history a run at a
+// time would: the same records, and undo and redo through the same states. The rows are wide
+// enough for the gap between two runs to pass the writer's joining distance.
+TEST_F(UndoJournalTest, ChangedRowsGoInAsTheirRunsWould)
+{
+    constexpr int kWidth = static_cast<int>(CStoreRunWriter::kJoinGapBytes) + 500;
+    constexpr int kRows = 6;
+    const struct {
+        const char* what;
+        CChangedColumns changed[kRows];
+        std::uint64_t cap;
+    } cases[] = {
+        {"whole rows, joined", {{0, kWidth - 1}, {0, kWidth - 1}, {0, kWidth - 1},
+                                {0, kWidth - 1}, {0, kWidth - 1}, {0, kWidth - 1}}, 1 << 30},
+        {"rows without a change between",
+         {{}, {5, 40}, {}, {}, {7, 7}, {kWidth - 3, kWidth - 1}}, 1 << 30},
+        // Far apart: the second run is past the joining gap from the first.
+        {"runs too far apart to join",
+         {{0, 10}, {kWidth - 20, kWidth - 1}, {0, 0}, {kWidth - 1, kWidth - 1}, {}, {3, 90}},
+         1 << 30},
+        {"a step that outgrows the cap", {{0, kWidth - 1}, {0, kWidth - 1}, {}, {1, 2}, {}, {}},
+         200},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t journals[2] = {};
+        std::string painted[2];
+        for (const bool banded : {false, true}) {
+            journal.Close();
+            store.Close();
+            MakeMap(kWidth, kRows + 2, c.cap);
+            Step("Paint", {{0, 0, 1, 0x61}});
+            const std::string before = Cells();
+            // Cells outside the runs as the map holds them; inside, noise that keeps some of the
+            // map's cells (ends that change nothing are left out of the records).
+            std::vector<BYTE> cells(static_cast<std::size_t>(kWidth) * kRows);
+            store.GetRows(1, kRows, cells.data());
+            const std::vector<BYTE> noise = Varied(cells.size(), 5);
+            for (int i = 0; i < kRows; ++i)
+                for (int x = c.changed[i].left; x <= c.changed[i].right; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(i) * kWidth + x;
+                    if (x % 7 != 3)
+                        cells[at] = noise[at];
+                }
+            journal.BeginStep("Fill");
+            if (banded)
+                journal.WriteChangedRows(1, kRows, kWidth, c.changed, cells.data());
+            else
+                static_cast<ICellRunWriter&>(journal).ICellRunWriter::WriteChangedRows(
+                    1, kRows, kWidth, c.changed, cells.data());
+            journal.EndStep();
+            painted[banded] = Cells();
+            journals[banded] = journal.GetHistoryBytes();
+            if (c.cap >= (1u << 30)) {
+                ASSERT_TRUE(journal.Undo()) << c.what;
+                EXPECT_EQ(Cells(), before) << c.what << (banded ? ", banded" : "");
+                ASSERT_TRUE(journal.Redo()) << c.what;
+                EXPECT_EQ(Cells(), painted[banded]) << c.what;
+            } else {
+                EXPECT_FALSE(journal.CanUndo()) << c.what;
+            }
+        }
+        EXPECT_EQ(painted[1], painted[0]) << c.what;
+        EXPECT_EQ(journals[1], journals[0]) << c.what << ": the history's bytes";
+    }
 }
 
 TEST_F(UndoJournalTest, RunsThatChangeNothingLeaveNoStep)
