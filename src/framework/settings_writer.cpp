@@ -36,8 +36,12 @@ public:
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(batch));
             ++m_nPending;
-            if (!m_thread.joinable())
+            if (!m_bRunning) {
+                if (m_thread.joinable())
+                    m_thread.join();  // it has ended, or is about to: it needs the lock no more
+                m_bRunning = true;
                 m_thread = std::thread([this] { Run(); });
+            }
         }
         m_wake.notify_all();
     }
@@ -46,7 +50,9 @@ public:
     {
         std::unique_lock lock(m_mutex);
         assert(!m_held || m_nPending == 0);
-        m_done.wait(lock, [this] { return m_nPending == 0; });
+        m_done.wait(lock, [this] { return m_nPending == 0 && !m_bRunning; });
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
     void Hold(bool hold)
@@ -63,9 +69,13 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_bStop || (!m_held && !m_queue.empty()); });
-            if (m_queue.empty())
-                return;  // stopping, nothing left
+            // The thread ends once nothing is queued, so that none is left over when Qt ends.
+            if (m_queue.empty()) {
+                m_bRunning = false;
+                m_done.notify_all();
+                return;
+            }
+            m_wake.wait(lock, [this] { return m_bStop || !m_held; });
             // Everything queued meanwhile goes in one pass: one sync a file, not one a change.
             std::deque<Batch> batches;
             batches.swap(m_queue);
@@ -103,6 +113,7 @@ private:
     std::size_t m_nPending = 0;  // queued and not yet in the file
     bool m_held = false;
     bool m_bStop = false;
+    bool m_bRunning = false;  // the thread is at work or about to be
     std::thread m_thread;
 };
 
