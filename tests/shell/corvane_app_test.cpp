@@ -557,6 +557,8 @@ TEST_F(AppTest, SettingsAreWrittenOffTheUiThreadAndLandByTheEnd)
         return QSettings(kRegistryKey, kProfileName).value(key);
     };
     HoldSettingsWrites(true);
+    // Let go however the test ends: a read of the settings waits for the writes held.
+    const auto release = std::shared_ptr<void>(nullptr, [](void*) { HoldSettingsWrites(false); });
     ASSERT_TRUE(open(path("map.txt")));
     command(ID_TOOL_FILL);
     ASSERT_TRUE(closeWindow());
