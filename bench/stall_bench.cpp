@@ -1,11 +1,23 @@
-// How long the UI thread stops answering while the document creates, saves, opens and fills a
-// 10000 x 10000 map: each job is started and its end waited for in the event loop while a 10 ms
-// QTimer ticks on the UI thread, and the longest gap between two ticks (the start and the end of
-// the job counting as ticks) is the stall.
-// Prints "BENCH max_stall_ms_<new|save|load|fill> <ms> ms"; each is to stay under 100 ms.
+// How long the UI thread stops answering around the editor's long work on a 10000 x 10000 map:
+// the editor's own main window (CCorvaneApp, CMainFrame with its timers, overview dock and status
+// bar) carries out New, fill, undo, Save As, Open and Export Image as its commands do, with the
+// dialogs answered. A 10 ms QTimer ticks on the UI thread; the longest gap between two ticks is
+// the stall. It is measured while the job runs (from the command to the job's end) and for five
+// seconds after, when the window's timers, the recovery sync and the settings writes follow.
+// The file prompts are Qt's own dialog, answered as a user does.
+// Prints "BENCH max_stall_ms_<op> <ms> ms" (during the job; each is to stay under 100 ms) and
+// "BENCH max_stall_ms_after_<op> <ms> ms" (after it; each is to stay under 50 ms), for op in
+// load, save, new, fill, undo and export.
+// The settings, the scratch files and the maps are in folders of the run's own.
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -15,18 +27,34 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "doc/corvane_doc.h"
+#include "framework/dialog.h"
+#include "framework/message_box.h"
+#include "res/resource.h"
+#include "shell/corvane_app.h"
+#include "shell/export_image_dlg.h"
+#include "shell/main_frame.h"
+#include "shell/map_size_dlg.h"
+#include "shell/save_changes_dlg.h"
 #include "support/doc_harness.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr int kSide = 10000;
+constexpr int kAfterMs = 5000;
 
-// The longest gap between ticks of a 10 ms timer on the UI thread while `work` runs.
-double MaxStallMs(const std::function<void()>& work)
+struct Stalls {
+    double during = 0;
+    double after = 0;
+};
+
+// The longest gaps between ticks of a 10 ms timer on the UI thread while `work` runs, and in
+// the kAfterMs that follow its return.
+Stalls MeasureStalls(const std::function<void()>& work)
 {
     QElapsedTimer clock;
     qint64 last = 0;
@@ -41,63 +69,107 @@ double MaxStallMs(const std::function<void()>& work)
     clock.start();
     timer.start(10);
     work();
+    Stalls stalls;
+    const qint64 end = clock.nsecsElapsed();
+    stalls.during = static_cast<double>(std::max(longest, end - last)) / 1e6;
+    last = end;
+    longest = 0;
+    QEventLoop loop;
+    QTimer::singleShot(kAfterMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
     timer.stop();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return static_cast<double>(longest) / 1e6;
+    stalls.after = static_cast<double>(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
+    return stalls;
 }
 
 struct CBench {
     TempDir maps{"corvane-stall"};
-    TempDir scratch{"corvane-stall-scratch"};
-    std::unique_ptr<CCorvaneDoc> doc;
-    std::unique_ptr<DocHarness> frame;
-    std::map<std::string, double> stalls;
-    std::string file() const { return maps.file("map.txt"); }
+    std::unique_ptr<CCorvaneApp> app;
+    std::map<std::string, Stalls> stalls;
+    QString file(const char* name) const { return QString::fromStdString(maps.file(name)); }
+    CCorvaneDoc& doc() const { return *app->GetDocument(); }
+    CMainFrame& frame() const { return *app->GetMainWnd(); }
 };
 CBench* g_bench = nullptr;
 
-// Starts a job through `start` and waits for its end; any failure, warning or refusal stops the
-// run, since the stall of work that did not happen means nothing.
-void RunJobOrAbort(const char* name, const std::function<bool()>& start)
+[[noreturn]] void Abort(const char* name, const QString& why)
 {
-    if (!start()) {
-        std::fprintf(stderr, "%s: no job started\n", name);
-        std::abort();
-    }
-    // A debug build may take longer than FinishJob waits at a time.
-    JobResult result = FinishJob(*g_bench->doc);
-    while (g_bench->doc->IsBusy())
-        result = FinishJob(*g_bench->doc);
-    if (!result.Succeeded() || !result.message.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n", name, result.message.toLocal8Bit().constData());
-        std::abort();
-    }
+    std::fprintf(stderr, "%s: %s\n", name, why.toLocal8Bit().constData());
+    std::abort();
 }
 
-void Record(benchmark::State& state, const char* name, const std::function<bool()>& start)
+// Runs `start`, which is to begin a job, and waits for its end; any failure, warning or refusal
+// stops the run, since the stall of work that did not happen means nothing.
+void RunJobOrAbort(const char* name, const std::function<void()>& start)
 {
-    double longest = 0;
-    for (auto _ : state)
-        longest = std::max(longest, MaxStallMs([name, &start] { RunJobOrAbort(name, start); }));
+    start();
+    if (!g_bench->doc().IsBusy())
+        Abort(name, "no job started");
+    // A debug build may take longer than FinishJob waits at a time.
+    JobResult result = FinishJob(g_bench->doc());
+    while (g_bench->doc().IsBusy())
+        result = FinishJob(g_bench->doc());
+    if (!result.Succeeded() || !result.message.isEmpty())
+        Abort(name, result.message);
+}
+
+void Record(benchmark::State& state, const char* name, const std::function<void()>& start)
+{
+    Stalls longest;
+    for (auto _ : state) {
+        const Stalls stalls = MeasureStalls([name, &start] { RunJobOrAbort(name, start); });
+        longest.during = std::max(longest.during, stalls.during);
+        longest.after = std::max(longest.after, stalls.after);
+    }
     g_bench->stalls[name] = longest;
-    state.counters["max_stall_ms"] = longest;
+    state.counters["max_stall_ms"] = longest.during;
+    state.counters["max_stall_ms_after"] = longest.after;
+}
+
+// Carries out a command as its menu item does.
+void Command(UINT nID)
+{
+    g_bench->frame().Action(nID)->trigger();
+}
+
+// The answers of the dialogs the commands ask, as a user who goes on gives them.
+int AnswerDialog(CDialog& dlg)
+{
+    if (auto* size = dynamic_cast<CMapSizeDlg*>(&dlg)) {
+        size->WidthEdit()->setText(QString::number(kSide));
+        size->HeightEdit()->setText(QString::number(kSide));
+        size->OnOK();
+        return size->GetResult();
+    }
+    if (auto* image = dynamic_cast<CExportImageDlg*>(&dlg)) {
+        image->WholeButton()->setChecked(true);
+        image->OnOK();
+        return image->GetResult();
+    }
+    if (auto* changes = dynamic_cast<CSaveChangesDlg*>(&dlg)) {
+        changes->NoButton()->click();
+        return changes->GetResult();
+    }
+    Abort("dialog", dlg.windowTitle());
+}
+
+// Answers the file prompt the command opened with `path`, in Qt's own dialog as a user does, so
+// that what the dialog does once it is closed counts too.
+void AnswerFilePrompt(const QString& path)
+{
+    for (QFileDialog* dialog : g_bench->frame().findChildren<QFileDialog*>()) {
+        if (dialog->isVisible()) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
+            return;
+        }
+    }
+    Abort("file prompt", "no dialog shown");
 }
 
 void New(benchmark::State& state)
 {
-    Record(state, "new", [] { return g_bench->doc->NewMap(kSide, kSide); });
-}
-
-void Save(benchmark::State& state)
-{
-    Record(state, "save",
-           [] { return g_bench->doc->Save(QString::fromStdString(g_bench->file())); });
-}
-
-void Load(benchmark::State& state)
-{
-    Record(state, "load",
-           [] { return g_bench->doc->Open(QString::fromStdString(g_bench->file())); });
+    Record(state, "new", [] { Command(ID_FILE_NEW); });
 }
 
 void Fill(benchmark::State& state)
@@ -105,8 +177,38 @@ void Fill(benchmark::State& state)
     MapCell brush = ComposeCell(2, 1);
     Record(state, "fill", [&brush] {
         brush = brush == ComposeCell(2, 1) ? ComposeCell(3, 0) : ComposeCell(2, 1);
-        g_bench->doc->Editing().SetBrush(brush);
-        return g_bench->doc->FillAt(kSide / 2, kSide / 2);
+        g_bench->doc().Editing().SetBrush(brush);
+        // What the fill tool's click calls.
+        g_bench->doc().FillAt(kSide / 2, kSide / 2);
+    });
+}
+
+void Undo(benchmark::State& state)
+{
+    Record(state, "undo", [] { Command(ID_EDIT_UNDO); });
+}
+
+void Save(benchmark::State& state)
+{
+    Record(state, "save", [] {
+        Command(ID_FILE_SAVE_AS);
+        AnswerFilePrompt(g_bench->file("map.txt"));
+    });
+}
+
+void Load(benchmark::State& state)
+{
+    Record(state, "load", [] {
+        Command(ID_FILE_OPEN);
+        AnswerFilePrompt(g_bench->file("map.txt"));
+    });
+}
+
+void Export(benchmark::State& state)
+{
+    Record(state, "export", [] {
+        Command(ID_FILE_EXPORT_IMAGE);
+        AnswerFilePrompt(g_bench->file("map.png"));
     });
 }
 
@@ -115,31 +217,46 @@ void Fill(benchmark::State& state)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    // The user's settings and scratch folder are not touched.
+    TempDir home{"corvane-stall-home"};
+    TempDir scratch{"corvane-stall-scratch"};
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", home.file("cache").c_str(), 1);
+    setenv("CORVANE_SCRATCH_DIR", scratch.path().c_str(), 1);
+    QApplication application(argc, argv);
     CBench bench;
     g_bench = &bench;
-    setenv("CORVANE_SCRATCH_DIR", bench.scratch.path().c_str(), 1);
-    bench.doc = std::make_unique<CCorvaneDoc>();
-    bench.frame = std::make_unique<DocHarness>(*bench.doc);
-    bench.frame->resize(1280, 800);  // the editor's window, not the tests' small one
+
+    CDialog::SetModalHandler(AnswerDialog);
+    SetMessageBoxHandler([](const QString& text, const QString&, UINT) -> int {
+        Abort("message box", text);
+    });
+    bench.app = std::make_unique<CCorvaneApp>();
+    if (!bench.app->InitInstance({}))
+        Abort("start", "no window");
+    bench.frame().resize(1280, 800);
+    SettleJobs(bench.doc());
 
     // In this order: each works on the map the one before left.
-    benchmark::RegisterBenchmark("max_stall_new", New)->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("max_stall_save", Save)->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("max_stall_load", Load)->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("max_stall_fill", Fill)->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
+    const std::pair<const char*, void (*)(benchmark::State&)> runs[] = {
+        {"max_stall_new", New},   {"max_stall_fill", Fill}, {"max_stall_undo", Undo},
+        {"max_stall_save", Save}, {"max_stall_load", Load}, {"max_stall_export", Export},
+    };
+    for (const auto& [name, run] : runs)
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    for (const char* name : {"load", "save", "new", "fill"})
+    for (const char* name : {"load", "save", "new", "fill", "undo", "export"})
         if (const auto it = bench.stalls.find(name); it != bench.stalls.end())
-            std::printf("BENCH max_stall_ms_%s %.1f ms\n", name, it->second);
-    bench.frame.reset();
-    bench.doc.reset();
+            std::printf("BENCH max_stall_ms_%s %.1f ms\n", name, it->second.during);
+    for (const char* name : {"load", "save", "new", "fill", "undo", "export"})
+        if (const auto it = bench.stalls.find(name); it != bench.stalls.end())
+            std::printf("BENCH max_stall_ms_after_%s %.1f ms\n", name, it->second.after);
+    bench.app.reset();
+    SetMessageBoxHandler(nullptr);
+    CDialog::SetModalHandler(nullptr);
     benchmark::Shutdown();
     return 0;
 }

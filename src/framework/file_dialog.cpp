@@ -5,7 +5,8 @@
 
 namespace {
 FileNameHandler g_handler;
-}
+constexpr const char* kPromptName = "filePrompt";
+}  // namespace
 
 void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
                     std::function<void(const QString& path)> then)
@@ -17,23 +18,35 @@ void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
         then(path);
         return;
     }
+    // One dialog a window, kept from one prompt to the next: Qt's dialog writes its own
+    // settings (QtProject.conf) and puts them on disk, on the UI thread, whenever one is
+    // destroyed, which on a busy disk froze the window after each prompt. Kept, it does so once,
+    // when the window goes, and it opens again in the folder it was left in.
+    QFileDialog* dialog = pParent ? pParent->findChild<QFileDialog*>(kPromptName,
+                                                                     Qt::FindDirectChildrenOnly)
+                                  : nullptr;
+    if (!dialog) {
+        dialog = new QFileDialog(pParent);
+        dialog->setObjectName(kPromptName);
+        if (!pParent)
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    dialog->setWindowTitle(bOpen ? "Open" : "Save As");
     // No filter and no default extension: every file is listed.
-    auto* dialog = new QFileDialog(pParent, bOpen ? "Open" : "Save As");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!suggestion.isEmpty()) {
-        const QFileInfo suggested(suggestion);
-        if (suggested.isAbsolute())
-            dialog->setDirectory(suggested.absolutePath());
-        dialog->selectFile(suggested.fileName());
-    }
-    QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, then = std::move(then)](int result) {
-                         const QStringList chosen = dialog->selectedFiles();
-                         then(result == QDialog::Accepted && !chosen.isEmpty() ? chosen.front()
-                                                                               : QString());
-                     });
+    const QFileInfo suggested(suggestion);
+    if (suggested.isAbsolute())
+        dialog->setDirectory(suggested.absolutePath());
+    // The name the last prompt chose is not offered again.
+    dialog->selectFile(suggestion.isEmpty() ? QString() : suggested.fileName());
+    QObject::connect(
+        dialog, &QFileDialog::finished, dialog,
+        [dialog, then = std::move(then)](int result) {
+            const QStringList chosen = dialog->selectedFiles();
+            then(result == QDialog::Accepted && !chosen.isEmpty() ? chosen.front() : QString());
+        },
+        Qt::SingleShotConnection);
     dialog->open();
 }
 

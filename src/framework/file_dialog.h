@@ -7,7 +7,8 @@
 class QWidget;
 
 // Shows the file dialog modal to its window and returns at once; `then` runs with the chosen
-// path, or an empty one when the user cancelled.
+// path, or an empty one when the user cancelled. The window keeps one dialog for all its
+// prompts (it opens in the folder the last one was left in, unless the suggestion names one).
 void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
                     std::function<void(const QString& path)> then);
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "framework/settings_writer.h"
+
 namespace {
 constexpr const char* kGroup = "Recent File List";
 
@@ -22,6 +24,7 @@ CRecentFileList::CRecentFileList(QString organization, QString application, int 
 
 void CRecentFileList::ReadList()
 {
+    WaitForSettingsWrites();
     QSettings settings(m_organization, m_application);
     settings.beginGroup(kGroup);
     m_entries.clear();
@@ -34,15 +37,15 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    QSettings settings(m_organization, m_application);
-    settings.beginGroup(kGroup);
+    std::vector<SettingsChange> changes;
     for (int i = 1; i <= m_nSize; ++i) {
-        const QString key = QString("File%1").arg(i);
+        const QString key = QString("%1/File%2").arg(kGroup).arg(i);
         if (i <= m_entries.size())
-            settings.setValue(key, m_entries[i - 1]);
+            changes.push_back({key, m_entries[i - 1]});
         else
-            settings.remove(key);
+            changes.push_back({key, std::nullopt});
     }
+    WriteSettings(m_organization, m_application, std::move(changes));
 }
 
 void CRecentFileList::Add(const QString& path)

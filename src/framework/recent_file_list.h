@@ -10,6 +10,7 @@ public:
     CRecentFileList(QString organization, QString application, int nSize);
 
     void ReadList();
+    // Queued to the settings writer (settings_writer.h): returns before the file is written.
     void WriteList() const;
     // Puts the file first (the same file once only) and writes the list out if it changed.
     void Add(const QString& path);

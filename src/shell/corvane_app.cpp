@@ -13,6 +13,7 @@
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "framework/settings_writer.h"
 #include "model/save_file.h"
 #include "platform/file_exception.h"
 #include "platform/file_name.h"
@@ -36,6 +37,9 @@ CCorvaneApp::~CCorvaneApp()
     // The window goes before the document it shows.
     m_pFrame.reset();
     m_pDoc.reset();
+    // The window's settings and the recent files are still on their way, on the writer's
+    // thread: they are in the file before the program ends.
+    WaitForSettingsWrites();
 }
 
 std::optional<QPoint> CCorvaneApp::ParseHexOption(const QString& text)
@@ -56,7 +60,8 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
 {
     m_recentFiles.ReadList();
     m_pDoc = std::make_unique<CCorvaneDoc>();
-    // The undo journal's size, in bytes, before its oldest steps go.
+    // The undo journal's size, in bytes, before its oldest steps go. ReadList waited for the
+    // writes still on their way, so this reads what the last run left.
     const QSettings settings(kRegistryKey, kProfileName);
     const qulonglong cap = settings.value("Undo/JournalCap", qulonglong{CUndoJournal::kDefaultCap})
                                .toULongLong();

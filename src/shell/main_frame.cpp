@@ -22,6 +22,7 @@
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "framework/settings_writer.h"
 #include "framework/status_bar.h"
 #include "framework/status_progress.h"
 #include "platform/file_name.h"
@@ -600,17 +601,19 @@ QString CMainFrame::NoticeText() const
 
 void CMainFrame::SaveViewSettings()
 {
-    QSettings settings(kRegistryKey, kProfileName);
-    settings.setValue("View/Geometry", saveGeometry());
-    settings.setValue("View/State", saveState());
-    settings.setValue("View/Zoom", m_wndToolBar->ZoomBox()->currentIndex());
+    std::vector<SettingsChange> changes = {
+        {"View/Geometry", saveGeometry()},
+        {"View/State", saveState()},
+        {"View/Zoom", m_wndToolBar->ZoomBox()->currentIndex()},
+    };
     if (const CBigScrollView* view = GetActiveView())
-        settings.setValue("View/Coordinates", view->GetShowCoords() != 0);
-    settings.setValue("View/Toolbar", !m_wndToolBar->isHidden());
-    settings.setValue("Tools/Tool", static_cast<int>(m_doc.GetTool()));
-    settings.setValue("Tools/PaintMode", static_cast<int>(m_doc.GetPaintMode()));
-    settings.setValue("Tools/Brush", static_cast<int>(m_doc.GetBrush()));
-    settings.setValue("Tools/Radius", m_doc.GetBrushRadius());
+        changes.push_back({"View/Coordinates", view->GetShowCoords() != 0});
+    changes.push_back({"View/Toolbar", !m_wndToolBar->isHidden()});
+    changes.push_back({"Tools/Tool", static_cast<int>(m_doc.GetTool())});
+    changes.push_back({"Tools/PaintMode", static_cast<int>(m_doc.GetPaintMode())});
+    changes.push_back({"Tools/Brush", static_cast<int>(m_doc.GetBrush())});
+    changes.push_back({"Tools/Radius", m_doc.GetBrushRadius()});
+    WriteSettings(kRegistryKey, kProfileName, std::move(changes));
 }
 
 void CMainFrame::RestoreViewSettings(const QSettings& settings)
@@ -715,6 +718,7 @@ void CMainFrame::OnLevel(UINT nID)
 
 void CMainFrame::ShowAtDefaultSize()
 {
+    WaitForSettingsWrites();
     const QSettings settings(kRegistryKey, kProfileName);
     if (!restoreGeometry(settings.value("View/Geometry").toByteArray())) {
         QSize size(800, 600);

@@ -71,6 +71,7 @@ public:
     // screen, never narrower than the toolbar; a place off every screen is moved onto one.
     void ShowAtDefaultSize();
     // Keeps what ShowAtDefaultSize restores, for the next run; done when the window closes.
+    // Queued to the settings writer: the UI thread does not wait for the disk.
     void SaveViewSettings();
     // Edit > Go to Hex: the dialog, then the cursor to the hex and the view around it.
     void OnGoToHex();

@@ -23,6 +23,7 @@
 
 #include "framework/message_box.h"
 #include "framework/recent_file_list.h"
+#include "framework/settings_writer.h"
 #include "model/scratch_description.h"
 #include "platform/file_name.h"
 #include "shell/recover_map_dlg.h"
@@ -543,6 +544,33 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     EXPECT_EQ(recentMenu().mid(5),
               (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit"}));
     EXPECT_EQ(doc->GetTitle(), "map.txt");
+}
+
+// The recent files and the window's settings are written on the settings writer's thread: held
+// there, the file on disk has none of them after an open and a close, so the UI thread wrote
+// nothing; the end of the program waits for them, so they are there once it has ended.
+TEST_F(AppTest, SettingsAreWrittenOffTheUiThreadAndLandByTheEnd)
+{
+    start();
+    dir.write("map.txt", kSample);
+    const auto stored = [](const char* key) {
+        return QSettings(kRegistryKey, kProfileName).value(key);
+    };
+    HoldSettingsWrites(true);
+    // Let go however the test ends: a read of the settings waits for the writes held.
+    const auto release = std::shared_ptr<void>(nullptr, [](void*) { HoldSettingsWrites(false); });
+    ASSERT_TRUE(open(path("map.txt")));
+    command(ID_TOOL_FILL);
+    ASSERT_TRUE(closeWindow());
+    const bool wroteRecent = stored("Recent File List/File1").isValid();
+    const bool wroteTool = stored("Tools/Tool").isValid();
+    HoldSettingsWrites(false);
+    EXPECT_FALSE(wroteRecent);
+    EXPECT_FALSE(wroteTool);
+
+    app.reset();
+    EXPECT_EQ(stored("Recent File List/File1").toString(), path("map.txt"));
+    EXPECT_EQ(stored("Tools/Tool").toInt(), static_cast<int>(EditTool::fill));
 }
 
 // Leaves in the scratch folder what an editor that ended without closing leaves: the scratch
