@@ -2,14 +2,18 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "res/resource.h"
 
@@ -96,8 +100,8 @@ CShortcutsDlg::CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pPar
     m_pList->setFocusPolicy(Qt::NoFocus);
     for (const ShortcutRow& row : rows)
         new QTreeWidgetItem(m_pList, {row.command, row.keys});
-    m_pList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_pList->header()->setStretchLastSection(true);
+    m_pList->resizeColumnToContents(0);
+    m_pList->resizeColumnToContents(1);
     connect(m_pFilter, &QLineEdit::textChanged, this, &CShortcutsDlg::ApplyFilter);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -109,8 +113,16 @@ CShortcutsDlg::CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pPar
     layout->addWidget(m_pFilter);
     layout->addWidget(m_pList);
     layout->addWidget(buttons);
-    // Room for a good part of the list at whatever font.
-    resize(MapDialogRect(0, 0, 320, 280).size());
+    // Room for a good part of the list at whatever font, and for its longest lines, within
+    // the screen.
+    const QSize room = MapDialogRect(0, 0, 320, 280).size();
+    const int lines = m_pList->header()->length() + 2 * m_pList->frameWidth() +
+                      m_pList->verticalScrollBar()->sizeHint().width() +
+                      layout->contentsMargins().left() + layout->contentsMargins().right();
+    QSize size(std::max(lines, room.width()), room.height());
+    if (const QScreen* screen = pParent ? pParent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     m_pFilter->setFocus();
 }
 

@@ -2,8 +2,10 @@
 // editor's own, Save As, Quit, full screen, and the "Keyboard Shortcuts" list with its filter.
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <set>
@@ -12,6 +14,7 @@
 #include "shell/command_keys.h"
 #include "shell/shortcuts_dialog.h"
 #include "shell_fixture.h"
+#include "support/dialog_layout.h"
 
 namespace {
 
@@ -291,6 +294,35 @@ TEST_F(KeysTest, TheMapsListedKeysDoWhatTheListSays)
             }
             }
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The list opens wide enough for its longest command and its longest keys; at a font too large
+// for that, as wide as the screen has room for.
+TEST_F(KeysTest, TheListShowsEveryLineWhole)
+{
+    const int room = frame->screen()->availableGeometry().width() * 9 / 10;
+    for (const int points : {8, 20}) {
+        SCOPED_TRACE(points);
+        ScopedAppFont font(points);
+        CShortcutsDlg dlg(ShortcutRows(*frame), frame);
+        dlg.show();
+        QTreeWidget* list = dlg.List();
+        if (list->header()->length() > list->viewport()->width()) {
+            EXPECT_EQ(points, 20);
+            EXPECT_EQ(dlg.width(), room);
+            continue;
+        }
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int column : {0, 1})
+                EXPECT_LE(metrics.horizontalAdvance(list->topLevelItem(i)->text(column)),
+                          list->columnWidth(column))
+                    << list->topLevelItem(i)->text(column).toStdString();
+    }
 }
 
 }  // namespace
