@@ -60,24 +60,37 @@ std::vector<CommandKeys> Build()
         table.push_back(
             {ID_PAINT_TERRAIN_ELEVATION + i, {Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)}});
 
-    table.push_back({ID_FILE_NEW, {Qt::CTRL | Qt::Key_N}});
-    table.push_back({ID_FILE_OPEN, {Qt::CTRL | Qt::Key_O}});
-    table.push_back({ID_FILE_SAVE, {Qt::CTRL | Qt::Key_S}});
+    // The keys Linux programs share, each also as the desktop names it (a theme may add its
+    // own, as GNOME's Ctrl+F11 for full screen); the ones given here are taken on every desktop.
+    table.push_back({ID_FILE_NEW, {Qt::CTRL | Qt::Key_N}, QKeySequence::New});
+    table.push_back({ID_FILE_OPEN, {Qt::CTRL | Qt::Key_O}, QKeySequence::Open});
+    table.push_back({ID_FILE_SAVE, {Qt::CTRL | Qt::Key_S}, QKeySequence::Save});
+    table.push_back({ID_FILE_SAVE_AS, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, QKeySequence::SaveAs});
+    table.push_back({ID_APP_QUIT, {Qt::CTRL | Qt::Key_Q}, QKeySequence::Quit});
     // Taken for the clipboard and pane commands, which nothing handles: they do nothing, and
     // Ctrl+Insert and Shift+Insert never reach the view as Insert. Undo and redo follow.
-    table.push_back({ID_EDIT_COPY, {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}});
-    table.push_back({ID_EDIT_CUT, {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}});
-    table.push_back({ID_EDIT_PASTE, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}});
-    table.push_back({ID_EDIT_UNDO, {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}});
-    table.push_back({ID_EDIT_REDO, {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}});
+    table.push_back(
+        {ID_EDIT_COPY, {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}, QKeySequence::Copy});
+    table.push_back(
+        {ID_EDIT_CUT, {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}, QKeySequence::Cut});
+    table.push_back(
+        {ID_EDIT_PASTE, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}, QKeySequence::Paste});
+    table.push_back(
+        {ID_EDIT_UNDO, {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}, QKeySequence::Undo});
+    table.push_back({ID_EDIT_REDO,
+                     {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+                     QKeySequence::Redo});
     table.push_back({ID_EDIT_GO_TO_HEX, {Qt::CTRL | Qt::Key_G}});
     // Ctrl with the plus key, shifted or not (Ctrl+= on keyboards where + is Shift+=), and
     // with the keypad's plus and minus; without Ctrl + and - stay Bridge and Ice.
     table.push_back(
         {ID_VIEW_ZOOM_IN,
-         {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}});
-    table.push_back({ID_VIEW_ZOOM_OUT, {Qt::CTRL | Qt::Key_Minus}});
+         {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal},
+         QKeySequence::ZoomIn});
+    table.push_back({ID_VIEW_ZOOM_OUT, {Qt::CTRL | Qt::Key_Minus}, QKeySequence::ZoomOut});
     table.push_back({ID_VIEW_ZOOM_RESET, {Qt::CTRL | Qt::Key_0}});
+    table.push_back({ID_VIEW_FULL_SCREEN, {Qt::Key_F11}, QKeySequence::FullScreen});
+    table.push_back({ID_HELP_KEYS, {Qt::Key_F1}, QKeySequence::HelpContents});
     table.push_back({ID_NEXT_PANE, {Qt::Key_F6}});
     table.push_back({ID_PREV_PANE, {Qt::SHIFT | Qt::Key_F6}});
     return table;

@@ -10,6 +10,9 @@
 struct CommandKeys {
     UINT id;                   // the command
     QList<QKeySequence> keys;  // no two of them match one key press
+    // The platform's own keys for the command, which depend on the desktop; they come after
+    // `keys` wherever another command does not take them already (AssignCommandKeys).
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
 };
 
 const std::vector<CommandKeys>& AcceleratorTable();

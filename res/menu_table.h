@@ -1,6 +1,7 @@
 #pragma once
-// The main menu: popups with their items ("&" marks the mnemonic, a tab separates the key
-// text). An item with id 0 is a separator.
+// The main menu: popups with their items ("&" marks the mnemonic). The texts carry no keys:
+// the menus show each action's first shortcut, and screen readers read the text alone. An item
+// with id 0 is a separator.
 
 #include <vector>
 

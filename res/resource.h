@@ -54,6 +54,10 @@ inline constexpr UINT ID_VIEW_ZOOM_IN = 0x8042;
 inline constexpr UINT ID_VIEW_ZOOM_OUT = 0x8043;
 inline constexpr UINT ID_VIEW_ZOOM_RESET = 0x8044;
 inline constexpr UINT ID_VIEW_OVERVIEW = 0x8045;
+// The keys every desktop program has: Quit (Exit by its usual name), full screen, the key list.
+inline constexpr UINT ID_APP_QUIT = 0x8046;
+inline constexpr UINT ID_VIEW_FULL_SCREEN = 0x8047;
+inline constexpr UINT ID_HELP_KEYS = 0x8048;
 
 constexpr bool IsToolCommand(UINT nID) { return nID >= ID_TOOL_PENCIL && nID <= ID_TOOL_FILL; }
 constexpr bool IsPaintModeCommand(UINT nID)

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QWidget>
+#include <set>
 
 #include "res/accelerator_table.h"
 
@@ -56,10 +57,31 @@ private:
 
 }  // namespace
 
+std::vector<CommandKeys> ResolveCommandKeys(const std::vector<CommandKeys>& table,
+                                            const StandardBindings& bindings)
+{
+    std::set<QKeySequence> taken;
+    for (const CommandKeys& command : table)
+        taken.insert(command.keys.begin(), command.keys.end());
+    std::vector<CommandKeys> resolved = table;
+    for (CommandKeys& command : resolved) {
+        if (command.standard == QKeySequence::UnknownKey)
+            continue;
+        for (const QKeySequence& key : bindings(command.standard))
+            if (!key.isEmpty() && taken.insert(key).second)
+                command.keys.push_back(key);
+    }
+    return resolved;
+}
+
 void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(UINT nID)>& actionOf)
 {
     auto* walkEnder = new CMenuWalkEnder(pWindow);
-    for (const CommandKeys& command : AcceleratorTable()) {
+    const std::vector<CommandKeys> table =
+        ResolveCommandKeys(AcceleratorTable(), [](QKeySequence::StandardKey key) {
+            return QKeySequence::keyBindings(key);
+        });
+    for (const CommandKeys& command : table) {
         QAction* action = actionOf(command.id);
         if (!action) {
             action = new QAction(pWindow);

@@ -38,6 +38,7 @@
 #include "shell/map_tool_bar.h"
 #include "shell/overview_dock.h"
 #include "shell/save_changes_dlg.h"
+#include "shell/shortcuts_dialog.h"
 #include "view/qt/map_view_widget.h"
 
 namespace {
@@ -50,7 +51,9 @@ constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
 // The commands that need no map and stay usable while a job runs; every other command waits.
-constexpr UINT kFreeCommands[] = {ID_APP_ABOUT, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_OVERVIEW};
+constexpr UINT kFreeCommands[] = {ID_APP_ABOUT,     ID_HELP_KEYS,     ID_APP_EXIT,
+                                  ID_APP_QUIT,      ID_VIEW_TOOLBAR,  ID_VIEW_OVERVIEW,
+                                  ID_VIEW_FULL_SCREEN};
 
 bool IsTerrain(UINT nID)
 {
@@ -230,7 +233,7 @@ void CMainFrame::BuildMenus()
             action->setCheckable(IsTerrain(item.id) || IsLevelCommand(item.id) ||
                                  IsToolCommand(item.id) || IsPaintModeCommand(item.id) ||
                                  item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES ||
-                                 item.id == ID_VIEW_OVERVIEW);
+                                 item.id == ID_VIEW_OVERVIEW || item.id == ID_VIEW_FULL_SCREEN);
         }
         // Back to the map when a menu closes without a command.
         connect(menu, &QMenu::aboutToHide, this, &CMainFrame::FocusMap);
@@ -273,6 +276,13 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_FILE_EXPORT_IMAGE), &QAction::triggered, this,
             &CMainFrame::OnFileExportImage);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
+    connect(Action(ID_APP_QUIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
+    // The check mark follows the window's state (changeEvent), however it changed.
+    connect(Action(ID_VIEW_FULL_SCREEN), &QAction::triggered, this, [this](bool checked) {
+        setWindowState(checked ? windowState() | Qt::WindowFullScreen
+                               : windowState() & ~Qt::WindowFullScreen);
+    });
+    connect(Action(ID_HELP_KEYS), &QAction::triggered, this, &CMainFrame::OnHelpKeys);
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::Undo);
     connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::Redo);
     connect(Action(ID_EDIT_GO_TO_HEX), &QAction::triggered, this, &CMainFrame::OnGoToHex);
@@ -345,14 +355,14 @@ void CMainFrame::OnMapChanged()
 
 void CMainFrame::OnHistoryChanged()
 {
-    // "&Undo Paint\tCtrl+Z", greyed as "&Undo\tCtrl+Z" when there is nothing to take back.
-    const auto name = [](const char* verb, const QString& step, const char* key) {
-        return QString("&%1%2\t%3").arg(verb, step.isEmpty() ? QString() : " " + step, key);
+    // "&Undo Paint", greyed as "&Undo" when there is nothing to take back.
+    const auto name = [](const char* verb, const QString& step) {
+        return QString("&%1%2").arg(verb, step.isEmpty() ? QString() : " " + step);
     };
     QAction* undo = Action(ID_EDIT_UNDO);
     QAction* redo = Action(ID_EDIT_REDO);
-    undo->setText(name("Undo", m_doc.CanUndo() ? m_doc.UndoName() : QString(), "Ctrl+Z"));
-    redo->setText(name("Redo", m_doc.CanRedo() ? m_doc.RedoName() : QString(), "Ctrl+Y"));
+    undo->setText(name("Undo", m_doc.CanUndo() ? m_doc.UndoName() : QString()));
+    redo->setText(name("Redo", m_doc.CanRedo() ? m_doc.RedoName() : QString()));
     undo->setEnabled(m_doc.CanUndo());
     redo->setEnabled(m_doc.CanRedo());
 }
@@ -704,6 +714,20 @@ void CMainFrame::OnFileExportImage()
 void CMainFrame::OnAppExit()
 {
     close();
+}
+
+void CMainFrame::OnHelpKeys()
+{
+    // The list as the actions stand now (Undo's name, the desktop's keys).
+    (new CShortcutsDlg(ShortcutRows(*this), this))->Ask([this](int) { FocusMap(); });
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (QAction* fullScreen = Action(ID_VIEW_FULL_SCREEN);
+        fullScreen && event->type() == QEvent::WindowStateChange)
+        fullScreen->setChecked(isFullScreen());
+    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::OnTerrain(UINT nID)

@@ -62,7 +62,10 @@ public:
     // written as the document's long work, behind the status-bar progress with Cancel.
     void OnFileExportImage();
     CImageExport* ImageExport() const { return m_pImageExport; }
+    // File > Exit and File > Quit: the close, with its questions.
     void OnAppExit();
+    // Help > Keyboard Shortcuts: every command and the map's own keys, with a filter.
+    void OnHelpKeys();
     void OnTerrain(UINT nID);
     void OnLevel(UINT nID);
 
@@ -117,6 +120,7 @@ signals:
     void fileDropped(const QString& path);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

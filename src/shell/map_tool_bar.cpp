@@ -29,21 +29,20 @@ QString PlainName(const QString& text)
     return name;
 }
 
-// A button's tooltip: the command's name as the menu has it, with the first of the item's keys
-// ("Water (W)"), so that both never disagree. The tooltip string when no menu item has it.
-QString ButtonTip(UINT nID, const std::string& tip)
+// A button's tooltip: the command's name as the menu has it, with the first of its action's
+// keys, the one the menu shows ("Water (W)"), so that both never disagree. The tooltip string
+// when no menu item has it.
+QString ButtonTip(UINT nID, const QAction& action, const std::string& tip)
 {
     for (const MenuPopup& popup : MainMenu())
         for (const MenuItem& item : popup.items) {
             if (item.id != nID || !item.text)
                 continue;
-            const QString text = QString::fromUtf8(item.text);
-            const qsizetype tab = text.indexOf('\t');
-            const QString name = PlainName(text.left(tab));
-            if (tab < 0)
+            const QString name = PlainName(QString::fromUtf8(item.text));
+            if (action.shortcut().isEmpty())
                 return name;
-            const QString key = PlainName(text.mid(tab + 1).section(" or ", 0, 0));
-            return QString("%1 (%2)").arg(name, key);
+            return QString("%1 (%2)").arg(name,
+                                          action.shortcut().toString(QKeySequence::NativeText));
         }
     return QString::fromStdString(tip);
 }
@@ -132,7 +131,7 @@ bool CMapToolBar::LoadToolBar(UINT nIDResource, const ActionOf& actionOf)
             if (shared)
                 connect(action, &QAction::triggered, shared, &QAction::trigger);
         } else {
-            action->setToolTip(ButtonTip(slot.id, tip));
+            action->setToolTip(ButtonTip(slot.id, *action, tip));
             // The menus show the text alone, as before.
             action->setIconVisibleInMenu(false);
         }

@@ -162,12 +162,13 @@ TEST_F(AppTest, TheQuestionReadsAsDecided)
 
 TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
 {
-    enum Way { closing, exiting, newMap_, opening, recent };
+    enum Way { closing, exiting, quitting, ctrlQ, newMap_, opening, recent };
     const struct {
         const char* name;
         Way way;
-    } ways[] = {{"close box", closing}, {"File > Exit", exiting}, {"File > New", newMap_},
-                {"File > Open", opening}, {"recent file", recent}};
+    } ways[] = {{"close box", closing},     {"File > Exit", exiting}, {"File > Quit", quitting},
+                {"Ctrl+Q", ctrlQ},          {"File > New", newMap_},  {"File > Open", opening},
+                {"recent file", recent}};
     const std::string painted = "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
     for (const auto& w : ways) {
         for (const Reply reply : {Reply::cancel, Reply::yes}) {
@@ -185,6 +186,8 @@ TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
             switch (w.way) {
             case closing: EXPECT_EQ(closeWindow(), goesOn); break;
             case exiting: command(ID_APP_EXIT); break;
+            case quitting: command(ID_APP_QUIT); break;
+            case ctrlQ: press(Qt::Key_Q, Qt::ControlModifier, "\x11"); break;
             case newMap_:
                 if (goesOn)
                     thenMapSize(4, 4);
@@ -203,7 +206,7 @@ TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
                 EXPECT_EQ(doc->GetTitle(), "map.txt");
                 EXPECT_TRUE(doc->IsModified());
                 EXPECT_TRUE(frame->isVisible());
-            } else if (w.way == exiting || w.way == closing) {
+            } else if (w.way != newMap_ && w.way != opening && w.way != recent) {
                 EXPECT_FALSE(frame->isVisible());
             } else {
                 EXPECT_EQ(doc->IsModified(), w.way == newMap_);
@@ -542,7 +545,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt")}));
     EXPECT_EQ(recentMenu().mid(5),
-              (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit"}));
+              (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit", "&Quit"}));
     EXPECT_EQ(doc->GetTitle(), "map.txt");
 }
 

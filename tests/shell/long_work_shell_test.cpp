@@ -195,7 +195,7 @@ TEST_F(LongWorkShellTest, ACancelledFillKeepsRedo)
     doc->GetMapStore().Flush();
     const std::string undone = ReadFile(doc->GetMapStore().GetScratchPath());
     QAction* redo = frame->Action(ID_EDIT_REDO);
-    ASSERT_EQ(redo->text(), "&Redo Fill\tCtrl+Y");
+    ASSERT_EQ(redo->text(), "&Redo Fill");
     command(ID_TERRAIN_FIRE);
     const auto c = atMidway([this] { doc->CancelWork(); });
     click();
@@ -204,7 +204,7 @@ TEST_F(LongWorkShellTest, ACancelledFillKeepsRedo)
     doc->GetMapStore().Flush();
     EXPECT_TRUE(ReadFile(doc->GetMapStore().GetScratchPath()) == undone);
     EXPECT_TRUE(redo->isEnabled());
-    EXPECT_EQ(redo->text(), "&Redo Fill\tCtrl+Y");
+    EXPECT_EQ(redo->text(), "&Redo Fill");
     command(ID_EDIT_REDO);
     BYTE cell = 0;
     doc->GetMapStore().GetCell(150, 150, cell);

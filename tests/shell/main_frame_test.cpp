@@ -106,25 +106,22 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         for (QAction* a : top->menu()->actions())
             items.push_back(a->isSeparator() ? "-" : "  " + a->text().toStdString());
     }
+    // No key text in a label: the menus show each action's first shortcut beside it.
     const std::vector<std::string> expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...",
-        "  &Export Image...", "-",
-        "  Recent File", "-", "  E&xit",
-        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "-", "  &Go to Hex...\tCtrl+G",
-        "&View", "  &Toolbar", "  Coordinates", "  &Overview", "-", "  Zoom &In\tCtrl++", "  Zoom O&ut\tCtrl+-",
-        "  &Actual Size\tCtrl+0",
-        "&Terrain", "  Clear\tC or Space", "  Light Woods\tL or '", "  Heavy Woods\tH or \"",
-        "  Mountain\tM or ^", "  Water\tW or ~", "  Rough\tR or %", "  Building\tB or @",
-        "  Road\tO or #", "  Bridge\tD or +", "  Wall\tA or =", "  Fire\tF or &&",
-        "  Smoke\tS or :", "  Ice\tI or -", "-", "  Level 0\t0", "  Level 1\t1", "  Level 2\t2",
-        "  Level 3\t3", "  Level 4\t4", "  Level 5\t5", "  Level 6\t6", "  Level 7\t7",
-        "  Level 8\t8", "  Level 9\t9", "  Level 10", "  Level 11", "  Level 12",
+        "&File", "  &New", "  &Open...", "  &Save", "  Save &As...", "  &Export Image...", "-",
+        "  Recent File", "-", "  E&xit", "  &Quit",
+        "&Edit", "  &Undo", "  &Redo", "-", "  &Go to Hex...",
+        "&View", "  &Toolbar", "  Coordinates", "  &Overview", "  &Full Screen", "-",
+        "  Zoom &In", "  Zoom O&ut", "  &Actual Size",
+        "&Terrain", "  Clear", "  Light Woods", "  Heavy Woods", "  Mountain", "  Water",
+        "  Rough", "  Building", "  Road", "  Bridge", "  Wall", "  Fire", "  Smoke", "  Ice", "-",
+        "  Level 0", "  Level 1", "  Level 2", "  Level 3", "  Level 4", "  Level 5", "  Level 6",
+        "  Level 7", "  Level 8", "  Level 9", "  Level 10", "  Level 11", "  Level 12",
         "  Level 13", "  Level 14", "  Level 15",
-        "T&ools", "  &Pencil\tP", "  &Line\tN", "  &Rectangle\tT", "  &Fill\tK", "-",
-        "  P&ick\tE", "  &Smaller Brush\t[", "  Lar&ger Brush\t]", "-",
-        "  Paint Terrain and Elevation\tCtrl+1", "  Paint Terrain Only\tCtrl+2",
-        "  Paint Elevation Only\tCtrl+3",
-        "&Help", "  &About corvane...",
+        "T&ools", "  &Pencil", "  &Line", "  &Rectangle", "  &Fill", "-", "  P&ick",
+        "  &Smaller Brush", "  Lar&ger Brush", "-", "  Paint Terrain and Elevation",
+        "  Paint Terrain Only", "  Paint Elevation Only",
+        "&Help", "  &Keyboard Shortcuts", "-", "  &About corvane...",
     };
     EXPECT_EQ(items, expected);
 }
@@ -330,7 +327,7 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
     command(ID_LEVEL_0 + 7);
     command(ID_TERRAIN_FIRE);
     EXPECT_EQ(doc->GetBrush(), 0x7A);
-    EXPECT_EQ(checkedItems(menu(3)), (std::vector<std::string>{"Fire\tF or &&", "Level 7\t7"}));
+    EXPECT_EQ(checkedItems(menu(3)), (std::vector<std::string>{"Fire", "Level 7"}));
     int pressed = 0;
     for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
         if (slot.action && slot.action->isChecked() && !IsToolCommand(slot.id)) {
@@ -412,27 +409,45 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
     EXPECT_EQ(doc->GetBrush(), before);
 }
 
-// Each key a menu item names is a shortcut of its action, and no key is the shortcut of two
-// actions (or twice of one): Qt takes a press that two shortcuts match as ambiguous and carries
-// out neither.
-TEST_F(MainFrameTest, MenuItemsNameKeysTheirActionsTakeAndNoKeyIsTakenTwice)
+// The menus show each action's first shortcut, the key their labels named before they lost
+// their key text; the other keys still work. No key is the shortcut of two actions (or twice of
+// one): Qt takes a press that two shortcuts match as ambiguous and carries out neither.
+TEST_F(MainFrameTest, MenusShowTheFirstKeyOthersStillWorkAndNoKeyIsTakenTwice)
 {
-    int named = 0;
+    const struct {
+        UINT id;
+        const char* keys;  // the first is the one the menu shows
+    } items[] = {
+        {ID_FILE_NEW, "Ctrl+N"}, {ID_FILE_OPEN, "Ctrl+O"}, {ID_FILE_SAVE, "Ctrl+S"},
+        {ID_FILE_SAVE_AS, "Ctrl+Shift+S"}, {ID_APP_QUIT, "Ctrl+Q"},
+        {ID_EDIT_UNDO, "Ctrl+Z or Alt+Backspace"}, {ID_EDIT_REDO, "Ctrl+Y or Ctrl+Shift+Z"},
+        {ID_EDIT_GO_TO_HEX, "Ctrl+G"}, {ID_VIEW_FULL_SCREEN, "F11"},
+        {ID_VIEW_ZOOM_IN, "Ctrl++ or Ctrl+= or Ctrl+Shift++"}, {ID_VIEW_ZOOM_OUT, "Ctrl+-"},
+        {ID_VIEW_ZOOM_RESET, "Ctrl+0"}, {ID_HELP_KEYS, "F1"},
+        {ID_TERRAIN_CLEAR, "C or Space"}, {ID_TERRAIN_LIGHT_WOODS, "L or '"},
+        {ID_TERRAIN_HEAVY_WOODS, "H or \""}, {ID_TERRAIN_MOUNTAIN, "M or ^"},
+        {ID_TERRAIN_WATER, "W or ~"}, {ID_TERRAIN_ROUGH, "R or %"},
+        {ID_TERRAIN_BUILDING, "B or @"}, {ID_TERRAIN_ROAD, "O or #"},
+        {ID_TERRAIN_BRIDGE, "D or +"}, {ID_TERRAIN_WALL, "A or ="}, {ID_TERRAIN_FIRE, "F or &"},
+        {ID_TERRAIN_SMOKE, "S or :"}, {ID_TERRAIN_ICE, "I or -"}, {ID_LEVEL_0, "0"},
+        {ID_LEVEL_9, "9"}, {ID_TOOL_PENCIL, "P"}, {ID_TOOL_LINE, "N"}, {ID_TOOL_RECTANGLE, "T"},
+        {ID_TOOL_FILL, "K"}, {ID_TOOL_PICK, "E"}, {ID_BRUSH_SMALLER, "["},
+        {ID_BRUSH_LARGER, "]"}, {ID_PAINT_TERRAIN_ELEVATION, "Ctrl+1"},
+        {ID_PAINT_ELEVATION_ONLY, "Ctrl+3"},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.keys);
+        const QAction* a = frame->Action(item.id);
+        ASSERT_NE(a, nullptr);
+        const QStringList keys = QString(item.keys).split(" or ");
+        EXPECT_EQ(a->shortcut(), QKeySequence(keys.front(), QKeySequence::PortableText));
+        for (const QString& key : keys)
+            EXPECT_TRUE(a->shortcuts().contains(QKeySequence(key, QKeySequence::PortableText)))
+                << key.toStdString();
+    }
     for (QMenu* m : frame->Menus())
-        for (QAction* a : m->actions()) {
-            const qsizetype tab = a->text().indexOf('\t');
-            if (tab < 0)
-                continue;
-            SCOPED_TRACE(a->text().toStdString());
-            const QStringList keys =
-                a->text().mid(tab + 1).replace("&&", "&").split(" or ", Qt::SkipEmptyParts);
-            for (const QString& key : keys) {
-                EXPECT_TRUE(a->shortcuts().contains(QKeySequence(key, QKeySequence::PortableText)))
-                    << key.toStdString();
-                ++named;
-            }
-        }
-    EXPECT_GT(named, 40);
+        for (QAction* a : m->actions())
+            EXPECT_FALSE(a->text().contains('\t')) << a->text().toStdString();
 
     std::map<QKeySequence, UINT> taken;
     for (QAction* a : frame->actions())
@@ -661,7 +676,7 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
     const std::string opened = Cells(*doc);
     QAction* undo = frame->Action(ID_EDIT_UNDO);
     QAction* redo = frame->Action(ID_EDIT_REDO);
-    EXPECT_EQ(undo->text(), "&Undo\tCtrl+Z");
+    EXPECT_EQ(undo->text(), "&Undo");
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
 
@@ -676,7 +691,7 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
     QApplication::sendEvent(frame->ViewWidget(), &up);
     const std::string painted = Cells(*doc);
     EXPECT_EQ(painted.substr(0, 8), "&0&0&0.0");
-    EXPECT_EQ(undo->text(), "&Undo Paint\tCtrl+Z");
+    EXPECT_EQ(undo->text(), "&Undo Paint");
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_TRUE(doc->IsModified());
 
@@ -686,7 +701,7 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
     command(ID_TOOL_FILL);
     EXPECT_TRUE(RunJob(*doc, [&] { return doc->FillAt(3, 0); }));
     EXPECT_EQ(Cells(*doc), "&0&0&0~0.0.0^3~0");
-    EXPECT_EQ(undo->text(), "&Undo Fill\tCtrl+Z");
+    EXPECT_EQ(undo->text(), "&Undo Fill");
 
     // Each of the keys takes a step back or does it again; the save point is the file opened.
     const struct {
@@ -697,14 +712,14 @@ TEST_F(MainFrameTest, UndoAndRedoTakeWholeStepsBackToTheSavePoint)
         const char* undoText;
         const char* redoText;
     } steps[] = {
-        {Qt::Key_Z, Qt::ControlModifier, painted, true, "&Undo Paint\tCtrl+Z",
-         "&Redo Fill\tCtrl+Y"},
-        {Qt::Key_Backspace, Qt::AltModifier, opened, false, "&Undo\tCtrl+Z",
-         "&Redo Paint\tCtrl+Y"},
-        {Qt::Key_Y, Qt::ControlModifier, painted, true, "&Undo Paint\tCtrl+Z",
-         "&Redo Fill\tCtrl+Y"},
+        {Qt::Key_Z, Qt::ControlModifier, painted, true, "&Undo Paint",
+         "&Redo Fill"},
+        {Qt::Key_Backspace, Qt::AltModifier, opened, false, "&Undo",
+         "&Redo Paint"},
+        {Qt::Key_Y, Qt::ControlModifier, painted, true, "&Undo Paint",
+         "&Redo Fill"},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "&0&0&0~0.0.0^3~0", true,
-         "&Undo Fill\tCtrl+Z", "&Redo\tCtrl+Y"},
+         "&Undo Fill", "&Redo"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.undoText);
