@@ -369,10 +369,12 @@ std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& 
 // bands meanwhile, and the calling thread, which copies every row from the one to the other,
 // sets the pace: two or three parsers keep ahead of it, and more would only take processors
 // from it and from the deflaters. On one or two processors the calling thread parses too.
+// Bands of a quarter of a megabyte keep a band's text and cells in a processor's own cache
+// until they are parsed and copied, faster than a megabyte's, most of all on one processor.
 MapReadOptions RenderReadOptions()
 {
     const int available = ReadThreadsAvailable();
-    return {available <= 2 ? 1 : std::clamp(available / 4, 2, 3), 0};
+    return {available <= 2 ? 1 : std::clamp(available / 4, 2, 3), std::size_t{1} << 18};
 }
 
 // Thrown by the row reader when the map turns out not to load: the picture is dropped.
