@@ -1,6 +1,7 @@
 // corvane-map: creates, checks, normalizes, describes and pictures map files with the editor's
 // own reading and writing.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -157,13 +158,13 @@ bool Explain(Loaded& loaded)
 // The map file opened to be read a row at a time, with no scratch: its header is read.
 class CMapReading {
 public:
-    CMapReading(const std::string& path, CMapProgress* progress)
+    CMapReading(const std::string& path, CMapProgress* progress, const MapReadOptions& options)
     {
         CFileException error(CFileException::none, 0, "", "");
         if (!m_file.Open(path, CFile::modeRead, &error))
             throw error;
         m_ar.emplace(m_file, CArchive::load);
-        m_rows.emplace(*m_ar, progress);
+        m_rows.emplace(*m_ar, progress, options);
     }
     CMapRowSource& Rows() { return *m_rows; }
     // Reads what is left and says whether the map loads, or why not.
@@ -364,6 +365,18 @@ std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& 
     return {};
 }
 
+// The threads that parse the map's bands for render. The picture's own threads deflate its
+// bands meanwhile, and the calling thread, which copies every row from the one to the other,
+// sets the pace: two or three parsers keep ahead of it, and more would only take processors
+// from it and from the deflaters. On one or two processors the calling thread parses too.
+// Bands of a quarter of a megabyte keep a band's text and cells in a processor's own cache
+// until they are parsed and copied, faster than a megabyte's, most of all on one processor.
+MapReadOptions RenderReadOptions()
+{
+    const int available = ReadThreadsAvailable();
+    return {available <= 2 ? 1 : std::clamp(available / 4, 2, 3), std::size_t{1} << 18};
+}
+
 // Thrown by the row reader when the map turns out not to load: the picture is dropped.
 struct MapNotLoaded {};
 
@@ -372,7 +385,7 @@ struct MapNotLoaded {};
 // with warnings, is told of as before, and the picture is only kept for a map that loads.
 int Render(const char* in, const char* out, RenderOptions options, CMapProgress& progress)
 {
-    CMapReading reading(in, nullptr);
+    CMapReading reading(in, nullptr, RenderReadOptions());
     CMapRowSource& rows = reading.Rows();
     const MapLoadResult& map = rows.Result();
     Loaded loaded;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -394,66 +395,6 @@ private:
     std::size_t m_nColumn = 0;
 };
 
-}  // namespace
-
-struct CMapRowSource::Impl {
-    Impl(CArchive& in, const MapLoadResult& header, CMapProgress* progress)
-        : ar(in),
-          bar(progress, "Loading Map...", 0, header.width * header.height),
-          state(header.width),
-          row(header.width)
-    {
-    }
-    CArchive& ar;
-    CProgressScope bar;
-    RowState state;
-    CRowStore row;
-    bool ended = false;
-};
-
-CMapRowSource::CMapRowSource(CArchive& ar, CMapProgress* progress) : m_result(ReadMapHeader(ar))
-{
-    if (m_result.status == MapLoadResult::loaded)
-        m_impl = std::make_unique<Impl>(ar, m_result, progress);
-}
-
-CMapRowSource::~CMapRowSource() = default;
-
-const BYTE* CMapRowSource::NextRow()
-{
-    if (!m_impl || m_nRows >= m_result.height)
-        return nullptr;
-    const int y = m_nRows;
-    const int width = m_result.width;
-    if (m_impl->ended) {
-        m_impl->bar.SetRun(y * width, y * width + width - 1);
-        ++m_nRows;
-        return m_impl->state.cells.data();
-    }
-    switch (ReadRow(m_impl->ar, m_impl->row, m_result, m_impl->bar, m_impl->state, y)) {
-    case RowEnd::stopped:
-        m_impl.reset();
-        return nullptr;
-    case RowEnd::ended:
-        m_impl->ended = true;
-        break;
-    case RowEnd::whole:
-        break;
-    }
-    ++m_nRows;
-    return m_impl->row.Take();
-}
-
-const MapLoadResult& CMapRowSource::ReadRest()
-{
-    while (NextRow()) {
-    }
-    m_impl.reset();
-    return m_result;
-}
-
-namespace {
-
 // The reader's memory for the threads' bands of text and cells, whatever their number.
 constexpr std::size_t kBandMemory = 24 << 20;
 constexpr std::size_t kLargestBand = 1 << 20;
@@ -463,7 +404,9 @@ constexpr int kMostThreads = 64;
 template <typename Part>
 struct BandOutcome {
     bool done = false;
+    int first = 0;
     int stop = 0;
+    const BYTE* cells = nullptr;  // rows first .. stop - 1
     long long badDigits = 0;
     int badDigitRow = -1;
     int badDigitColumn = -1;
@@ -532,145 +475,97 @@ int ParseBand(const char* text, std::size_t got, int first, int end, int width, 
 
 // Parses the rows that are alike from the start of the cells on, by several threads, each
 // taking the next band of rows; the calling thread takes their outcomes in order of the rows
-// and reports the progress. `sink` takes the cells: Place(part, cell, cells, count) on any
-// thread for a band's cells (`part` is the band's own), Accept(part) on the calling thread once
-// a band is taken. Returns the row the serial reader goes on from (the height when none is
-// left), with `state` and the counts in `result` as the serial reader would have them there.
+// (Take, then Release) and reports the progress. `sink` takes the cells: Place(part, cell,
+// cells, count) on any thread for a band's cells (`part` is the band's own). A sink whose
+// keepsCells is true has each band's cells kept in its slot from Take to Release, for the
+// calling thread to read, and is not asked to place them. Resume then gives the row the serial
+// reader goes on from (the height when none is left), with `state` and the counts in `result`
+// as the serial reader would have them there.
 template <typename Sink>
-int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowState& state,
-                  Sink& sink, const MapReadOptions& options)
-{
+class CAlikeBands {
+public:
     using Part = typename Sink::Part;
-    const int width = result.width;
-    const int height = result.height;
-    const std::size_t rowBytes = 2 * static_cast<std::size_t>(width) + 1;
-    int threads = options.threads < 0 ? ReadThreadsAvailable() : options.threads;
-    if (threads == 0)
-        return 0;
-    CFile& file = ar.GetFile();
-    const std::uint64_t base = ar.GetLoadPosition();
-    std::uint64_t length = 0;
-    try {
-        length = file.GetLength();
-    } catch (const CFileException&) {
-        return 0;  // the serial reader meets what is wrong with the file
-    }
-    if (length <= base)
-        return 0;
-    // Rows that do not lie whole in the file are the serial reader's.
-    const int rows = static_cast<int>(std::min<std::uint64_t>(height, (length - base) / rowBytes));
-    if (rows == 0)
-        return 0;
-    threads = std::min(threads, kMostThreads);
-    std::size_t bandBytes = options.bandBytes;
-    if (bandBytes == 0)
-        bandBytes =
-            std::min(kLargestBand, kBandMemory / (3 * static_cast<std::size_t>(threads)) * 2);
-    const int bandRows = static_cast<int>(
-        std::clamp<std::size_t>(bandBytes / rowBytes, 1, static_cast<std::size_t>(rows)));
-    const int bands = (rows + bandRows - 1) / bandRows;
-    threads = std::min(threads, bands);
-    // Bands handed out run at most this far ahead of the one taken: bounded memory for the
-    // outcomes, little work wasted past a row that is not alike.
-    const int window = 2 * threads;
-    std::vector<BandOutcome<Part>> slots(static_cast<std::size_t>(window));
-    std::vector<std::vector<char>> texts(static_cast<std::size_t>(threads));
-    std::vector<std::vector<BYTE>> cells(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i) {
-        texts[i].resize(static_cast<std::size_t>(bandRows) * rowBytes);
-        cells[i].resize(static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(width));
-    }
+    using Outcome = BandOutcome<Part>;
 
-    std::mutex lock;
-    std::condition_variable changed;
-    int next = 0;       // the next band to hand out; under `lock`
-    int taken = 0;      // the bands whose outcomes are taken; under `lock`
-    int limit = bands;  // no band from here on is handed out; under `lock`
-
-    // Takes the next band when one may be taken now and parses it, with the lock held on entry
-    // and on return; false when none may be taken.
-    auto takeOne = [&](std::unique_lock<std::mutex>& held, int me) {
-        if (next >= limit || next >= taken + window)
-            return false;
-        const int band = next++;
-        // Made afresh under the lock: the calling thread looks at `done` while it waits.
-        BandOutcome<Part>& slot = slots[static_cast<std::size_t>(band % window)];
-        slot = BandOutcome<Part>{};
-        held.unlock();
-        std::vector<char>& text = texts[static_cast<std::size_t>(me)];
-        std::vector<BYTE>& out = cells[static_cast<std::size_t>(me)];
-        const int first = band * bandRows;
-        const int end = std::min(rows, first + bandRows);
-        std::size_t got = 0;
+    CAlikeBands(CArchive& ar, int width, int height, Sink& sink, const MapReadOptions& options)
+        : m_file(ar.GetFile()),
+          m_sink(sink),
+          m_nWidth(width),
+          m_nRowBytes(2 * static_cast<std::size_t>(width) + 1),
+          m_nBase(ar.GetLoadPosition())
+    {
+        int threads = options.threads < 0 ? ReadThreadsAvailable() : options.threads;
+        if (threads == 0)
+            return;
+        std::uint64_t length = 0;
         try {
-            got = file.ReadAt(base + static_cast<std::uint64_t>(first) * rowBytes, text.data(),
-                              static_cast<std::size_t>(end - first) * rowBytes);
+            length = m_file.GetLength();
         } catch (const CFileException&) {
-            got = 0;  // read again by the serial reader, which reports it
+            return;  // the serial reader meets what is wrong with the file
         }
-        slot.stop = ParseBand(text.data(), got, first, end, width, out.data(), slot);
-        if (slot.stop > first) {
+        if (length <= m_nBase)
+            return;
+        // Rows that do not lie whole in the file are the serial reader's.
+        m_nRows =
+            static_cast<int>(std::min<std::uint64_t>(height, (length - m_nBase) / m_nRowBytes));
+        if (m_nRows == 0)
+            return;
+        threads = std::min(threads, kMostThreads);
+        std::size_t bandBytes = options.bandBytes;
+        if (bandBytes == 0)
+            bandBytes =
+                std::min(kLargestBand, kBandMemory / (3 * static_cast<std::size_t>(threads)) * 2);
+        m_nBandRows = static_cast<int>(
+            std::clamp<std::size_t>(bandBytes / m_nRowBytes, 1, static_cast<std::size_t>(m_nRows)));
+        m_nBands = (m_nRows + m_nBandRows - 1) / m_nBandRows;
+        m_nLimit = m_nBands;
+        threads = std::min(threads, m_nBands);
+        // Bands handed out run at most this far ahead of the one taken: bounded memory for the
+        // outcomes, little work wasted past a row that is not alike.
+        m_nWindow = 2 * threads;
+        m_slots.resize(static_cast<std::size_t>(m_nWindow));
+        m_texts.resize(static_cast<std::size_t>(threads));
+        m_cells.resize(static_cast<std::size_t>(Sink::keepsCells ? m_nWindow : threads));
+        for (std::vector<char>& text : m_texts)
+            text.resize(static_cast<std::size_t>(m_nBandRows) * m_nRowBytes);
+        for (std::vector<BYTE>& cells : m_cells)
+            cells.resize(static_cast<std::size_t>(m_nBandRows) * static_cast<std::size_t>(width));
+        // One thread, or one band (a small map): the bands are parsed on the calling thread, one
+        // at a time, with no thread to start and wait for.
+        m_bHere = threads == 1;
+        if (!m_bHere) {
             try {
-                sink.Place(slot.part, static_cast<std::uint64_t>(first) * width, out.data(),
-                           static_cast<std::size_t>(slot.stop - first) * width);
+                for (int i = 0; i < threads; ++i)
+                    m_threads.emplace_back([this, i] { Work(i); });
+            } catch (const std::system_error&) {
+                if (m_threads.empty())
+                    m_nBands = 0;  // all is the serial reader's
             } catch (...) {
-                slot.error = std::current_exception();
+                Stop();
+                throw;
             }
         }
-        held.lock();
-        slot.done = true;
-        changed.notify_all();
-        return true;
-    };
-    auto work = [&](int me) {
-        std::unique_lock<std::mutex> held(lock);
-        for (;;) {
-            changed.wait(held, [&] { return next >= limit || next < taken + window; });
-            if (!takeOne(held, me))
-                return;
-        }
-    };
-
-    // Stops the threads however this ends, a stop of the progress too, before their memory goes.
-    struct Crew {
-        std::mutex& lock;
-        std::condition_variable& changed;
-        int& limit;
-        std::vector<std::thread> threads;
-        ~Crew()
-        {
-            {
-                std::lock_guard<std::mutex> held(lock);
-                limit = 0;
-            }
-            changed.notify_all();
-            for (std::thread& thread : threads)
-                thread.join();
-        }
-    } crew{lock, changed, limit, {}};
-    // One thread, or one band (a small map): the bands are parsed here, one at a time, with no
-    // thread to start and wait for.
-    const bool here = threads == 1;
-    if (!here) {
-        try {
-            for (int i = 0; i < threads; ++i)
-                crew.threads.emplace_back(work, i);
-        } catch (const std::system_error&) {
-            if (crew.threads.empty())
-                return 0;
-        }
+        m_nResume = m_nBands == 0 ? 0 : m_nRows;
     }
+    // The threads stop however the reading ends, a stop of the progress too, before their
+    // memory goes.
+    ~CAlikeBands() { Stop(); }
+    CAlikeBands(const CAlikeBands&) = delete;
+    CAlikeBands& operator=(const CAlikeBands&) = delete;
 
-    int resume = rows;
-    std::unique_lock<std::mutex> held(lock);
-    while (taken < bands) {
-        BandOutcome<Part>& slot = slots[static_cast<std::size_t>(taken % window)];
-        if (here)
-            takeOne(held, 0);
-        changed.wait(held, [&] { return slot.done; });
+    // The next band's outcome, its rows first .. stop - 1 parsed (none, perhaps), with its
+    // counts merged into `result`, `state` and the progress at its end; null when every band is
+    // taken or one stopped short. An error of the sink is thrown here.
+    Outcome* Take(MapLoadResult& result, CProgressScope& bar, RowState& state)
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        if (m_bStopped || m_nTaken >= m_nBands)
+            return nullptr;
+        Outcome& slot = m_slots[static_cast<std::size_t>(m_nTaken % m_nWindow)];
+        if (m_bHere)
+            TakeOne(held, 0);
+        m_changed.wait(held, [&] { return slot.done; });
         held.unlock();
-        const int first = taken * bandRows;
-        const int end = std::min(rows, first + bandRows);
         if (slot.badDigits > 0) {
             if (result.badDigits == 0) {
                 result.badDigitRow = slot.badDigitRow;
@@ -678,30 +573,137 @@ int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowS
             }
             result.badDigits += slot.badDigits;
         }
-        if (slot.stop > first) {
+        if (slot.stop > slot.first) {
             state.last[0] = slot.last[0];
             state.last[1] = slot.last[1];
-            bar.SetRun(first * width, slot.stop * width - 1);
+            bar.SetRun(slot.first * m_nWidth, slot.stop * m_nWidth - 1);
         }
         if (slot.error)
             std::rethrow_exception(slot.error);
-        sink.Accept(slot.part);
-        held.lock();
-        slot.done = false;
-        ++taken;
-        if (slot.stop < end) {
-            resume = slot.stop;
-            limit = 0;
-            break;
-        }
-        changed.notify_all();
+        return &slot;
     }
-    return resume;
+    // Done with the band Take gave: its slot goes to a later band, or, when it stopped short,
+    // no later band is handed out.
+    void Release()
+    {
+        std::lock_guard<std::mutex> held(m_lock);
+        Outcome& slot = m_slots[static_cast<std::size_t>(m_nTaken % m_nWindow)];
+        slot.done = false;
+        ++m_nTaken;
+        if (slot.stop < std::min(m_nRows, slot.first + m_nBandRows)) {
+            m_nResume = slot.stop;
+            m_nLimit = 0;
+            m_bStopped = true;
+        }
+        m_changed.notify_all();
+    }
+    int Resume() const { return m_nResume; }
+
+private:
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> held(m_lock);
+            m_nLimit = 0;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+    // Takes the next band when one may be taken now and parses it, with the lock held on entry
+    // and on return; false when none may be taken.
+    bool TakeOne(std::unique_lock<std::mutex>& held, int me)
+    {
+        if (m_nNext >= m_nLimit || m_nNext >= m_nTaken + m_nWindow)
+            return false;
+        const int band = m_nNext++;
+        const std::size_t at = static_cast<std::size_t>(band % m_nWindow);
+        // Made afresh under the lock: the calling thread looks at `done` while it waits.
+        Outcome& slot = m_slots[at];
+        slot = Outcome{};
+        held.unlock();
+        std::vector<char>& text = m_texts[static_cast<std::size_t>(me)];
+        std::vector<BYTE>& out = m_cells[Sink::keepsCells ? at : static_cast<std::size_t>(me)];
+        const int first = band * m_nBandRows;
+        const int end = std::min(m_nRows, first + m_nBandRows);
+        std::size_t got = 0;
+        try {
+            got = m_file.ReadAt(m_nBase + static_cast<std::uint64_t>(first) * m_nRowBytes,
+                                text.data(), static_cast<std::size_t>(end - first) * m_nRowBytes);
+        } catch (const CFileException&) {
+            got = 0;  // read again by the serial reader, which reports it
+        }
+        slot.first = first;
+        slot.cells = out.data();
+        slot.stop = ParseBand(text.data(), got, first, end, m_nWidth, out.data(), slot);
+        if (!Sink::keepsCells && slot.stop > first) {
+            try {
+                m_sink.Place(slot.part, static_cast<std::uint64_t>(first) * m_nWidth, out.data(),
+                             static_cast<std::size_t>(slot.stop - first) * m_nWidth);
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+        }
+        held.lock();
+        slot.done = true;
+        m_changed.notify_all();
+        return true;
+    }
+    void Work(int me)
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        for (;;) {
+            m_changed.wait(held,
+                           [&] { return m_nNext >= m_nLimit || m_nNext < m_nTaken + m_nWindow; });
+            if (!TakeOne(held, me))
+                return;
+        }
+    }
+
+    CFile& m_file;
+    Sink& m_sink;
+    const int m_nWidth;
+    const std::size_t m_nRowBytes;
+    const std::uint64_t m_nBase;
+    int m_nRows = 0;
+    int m_nBandRows = 1;
+    int m_nBands = 0;
+    int m_nWindow = 1;
+    int m_nResume = 0;
+    bool m_bHere = false;
+    bool m_bStopped = false;  // under m_lock
+    std::vector<Outcome> m_slots;
+    std::vector<std::vector<char>> m_texts;
+    std::vector<std::vector<BYTE>> m_cells;
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_nNext = 0;   // the next band to hand out; under m_lock
+    int m_nTaken = 0;  // the bands whose outcomes are taken; under m_lock
+    int m_nLimit = 0;  // no band from here on is handed out; under m_lock
+    std::vector<std::thread> m_threads;
+};
+
+// The rows that are alike from the start of the cells on, their cells given to `sink`:
+// Accept(part) on the calling thread once a band is taken. Returns the row the serial reader
+// goes on from, as CAlikeBands::Resume.
+template <typename Sink>
+int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowState& state,
+                  Sink& sink, const MapReadOptions& options)
+{
+    CAlikeBands<Sink> bands(ar, result.width, result.height, sink, options);
+    while (BandOutcome<typename Sink::Part>* band = bands.Take(result, bar, state)) {
+        sink.Accept(band->part);
+        bands.Release();
+    }
+    return bands.Resume();
 }
 
 // Puts the threads' cells where they belong in the store's scratch.
 struct CStorePlacer {
     struct Part {};
+    static constexpr bool keepsCells = false;
     CMapStore& store;
     void Place(Part&, std::uint64_t cell, const BYTE* cells, std::size_t count) const
     {
@@ -713,6 +715,7 @@ struct CStorePlacer {
 // Adds up the threads' cells, a band at a time.
 struct CCellCounter {
     using Part = std::array<std::uint32_t, 256>;
+    static constexpr bool keepsCells = false;
     CellCounts* counts;
     void Place(Part& part, std::uint64_t, const BYTE* cells, std::size_t count) const
     {
@@ -756,7 +759,100 @@ void SeekRow(CArchive& ar, std::uint64_t base, const MapLoadResult& result, int 
                                (2 * static_cast<std::uint64_t>(result.width) + 1));
 }
 
+// Keeps each band's cells in its slot for the row source, which gives them a row at a time.
+struct CRowKeeper {
+    struct Part {};
+    static constexpr bool keepsCells = true;
+    void Place(Part&, std::uint64_t, const BYTE*, std::size_t) const {}
+};
+
 }  // namespace
+
+struct CMapRowSource::Impl {
+    Impl(CArchive& in, const MapLoadResult& header, CMapProgress* progress,
+         const MapReadOptions& options)
+        : ar(in),
+          base(in.GetLoadPosition()),
+          bar(progress, "Loading Map...", 0, header.width * header.height),
+          state(header.width),
+          row(header.width)
+    {
+        if (options.threads != 0)
+            bands.emplace(in, header.width, header.height, keeper, options);
+    }
+    CArchive& ar;
+    std::uint64_t base;  // where the first row starts
+    CProgressScope bar;
+    RowState state;
+    CRowStore row;
+    bool ended = false;
+    CRowKeeper keeper;
+    // The threads' bands until the first row that is not alike; gone (the threads joined)
+    // before the progress ends.
+    std::optional<CAlikeBands<CRowKeeper>> bands;
+    BandOutcome<CRowKeeper::Part>* band = nullptr;  // the band being given, taken from `bands`
+};
+
+CMapRowSource::CMapRowSource(CArchive& ar, CMapProgress* progress, const MapReadOptions& options)
+    : m_result(ReadMapHeader(ar))
+{
+    if (m_result.status == MapLoadResult::loaded)
+        m_impl = std::make_unique<Impl>(ar, m_result, progress, options);
+}
+
+CMapRowSource::~CMapRowSource() = default;
+
+const BYTE* CMapRowSource::NextRow()
+{
+    if (!m_impl || m_nRows >= m_result.height)
+        return nullptr;
+    const int y = m_nRows;
+    const int width = m_result.width;
+    Impl& impl = *m_impl;
+    // The rows the threads parsed come from their bands, in order; from the first row that is
+    // not alike, or lies not whole in the file, the serial reader goes on.
+    while (impl.bands) {
+        if (impl.band && y < impl.band->stop) {
+            ++m_nRows;
+            return impl.band->cells + static_cast<std::size_t>(y - impl.band->first) * width;
+        }
+        if (impl.band) {
+            impl.band = nullptr;
+            impl.bands->Release();
+        }
+        impl.band = impl.bands->Take(m_result, impl.bar, impl.state);
+        if (!impl.band) {
+            const int resume = impl.bands->Resume();
+            impl.bands.reset();
+            SeekRow(impl.ar, impl.base, m_result, resume);
+        }
+    }
+    if (impl.ended) {
+        impl.bar.SetRun(y * width, y * width + width - 1);
+        ++m_nRows;
+        return impl.state.cells.data();
+    }
+    switch (ReadRow(impl.ar, impl.row, m_result, impl.bar, impl.state, y)) {
+    case RowEnd::stopped:
+        m_impl.reset();
+        return nullptr;
+    case RowEnd::ended:
+        impl.ended = true;
+        break;
+    case RowEnd::whole:
+        break;
+    }
+    ++m_nRows;
+    return impl.row.Take();
+}
+
+const MapLoadResult& CMapRowSource::ReadRest()
+{
+    while (NextRow()) {
+    }
+    m_impl.reset();
+    return m_result;
+}
 
 int ReadThreadsAvailable()
 {

@@ -100,11 +100,15 @@ MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts =
 
 // Reads a map file a row at a time, as ReadMap reads it (the same leniency, results and
 // counts for warnings), into a few rows of memory instead of a store: no scratch at all.
+// By default every row is read on the calling thread; `options` with threads has the rows that
+// are alike parsed ahead by them, a few bands at most, as ReadMapCells parses them, and the
+// rows given in order all the same (the progress then moves a band at a time).
 class CMapRowSource {
 public:
     // Reads the header: Result() has the size, or the refusal (then there are no rows).
     // The progress ("Loading Map...", by the cells) lasts until the last row or a stop.
-    explicit CMapRowSource(CArchive& ar, CMapProgress* progress = nullptr);
+    explicit CMapRowSource(CArchive& ar, CMapProgress* progress = nullptr,
+                           const MapReadOptions& options = {0, 0});
     ~CMapRowSource();
     CMapRowSource(const CMapRowSource&) = delete;
     CMapRowSource& operator=(const CMapRowSource&) = delete;

@@ -233,17 +233,26 @@ Loaded Load(const TempDir& dir, const MapReadOptions& options)
 }
 
 // The result, progress and cell counts of the map read a row at a time, as check and info
-// read it before they had threads.
-Loaded RowByRow(const TempDir& dir, CellCounts& counts)
+// read it before they had threads; `rows` gets every row given, in order. Every row but the
+// first `early` is left to ReadRest.
+Loaded RowByRow(const TempDir& dir, CellCounts& counts, std::string* given = nullptr,
+                const MapReadOptions& options = {0, 0}, int early = -1)
 {
     CFile file;
     EXPECT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead));
     CArchive ar(file, CArchive::load);
     RecordingProgress progress;
-    CMapRowSource rows(ar, &progress);
-    while (const BYTE* row = rows.NextRow())
+    CMapRowSource rows(ar, &progress, options);
+    while (rows.RowsRead() != early) {
+        const BYTE* row = rows.NextRow();
+        if (!row)
+            break;
         for (int x = 0; x < rows.Result().width; ++x)
             ++counts[row[x]];
+        if (given)
+            given->append(reinterpret_cast<const char*>(row),
+                          static_cast<std::size_t>(rows.Result().width));
+    }
     const MapLoadResult& r = rows.ReadRest();
     if (r.status != MapLoadResult::loaded)
         counts.fill(0);
@@ -274,7 +283,8 @@ void ExpectEveryWayReadsAsTheSerialReader(const std::vector<Input>& inputs)
         dir.write("in.txt", input.bytes);
         const Loaded serial = Load(dir, {0, 0});
         CellCounts rowCounts{};
-        const Loaded rowByRow = RowByRow(dir, rowCounts);
+        std::string rows;
+        const Loaded rowByRow = RowByRow(dir, rowCounts, &rows);
         for (const MapReadOptions& way : ParallelWays()) {
             const std::string name = input.name + ", " + std::to_string(way.threads) +
                                      " threads, bands of " + std::to_string(way.bandBytes);
@@ -282,6 +292,17 @@ void ExpectEveryWayReadsAsTheSerialReader(const std::vector<Input>& inputs)
             CellCounts counts{};
             ExpectSame(Scan(dir, way, counts), rowByRow, name + ", scanned");
             EXPECT_TRUE(counts == rowCounts) << name << ": the cell counts differ";
+            // The row source with threads gives the same rows, in order, and the same result,
+            // whether they are all taken or the rest is left to ReadRest midway.
+            for (const int early : {-1, 5}) {
+                CellCounts sourceCounts{};
+                std::string sourceRows;
+                ExpectSame(RowByRow(dir, sourceCounts, &sourceRows, way, early), rowByRow,
+                           name + ", a row at a time, " + std::to_string(early));
+                if (early < 0) {
+                    EXPECT_TRUE(sourceRows == rows) << name << ": the rows given differ";
+                }
+            }
         }
     }
 }
@@ -319,6 +340,11 @@ TEST(ParallelRead, AStopMidwayEndsTheReading)
             CellCounts counts{};
             EXPECT_THROW(ScanMapFile(dir.file("in.txt"), &progress, &counts, way), CWorkCancelled)
                 << stopAt;
+            CFile file;
+            ASSERT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead));
+            CArchive ar(file, CArchive::load);
+            CMapRowSource rows(ar, &progress, way);
+            EXPECT_THROW(rows.ReadRest(), CWorkCancelled) << stopAt;
         }
     }
 }

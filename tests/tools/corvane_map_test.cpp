@@ -11,10 +11,16 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 
+#include "image/map_image.h"
+#include "model/map_format.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -815,6 +821,167 @@ TEST_F(CorvaneMapTest, ReadingAMapNeedsNoScratch)
     const ToolRun render = run({"render", "m.txt", "m.png"});
     EXPECT_EQ(render.status, 0) << render.err;
     EXPECT_TRUE(ReadPicture(dir.file("m.png")).ok);
+}
+
+// The picture of `in` as render would write it from the map read a row at a time on this
+// thread, the serial reader alone; false when the map does not load.
+bool RenderSerially(const std::string& in, const std::string& out,
+                    const std::vector<std::string>& options)
+{
+    CFile file;
+    if (!file.Open(in, CFile::modeRead))
+        return false;
+    CArchive ar(file, CArchive::load);
+    CMapRowSource rows(ar, nullptr, MapReadOptions{0, 0});
+    const MapLoadResult& map = rows.Result();
+    if (map.status != MapLoadResult::loaded)
+        return false;
+    MapImageArea area{0, 0, map.width, map.height, 1};
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+        if (options[i] == "--hexes-per-pixel")
+            area.hexesPerPixel = std::stoi(options[i + 1]);
+        else
+            std::sscanf(options[i + 1].c_str(), "%d,%d,%d,%d", &area.x, &area.y, &area.width,
+                        &area.height);
+    }
+    bool loads = true;
+    WriteMapImage(
+        out,
+        [&](int x, int y, int count, BYTE* cells) {
+            const BYTE* row = nullptr;
+            while (rows.RowsRead() <= y && (row = rows.NextRow())) {
+            }
+            if (row)
+                std::memcpy(cells, row + x, static_cast<std::size_t>(count));
+            else
+                loads = false;
+        },
+        area, nullptr);
+    return loads && rows.ReadRest().status == MapLoadResult::loaded;
+}
+
+// This process, and the tool it starts, on the first processor it may run on for the scope.
+class COneProcessor {
+public:
+    COneProcessor()
+    {
+        EXPECT_EQ(sched_getaffinity(0, sizeof m_allowed, &m_allowed), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    ~COneProcessor() { sched_setaffinity(0, sizeof m_allowed, &m_allowed); }
+
+private:
+    cpu_set_t m_allowed{};
+};
+
+// render parses the map's rows by bands on several threads, and on one processor by bands on
+// its own: the picture is the one the map read a row at a time gives, byte for byte, and what
+// render says and its exit status are info's, whose reading matches the serial reader's.
+TEST_F(CorvaneMapTest, RenderReadByBandsGivesWhatARowAtATimeGives)
+{
+    struct Input {
+        std::string name;
+        std::string bytes;
+        std::vector<std::vector<std::string>> pictures;
+    };
+    std::vector<Input> inputs;
+    const std::vector<std::vector<std::string>> small{{}, {"--hexes-per-pixel", "2"}};
+    for (const char* folder :
+         {CORVANE_FUZZ_DIR "/corpus", CORVANE_FUZZ_DIR "/crashes", CORVANE_EXAMPLES_DIR}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            inputs.push_back(
+                {entry.path().filename().string(),
+                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                 small});
+        }
+    }
+    ASSERT_GE(inputs.size(), 10u);
+
+    // Maps of several bands for the tool's threads, what the threads leave to the serial
+    // reader well inside them.
+    const int width = 500;
+    const int height = 2400;
+    const auto map = [&](auto edit) {
+        std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+        for (int y = 0; y < height; ++y) {
+            std::string line;
+            for (int x = 0; x < width; ++x)
+                line += std::string(1, ".'\"^~%@#+=&:-"[(x / 23 + y / 17) % 13]) +
+                        "0123456789ABCDEF"[(x / 41 + y / 9) % 16];
+            line += '\n';
+            edit(y, line);
+            text += line;
+        }
+        return text;
+    };
+    const auto none = [](int, std::string&) {};
+    const std::vector<std::vector<std::string>> large{
+        {},
+        {"--region", "100,1000,300,1300"},
+        {"--hexes-per-pixel", "3"},
+        {"--region", "7,5,480,2390", "--hexes-per-pixel", "7"}};
+    inputs.push_back({"regular", map(none) + kTrailer, large});
+    inputs.push_back({"a bad row in the middle", map([](int y, std::string& l) {
+                                                     if (y == 1700)
+                                                         l[2 * 321] = 'X';
+                                                 }) + kTrailer,
+                      large});
+    inputs.push_back({"CR LF rows from the middle on", map([](int y, std::string& l) {
+                                                           if (y >= 1300)
+                                                               l.insert(l.size() - 1, "\r");
+                                                       }) + kTrailer,
+                      large});
+    inputs.push_back({"bad digits in several bands", map([](int y, std::string& l) {
+                                                         if (y % 700 == 650)
+                                                             l[2 * 17 + 1] = 'q';
+                                                     }) + kTrailer,
+                      large});
+    inputs.push_back({"a short last row", map([](int y, std::string& l) {
+                          if (y == height - 1)
+                              l.erase(301);
+                      }),
+                      large});
+    inputs.push_back({"an early end", map(none).substr(0, 1500000), large});
+
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        dir.write("m.txt", input.bytes);
+        const ToolRun info = run({"info", "m.txt"});
+        for (const auto& options : input.pictures) {
+            SCOPED_TRACE(testing::PrintToString(options));
+            std::filesystem::remove(dir.file("serial.png"));
+            const bool loads = RenderSerially(dir.file("m.txt"), dir.file("serial.png"), options);
+            EXPECT_EQ(info.status, loads ? 0 : 1);
+            for (const bool one : {false, true}) {
+                SCOPED_TRACE(one ? "one processor" : "all processors");
+                std::filesystem::remove(dir.file("m.png"));
+                std::vector<std::string> args{"render", "m.txt", "m.png"};
+                args.insert(args.end(), options.begin(), options.end());
+                std::optional<COneProcessor> pin;
+                if (one)
+                    pin.emplace();
+                const ToolRun render = run(args);
+                pin.reset();
+                EXPECT_EQ(render.status, info.status);
+                EXPECT_EQ(render.err, info.err);
+                if (loads) {
+                    EXPECT_TRUE(dir.read("m.png") == dir.read("serial.png"));
+                } else {
+                    EXPECT_FALSE(std::filesystem::exists(dir.file("m.png")));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
