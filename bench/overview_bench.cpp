@@ -1,13 +1,18 @@
 // The overview of a 10000 x 10000 map: building its picture from the scratch file, against a
 // plain read of the rows it samples (each whole, into one buffer, the same rows the build
-// reads), and redrawing it after a stroke of 100 hexes. Prints "BENCH overview_10000 <ms> ms",
-// "RATIO overview <build / read>" and "BENCH overview_update <ms> ms".
+// reads), redrawing it after a stroke of 100 hexes, and after a change of the whole map (a fill
+// or undo), which a refresh reads on the overview's thread. Prints "BENCH overview_10000 <ms> ms",
+// "RATIO overview <build / read>", "BENCH overview_update <ms> ms", "BENCH overview_refresh
+// <ms> ms" (from the change until the picture shows it) and "BENCH overview_refresh_inline
+// <bytes> bytes" (what the UI thread itself read for one such change).
 
 #include <QApplication>
 #include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -130,6 +135,25 @@ void UpdateAfterStroke(benchmark::State& state)
     }
 }
 
+// The whole map changed, as a fill or an undo of it tells: the time until the picture shows it,
+// and what the UI thread read meanwhile.
+std::int64_t g_refreshInlineBytes = -1;
+
+void RefreshAfterWholeMap(benchmark::State& state)
+{
+    g_rig->Build();
+    const std::int64_t before = g_rig->widget.InlineBytesRead();
+    std::int64_t changes = 0;
+    for (auto _ : state) {
+        g_rig->widget.CellsChanged(CRect(0, 0, kSide, kSide));
+        while (g_rig->widget.IsReading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++changes;
+    }
+    g_refreshInlineBytes =
+        (g_rig->widget.InlineBytesRead() - before) / std::max<std::int64_t>(1, changes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +172,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("overview_update/stroke", UpdateAfterStroke)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
+    benchmark::RegisterBenchmark("overview_refresh/whole_map", RefreshAfterWholeMap)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
     benchmark::Initialize(&argc, argv);
     CCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -161,5 +188,11 @@ int main(int argc, char** argv)
         std::printf("RATIO overview %.2f\n", build / read);
     if (update > 0)
         std::printf("BENCH overview_update %.3f ms\n", update);
+    const double refresh = reporter.m_ms["overview_refresh"];
+    if (refresh > 0)
+        std::printf("BENCH overview_refresh %.2f ms\n", refresh);
+    if (g_refreshInlineBytes >= 0)
+        std::printf("BENCH overview_refresh_inline %lld bytes\n",
+                    static_cast<long long>(g_refreshInlineBytes));
     return 0;
 }

@@ -105,6 +105,8 @@ TEST_F(OverviewDockTest, FollowsEveryEditAsAFreshBuildWouldShowIt)
         SCOPED_TRACE(name);
         edit();
         QApplication::processEvents();  // the changed hexes are signalled once the loop runs
+        // A large change (the fill, its undo) is read again by a refresh on the overview's thread.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !overview->IsReading(); }, 10000));
         ASSERT_EQ(overview->image(), Rebuilt());
     }
     EXPECT_EQ(overview->image(), blank);

@@ -56,7 +56,7 @@ COverviewWidget::COverviewWidget(QWidget* parent) : QWidget(parent)
 
 COverviewWidget::~COverviewWidget()
 {
-    StopBuild();
+    StopReading();
 }
 
 QSize COverviewWidget::DeviceBox() const
@@ -81,7 +81,7 @@ void COverviewWidget::FollowSize()
         Rebuild();
 }
 
-void COverviewWidget::StopBuild()
+void COverviewWidget::StopReading()
 {
     if (m_pThread == nullptr)
         return;
@@ -93,14 +93,14 @@ void COverviewWidget::StopBuild()
 
 void COverviewWidget::Rebuild()
 {
-    StopBuild();
-    ++m_nSerial;  // rows of an earlier build still on their way are dropped
+    StopReading();
+    ++m_nSerial;  // rows of an earlier read still on their way are dropped
     const QSize box = DeviceBox();
     m_layout = COverviewLayout::Fit(m_nMapWidth, m_nMapHeight, box.width(), box.height());
     m_reader.Close();
     m_strError.clear();
     m_nBuiltRows = 0;
-    m_pending.assign(static_cast<std::size_t>(std::max(0, m_layout.ImageHeight())), {0, 0});
+    m_rows.assign(static_cast<std::size_t>(std::max(0, m_layout.ImageHeight())), {});
     update();
     if (m_layout.IsEmpty()) {
         m_image = QImage();
@@ -118,96 +118,117 @@ void COverviewWidget::Rebuild()
         emit built();
         return;
     }
+    std::vector<CRowSpan> spans;
+    spans.reserve(m_rows.size());
+    for (int py = 0; py < m_layout.ImageHeight(); ++py)
+        spans.push_back({py, 0, m_layout.ImageWidth()});
+    StartReading(std::move(spans), true);
+}
 
+void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
+{
+    ++m_nSerial;
+    for (const CRowSpan& span : spans)
+        m_rows[static_cast<std::size_t>(span.py)].bReading = true;
+    m_bBuildThread = bBuild;
     m_pStop = std::make_shared<std::atomic<bool>>(false);
     m_pThread = QThread::create([this, serial = m_nSerial, path = m_path, layout = m_layout,
-                                 stop = m_pStop] {
-        const int width = layout.ImageWidth();
+                                 spans = std::move(spans), stop = m_pStop] {
         COverviewReader reader;
         CFileException openError(CFileException::none, 0, "", "");
         if (!reader.Open(path, layout, &openError)) {
             const QString reason = QString::fromLocal8Bit(openError.what());
             QMetaObject::invokeMethod(
-                this, [this, serial, reason] { BuildEnded(serial, reason); }, Qt::QueuedConnection);
+                this, [this, serial, reason] { ReadingEnded(serial, reason); },
+                Qt::QueuedConnection);
             return;
         }
         // The cells go over as they are, a byte a pixel; the widget turns them into colours.
-        QByteArray batch;
-        int first = 0;
+        std::vector<CRowSpan> batch;
+        QByteArray cells;
         QElapsedTimer age;
         age.start();
-        const auto handOver = [&](int end) {
-            if (end > first)
+        const auto handOver = [&] {
+            if (!batch.empty())
                 QMetaObject::invokeMethod(
-                    this,
-                    [this, serial, first, count = end - first, batch] {
-                        RowsArrived(serial, first, count, batch);
-                    },
+                    this, [this, serial, batch, cells] { RowsArrived(serial, batch, cells); },
                     Qt::QueuedConnection);
-            first = end;
-            batch = QByteArray();
+            batch.clear();
+            cells = QByteArray();
             age.restart();
         };
         QString reason;
-        int py = 0;
-        try {
-            while (py < layout.ImageHeight()) {
-                if (stop->load())
-                    return;
-                if (batch.isEmpty())
-                    batch.resize(qsizetype(kBatchRows) * width);
-                reader.ReadPixels(
-                    py, 0, width,
-                    reinterpret_cast<BYTE*>(batch.data()) + qsizetype(py - first) * width);
-                ++py;
-                if (py - first >= kBatchRows || age.elapsed() >= kBatchMs) {
-                    batch.resize(qsizetype(py - first) * width);
-                    handOver(py);
-                }
+        for (const CRowSpan& span : spans) {
+            if (stop->load())
+                return;
+            if (cells.isEmpty())
+                cells.reserve(qsizetype(kBatchRows) * layout.ImageWidth());
+            const qsizetype at = cells.size();
+            cells.resize(at + (span.px1 - span.px0));
+            try {
+                reader.ReadPixels(span.py, span.px0, span.px1,
+                                  reinterpret_cast<BYTE*>(cells.data()) + at);
+            } catch (const CFileException& e) {
+                cells.resize(at);
+                reason = QString::fromLocal8Bit(e.what());
+                break;
             }
-        } catch (const CFileException& e) {
-            reason = QString::fromLocal8Bit(e.what());
+            batch.push_back(span);
+            if (batch.size() >= std::size_t(kBatchRows) || age.elapsed() >= kBatchMs)
+                handOver();
         }
-        batch.resize(qsizetype(py - first) * width);
-        handOver(py);
+        handOver();
         QMetaObject::invokeMethod(
-            this, [this, serial, reason] { BuildEnded(serial, reason); }, Qt::QueuedConnection);
+            this, [this, serial, reason] { ReadingEnded(serial, reason); }, Qt::QueuedConnection);
     });
     m_pThread->start();
 }
 
-void COverviewWidget::RowsArrived(unsigned serial, int first, int count,
+void COverviewWidget::RowsArrived(unsigned serial, const std::vector<CRowSpan>& spans,
                                   const QByteArray& cellBytes)
 {
-    if (serial != m_nSerial)
+    if (serial != m_nSerial || spans.empty())
         return;
-    const int width = m_layout.ImageWidth();
     const auto* cells = reinterpret_cast<const BYTE*>(cellBytes.constData());
-    for (int i = 0; i < count; ++i)
-        ToColours(cells + qsizetype(i) * width, width,
-                  reinterpret_cast<QRgb*>(m_image.scanLine(first + i)));
-    m_nBuiltRows = first + count;
-    // The build may have read these rows before a change made since: read the changed
-    // pixels again, now that they are on disk.
-    for (int py = first; py < first + count; ++py) {
-        auto& [px0, px1] = m_pending[static_cast<std::size_t>(py)];
-        if (px1 > px0)
-            ReadPixels(py, px0, px1);
-        px0 = px1 = 0;
+    CRect shown(m_layout.ImageWidth(), spans.front().py, 0, spans.back().py + 1);
+    for (const CRowSpan& span : spans) {
+        ToColours(cells, span.px1 - span.px0,
+                  reinterpret_cast<QRgb*>(m_image.scanLine(span.py)) + span.px0);
+        cells += span.px1 - span.px0;
+        m_rows[static_cast<std::size_t>(span.py)].bReading = false;
+        shown.left = std::min(shown.left, span.px0);
+        shown.right = std::max(shown.right, span.px1);
     }
-    UpdatePixels(CRect(0, first, width, first + count));
+    if (m_bBuildThread)
+        m_nBuiltRows = spans.back().py + 1;
+    // Changes noted on these rows meanwhile wait for the read's end, which takes them all at
+    // once: taken at each hand-over, the reads here could add up to a large change's.
+    UpdatePixels(shown);
 }
 
-void COverviewWidget::BuildEnded(unsigned serial, const QString& error)
+void COverviewWidget::ReadingEnded(unsigned serial, const QString& error)
 {
     if (serial != m_nSerial)
         return;
-    StopBuild();  // the thread has finished its work: this only joins it
-    if (!error.isEmpty()) {
-        m_strError = error;
-        update();
+    const bool bBuild = m_bBuildThread;
+    StopReading();  // the thread has finished its work: this only joins it
+    // What it did not hand over (it stopped at a read failure) waits for the next change or
+    // build, as a failed read here does.
+    for (CRowState& row : m_rows)
+        row.bReading = false;
+    if (bBuild) {
+        // Rows the build did not reach are not shown; nothing on them is to be read.
+        for (std::size_t py = static_cast<std::size_t>(m_nBuiltRows); py < m_rows.size(); ++py)
+            m_rows[py] = {};
+        if (!error.isEmpty()) {
+            m_strError = error;
+            update();
+        }
     }
-    emit built();
+    // Changes that waited for the thread, as its reads may have been made before them.
+    ReadChanges();
+    if (bBuild)
+        emit built();
 }
 
 void COverviewWidget::CellsChanged(const CRect& hexes)
@@ -218,25 +239,69 @@ void COverviewWidget::CellsChanged(const CRect& hexes)
     if (pixels.IsRectEmpty())
         return;
     for (int py = pixels.top; py < pixels.bottom; ++py) {
-        if (py < m_nBuiltRows) {
-            ReadPixels(py, pixels.left, pixels.right);
-            continue;
-        }
-        auto& [px0, px1] = m_pending[static_cast<std::size_t>(py)];
-        if (px1 > px0) {
-            px0 = std::min(px0, pixels.left);
-            px1 = std::max(px1, pixels.right);
+        CRowState& row = m_rows[static_cast<std::size_t>(py)];
+        if (row.px1 > row.px0) {
+            row.px0 = std::min(row.px0, pixels.left);
+            row.px1 = std::max(row.px1, pixels.right);
         } else {
-            px0 = pixels.left;
-            px1 = pixels.right;
+            row.px0 = pixels.left;
+            row.px1 = pixels.right;
         }
     }
-    UpdatePixels(pixels);
+    ReadChanges();
+}
+
+std::int64_t COverviewWidget::RunBytes(int px0, int px1) const
+{
+    return std::int64_t(m_layout.SampleColumn(px1 - 1)) - m_layout.SampleColumn(px0) + 1;
+}
+
+void COverviewWidget::ReadChanges()
+{
+    // Only rows built are shown; those not yet built get their changes from the build.
+    const int rows = std::min(m_nBuiltRows, static_cast<int>(m_rows.size()));
+    std::int64_t bytes = 0;
+    for (int py = 0; py < rows; ++py) {
+        const CRowState& row = m_rows[static_cast<std::size_t>(py)];
+        if (row.px1 > row.px0 && !row.bReading)
+            bytes += RunBytes(row.px0, row.px1);
+    }
+    if (bytes == 0)
+        return;
+    if (bytes > kInlineReadBytes) {
+        // The thread's read under way ends by coming back here.
+        if (m_pThread != nullptr)
+            return;
+        std::vector<CRowSpan> spans;
+        for (int py = 0; py < rows; ++py) {
+            CRowState& row = m_rows[static_cast<std::size_t>(py)];
+            if (row.px1 > row.px0 && !row.bReading) {
+                spans.push_back({py, row.px0, row.px1});
+                row.px0 = row.px1 = 0;
+            }
+        }
+        StartReading(std::move(spans), false);
+        return;
+    }
+    CRect read(m_layout.ImageWidth(), rows, 0, 0);
+    for (int py = 0; py < rows; ++py) {
+        CRowState& row = m_rows[static_cast<std::size_t>(py)];
+        if (row.px1 <= row.px0 || row.bReading)
+            continue;
+        ReadPixels(py, row.px0, row.px1);
+        read.left = std::min(read.left, row.px0);
+        read.right = std::max(read.right, row.px1);
+        read.top = std::min(read.top, py);
+        read.bottom = py + 1;
+        row.px0 = row.px1 = 0;
+    }
+    UpdatePixels(read);
 }
 
 void COverviewWidget::ReadPixels(int py, int px0, int px1)
 {
     m_cells.resize(static_cast<std::size_t>(px1 - px0));
+    m_nInlineBytes += RunBytes(px0, px1);
     try {
         m_reader.ReadPixels(py, px0, px1, m_cells.data());
     } catch (const CFileException&) {

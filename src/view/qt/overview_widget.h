@@ -6,19 +6,21 @@
 // The picture is built from the map's file by a thread of its own, which reads one sampled row
 // at a time through its own descriptor and hands the rows over in batches; they show as they
 // arrive, and the editor goes on meanwhile. A change of hexes redraws just the pixels that
-// show them, read again from the file. A change made while the build runs is noted for the
-// rows the build has not handed over yet and applied once they arrive, as the build may have
-// read them before the change: the hand-over and the changes meet here, on the widget's thread,
-// in the order they happened there.
+// show them, read again from the file: on this thread when that is a few kilobytes (a stroke
+// shows at once), else by a refresh on the reading thread while the old pixels stay shown, so
+// a whole-map fill or undo never has the window wait on the disk. A change is noted for each
+// pixel row and read once no read of that row started before it is still on its way (the
+// build's or a refresh's): the hand-over and the changes meet here, on the widget's thread, in
+// the order they happened there, so the newest read of a row is the one that lands last.
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -45,7 +47,14 @@ public:
 
     const QImage& image() const { return m_image; }
     const COverviewLayout& layout() const { return m_layout; }
-    bool IsBuilding() const { return m_pThread != nullptr; }
+    bool IsBuilding() const { return m_pThread != nullptr && m_bBuildThread; }
+    // A build or a refresh is on its way: the picture does not show every change yet.
+    bool IsReading() const { return m_pThread != nullptr; }
+    // The most the widget's thread reads from the file at a time for changes (one change, or
+    // those that waited for a read to end); more is read by a refresh on the reading thread.
+    static constexpr std::int64_t kInlineReadBytes = 16 * 1024;
+    // The bytes the widget's thread has read from the file for changes, all told.
+    std::int64_t InlineBytesRead() const { return m_nInlineBytes; }
     // The reason the picture could not be read, shown in place of it; empty when it could.
     const QString& ErrorText() const { return m_strError; }
     // The hex under a point of the widget, in Qt's device-independent pixels.
@@ -55,7 +64,8 @@ public:
 signals:
     // The user pressed or dragged on the hex (x, y).
     void hexChosen(int x, int y);
-    // The picture is whole (a build ended, or it stopped at a read failure).
+    // The picture is whole (a build ended, or it stopped at a read failure); changes noted
+    // meanwhile may still be read by a refresh (IsReading).
     void built();
 
 protected:
@@ -67,14 +77,25 @@ protected:
 private:
     // The widget's size in device pixels, the box the picture is fitted into.
     QSize DeviceBox() const;
-    // Starts a build for the layout that fits the widget now, stopping any build under way.
+    // The pixels [px0, px1) of pixel row py.
+    struct CRowSpan {
+        int py, px0, px1;
+    };
+    // Starts a build for the layout that fits the widget now, stopping any read under way.
     void Rebuild();
-    void StopBuild();
+    void StopReading();
+    // Starts the reading thread on the spans, in order of rows: a build, or a refresh.
+    void StartReading(std::vector<CRowSpan> spans, bool bBuild);
     // Rebuilds when the widget's size or ratio gives a picture of another size.
     void FollowSize();
-    // From the build's thread, on this one: rows [first, first + count) as cells, or the end.
-    void RowsArrived(unsigned serial, int first, int count, const QByteArray& cells);
-    void BuildEnded(unsigned serial, const QString& error);
+    // From the reading thread, on this one: the spans' cells one after another, or the end.
+    void RowsArrived(unsigned serial, const std::vector<CRowSpan>& spans, const QByteArray& cells);
+    void ReadingEnded(unsigned serial, const QString& error);
+    // Reads the changes noted on rows no read is on its way for: here when they are small,
+    // else by a refresh once the reading thread is free.
+    void ReadChanges();
+    // The bytes of the file a read of the span takes.
+    std::int64_t RunBytes(int px0, int px1) const;
     // Reads pixels [px0, px1) of row py again into the picture.
     void ReadPixels(int py, int px0, int px1);
     // Schedules a repaint of the picture's pixels.
@@ -99,10 +120,17 @@ private:
     CRect m_visible;                   // in hexes
     QTimer* m_pResizeTimer = nullptr;  // a resize rebuilds once the size has settled
 
-    QThread* m_pThread = nullptr;
+    QThread* m_pThread = nullptr;  // the reading thread
+    bool m_bBuildThread = false;   // it builds; else it refreshes
     std::shared_ptr<std::atomic<bool>> m_pStop;
-    unsigned m_nSerial = 0;  // of the build whose rows are taken
+    unsigned m_nSerial = 0;  // of the read whose rows are taken
     int m_nBuiltRows = 0;    // handed over by the build so far
-    // For each row not yet handed over, the pixels changed meanwhile (empty: none).
-    std::vector<std::pair<int, int>> m_pending;
+    // For each pixel row, the pixels changed and not read since (empty: none), and whether a
+    // read of it is on its way, which may have been made before such a change.
+    struct CRowState {
+        int px0 = 0, px1 = 0;
+        bool bReading = false;
+    };
+    std::vector<CRowState> m_rows;
+    std::int64_t m_nInlineBytes = 0;
 };

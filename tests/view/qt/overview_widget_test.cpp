@@ -1,5 +1,6 @@
 // The overview widget on real map files: its pixels for every terrain, the top-left hex of
-// each block, changes made while it builds, and a click that names the hex under it.
+// each block, changes made while it builds or refreshes, large changes read off the widget's
+// thread, and a click that names the hex under it.
 
 #include "view/qt/overview_widget.h"
 
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,34 @@ protected:
         ASSERT_TRUE(built.wait(10000));
         ASSERT_TRUE(widget.ErrorText().isEmpty()) << widget.ErrorText().toStdString();
         ASSERT_FALSE(widget.IsBuilding());
+    }
+    // Waits until no build or refresh is on its way.
+    void WaitRead()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !widget.IsReading(); }, 10000));
+    }
+    // The picture a fresh build of the map gives in a widget of this one's size.
+    QImage FreshBuild()
+    {
+        COverviewWidget fresh;
+        fresh.resize(widget.size());
+        QSignalSpy built(&fresh, &COverviewWidget::built);
+        fresh.SetMap(path, store.Width(), store.Height());
+        if (!built.wait(10000))
+            ADD_FAILURE() << "the fresh build did not end";
+        return fresh.image();
+    }
+    // Writes the box of hexes with `cell(x, y)`, as the document does, and tells the widget.
+    template <class CellOf>
+    void Change(const CRect& box, CellOf cell)
+    {
+        std::vector<BYTE> run(static_cast<std::size_t>(box.Width()));
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x)
+                run[static_cast<std::size_t>(x - box.left)] = cell(x, y);
+            store.SetRow(box.left, y, box.Width(), run.data());
+        }
+        widget.CellsChanged(box);
     }
     // The colours of the picture, row by row.
     static std::vector<std::vector<QRgb>> Pixels(const QImage& image)
@@ -159,6 +189,74 @@ TEST_F(OverviewWidget, ChangesWhileItBuildsEndOnThePicture)
     store.SetCell(0, 0, ComposeCell(TERRAIN_FIRE, 0));
     widget.CellsChanged(CRect(0, 0, 1, 1));
     EXPECT_EQ(widget.image().pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
+}
+
+// Terrain that differs from hex to hex, so that a pixel read from the wrong hex or left as it
+// was shows.
+BYTE Pattern(int x, int y, int seed)
+{
+    return ComposeCell((x / 7 + y / 5 + seed) % TERRAIN_COUNT, (x + seed) % 3);
+}
+
+// A whole-map fill or undo, a band of rows or of columns: too much to read on the widget's
+// thread, which reads none of it, while a refresh reads it; the picture ends as a fresh build's.
+// A change noted while the build runs waits for the build, then is read the same way.
+TEST_F(OverviewWidget, LargeChangesAreReadOffTheWidgetsThreadAndEndAsAFreshBuild)
+{
+    constexpr int kWidth = 3000;
+    constexpr int kHeight = 2000;
+    WriteMap(kWidth, kHeight, [](int x, int y) { return Pattern(x, y, 0); });
+    widget.resize(300, 300);
+    widget.SetMap(path, kWidth, kHeight);
+    ASSERT_TRUE(widget.IsBuilding());
+    ASSERT_GT(widget.layout().ImageHeight() * std::int64_t(kWidth),
+              20 * COverviewWidget::kInlineReadBytes);
+
+    const struct {
+        const char* name;
+        CRect box;
+    } changes[] = {
+        {"whole map while it builds", {0, 0, kWidth, kHeight}},
+        {"whole map", {0, 0, kWidth, kHeight}},
+        {"band of rows", {0, 500, kWidth, 1300}},
+        {"band of columns", {1000, 0, 1500, kHeight}},
+    };
+    int seed = 1;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::int64_t before = widget.InlineBytesRead();
+        Change(change.box, [seed](int x, int y) { return Pattern(x, y, seed); });
+        ++seed;
+        EXPECT_TRUE(widget.IsReading());
+        WaitRead();
+        EXPECT_LE(widget.InlineBytesRead() - before, COverviewWidget::kInlineReadBytes);
+        ASSERT_EQ(widget.image(), FreshBuild());
+    }
+
+    // A stroke's few hexes show at once.
+    Change({0, 0, 3, 3}, [](int, int) { return ComposeCell(TERRAIN_FIRE, 0); });
+    EXPECT_FALSE(widget.IsReading());
+    EXPECT_EQ(widget.image().pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
+}
+
+// Changes noted while a refresh runs, which may have read their rows before them: a band it
+// reads again and a single hex on a row it has on its way both end on the picture.
+TEST_F(OverviewWidget, ChangesWhileARefreshRunsEndOnThePicture)
+{
+    constexpr int kSide = 2000;
+    WriteMap(kSide, kSide, [](int x, int y) { return Pattern(x, y, 0); });
+    Build(200, 200);
+    const std::int64_t before = widget.InlineBytesRead();
+    Change({0, 0, kSide, kSide}, [](int x, int y) { return Pattern(x, y, 1); });
+    ASSERT_TRUE(widget.IsReading());
+    // Let the refresh read its rows before the next changes are written.
+    QThread::msleep(100);
+    Change({0, 0, 1, 1}, [](int, int) { return ComposeCell(TERRAIN_FIRE, 0); });
+    Change({0, 300, kSide, 900}, [](int x, int y) { return Pattern(x, y, 2); });
+    WaitRead();
+    EXPECT_LE(widget.InlineBytesRead() - before, COverviewWidget::kInlineReadBytes);
+    EXPECT_EQ(widget.image().pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
+    EXPECT_EQ(widget.image(), FreshBuild());
 }
 
 // A new map replaces the picture; rows of the build it stopped do not reach the new one.
