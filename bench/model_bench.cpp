@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bar_progress.h"
 #include "collecting_reporter.h"
 #include "doc/corvane_doc.h"
 #include "model/flood_fill.h"
@@ -38,27 +39,6 @@ constexpr std::size_t kBlock = 1 << 20;
 const TempDir* g_dir = nullptr;
 
 std::string PathOf(const char* name) { return g_dir->file(name); }
-
-// Reports about a thousand positions over the range, as a progress bar a thousand pixels wide
-// would ask for.
-class CBarProgress : public CMapProgress {
-public:
-    void Begin(const char*, int low, int high) override
-    {
-        m_nStep = std::max(1, (high - low) / 1000);
-        m_nNextPos = low;
-    }
-    void End() override {}
-
-protected:
-    void Report(int pos) override
-    {
-        m_nNextPos = pos + m_nStep;
-    }
-
-private:
-    int m_nStep = 1;
-};
 
 // A map file of varied cells, so that loading does not see one repeated pair.
 void WriteVariedMap(const std::string& path, int side)

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bar_progress.h"
 #include "collecting_reporter.h"
+#include "large_map.h"
 #include "model/map_file.h"
 #include "model/terrain.h"
 #include "support/temp_dir.h"
@@ -30,38 +32,6 @@ std::string g_map;
 std::unique_ptr<CScratchFolder> g_folder;
 std::unique_ptr<char[]> g_buffer;
 std::size_t g_size = 0;
-
-// As render_bench's map: runs of a few dozen to a few hundred hexes of one terrain and
-// elevation, the rows changing slowly from one to the next, 64 row patterns.
-void WriteLargeMap(const std::string& path, int side)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    std::fprintf(f, "%d %d\n", side, side);
-    std::uint32_t seed = 2024;
-    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    std::vector<std::string> rows(64);
-    for (std::string& row : rows) {
-        row.reserve(2 * static_cast<std::size_t>(side) + 1);
-        while (static_cast<int>(row.size()) < 2 * side) {
-            const int kind = static_cast<int>((next() >> 16) % TERRAIN_COUNT);
-            const char pair[2] = {static_cast<char>(TerrainToChar(kind)),
-                                  "0123456789ABCDEF"[(next() >> 20) & 15]};
-            for (int run = 20 + static_cast<int>((next() >> 18) % 300); run > 0; --run)
-                row.append(pair, 2);
-        }
-        row.resize(2 * static_cast<std::size_t>(side));
-        row += '\n';
-    }
-    for (int y = 0; y < side; ++y) {
-        const std::string& row = rows[(y / 53 + (y / 7) % 3) % rows.size()];
-        std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fputs("-1\n-1 -1 -1 -1\n", f);
-    if (std::fclose(f) != 0)
-        std::abort();
-}
 
 // The whole file into the buffer, a piece at a time.
 bool ReadWhole()
@@ -79,23 +49,6 @@ bool ReadWhole()
     ::close(fd);
     return done == g_size;
 }
-
-// About a thousand positions over the range, as the status bar's progress asks for.
-class CBarProgress : public CMapProgress {
-public:
-    void Begin(const char*, int low, int high) override
-    {
-        m_nStep = std::max(1, (high - low) / 1000);
-        m_nNextPos = low;
-    }
-    void End() override {}
-
-protected:
-    void Report(int pos) override { m_nNextPos = pos + m_nStep; }
-
-private:
-    int m_nStep = 1;
-};
 
 void BM_Read(benchmark::State& state)
 {
@@ -154,7 +107,7 @@ int main(int argc, char** argv)
     const TempDir dir("corvane-read-bench");
     g_map = dir.file("large.txt");
     g_folder = std::make_unique<CScratchFolder>(dir.file("scratch"));
-    WriteLargeMap(g_map, side);
+    WriteLargeMap(g_map, side, LargeMapPatterns(side));
     // While this process is small: a spawned child's peak counts the parent's resident memory
     // at the spawn.
     const double checkPeak = ToolPeakMiB({"check", g_map}, true);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "collecting_reporter.h"
+#include "large_map.h"
 #include "image/map_image.h"
 #include "model/map_colour.h"
 #include "model/map_format.h"
@@ -36,34 +37,11 @@ int g_side = 0;
 // The cells of each row pattern of the map.
 std::vector<std::vector<BYTE>> g_cells;
 
-// Which of the patterns row y is.
-std::size_t PatternOf(int y, std::size_t patterns)
+// The map's file, and the cells of each of its row patterns.
+void WriteMapAndCells(const std::string& path, int side)
 {
-    return static_cast<std::size_t>(y / 53 + (y / 7) % 3) % patterns;
-}
-
-// A map as maps are drawn: runs of a few dozen to a few hundred hexes of one terrain and
-// elevation, the rows changing slowly from one to the next. 64 row patterns, each row one of
-// them picked by its band, so the file is written quickly at any size.
-void WriteLargeMap(const std::string& path, int side)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    std::fprintf(f, "%d %d\n", side, side);
-    std::uint32_t seed = 2024;
-    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    std::vector<std::string> rows(64);
-    for (std::string& row : rows) {
-        row.reserve(2 * static_cast<std::size_t>(side) + 1);
-        while (static_cast<int>(row.size()) < 2 * side) {
-            const int kind = static_cast<int>((next() >> 16) % TERRAIN_COUNT);
-            const char pair[2] = {static_cast<char>(TerrainToChar(kind)),
-                                  "0123456789ABCDEF"[(next() >> 20) & 15]};
-            for (int run = 20 + static_cast<int>((next() >> 18) % 300); run > 0; --run)
-                row.append(pair, 2);
-        }
-        row.resize(2 * static_cast<std::size_t>(side));
+    const std::vector<std::string> rows = LargeMapPatterns(side);
+    for (const std::string& row : rows) {
         std::vector<BYTE>& cells = g_cells.emplace_back(static_cast<std::size_t>(side));
         for (int x = 0; x < side; ++x) {
             const char digit = row[2 * static_cast<std::size_t>(x) + 1];
@@ -71,15 +49,8 @@ void WriteLargeMap(const std::string& path, int side)
                 ComposeCell(TerrainFromChar(row[2 * static_cast<std::size_t>(x)]),
                             digit <= '9' ? digit - '0' : digit - 'A' + 10);
         }
-        row += '\n';
     }
-    for (int y = 0; y < side; ++y) {
-        const std::string& row = rows[PatternOf(y, rows.size())];
-        std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fputs("-1\n-1 -1 -1 -1\n", f);
-    if (std::fclose(f) != 0)
-        std::abort();
+    WriteLargeMap(path, side, rows);
 }
 
 void BM_Tool(benchmark::State& state, std::vector<std::string> args)
@@ -150,7 +121,7 @@ void EncodeWithLibpng(const std::string& path, const std::vector<std::vector<png
     png_set_compression_buffer_size(png, 1 << 20);
     png_write_info(png, info);
     for (int y = 0; y < g_side; ++y)
-        png_write_row(png, pixels[PatternOf(y, pixels.size())].data());
+        png_write_row(png, pixels[LargeMapPatternOf(y, pixels.size())].data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(f) != 0)
@@ -190,7 +161,7 @@ void BM_Libpng(benchmark::State& state, std::string path, bool oneCore)
 void BM_Writer(benchmark::State& state, std::string path, int threads)
 {
     const auto readRow = [](int x, int y, int count, BYTE* cells) {
-        std::memcpy(cells, g_cells[PatternOf(y, g_cells.size())].data() + x,
+        std::memcpy(cells, g_cells[LargeMapPatternOf(y, g_cells.size())].data() + x,
                     static_cast<std::size_t>(count));
     };
     for (auto _ : state)
@@ -212,7 +183,7 @@ int main(int argc, char** argv)
     g_dir = &dir;
     g_map = dir.file("large.txt");
     g_side = side;
-    WriteLargeMap(g_map, side);
+    WriteMapAndCells(g_map, side);
     const std::string png = dir.file("large.png");
 
     // Peaks first, while this process is small (a spawned child's peak counts the parent's

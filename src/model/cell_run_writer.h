@@ -46,6 +46,43 @@ public:
     }
 };
 
+// Runs of rows that follow each other closely go out as one write, the unchanged hexes between
+// them with them: a system call costs about as much as copying this many bytes.
+inline constexpr std::size_t kJoinGapBytes = 8192;
+
+// Calls stretch(first, next, begin, end) for each run of rows [first, next) of a band whose
+// changed columns lie close enough to go out as one write (kJoinGapBytes):
+// bytes [begin, end) of the band, counted from the start of its row 0. Rows for which skip(i)
+// holds take no part.
+template <typename Skip, typename Stretch>
+void ForEachJoinedStretch(int rows, int width, const CChangedColumns* changed, Skip skip,
+                          Stretch stretch)
+{
+    const auto at = [width](int row, int x) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x);
+    };
+    int i = 0;
+    while (i < rows) {
+        if (skip(i)) {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = at(i, changed[i].left);
+        std::size_t end = at(i, changed[i].right) + 1;
+        int next = i + 1;
+        for (; next < rows; ++next) {
+            if (skip(next))
+                continue;
+            if (at(next, changed[next].left) - end > kJoinGapBytes)
+                break;
+            end = at(next, changed[next].right) + 1;
+        }
+        stretch(i, next, begin, end);
+        i = next;
+    }
+}
+
 // Writes into the store and nothing else.
 class CStoreRunWriter : public ICellRunWriter {
 public:
@@ -54,36 +91,15 @@ public:
     {
         m_store.SetRow(x, y, count, cells);
     }
-    // Changed runs need no compare, and runs of rows that follow each other closely go out as
-    // one write, the unchanged hexes between them with them: a system call costs about as much
-    // as copying this many bytes.
-    static constexpr std::size_t kJoinGapBytes = 8192;
+    // Changed runs need no compare, and rows close together go out as one write.
     void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
                           const BYTE* cells) override
     {
-        const auto at = [width](int row, int x) {
-            return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x);
-        };
-        int i = 0;
-        while (i < rows) {
-            if (changed[i].left > changed[i].right) {
-                ++i;
-                continue;
-            }
-            const std::size_t begin = at(i, changed[i].left);
-            std::size_t end = at(i, changed[i].right) + 1;
-            int next = i + 1;
-            for (; next < rows; ++next) {
-                if (changed[next].left > changed[next].right)
-                    continue;
-                if (at(next, changed[next].left) - end > kJoinGapBytes)
-                    break;
-                end = at(next, changed[next].right) + 1;
-            }
-            m_store.WriteStretch(changed[i].left, y + i, end - begin, cells + begin);
-            i = next;
-        }
+        ForEachJoinedStretch(
+            rows, width, changed, [changed](int i) { return changed[i].left > changed[i].right; },
+            [&](int first, int, std::size_t begin, std::size_t end) {
+                m_store.WriteStretch(changed[first].left, y + first, end - begin, cells + begin);
+            });
     }
 
 private:

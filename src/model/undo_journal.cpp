@@ -247,44 +247,32 @@ void CUndoJournal::WriteBand(int y, int rows, int width, const CChangedColumns* 
                changed[i].right >= m_store.Width();
     };
     try {
-        int i = 0;
-        while (i < rows) {
-            if (none(i)) {
-                ++i;
-                continue;
-            }
-            // The rows joined as CStoreRunWriter joins them: one read, one write.
-            const std::size_t begin = at(i, changed[i].left);
-            std::size_t end = at(i, changed[i].right) + 1;
-            int next = i + 1;
-            for (; next < rows; ++next) {
-                if (none(next))
-                    continue;
-                if (at(next, changed[next].left) - end > CStoreRunWriter::kJoinGapBytes)
-                    break;
-                end = at(next, changed[next].right) + 1;
-            }
-            const BYTE* stretch = cells + begin;
-            if (!m_bUnrecorded) {
-                const BYTE* old = oldCells ? oldCells + begin : nullptr;
-                if (!old) {
-                    m_stretch.resize(end - begin);
-                    m_store.GetStretch(changed[i].left, y + i, end - begin, m_stretch.data());
-                    old = m_stretch.data();
+        // The rows joined as CStoreRunWriter joins them: one read, one write.
+        ForEachJoinedStretch(
+            rows, width, changed, none,
+            [&](int first, int next, std::size_t begin, std::size_t end) {
+                if (!m_bUnrecorded) {
+                    const BYTE* old = oldCells ? oldCells + begin : nullptr;
+                    if (!old) {
+                        m_stretch.resize(end - begin);
+                        m_store.GetStretch(changed[first].left, y + first, end - begin,
+                                           m_stretch.data());
+                        old = m_stretch.data();
+                    }
+                    for (int r = first; r < next; ++r) {
+                        if (none(r))
+                            continue;
+                        const std::size_t from = at(r, changed[r].left);
+                        std::size_t head = 0, count = 0;
+                        RecordRun(
+                            changed[r].left, y + r,
+                            static_cast<std::size_t>(changed[r].right - changed[r].left + 1),
+                            old + (from - begin), cells + from, head, count);
+                    }
                 }
-                for (int r = i; r < next; ++r) {
-                    if (none(r))
-                        continue;
-                    const std::size_t from = at(r, changed[r].left);
-                    std::size_t head = 0, count = 0;
-                    RecordRun(changed[r].left, y + r,
-                              static_cast<std::size_t>(changed[r].right - changed[r].left + 1),
-                              old + (from - begin), cells + from, head, count);
-                }
-            }
-            m_store.WriteStretch(changed[i].left, y + i, end - begin, stretch);
-            i = next;
-        }
+                m_store.WriteStretch(changed[first].left, y + first, end - begin,
+                                     cells + begin);
+            });
     } catch (const CFileException&) {
         RollBackOpenStep(nullptr);
         throw;

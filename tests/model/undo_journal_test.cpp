@@ -326,7 +326,7 @@ TEST_F(UndoJournalTest, UndoAndRedoWalkThroughEveryState)
 // enough for the gap between two runs to pass the writer's joining distance.
 TEST_F(UndoJournalTest, ChangedRowsGoInAsTheirRunsWould)
 {
-    constexpr int kWidth = static_cast<int>(CStoreRunWriter::kJoinGapBytes) + 500;
+    constexpr int kWidth = static_cast<int>(kJoinGapBytes) + 500;
     constexpr int kRows = 6;
     const struct {
         const char* what;
