@@ -13,8 +13,9 @@
 // "BENCH paint_20_dpr2" and "BENCH scroll_step_20_dpr2" are the same at a device pixel ratio
 // of 2 (1920 x 1080 logical, 3840 x 2160 device pixels): the ratio is fixed when the
 // application starts, so the program runs itself once more with QT_SCALE_FACTOR=2 for them.
-// There "BENCH scroll_burst_20_dpr2" is a held arrow that the event loop cannot keep up with:
-// 100 arrow keys at the edge posted at once, timed until the frame that shows the last of
+// "BENCH frame_copy_dpr2" is one memcpy of those pixels, the floor of any scroll that moves
+// them all. There "BENCH scroll_burst_20_dpr2" is a held arrow that the event loop cannot keep
+// up with: 100 arrow keys at the edge posted at once, timed until the frame that shows the last of
 // them is drawn, and "RATIO scroll_burst_20_dpr2" that time over one frame's full paint.
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -378,6 +380,20 @@ void RunAtRatioTwo()
             std::printf("%s\n", line.constData());
 }
 
+// One copy of a whole window's pixels at ratio 2, as a full-frame flush makes: what a scroll
+// that moves every pixel on screen cannot go below.
+void CopyFrame(benchmark::State& state)
+{
+    QImage from(2 * kWidth, 2 * kHeight, QImage::Format_RGB32);
+    from.fill(Qt::darkGreen);
+    QImage to(from.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        std::memcpy(to.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+        benchmark::DoNotOptimize(to.bits());
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -414,6 +430,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("scroll_burst_20_dpr2/ours", ScrollBurst, kZooms.at(20))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
+        benchmark::RegisterBenchmark("frame_copy_dpr2", CopyFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
     } else {
         for (const auto& [zoom, tenths] : kZooms) {
             const std::string name = "paint_" + std::to_string(zoom);
@@ -448,6 +467,12 @@ int main(int argc, char** argv)
                                      reporter.Find("scroll_step_20_dpr2/horizontal"));
         if (step > 0)
             std::printf("BENCH scroll_step_20_dpr2 %.3f ms\n", step);
+        // No scroll can cost less than moving the window's pixels once.
+        if (const double copy = reporter.Find("frame_copy_dpr2"); copy > 0) {
+            std::printf("BENCH frame_copy_dpr2 %.3f ms\n", copy);
+            if (step > 0)
+                std::printf("RATIO scroll_step_20_dpr2_vs_frame_copy %.2f\n", step / copy);
+        }
         if (const double burst = reporter.Find("scroll_burst_20_dpr2/ours"); burst > 0) {
             std::printf("BENCH scroll_burst_20_dpr2 %.2f ms\n", burst);
             if (paint > 0)
