@@ -1,11 +1,28 @@
 #include "framework/file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 FileNameHandler g_handler;
 constexpr const char* kPromptName = "filePrompt";
+
+// Return on a name the completion list offers accepts the prompt with the list still up. The
+// list is a window of its own, which hiding the dialog leaves open, and while Qt has a popup
+// open it ignores the main window's activation and gives the keys to the popup: the first key
+// after the prompt (Alt+F for the File menu) only closed the list. A dialog deleted took its
+// list with it; the kept one closes it.
+void CloseCompletionLists(QFileDialog& dialog)
+{
+    if (!QApplication::activePopupWidget())
+        return;  // popup() would make a list for each completer that never showed one
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup()->isVisible())
+            completer->popup()->hide();
+}
 }  // namespace
 
 void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
@@ -43,6 +60,7 @@ void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
     QObject::connect(
         dialog, &QFileDialog::finished, dialog,
         [dialog, then = std::move(then)](int result) {
+            CloseCompletionLists(*dialog);
             const QStringList chosen = dialog->selectedFiles();
             then(result == QDialog::Accepted && !chosen.isEmpty() ? chosen.front() : QString());
         },

@@ -1,12 +1,22 @@
 // The real file prompt, not the tests' answer to it.
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "framework/file_dialog.h"
 #include "support/gui_fixture.h"
@@ -63,6 +73,44 @@ TEST_F(FilePromptTest, APromptWritesNoSettingsAndTheNextOpensInItsFolder)
     EXPECT_EQ(next->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(next->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(next->windowTitle(), "Open");
+}
+
+// Return on the name the completion list offers accepts the prompt with the list still up; the
+// window's keys must work at once after it, its menus' mnemonics too.
+TEST_F(FilePromptTest, TheWindowsKeysWorkRightAfterTheCompletionListAcceptsAName)
+{
+    std::ofstream(dir.file("island.map")) << "map";
+    QMainWindow window;
+    QMenu* fileMenu = window.menuBar()->addMenu("&File");
+    fileMenu->addAction("New");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QString chosen;
+    PromptFileName(&window, true, path("island.map"), [&](const QString& path) { chosen = path; });
+    auto* dialog = window.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    QApplication::setActiveWindow(dialog);
+    name->setFocus();
+    // The list offers the files the dialog's model holds, which reads a folder on a thread of
+    // its own; asked for the file, it holds it at once. The last letter typed shows the list.
+    auto* files = qobject_cast<QFileSystemModel*>(name->completer()->model());
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(files->index(path("island.map")).isValid());
+    name->setText(path("island.ma"));
+    QTest::keyClick(name, Qt::Key_P);
+    QAbstractItemView* list = name->completer()->popup();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(chosen, path("island.map"));
+    ASSERT_FALSE(dialog->isVisible());
+
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), fileMenu);
+    fileMenu->hide();
 }
 
 }  // namespace
