@@ -1,3 +1,4 @@
+#include "support/recording_progress.h"
 #include "model/map_format.h"
 
 #include <gtest/gtest.h>
@@ -6,22 +7,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-// Records the progress protocol as text: "Begin <text> <low> <high>", positions, "End".
-class RecordingProgress : public CMapProgress {
-public:
-    void Begin(const char* text, int low, int high) override
-    {
-        events.push_back("Begin " + std::string(text) + " " + std::to_string(low) + " " +
-                         std::to_string(high));
-    }
-    void End() override { events.push_back("End"); }
-    std::vector<std::string> events;
-    std::vector<int> positions;
-
-protected:
-    void Report(int pos) override { positions.push_back(pos); }
-};
 
 class MapFormatTest : public ::testing::Test {
 protected:

@@ -14,27 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "support/recording_progress.h"
 #include "model/map_file.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingProgress : public CMapProgress {
-public:
-    void Begin(const char* text, int low, int high) override
-    {
-        events.push_back(std::string(text) + " " + std::to_string(low) + " " +
-                         std::to_string(high));
-    }
-    void End() override { events.push_back("End"); }
-    std::vector<std::string> events;
-    std::vector<int> positions;
-
-protected:
-    void Report(int pos) override { positions.push_back(pos); }
-};
 
 // Stops the work at the first report at or past `stopAt`.
 class StoppingProgress : public CMapProgress {
