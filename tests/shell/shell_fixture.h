@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QWindow>
@@ -29,6 +30,9 @@ protected:
     ShellTest()
     {
         QSettings(kRegistryKey, kProfileName).clear();
+        // Nor any at the place they were kept before, which the start would move over.
+        QDir(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(kOldRegistryKey))
+            .removeRecursively();
         app = std::make_unique<CCorvaneApp>();
         answerDialog = [this](CDialog& dlg) {
             dialogs.push_back(dlg.windowTitle().toStdString());
