@@ -33,8 +33,9 @@ bool MoveSettings(const QString& fromOrganization, const QString& fromApplicatio
     const QString target = QSettings(toOrganization, toApplication).fileName();
     if (QFileInfo::exists(target))
         return false;
-    // This object's status is the only word of a file that does not parse: Qt keeps a file it
-    // has read for the next QSettings of it, and that one reads it no more.
+    // The program's first QSettings of the old file, so that its status tells of a file that
+    // does not parse: Qt keeps a file it has read for the next QSettings of it, which does not
+    // parse it again.
     QSettings old(fromOrganization, fromApplication);
     // The file's own keys: not those of the organization's file or of the system's (/etc/xdg).
     old.setFallbacksEnabled(false);

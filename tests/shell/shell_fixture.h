@@ -29,8 +29,8 @@ class ShellTest : public GuiTest {
 protected:
     ShellTest()
     {
+        // Empty settings, and none where earlier editors kept them, which the start would move.
         QSettings(kRegistryKey, kProfileName).clear();
-        // Nor any at the place they were kept before, which the start would move over.
         QDir(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(kOldRegistryKey))
             .removeRecursively();
         app = std::make_unique<CCorvaneApp>();
