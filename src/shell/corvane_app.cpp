@@ -13,6 +13,7 @@
 #include "doc/corvane_doc.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "framework/settings_move.h"
 #include "framework/settings_writer.h"
 #include "model/save_file.h"
 #include "platform/file_exception.h"
@@ -58,6 +59,8 @@ std::optional<QPoint> CCorvaneApp::ParseHexOption(const QString& text)
 
 bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> goTo)
 {
+    // Before anything reads the settings, so that the first start at the new place has them.
+    MoveSettings(kOldRegistryKey, kProfileName, kRegistryKey, kProfileName);
     m_recentFiles.ReadList();
     m_pDoc = std::make_unique<CCorvaneDoc>();
     // The undo journal's size, in bytes, before its oldest steps go. ReadList waited for the

@@ -751,6 +751,14 @@ void CMainFrame::ShowAtDefaultSize()
         if (m_wndToolBar)
             size.setWidth(std::max(size.width(), m_wndToolBar->sizeHint().width() + 16));
         resize(size);
+    } else if (isFullScreen()) {
+        // Full screen is for the run it was chosen in: the window opens as it was before, in
+        // its normal place and size, maximized if it was. Taken while the state still holds it,
+        // since leaving full screen moves the window only once the window system has answered.
+        const QRect normal = normalGeometry();
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        if (!isMaximized())
+            setGeometry(normal);
     }
     // A screen taken away since, or a place changed by hand: back onto the primary screen.
     const QRect place = geometry();

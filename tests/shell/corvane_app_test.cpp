@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QDragEnterEvent>
@@ -14,6 +17,8 @@
 #include <QUrl>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
@@ -574,6 +579,105 @@ TEST_F(AppTest, SettingsAreWrittenOffTheUiThreadAndLandByTheEnd)
     app.reset();
     EXPECT_EQ(stored("Recent File List/File1").toString(), path("map.txt"));
     EXPECT_EQ(stored("Tools/Tool").toInt(), static_cast<int>(EditTool::fill));
+}
+
+// The settings file where earlier editors kept it, and where it is kept now. Named without a
+// QSettings of the old file, which would read it and keep what it read for the start's own.
+QString OldSettingsFile()
+{
+    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+        .filePath(QString("%1/%2.conf").arg(kOldRegistryKey, kProfileName));
+}
+QString SettingsFile()
+{
+    return QSettings(kRegistryKey, kProfileName).fileName();
+}
+
+// What an earlier editor left in its settings, at the old place only, is there at the first
+// start: every key of it, in the new file, and the old file and its folder are gone.
+TEST_F(AppTest, TheFirstStartMovesTheOldSettingsFileOver)
+{
+    EXPECT_EQ(SettingsFile(),
+              QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("corvane/corvane.conf"));
+    EXPECT_EQ(OldSettingsFile(), QSettings(kOldRegistryKey, kProfileName).fileName());
+    dir.write("map.txt", kSample);
+    start();
+    ASSERT_TRUE(open(path("map.txt")));
+    command(ID_TOOL_FILL);
+    const QPoint corner = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    frame->setGeometry(QRect(corner + QPoint(30, 40), QSize(600, 450)));
+    const QRect place = frame->geometry();
+    ASSERT_TRUE(closeWindow());
+    app.reset();
+    const QFileInfo oldFile(OldSettingsFile());
+    ASSERT_TRUE(QDir().mkpath(oldFile.path()));
+    ASSERT_TRUE(QFile::rename(SettingsFile(), oldFile.filePath()));
+    {
+        QSettings old(kOldRegistryKey, kProfileName);
+        old.setValue("Undo/JournalCap", 4096);
+        old.setValue("Later/Unknown", "kept");  // a key this editor does not know of
+    }
+    // The old organization's own file, beside the old folder, is for every program of its name.
+    const QString shared = oldFile.path() + ".conf";
+    std::ofstream(shared.toStdString()) << "[Shared]\nKey=1\n";
+    const auto unshare = std::shared_ptr<void>(nullptr, [&](void*) { QFile::remove(shared); });
+
+    app = std::make_unique<CCorvaneApp>();
+    start();
+    EXPECT_FALSE(QFileInfo::exists(oldFile.filePath()));
+    EXPECT_FALSE(QFileInfo::exists(oldFile.path()));
+    const QSettings moved(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(moved.value("Recent File List/File1").toString(), path("map.txt"));
+    EXPECT_EQ(moved.value("Later/Unknown").toString(), "kept");
+    EXPECT_FALSE(moved.contains("Shared/Key"));
+    EXPECT_TRUE(QFileInfo::exists(shared));
+    EXPECT_EQ(recentMenu().mid(5, 1), QStringList{"&1 " + path("map.txt")});
+    EXPECT_EQ(frame->geometry(), place);
+    EXPECT_EQ(doc->GetTool(), EditTool::fill);
+    EXPECT_TRUE(frame->Action(ID_TOOL_FILL)->isChecked());
+    newMap(3, 1);
+    EXPECT_EQ(doc->Journal().GetCap(), 4096u);
+}
+
+// A settings file at the new place wins: the old one, with other values, is left as it is and
+// not read. Nor is an old file that does not parse, or cannot be read, moved: the start goes on
+// with the defaults.
+TEST_F(AppTest, TheOldSettingsFileIsLeftWhenItCannotBeMoved)
+{
+    const QFileInfo oldFile(OldSettingsFile());
+    const auto writeOld = [&](const std::string& text) {
+        ASSERT_TRUE(QDir().mkpath(oldFile.path()));
+        std::ofstream(oldFile.filePath().toStdString()) << text;
+    };
+    const std::string tool = std::to_string(static_cast<int>(EditTool::fill));
+
+    QSettings(kRegistryKey, kProfileName).setValue("Tools/Tool", static_cast<int>(EditTool::line));
+    writeOld("[Tools]\nTool=" + tool + "\n[Undo]\nJournalCap=4096\n");
+    start();
+    EXPECT_EQ(doc->GetTool(), EditTool::line);
+    EXPECT_TRUE(oldFile.exists());
+    EXPECT_FALSE(QSettings(kRegistryKey, kProfileName).contains("Undo/JournalCap"));
+
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"a group that is not closed", [&] { writeOld("[Tools\nTool=" + tool + "\n"); }},
+        {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(oldFile.filePath())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        QDir(oldFile.path()).removeRecursively();
+        QFile::remove(SettingsFile());
+        c.leave();
+        app = std::make_unique<CCorvaneApp>();
+        start();
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(doc->GetTool(), EditTool::pencil);
+        EXPECT_TRUE(QFileInfo::exists(oldFile.filePath()));
+        EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+    }
 }
 
 // Leaves in the scratch folder what an editor that ended without closing leaves: the scratch

@@ -134,7 +134,7 @@ TEST_F(KeysTest, CtrlShiftSSavesUnderANewName)
 }
 
 // F11 and View > Full Screen go full screen and back; the check mark follows the window however
-// its state changed, and the settings keep the normal place for the next run.
+// its state changed, and the next run opens in the normal place, not full screen.
 TEST_F(KeysTest, FullScreenGoesAndComesBackAndTheNormalPlaceIsKept)
 {
     QAction* fullScreen = frame->Action(ID_VIEW_FULL_SCREEN);
@@ -157,18 +157,26 @@ TEST_F(KeysTest, FullScreenGoesAndComesBackAndTheNormalPlaceIsKept)
     EXPECT_FALSE(fullScreen->isChecked());
     frame->showNormal();
 
-    // Closed while full screen, the window comes back full screen, and leaves it for the place
-    // it had before.
-    command(ID_VIEW_FULL_SCREEN);
-    ASSERT_TRUE(frame->isFullScreen());
-    ASSERT_TRUE(closeWindow());
-    app = std::make_unique<CCorvaneApp>();
-    start();
-    EXPECT_EQ(frame->normalGeometry(), normal);
-    if (frame->isFullScreen())
-        press(Qt::Key_F11);
-    EXPECT_FALSE(frame->isFullScreen());
-    EXPECT_EQ(frame->geometry(), normal);
+    // Closed while full screen, the window opens at the next start as it was before it went
+    // full screen: in its normal place and size, or maximized over them.
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        if (maximized)
+            frame->showMaximized();
+        command(ID_VIEW_FULL_SCREEN);
+        ASSERT_TRUE(frame->isFullScreen());
+        ASSERT_TRUE(closeWindow());
+        app = std::make_unique<CCorvaneApp>();
+        start();
+        RunUntilIdle();
+        EXPECT_FALSE(frame->isFullScreen());
+        EXPECT_FALSE(frame->Action(ID_VIEW_FULL_SCREEN)->isChecked());
+        EXPECT_EQ(frame->isMaximized(), maximized);
+        EXPECT_EQ(frame->normalGeometry(), normal);
+        if (!maximized) {
+            EXPECT_EQ(frame->geometry(), normal);
+        }
+    }
 }
 
 // F1 lists every command of the menus with its keys as they are when it opens, and the map's

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QWindow>
@@ -28,7 +29,10 @@ class ShellTest : public GuiTest {
 protected:
     ShellTest()
     {
+        // Empty settings, and none where earlier editors kept them, which the start would move.
         QSettings(kRegistryKey, kProfileName).clear();
+        QDir(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(kOldRegistryKey))
+            .removeRecursively();
         app = std::make_unique<CCorvaneApp>();
         answerDialog = [this](CDialog& dlg) {
             dialogs.push_back(dlg.windowTitle().toStdString());
