@@ -209,14 +209,14 @@ void CMainFrame::BuildMenus()
     m_pTools = new QActionGroup(this);
     m_pPaintModes = new QActionGroup(this);
     for (const MenuPopup& popup : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(popup.title);
+        QMenu* menu = menuBar()->addMenu(MenuText(popup.title));
         m_menus.push_back(menu);
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(item.text);
+            QAction* action = menu->addAction(MenuText(item.text));
             action->setData(item.id);
             m_actions[item.id] = action;
             if (IsTerrain(item.id))

@@ -38,7 +38,7 @@ QString ButtonTip(UINT nID, const QAction& action, const std::string& tip)
         for (const MenuItem& item : popup.items) {
             if (item.id != nID || !item.text)
                 continue;
-            const QString name = PlainName(QString::fromUtf8(item.text));
+            const QString name = PlainName(MenuText(item.text));
             if (action.shortcut().isEmpty())
                 return name;
             return QString("%1 (%2)").arg(name,
