@@ -1,5 +1,6 @@
 #include "framework/file_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -31,7 +32,8 @@ void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
         if (!pParent)
             dialog->setAttribute(Qt::WA_DeleteOnClose);
     }
-    dialog->setWindowTitle(bOpen ? "Open" : "Save As");
+    dialog->setWindowTitle(bOpen ? QCoreApplication::translate("PromptFileName", "Open")
+                                 : QCoreApplication::translate("PromptFileName", "Save As"));
     // No filter and no default extension: every file is listed.
     dialog->setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -60,6 +60,20 @@ bool IsTerrain(UINT nID)
     return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE;
 }
 
+// The names of the tools and of the steps they make, which the view and the journal keep in
+// English: marked here for the catalogue, and shown as the translators have them.
+QString NameText(const QString& name)
+{
+    static const char* const kNames[] = {
+        QT_TRANSLATE_NOOP("CMainFrame", "Pencil"), QT_TRANSLATE_NOOP("CMainFrame", "Line"),
+        QT_TRANSLATE_NOOP("CMainFrame", "Rectangle"), QT_TRANSLATE_NOOP("CMainFrame", "Fill"),
+        QT_TRANSLATE_NOOP("CMainFrame", "Paint")};
+    for (const char* known : kNames)
+        if (name == QLatin1String(known))
+            return CMainFrame::tr(known);
+    return name;
+}
+
 // Checks the action of the group that carries nID, and only that one.
 void CheckOnly(QActionGroup* group, UINT nID)
 {
@@ -190,7 +204,7 @@ int CMainFrame::OnCreate()
     connect(m_pWatcher, &CMapFileWatcher::reloaded, this, [this](const QString& path) {
         // The scroll position stays as far as the bars allow; the view puts a cursor the map
         // no longer reaches on its nearest hex itself.
-        ShowNotice(QString("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
+        ShowNotice(tr("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
     });
 
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
@@ -325,7 +339,10 @@ void CMainFrame::OnToolChanged()
 {
     CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<UINT>(m_doc.GetTool()));
     CheckOnly(m_pPaintModes, ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
-    SetPaneText(kToolPane, ToolStatusText(m_doc.GetTool(), m_doc.GetBrushRadius()));
+    if (m_wndStatusBar)
+        m_wndStatusBar->SetPaneText(kToolPane, tr("%1, radius %2")
+                                                   .arg(NameText(ToolName(m_doc.GetTool())))
+                                                   .arg(m_doc.GetBrushRadius()));
 }
 
 void CMainFrame::FollowDocument()
@@ -356,13 +373,14 @@ void CMainFrame::OnMapChanged()
 void CMainFrame::OnHistoryChanged()
 {
     // "&Undo Paint", greyed as "&Undo" when there is nothing to take back.
-    const auto name = [](const char* verb, const QString& step) {
-        return QString("&%1%2").arg(verb, step.isEmpty() ? QString() : " " + step);
-    };
     QAction* undo = Action(ID_EDIT_UNDO);
     QAction* redo = Action(ID_EDIT_REDO);
-    undo->setText(name("Undo", m_doc.CanUndo() ? m_doc.UndoName() : QString()));
-    redo->setText(name("Redo", m_doc.CanRedo() ? m_doc.RedoName() : QString()));
+    undo->setText(m_doc.CanUndo() && !m_doc.UndoName().isEmpty()
+                      ? tr("&Undo %1").arg(NameText(m_doc.UndoName()))
+                      : tr("&Undo"));
+    redo->setText(m_doc.CanRedo() && !m_doc.RedoName().isEmpty()
+                      ? tr("&Redo %1").arg(NameText(m_doc.RedoName()))
+                      : tr("&Redo"));
     undo->setEnabled(m_doc.CanUndo());
     redo->setEnabled(m_doc.CanRedo());
 }
@@ -409,7 +427,7 @@ void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> the
         if (path.isEmpty() || !m_doc.ChangedOnDisk(path))
             return write(path);
         MessageBox(this,
-                   QString("The file %1 changed on disk since it was opened. Overwrite it?")
+                   tr("The file %1 changed on disk since it was opened. Overwrite it?")
                        .arg(QDir::toNativeSeparators(path)),
                    AppTitle(), MB_YESNO | MB_ICONQUESTION, [then, write, path](int answer) {
                        if (answer == IDYES)
@@ -466,8 +484,8 @@ bool CMainFrame::OnClose()
 {
     if (m_doc.IsBusy()) {
         MessageBox(this,
-                   "The map is still being worked on. Stop the work and close the editor?\n\n"
-                   "A save that is stopped leaves the file on disk as it was.",
+                   tr("The map is still being worked on. Stop the work and close the editor?\n\n"
+                      "A save that is stopped leaves the file on disk as it was."),
                    AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
                        if (answer != IDYES)
                            return;
@@ -559,7 +577,7 @@ bool CMainFrame::GoToHex(int x, int y)
     const int height = m_doc.GetHeight();
     if (x < 0 || x >= width || y < 0 || y >= height) {
         MessageBox(this,
-                   QString("Hex %1,%2 is not on the map: X goes from 0 to %3, Y from 0 to %4.")
+                   tr("Hex %1,%2 is not on the map: X goes from 0 to %3, Y from 0 to %4.")
                        .arg(x)
                        .arg(y)
                        .arg(width - 1)
@@ -773,7 +791,7 @@ void CMainFrame::ShowAtDefaultSize()
 void CMainFrame::UpdateTitle()
 {
     // Qt shows "[*]" as "*" while the window is marked modified, and as nothing otherwise.
-    setWindowTitle(m_doc.GetTitle() + "[*] - " + AppTitle());
+    setWindowTitle(tr("%1[*] - %2").arg(m_doc.GetTitle(), AppTitle()));
     setWindowModified(m_doc.IsModified());
 }
 

@@ -41,8 +41,8 @@ QString ButtonTip(UINT nID, const QAction& action, const std::string& tip)
             const QString name = PlainName(MenuText(item.text));
             if (action.shortcut().isEmpty())
                 return name;
-            return QString("%1 (%2)").arg(name,
-                                          action.shortcut().toString(QKeySequence::NativeText));
+            return CMapToolBar::tr("%1 (%2)").arg(
+                name, action.shortcut().toString(QKeySequence::NativeText));
         }
     return QString::fromStdString(tip);
 }
@@ -66,7 +66,7 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
 {
     setParent(pParentWnd);
     setObjectName("toolbar");
-    setWindowTitle("Toolbar");
+    setWindowTitle(tr("Toolbar"));
     setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
     setMovable(true);
     setFloatable(true);

@@ -12,4 +12,38 @@
         <translation>Akvo</translation>
     </message>
 </context>
+<context>
+    <name>CCorvaneDoc</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Sentitola</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>%1, radius %2</source>
+        <translation>%1, radiuso %2</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Krajono</translation>
+    </message>
+</context>
+<context>
+    <name>CMapSizeDlg</name>
+    <message>
+        <source>Map Size</source>
+        <translation>Mapgrandeco</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Map Zoom
+Zoom</source>
+        <translation>Mapa zomo
+Zomo</translation>
+    </message>
+</context>
 </TS>

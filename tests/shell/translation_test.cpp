@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMenuBar>
 
+#include "framework/status_bar.h"
 #include "shell/translations.h"
 #include "shell_fixture.h"
 #include "support/temp_dir.h"
@@ -25,6 +26,20 @@ TEST_F(TranslationTest, TheLocalesCatalogueTranslatesMenusAndTips)
     EXPECT_EQ(frame->Action(ID_TERRAIN_WATER)->toolTip(), "Akvo (W)");
     // What no catalogue has stays English.
     EXPECT_EQ(frame->Action(ID_TERRAIN_ICE)->text(), "Ice");
+}
+
+TEST_F(TranslationTest, DialogsPanesTipsAndTheDocumentsWordsFollowTheCatalogue)
+{
+    const std::unique_ptr<QTranslator> translator =
+        LoadTranslator(QLocale(QLocale::Esperanto), {CORVANE_TEST_QM_DIR});
+    ASSERT_TRUE(translator);
+    QCoreApplication::installTranslator(translator.get());
+    start();
+    EXPECT_EQ(shownTitle(), "Sentitola - corvane");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), "Krajono, radiuso 0");
+    EXPECT_EQ(frame->ToolBar()->ZoomBox()->toolTip(), "Zomo");
+    newMap(3, 2);
+    EXPECT_EQ(dialogs.back(), "Mapgrandeco");
 }
 
 TEST_F(TranslationTest, NoCatalogueForTheLocaleLeavesTheEnglishTexts)
