@@ -362,6 +362,14 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
 </context>
 <context>
+    <name>COverviewWidget</name>
+    <message>
+        <source>The overview could not be read.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRecoverMapDlg</name>
     <message>
         <source>Recover Map</source>
