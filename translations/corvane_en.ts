@@ -754,6 +754,37 @@ Would you like to save the changes?</source>
     </message>
 </context>
 <context>
+    <name>Progress</name>
+    <message>
+        <source>Painting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting Image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filling...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creating Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normalizing Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PromptFileName</name>
     <message>
         <source>Open</source>

@@ -735,7 +735,8 @@ void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
     m_stepHexes = hexes;
     m_stepDone = 0;
     StartStepJob(Job::step, StepNoun(name), [this, write](CWorkProgress& progress) {
-        CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
+        CProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Painting..."), 0,
+                             CWorkProgress::kSteps);
         m_stepScope = &scope;
         const auto release = qScopeGuard([this] { m_stepScope = nullptr; });
         try {

@@ -119,10 +119,14 @@ int CMainFrame::OnCreate()
     // redraw after the job.
     m_pProgress = std::make_unique<CStatusProgress>(m_wndStatusBar);
     m_pProgress->KeepPaneAfterEnd();
-    connect(&m_doc, &CCorvaneDoc::progressBegun, this,
-            [this](const QString& text, int low, int high) {
-                m_pProgress->Begin(text.toUtf8().constData(), low, high);
-            });
+    connect(
+        &m_doc, &CCorvaneDoc::progressBegun, this, [this](const QString& text, int low, int high) {
+            // The work names itself in English, marked for the catalogue where it is.
+            m_pProgress->Begin(QCoreApplication::translate("Progress", text.toUtf8().constData())
+                                   .toUtf8()
+                                   .constData(),
+                               low, high);
+        });
     connect(&m_doc, &CCorvaneDoc::progressMoved, this,
             [this](int pos, int) { m_pProgress->SetPos(pos); });
     connect(&m_doc, &CCorvaneDoc::progressEnded, this, [this] { m_pProgress->End(); });

@@ -46,4 +46,11 @@ Zoom</source>
 Zomo</translation>
     </message>
 </context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>Creating Map...</source>
+        <translation>Kreante mapon...</translation>
+    </message>
+</context>
 </TS>

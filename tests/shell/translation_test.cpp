@@ -38,8 +38,13 @@ TEST_F(TranslationTest, DialogsPanesTipsAndTheDocumentsWordsFollowTheCatalogue)
     EXPECT_EQ(shownTitle(), "Sentitola - corvane");
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), "Krajono, radiuso 0");
     EXPECT_EQ(frame->ToolBar()->ZoomBox()->toolTip(), "Zomo");
+    // The job's words, from the map code, as its progress shows them.
+    QString progress;
+    QObject::connect(doc, &CCorvaneDoc::progressBegun, frame,
+                     [&] { progress = frame->GetStatusBar()->GetPaneText(3); });
     newMap(3, 2);
     EXPECT_EQ(dialogs.back(), "Mapgrandeco");
+    EXPECT_EQ(progress, "Kreante mapon...");
 }
 
 TEST_F(TranslationTest, NoCatalogueForTheLocaleLeavesTheEnglishTexts)
