@@ -312,6 +312,22 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>%1[*] - %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Level %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X Pos: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Pos: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Size: %1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMapFileWatcher</name>
@@ -999,6 +1015,65 @@ Zoom</source>
     <message>
         <source>Elevation
 Elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Terrain</name>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Woods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heavy Woods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mountain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rough</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pavement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspension Bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

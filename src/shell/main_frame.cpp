@@ -804,6 +804,23 @@ CBigScrollView* CMainFrame::GetActiveView()
     return m_pViewWidget ? &m_pViewWidget->view() : nullptr;
 }
 
+void CMainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
+{
+    if (!m_wndStatusBar)
+        return;
+    const auto terrain = [](MapCell c) {
+        const char* name = TerrainName(CellTerrain(c));
+        if (!name)
+            return QCoreApplication::translate("Terrain", "Unknown");
+        const QString shown = QCoreApplication::translate("Terrain", name);
+        return CellElevation(c) == 0 ? shown : tr("Level %1 %2").arg(CellElevation(c)).arg(shown);
+    };
+    m_wndStatusBar->SetPaneText(0, tr("X Pos: %1").arg(x));
+    m_wndStatusBar->SetPaneText(1, tr("Y Pos: %1").arg(y));
+    m_wndStatusBar->SetPaneText(3, tr("Map Size: %1 x %2").arg(width).arg(height));
+    m_wndStatusBar->SetPaneText(2, terrain(cell));
+}
+
 void CMainFrame::SetPaneText(int nPane, const std::string& text)
 {
     if (m_wndStatusBar)

@@ -29,6 +29,10 @@
         <source>Pencil</source>
         <translation>Krajono</translation>
     </message>
+    <message>
+        <source>X Pos: %1</source>
+        <translation>X-pozicio: %1</translation>
+    </message>
 </context>
 <context>
     <name>CMapSizeDlg</name>
@@ -51,6 +55,13 @@ Zomo</translation>
     <message>
         <source>Creating Map...</source>
         <translation>Kreante mapon...</translation>
+    </message>
+</context>
+<context>
+    <name>Terrain</name>
+    <message>
+        <source>Clear</source>
+        <translation>Klara</translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,10 @@ TEST_F(TranslationTest, DialogsPanesTipsAndTheDocumentsWordsFollowTheCatalogue)
     newMap(3, 2);
     EXPECT_EQ(dialogs.back(), "Mapgrandeco");
     EXPECT_EQ(progress, "Kreante mapon...");
+    // The panes the view fills, the terrain's name from the map code's catalogue.
+    frame->ViewWidget()->RenderMarked();
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "X-pozicio: 0");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(2), "Klara");
 }
 
 TEST_F(TranslationTest, NoCatalogueForTheLocaleLeavesTheEnglishTexts)
