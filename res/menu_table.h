@@ -1,8 +1,10 @@
 #pragma once
 // The main menu: popups with their items ("&" marks the mnemonic). The texts carry no keys:
 // the menus show each action's first shortcut, and screen readers read the text alone. An item
-// with id 0 is a separator.
+// with id 0 is a separator. The texts are the English ones, marked for translation in the
+// context "MainMenu": MenuText gives them as the user reads them.
 
+#include <QString>
 #include <vector>
 
 #include "platform/types.h"
@@ -18,3 +20,7 @@ struct MenuPopup {
 };
 
 const std::vector<MenuPopup>& MainMenu();
+
+// A menu text of the table (a popup's title or an item's) in the language of the translators
+// installed; the English text when none has it.
+QString MenuText(const char* text);

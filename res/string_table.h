@@ -1,6 +1,8 @@
 #pragma once
 // The program's strings by resource number: command prompts and tooltips ("prompt\ntip"),
 // the status panes' first texts and the application's title.
+// The texts are marked for translation in the context "StringTable" and given translated, in
+// UTF-8, as the translators installed have them.
 
 #include <QString>
 #include <string>

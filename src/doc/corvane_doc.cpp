@@ -24,8 +24,29 @@
 
 namespace {
 
-constexpr const char* kErrorCaption = "Error!";
-constexpr const char* kUntitled = "Untitled";
+QString ErrorCaption()
+{
+    return CCorvaneDoc::tr("Error!");
+}
+
+QString Untitled()
+{
+    return CCorvaneDoc::tr("Untitled");
+}
+
+// A step's name (the journal's, in English) as a sentence names it: "line", "fill".
+QString StepNoun(const QString& name)
+{
+    if (name == QLatin1String("Paint"))
+        return CCorvaneDoc::tr("paint");
+    if (name == QLatin1String("Line"))
+        return CCorvaneDoc::tr("line");
+    if (name == QLatin1String("Rectangle"))
+        return CCorvaneDoc::tr("rectangle");
+    if (name == QLatin1String("Fill"))
+        return CCorvaneDoc::tr("fill");
+    return name.toLower();
+}
 
 // Writes a step's runs straight into a map that has no history, each compared first.
 class CComparingStoreWriter : public ICellRunWriter {
@@ -72,13 +93,16 @@ QString CauseOf(const CFileException& e, const QString& path)
 // line y + 2; each two-character cell counts as one, from 1.
 QString FilePlace(const MapLoadResult& result)
 {
-    return QString("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
+    return CCorvaneDoc::tr("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
 }
 
 // A size as people read it: "1 GiB", "1.5 MiB", "300 bytes".
 QString ReadableBytes(std::uint64_t bytes)
 {
-    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    const char* const units[] = {
+        QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 bytes"), QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 KiB"),
+        QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 MiB"), QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 GiB"),
+        QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 TiB")};
     int unit = 0;
     double value = static_cast<double>(bytes);
     while (value >= 1024 && unit < 4) {
@@ -86,9 +110,9 @@ QString ReadableBytes(std::uint64_t bytes)
         ++unit;
     }
     if (unit == 0)
-        return QString("%1 bytes").arg(bytes);
-    return QString("%1 %2").arg(QString::number(value, 'f', 1).remove(QRegularExpression("\\.0$")),
-                                units[unit]);
+        return CCorvaneDoc::tr(units[0]).arg(bytes);
+    return CCorvaneDoc::tr(units[unit])
+        .arg(QString::number(value, 'f', 1).remove(QRegularExpression("\\.0$")));
 }
 
 // What a job's work threw, as its result: a cancel, a failure in words of its own, a file's
@@ -114,7 +138,7 @@ JobResult ResultOf(std::exception_ptr error,
 // The scratch or the journal failing under an edit.
 QString ScratchTrouble(const std::string& what)
 {
-    return QString("The map's scratch file could not be used.\n\n%1").arg(FromLocal(what));
+    return CCorvaneDoc::tr("The map's scratch file could not be used.\n\n%1").arg(FromLocal(what));
 }
 
 QString ScratchTrouble(const CFileException& e)
@@ -124,7 +148,7 @@ QString ScratchTrouble(const CFileException& e)
 
 }  // namespace
 
-CCorvaneDoc::CCorvaneDoc() : m_title(kUntitled)
+CCorvaneDoc::CCorvaneDoc() : m_title(Untitled())
 {
     m_store.SetWriteListener([this](int x, int y, int count) { NoteWrite(x, y, count); });
     // A flip on the worker thread is told on the UI thread, where the windows are.
@@ -251,22 +275,22 @@ void CCorvaneDoc::TakeMap(CMapStore& fresh)
     fresh.Close();
 }
 
-std::optional<JobResult> CCorvaneDoc::RefuseScratch(const QString& path, const char* what) const
+std::optional<JobResult> CCorvaneDoc::RefuseScratch(const QString& path, const QString& what) const
 {
     if (!m_scratchFolder.IsLiveScratch(LocalName(path)))
         return std::nullopt;
     return JobResult::Failed(
-        QString("The file \"%1\" is the scratch file of a running editor; it cannot be %2.")
+        tr("The file \"%1\" is the scratch file of a running editor; it cannot be %2.")
             .arg(Shown(path), what));
 }
 
-JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const char* what) const
+JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const QString& what) const
 {
     return JobResult::Failed(
-        QString("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
+        tr("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
             .arg(FromLocal(m_scratchFolder.Path()), what,
                  FromLocal(store.GetOpenError().GetReason())),
-        kErrorCaption);
+        ErrorCaption());
 }
 
 bool CCorvaneDoc::NewMap(int width, int height, Continuation then)
@@ -277,7 +301,7 @@ bool CCorvaneDoc::NewMap(int width, int height, Continuation then)
         Job::newMap,
         [this, width, height](CMapStore& fresh, CWorkProgress& progress) {
             if (!fresh.Create(m_scratchFolder, width, height))
-                throw JobFailure{ScratchFailure(fresh, "created")};
+                throw JobFailure{ScratchFailure(fresh, tr("created"))};
             FillBlankMap(fresh, &progress);
         },
         [this] {
@@ -307,12 +331,11 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
     };
     auto loaded = std::make_shared<Loaded>();
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QString cannotOpen =
-        QString("The map file \"%1\" could not be opened.\n\n").arg(Shown(path));
+    const QString cannotOpen = tr("The map file \"%1\" could not be opened.\n\n").arg(Shown(path));
     return StartMapJob(
         reload ? Job::reload : Job::open,
         [this, path, absolute, loaded, cannotOpen](CMapStore& fresh, CWorkProgress& progress) {
-            if (std::optional<JobResult> refused = RefuseScratch(path, "opened as a map"))
+            if (std::optional<JobResult> refused = RefuseScratch(path, tr("opened as a map")))
                 throw JobFailure{*refused};
             CFile file;
             CFileException error(CFileException::none, 0, "", "");
@@ -332,18 +355,18 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             case MapLoadResult::emptyFile:
             case MapLoadResult::sizeTooSmall:
             case MapLoadResult::sizeTooLarge:
-                throw JobFailure{JobResult::Failed(
-                    QString("The map file \"%1\" could not be opened.\n\n%2")
-                        .arg(loaded->file, HeaderMessage(result)),
-                    kErrorCaption)};
+                throw JobFailure{
+                    JobResult::Failed(tr("The map file \"%1\" could not be opened.\n\n%2")
+                                          .arg(loaded->file, HeaderMessage(result)),
+                                      ErrorCaption())};
             case MapLoadResult::scratchFailed:
-                throw JobFailure{ScratchFailure(fresh, "loaded")};
+                throw JobFailure{ScratchFailure(fresh, tr("loaded"))};
             case MapLoadResult::invalidCell:
                 throw JobFailure{JobResult::Failed(
-                    QString("The map file \"%1\" has an invalid terrain character at %2.\n"
-                            "The map was not loaded.")
+                    tr("The map file \"%1\" has an invalid terrain character at %2.\n"
+                       "The map was not loaded.")
                         .arg(loaded->file, FilePlace(result)),
-                    kErrorCaption)};
+                    ErrorCaption())};
             case MapLoadResult::loaded:
                 break;
             }
@@ -359,17 +382,17 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             const MapLoadResult& map = loaded->result;
             QStringList warnings;
             if (map.cutRows > 0) {
-                QString cut = QString("The map file \"%1\" has a row cut short after a "
-                                      "terrain character at line %2")
+                QString cut = tr("The map file \"%1\" has a row cut short after a "
+                                 "terrain character at line %2")
                                   .arg(loaded->file)
                                   .arg(map.cutRow + 2);
                 if (map.cutRows > 1)
-                    cut += QString(" (%1 such rows)").arg(map.cutRows);
-                warnings << cut + ".\nThat hex reads with elevation 0.";
+                    cut += tr(" (%1 such rows)").arg(map.cutRows);
+                warnings << cut + tr(".\nThat hex reads with elevation 0.");
             }
             if (map.endedEarly)
-                warnings << QString("The map file \"%1\" ends early, at %2.\n"
-                                    "Each missing hex repeats the last hex read.")
+                warnings << tr("The map file \"%1\" ends early, at %2.\n"
+                               "Each missing hex repeats the last hex read.")
                                 .arg(loaded->file, FilePlace(map));
             result.message = warnings.join("\n\n");
             return result;
@@ -383,9 +406,9 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
         Job::recover,
         [map](CMapStore& fresh, CWorkProgress&) {
             if (!AdoptRecoverableMap(map, fresh))
-                throw JobFailure{JobResult::Failed(
-                    QString("The map could not be recovered.\n\n%1")
-                        .arg(FromLocal(fresh.GetOpenError().GetReason())))};
+                throw JobFailure{
+                    JobResult::Failed(tr("The map could not be recovered.\n\n%1")
+                                          .arg(FromLocal(fresh.GetOpenError().GetReason())))};
         },
         [this, map] {
             // Under its own name, without a visit to the recent files: it was not opened from
@@ -409,7 +432,7 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
     return StartJob(
         Job::save,
         [this, path, described, saved](CWorkProgress& progress) {
-            if (std::optional<JobResult> refused = RefuseScratch(path, "saved over"))
+            if (std::optional<JobResult> refused = RefuseScratch(path, tr("saved over")))
                 throw JobFailure{*refused};
             // A cancelled or failed save unwinds through CSaveFile, which removes its
             // temporary file: the target is never touched before Commit.
@@ -424,8 +447,8 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
         true,
         [this, path, saved](std::exception_ptr error) {
             JobResult result = ResultOf(error, [&path](const CFileException& e) {
-                return QString("The map could not be saved to \"%1\"; the file on disk was not "
-                               "changed.\n\n%2")
+                return tr("The map could not be saved to \"%1\"; the file on disk was not "
+                          "changed.\n\n%2")
                     .arg(Shown(path), CauseOf(e, path));
             });
             if (result.Succeeded()) {
@@ -471,7 +494,7 @@ void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)
 {
     if (path.isEmpty()) {
         m_pathName.clear();
-        SetTitle(kUntitled);
+        SetTitle(Untitled());
         return;
     }
     m_pathName = QFileInfo(path).absoluteFilePath();
@@ -550,8 +573,8 @@ QString CCorvaneDoc::StartHistory()
         try {
             m_journal.Open(UndoJournalPath(m_store.GetScratchPath()), m_journalCap);
         } catch (const CFileException& e) {
-            trouble = QString("Undo is not available for this map: its journal could not be "
-                              "made.\n\n%1")
+            trouble = tr("Undo is not available for this map: its journal could not be "
+                         "made.\n\n%1")
                           .arg(FromLocal(e.what()));
         }
     }
@@ -642,12 +665,12 @@ void CCorvaneDoc::EndStep()
     if (m_journal.IsStepOpen()) {
         if (m_journal.IsStepUnrecorded()) {
             // A job's result would say it; a step on the UI thread is told once it has ended.
-            const QString step = m_stepName == "Paint" ? "stroke" : m_stepName.toLower();
+            const QString step = m_stepName == "Paint" ? tr("stroke") : StepNoun(m_stepName);
             QMetaObject::invokeMethod(
                 this,
-                [this, text = QString("The %1 cannot be undone: it grew larger than the undo "
-                                      "history's limit of %2, so the history was cleared and "
-                                      "the %1 went on.")
+                [this, text = tr("The %1 cannot be undone: it grew larger than the undo "
+                                 "history's limit of %2, so the history was cleared and "
+                                 "the %1 went on.")
                                   .arg(step, ReadableBytes(m_journal.GetCap()))] {
                     emit troubleReported(text);
                 },
@@ -672,10 +695,10 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     if (m_journal.IsOpen() &&
         CUndoJournal::LeastStepBytes(hexes, m_width) > m_journal.GetCap()) {
         // Whatever the cells, it would clear the history: the user decides first.
-        const QString step = QString(name).toLower();
+        const QString step = StepNoun(name);
         emit stepNeedsConsent(
-            QString("This %1 cannot be undone: it is larger than the undo history's limit of "
-                    "%2. Go on?")
+            tr("This %1 cannot be undone: it is larger than the undo history's limit of "
+               "%2. Go on?")
                 .arg(step, ReadableBytes(m_journal.GetCap())),
             [this, serial = m_mapSerial, named = std::string(name), hexes, write] {
                 if (IsBusy() || serial != m_mapSerial || !m_store.HasMap())
@@ -711,8 +734,9 @@ void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
     BeginStep(name);
     m_stepHexes = hexes;
     m_stepDone = 0;
-    StartStepJob(Job::step, QString(name).toLower(), [this, write](CWorkProgress& progress) {
-        CProgressScope scope(&progress, "Painting...", 0, CWorkProgress::kSteps);
+    StartStepJob(Job::step, StepNoun(name), [this, write](CWorkProgress& progress) {
+        CProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Painting..."), 0,
+                             CWorkProgress::kSteps);
         m_stepScope = &scope;
         const auto release = qScopeGuard([this] { m_stepScope = nullptr; });
         try {
@@ -755,13 +779,13 @@ bool CCorvaneDoc::StartStepJob(Job job, QString step,
             emit historyChanged();
             JobResult result = ResultOf(error, [&step](const CFileException& e) {
                 // The journal, or the step itself on a failing read, has put every hex back.
-                return QString("The %1 was taken back: the map is as it was before it.\n\n%2")
+                return tr("The %1 was taken back: the map is as it was before it.\n\n%2")
                     .arg(step, FromLocal(e.what()));
             });
             if (result.Succeeded() && *unrecorded)
                 result.message =
-                    QString("The %1 cannot be undone: it grew larger than the undo history's "
-                            "limit of %2, so the history was cleared and the %1 went on.")
+                    tr("The %1 cannot be undone: it grew larger than the undo history's "
+                       "limit of %2, so the history was cleared and the %1 went on.")
                         .arg(step, ReadableBytes(m_journal.GetCap()));
             return result;
         },
@@ -781,11 +805,12 @@ bool CCorvaneDoc::FillAt(int x, int y)
     const MapCell brush = m_editing.Brush();
     const PaintMode mode = m_editing.Mode();
     BeginStep("Fill");
-    return StartStepJob(Job::fill, "fill", [this, options, x, y, brush,
-                                    mode](CWorkProgress& progress) mutable {
-        options.progress = &progress;
-        return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options).bCancelled;
-    });
+    return StartStepJob(
+        Job::fill, StepNoun("Fill"),
+        [this, options, x, y, brush, mode](CWorkProgress& progress) mutable {
+            options.progress = &progress;
+            return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options).bCancelled;
+        });
 }
 
 bool CCorvaneDoc::Undo()

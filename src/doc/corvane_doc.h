@@ -211,8 +211,8 @@ private:
     // with it; the history ends.
     void TakeMap(CMapStore& fresh);
     // Whether `path` is a live scratch; the failure to say so, naming the file.
-    std::optional<JobResult> RefuseScratch(const QString& path, const char* what) const;
-    JobResult ScratchFailure(const CMapStore& store, const char* what) const;
+    std::optional<JobResult> RefuseScratch(const QString& path, const QString& what) const;
+    JobResult ScratchFailure(const CMapStore& store, const QString& what) const;
     void SetPathName(const QString& path, bool addToRecent = true);
     void SetTitle(const QString& title);
     // A fresh, empty history for the map the store has now; a message when it failed.

@@ -64,8 +64,8 @@ CDialog::ModalHandler CDialog::SetModalHandler(ModalHandler handler)
 QDialogButtonBox* CDialog::NewOkCancel(QPushButton*& pOK, QPushButton*& pCancel)
 {
     auto* buttons = new QDialogButtonBox(this);
-    pOK = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    pOK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    pCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     pOK->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);

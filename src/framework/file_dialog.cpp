@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -48,7 +49,8 @@ void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
         if (!pParent)
             dialog->setAttribute(Qt::WA_DeleteOnClose);
     }
-    dialog->setWindowTitle(bOpen ? "Open" : "Save As");
+    dialog->setWindowTitle(bOpen ? QCoreApplication::translate("PromptFileName", "Open")
+                                 : QCoreApplication::translate("PromptFileName", "Save As"));
     // No filter and no default extension: every file is listed.
     dialog->setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -34,7 +34,7 @@ void CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     }
     // Permanent widgets sit at the bar's right end; a stretching filler after them keeps the
     // panes on the left.
-    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pCancel = new QPushButton(tr("Cancel"), this);
     m_pCancel->setObjectName(QStringLiteral("cancel"));
     m_pCancel->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window: Escape cancels too
     m_pCancel->setMaximumHeight(minimumHeight());

@@ -22,6 +22,7 @@
 
 #include "model/map_colour.h"
 #include "model/save_file.h"
+#include "platform/text_mark.h"
 
 namespace {
 
@@ -486,7 +487,8 @@ void WriteMapImage(const std::string& path, const MapRowReader& readRow, const M
         ++written;
     };
 
-    CProgressScope bar(progress, "Exporting Image...", 0, pixelHeight);
+    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Exporting Image..."), 0,
+                       pixelHeight);
     std::vector<BYTE> cells(n > 1 ? static_cast<std::size_t>(area.width) : 0);
     for (int k = 0; k < bands; ++k) {
         Band& band = ring[static_cast<std::size_t>(k % slots)];

@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/text_mark.h"
+
 namespace {
 
 // The bits set in a word. Built for any x86-64, std::popcount is a call into the compiler's
@@ -454,7 +456,7 @@ public:
     CFillResult Run(CPoint start)
     {
         const std::int64_t hexes = static_cast<std::int64_t>(m_nWidth) * m_nHeight;
-        CProgressScope bar(m_options.progress, "Filling...", 0,
+        CProgressScope bar(m_options.progress, CORVANE_TRANSLATE_NOOP("Progress", "Filling..."), 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
         m_pBar = &bar;
         const std::uint64_t startBit = std::uint64_t{1} << (start.x & 63);

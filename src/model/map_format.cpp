@@ -15,6 +15,8 @@
 
 #include <sched.h>
 
+#include "platform/text_mark.h"
+
 namespace {
 
 // Whether an elevation character reads as 15 without being 'F': one that is not upper-case hex.
@@ -773,7 +775,8 @@ struct CMapRowSource::Impl {
          const MapReadOptions& options)
         : ar(in),
           base(in.GetLoadPosition()),
-          bar(progress, "Loading Map...", 0, header.width * header.height),
+          bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
+              header.width * header.height),
           state(header.width),
           row(header.width)
     {
@@ -866,7 +869,8 @@ int ReadThreadsAvailable()
 void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress,
                   const MapReadOptions& options)
 {
-    CProgressScope bar(progress, "Loading Map...", 0, result.width * result.height);
+    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
+                       result.width * result.height);
     store.Reserve();
     RowState state(result.width);
     const std::uint64_t base = ar.GetLoadPosition();
@@ -886,7 +890,8 @@ MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts,
     MapLoadResult result = ReadMapHeader(ar);
     if (result.status != MapLoadResult::loaded)
         return result;
-    CProgressScope bar(progress, "Loading Map...", 0, result.width * result.height);
+    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
+                       result.width * result.height);
     RowState state(result.width);
     const std::uint64_t base = ar.GetLoadPosition();
     CCellCounter counter{counts};
@@ -1130,7 +1135,7 @@ private:
 void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress)
 {
     WriteHeader(ar, width, height);
-    CProgressScope bar(progress, "Saving Map...", 0, height);
+    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Saving Map..."), 0, height);
     bar.SetPos(0);  // before the first row: stopping here has written nothing of the map
     CRowsDone done(ar, bar, ar.GetPosition(), width, height);
     CRowReader rows(store, width, height);
@@ -1147,7 +1152,7 @@ void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgres
 void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress)
 {
     WriteHeader(ar, width, height);
-    CProgressScope bar(progress, "Creating Map...", 0, height);
+    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Creating Map..."), 0, height);
     bar.SetPos(0);
     CRowsDone done(ar, bar, ar.GetPosition(), width, height);
     // Every row is the same text: formatted once, then copied.
@@ -1173,11 +1178,13 @@ MapLoadResult CopyMap(CArchive& in, CArchive& out, CMapProgress* progress)
     WriteHeader(out, result.width, result.height);
     const std::uint64_t first = out.GetPosition();
     CFormattingStore cells(out, result.width);
-    ReadCells(in, cells, result, progress, "Normalizing Map...");
+    ReadCells(in, cells, result, progress,
+              CORVANE_TRANSLATE_NOOP("Progress", "Normalizing Map..."));
     if (result.status != MapLoadResult::loaded)
         return result;
     WriteTrailer(out);
-    CProgressScope bar(progress, "Saving Map...", 0, result.height);
+    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Saving Map..."), 0,
+                       result.height);
     CRowsDone done(out, bar, first, result.width, result.height);
     done.Finish(out);
     return result;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/text_mark.h"
+
 namespace {
 
 struct TerrainKind {
@@ -18,19 +20,19 @@ constexpr COLORREF kDeepWater = RGB(0, 0, 200);
 
 // The catalogue, indexed by TerrainCode. Water's colour also depends on the elevation.
 constexpr std::array<TerrainKind, TERRAIN_COUNT> kCatalogue{{
-    {'.', ' ', kGrey, "Clear"},
-    {'\'', '\'', RGB(0, 200, 0), "Light Woods"},
-    {'"', '"', RGB(0, 150, 0), "Heavy Woods"},
-    {'^', '^', RGB(150, 150, 0), "Mountain"},
-    {'~', '~', kShallowWater, "Water"},
-    {'%', '%', RGB(255, 255, 0), "Rough"},
-    {'@', '@', RGB(255, 255, 255), "Building"},
-    {'#', '#', kGrey, "Pavement"},
-    {'+', '+', RGB(255, 255, 255), "Suspension Bridge"},
-    {'=', '=', RGB(255, 255, 255), "Wall"},
-    {'&', '&', RGB(255, 0, 0), "Fire"},
-    {':', ':', RGB(150, 150, 150), "Smoke"},
-    {'-', '-', RGB(255, 255, 255), "Ice"},
+    {'.', ' ', kGrey, CORVANE_TRANSLATE_NOOP("Terrain", "Clear")},
+    {'\'', '\'', RGB(0, 200, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Light Woods")},
+    {'"', '"', RGB(0, 150, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Heavy Woods")},
+    {'^', '^', RGB(150, 150, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Mountain")},
+    {'~', '~', kShallowWater, CORVANE_TRANSLATE_NOOP("Terrain", "Water")},
+    {'%', '%', RGB(255, 255, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Rough")},
+    {'@', '@', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Building")},
+    {'#', '#', kGrey, CORVANE_TRANSLATE_NOOP("Terrain", "Pavement")},
+    {'+', '+', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Suspension Bridge")},
+    {'=', '=', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Wall")},
+    {'&', '&', RGB(255, 0, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Fire")},
+    {':', ':', RGB(150, 150, 150), CORVANE_TRANSLATE_NOOP("Terrain", "Smoke")},
+    {'-', '-', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Ice")},
 }};
 
 }  // namespace
@@ -67,7 +69,7 @@ std::string DescribeTerrain(MapCell cell)
 {
     const int code = CellTerrain(cell);
     if (code >= TERRAIN_COUNT)
-        return "Unknown";
+        return CORVANE_TRANSLATE_NOOP("Terrain", "Unknown");
     std::string text;
     if (const int elevation = CellElevation(cell); elevation != 0) {
         char level[16];
@@ -75,4 +77,9 @@ std::string DescribeTerrain(MapCell cell)
         text = level;
     }
     return text + kCatalogue[code].name;
+}
+
+const char* TerrainName(int code)
+{
+    return code >= 0 && code < TERRAIN_COUNT ? kCatalogue[code].name : nullptr;
 }

@@ -43,3 +43,6 @@ int TerrainToChar(int code);
 char GetTerrainGlyph(MapCell cell, COLORREF& color);
 // The status-bar words for the cell, such as "Level 2 Water".
 std::string DescribeTerrain(MapCell cell);
+// The English name of terrain `code` ("Water"), marked for translation in the context
+// "Terrain"; null for a code that is no terrain.
+const char* TerrainName(int code);

@@ -10,16 +10,17 @@
 namespace {
 
 const char* const kLines[] = {
-    "corvane Version 1.1",
-    "Written by the corvane developers.",
-    "Questions and comments are welcome on the project's issue tracker.",
+    QT_TRANSLATE_NOOP("CAboutDlg", "corvane Version 1.1"),
+    QT_TRANSLATE_NOOP("CAboutDlg", "Written by the corvane developers."),
+    QT_TRANSLATE_NOOP("CAboutDlg",
+                      "Questions and comments are welcome on the project's issue tracker."),
 };
 
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(pParent)
 {
-    setWindowTitle("About corvane");
+    setWindowTitle(tr("About corvane"));
     // The icon is drawn for the screen's ratio rather than blown up from 32 pixels.
     const qreal ratio = devicePixelRatioF();
     QPixmap picture = QPixmap::fromImage(AppIconImage(qRound(32 * ratio)));
@@ -28,12 +29,12 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(pParent)
 
     auto* texts = new QVBoxLayout;
     for (const char* line : kLines) {
-        auto* label = new QLabel(line, this);
+        auto* label = new QLabel(tr(line), this);
         label->setTextFormat(Qt::PlainText);
         texts->addWidget(label);
     }
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
     LayOutBeside(icon, texts, buttons);

@@ -193,8 +193,8 @@ void CCorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
         // Maps left in a folder that is not used are not offered; said at start, so that they
         // do not seem lost without a word.
         MessageBox(m_pFrame.get(),
-                   QString("Maps left behind in the scratch folder \"%1\" are not offered for "
-                           "recovery.\n\n%2")
+                   tr("Maps left behind in the scratch folder \"%1\" are not offered for "
+                      "recovery.\n\n%2")
                        .arg(QString::fromLocal8Bit(m_pDoc->ScratchFolder().Path().c_str()),
                             QString::fromLocal8Bit(e.GetReason().c_str())),
                    AppTitle(), MB_OK | MB_ICONEXCLAMATION,

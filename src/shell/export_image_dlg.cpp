@@ -14,13 +14,12 @@ CExportImageDlg::CExportImageDlg(int mapWidth, int mapHeight, const MapImageArea
                                  QWidget* pParent)
     : CDialog(pParent), m_visible(visible)
 {
-    setWindowTitle("Export Image");
+    setWindowTitle(tr("Export Image"));
     m_whole.width = mapWidth;
     m_whole.height = mapHeight;
 
-    m_pWhole = new QRadioButton(QString("&Whole map, %1 x %2 hexes").arg(mapWidth).arg(mapHeight),
-                                this);
-    m_pVisible = new QRadioButton(QString("The &visible part, %1 x %2 hexes from %3, %4")
+    m_pWhole = new QRadioButton(tr("&Whole map, %1 x %2 hexes").arg(mapWidth).arg(mapHeight), this);
+    m_pVisible = new QRadioButton(tr("The &visible part, %1 x %2 hexes from %3, %4")
                                       .arg(visible.width)
                                       .arg(visible.height)
                                       .arg(visible.x)
@@ -44,8 +43,8 @@ CExportImageDlg::CExportImageDlg(int mapWidth, int mapHeight, const MapImageArea
     ShowPictureSize();
 
     auto* fields = new QFormLayout;
-    fields->addRow("&Hexes per pixel:", m_spinHexesPerPixel);
-    fields->addRow("Picture:", m_pPictureSize);
+    fields->addRow(tr("&Hexes per pixel:"), m_spinHexesPerPixel);
+    fields->addRow(tr("Picture:"), m_pPictureSize);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pWhole);
     layout->addWidget(m_pVisible);
@@ -65,8 +64,7 @@ MapImageArea CExportImageDlg::Chosen() const
 void CExportImageDlg::ShowPictureSize()
 {
     const MapImageArea area = Chosen();
-    m_pPictureSize->setText(
-        QString("%1 x %2 pixels").arg(area.PixelWidth()).arg(area.PixelHeight()));
+    m_pPictureSize->setText(tr("%1 x %2 pixels").arg(area.PixelWidth()).arg(area.PixelHeight()));
 }
 
 void CExportImageDlg::accept()

@@ -11,7 +11,7 @@
 CGoToHexDlg::CGoToHexDlg(int nWidth, int nHeight, int x, int y, QWidget* pParent)
     : CDialog(pParent), m_nWidth(nWidth), m_nHeight(nHeight)
 {
-    setWindowTitle("Go to Hex");
+    setWindowTitle(tr("Go to Hex"));
     m_spinX = new CNumberSpinBox(this);
     m_spinY = new CNumberSpinBox(this);
     // Wide enough for the largest column, and growing with the font.
@@ -28,8 +28,8 @@ CGoToHexDlg::CGoToHexDlg(int nWidth, int nHeight, int x, int y, QWidget* pParent
     QDialogButtonBox* buttons = NewOkCancel(m_pOK, m_pCancel);
 
     auto* fields = new QFormLayout;
-    fields->addRow("&X", m_spinX);
-    fields->addRow("&Y", m_spinY);
+    fields->addRow(tr("&X"), m_spinX);
+    fields->addRow(tr("&Y"), m_spinY);
     LayOutForm(fields, buttons);
 
     setTabOrder(m_spinX, m_spinY);
@@ -54,8 +54,8 @@ bool CGoToHexDlg::Take(CNumberSpinBox* pBox, const char* name, int nLast, int& n
         return true;
     }
     MessageBox(this,
-               ok ? QString("%1 must be a whole number from 0 to %2.").arg(name).arg(nLast)
-                  : QString("Enter a whole number for %1.").arg(name),
+               ok ? tr("%1 must be a whole number from 0 to %2.").arg(name).arg(nLast)
+                  : tr("Enter a whole number for %1.").arg(name),
                windowTitle(), MB_OK | MB_ICONEXCLAMATION);
     pBox->setFocus();
     pBox->selectAll();

@@ -13,6 +13,7 @@
 #include "res/string_table.h"
 #include "platform/file_name.h"
 #include "shell/corvane_app.h"
+#include "shell/translations.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    // The user's language for the editor's texts and Qt's own, where a catalogue has it.
+    const QLocale locale = QLocale::system();
+    const std::unique_ptr<QTranslator> texts =
+        LoadTranslator(locale, TranslationFolders(QCoreApplication::applicationDirPath()));
+    const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslator(locale);
+    for (QTranslator* translator : {texts.get(), qtTexts.get()})
+        if (translator)
+            QCoreApplication::installTranslator(translator);
     // The picture and the name the desktop's menu shows, so that the window is matched to them.
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(kAppId);

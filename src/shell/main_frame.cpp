@@ -60,6 +60,20 @@ bool IsTerrain(UINT nID)
     return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE;
 }
 
+// The names of the tools and of the steps they make, which the view and the journal keep in
+// English: marked here for the catalogue, and shown as the translators have them.
+QString NameText(const QString& name)
+{
+    static const char* const kNames[] = {
+        QT_TRANSLATE_NOOP("CMainFrame", "Pencil"), QT_TRANSLATE_NOOP("CMainFrame", "Line"),
+        QT_TRANSLATE_NOOP("CMainFrame", "Rectangle"), QT_TRANSLATE_NOOP("CMainFrame", "Fill"),
+        QT_TRANSLATE_NOOP("CMainFrame", "Paint")};
+    for (const char* known : kNames)
+        if (name == QLatin1String(known))
+            return CMainFrame::tr(known);
+    return name;
+}
+
 // Checks the action of the group that carries nID, and only that one.
 void CheckOnly(QActionGroup* group, UINT nID)
 {
@@ -105,10 +119,14 @@ int CMainFrame::OnCreate()
     // redraw after the job.
     m_pProgress = std::make_unique<CStatusProgress>(m_wndStatusBar);
     m_pProgress->KeepPaneAfterEnd();
-    connect(&m_doc, &CCorvaneDoc::progressBegun, this,
-            [this](const QString& text, int low, int high) {
-                m_pProgress->Begin(text.toUtf8().constData(), low, high);
-            });
+    connect(
+        &m_doc, &CCorvaneDoc::progressBegun, this, [this](const QString& text, int low, int high) {
+            // The work names itself in English, marked for the catalogue where it is.
+            m_pProgress->Begin(QCoreApplication::translate("Progress", text.toUtf8().constData())
+                                   .toUtf8()
+                                   .constData(),
+                               low, high);
+        });
     connect(&m_doc, &CCorvaneDoc::progressMoved, this,
             [this](int pos, int) { m_pProgress->SetPos(pos); });
     connect(&m_doc, &CCorvaneDoc::progressEnded, this, [this] { m_pProgress->End(); });
@@ -190,7 +208,7 @@ int CMainFrame::OnCreate()
     connect(m_pWatcher, &CMapFileWatcher::reloaded, this, [this](const QString& path) {
         // The scroll position stays as far as the bars allow; the view puts a cursor the map
         // no longer reaches on its nearest hex itself.
-        ShowNotice(QString("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
+        ShowNotice(tr("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
     });
 
     // A changing map's scratch reaches the disk every few seconds, for crash recovery; the
@@ -209,14 +227,14 @@ void CMainFrame::BuildMenus()
     m_pTools = new QActionGroup(this);
     m_pPaintModes = new QActionGroup(this);
     for (const MenuPopup& popup : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(popup.title);
+        QMenu* menu = menuBar()->addMenu(MenuText(popup.title));
         m_menus.push_back(menu);
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(item.text);
+            QAction* action = menu->addAction(MenuText(item.text));
             action->setData(item.id);
             m_actions[item.id] = action;
             if (IsTerrain(item.id))
@@ -325,7 +343,10 @@ void CMainFrame::OnToolChanged()
 {
     CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<UINT>(m_doc.GetTool()));
     CheckOnly(m_pPaintModes, ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
-    SetPaneText(kToolPane, ToolStatusText(m_doc.GetTool(), m_doc.GetBrushRadius()));
+    if (m_wndStatusBar)
+        m_wndStatusBar->SetPaneText(kToolPane, tr("%1, radius %2")
+                                                   .arg(NameText(ToolName(m_doc.GetTool())))
+                                                   .arg(m_doc.GetBrushRadius()));
 }
 
 void CMainFrame::FollowDocument()
@@ -356,13 +377,14 @@ void CMainFrame::OnMapChanged()
 void CMainFrame::OnHistoryChanged()
 {
     // "&Undo Paint", greyed as "&Undo" when there is nothing to take back.
-    const auto name = [](const char* verb, const QString& step) {
-        return QString("&%1%2").arg(verb, step.isEmpty() ? QString() : " " + step);
-    };
     QAction* undo = Action(ID_EDIT_UNDO);
     QAction* redo = Action(ID_EDIT_REDO);
-    undo->setText(name("Undo", m_doc.CanUndo() ? m_doc.UndoName() : QString()));
-    redo->setText(name("Redo", m_doc.CanRedo() ? m_doc.RedoName() : QString()));
+    undo->setText(m_doc.CanUndo() && !m_doc.UndoName().isEmpty()
+                      ? tr("&Undo %1").arg(NameText(m_doc.UndoName()))
+                      : tr("&Undo"));
+    redo->setText(m_doc.CanRedo() && !m_doc.RedoName().isEmpty()
+                      ? tr("&Redo %1").arg(NameText(m_doc.RedoName()))
+                      : tr("&Redo"));
     undo->setEnabled(m_doc.CanUndo());
     redo->setEnabled(m_doc.CanRedo());
 }
@@ -409,7 +431,7 @@ void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> the
         if (path.isEmpty() || !m_doc.ChangedOnDisk(path))
             return write(path);
         MessageBox(this,
-                   QString("The file %1 changed on disk since it was opened. Overwrite it?")
+                   tr("The file %1 changed on disk since it was opened. Overwrite it?")
                        .arg(QDir::toNativeSeparators(path)),
                    AppTitle(), MB_YESNO | MB_ICONQUESTION, [then, write, path](int answer) {
                        if (answer == IDYES)
@@ -466,8 +488,8 @@ bool CMainFrame::OnClose()
 {
     if (m_doc.IsBusy()) {
         MessageBox(this,
-                   "The map is still being worked on. Stop the work and close the editor?\n\n"
-                   "A save that is stopped leaves the file on disk as it was.",
+                   tr("The map is still being worked on. Stop the work and close the editor?\n\n"
+                      "A save that is stopped leaves the file on disk as it was."),
                    AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
                        if (answer != IDYES)
                            return;
@@ -559,7 +581,7 @@ bool CMainFrame::GoToHex(int x, int y)
     const int height = m_doc.GetHeight();
     if (x < 0 || x >= width || y < 0 || y >= height) {
         MessageBox(this,
-                   QString("Hex %1,%2 is not on the map: X goes from 0 to %3, Y from 0 to %4.")
+                   tr("Hex %1,%2 is not on the map: X goes from 0 to %3, Y from 0 to %4.")
                        .arg(x)
                        .arg(y)
                        .arg(width - 1)
@@ -781,13 +803,30 @@ void CMainFrame::ShowAtDefaultSize()
 void CMainFrame::UpdateTitle()
 {
     // Qt shows "[*]" as "*" while the window is marked modified, and as nothing otherwise.
-    setWindowTitle(m_doc.GetTitle() + "[*] - " + AppTitle());
+    setWindowTitle(tr("%1[*] - %2").arg(m_doc.GetTitle(), AppTitle()));
     setWindowModified(m_doc.IsModified());
 }
 
 CBigScrollView* CMainFrame::GetActiveView()
 {
     return m_pViewWidget ? &m_pViewWidget->view() : nullptr;
+}
+
+void CMainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
+{
+    if (!m_wndStatusBar)
+        return;
+    const auto terrain = [](MapCell c) {
+        const char* name = TerrainName(CellTerrain(c));
+        if (!name)
+            return QCoreApplication::translate("Terrain", "Unknown");
+        const QString shown = QCoreApplication::translate("Terrain", name);
+        return CellElevation(c) == 0 ? shown : tr("Level %1 %2").arg(CellElevation(c)).arg(shown);
+    };
+    m_wndStatusBar->SetPaneText(0, tr("X Pos: %1").arg(x));
+    m_wndStatusBar->SetPaneText(1, tr("Y Pos: %1").arg(y));
+    m_wndStatusBar->SetPaneText(3, tr("Map Size: %1 x %2").arg(width).arg(height));
+    m_wndStatusBar->SetPaneText(2, terrain(cell));
 }
 
 void CMainFrame::SetPaneText(int nPane, const std::string& text)

@@ -105,6 +105,7 @@ public:
     CMapToolBar* ToolBar() const { return m_wndToolBar; }
     CStatusBar* GetStatusBar() { return m_wndStatusBar; }
     void SetPaneText(int nPane, const std::string& text) override;
+    void ShowCursor(int x, int y, MapCell cell, int width, int height) override;
 
     CMapViewWidget* ViewWidget() const { return m_pViewWidget; }
     COverviewDock* OverviewDock() const { return m_pOverviewDock; }

@@ -94,7 +94,7 @@ void CMapFileWatcher::Settled()
     }
     m_bAsking = true;
     MessageBox(m_pOwner,
-               QString("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
+               tr("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
                    .arg(QDir::toNativeSeparators(m_strPath)),
                AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
                    m_bAsking = false;

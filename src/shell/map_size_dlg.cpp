@@ -18,7 +18,7 @@ const std::vector<CNumberSpinBox::Acceleration> kAcceleration = {
 
 CMapSizeDlg::CMapSizeDlg(QWidget* pParent) : CDialog(pParent)
 {
-    setWindowTitle("Map Size");
+    setWindowTitle(tr("Map Size"));
     m_spinWidth = new CNumberSpinBox(this);
     m_spinHeight = new CNumberSpinBox(this);
     // Wide enough for the largest side, and growing with the font.
@@ -35,8 +35,8 @@ CMapSizeDlg::CMapSizeDlg(QWidget* pParent) : CDialog(pParent)
     QDialogButtonBox* buttons = NewOkCancel(m_pOK, m_pCancel);
 
     auto* fields = new QFormLayout;
-    fields->addRow("Width (X)", m_spinWidth);
-    fields->addRow("Height (Y)", m_spinHeight);
+    fields->addRow(tr("Width (X)"), m_spinWidth);
+    fields->addRow(tr("Height (Y)"), m_spinHeight);
     LayOutForm(fields, buttons);
 
     setTabOrder(m_spinWidth, m_spinHeight);
@@ -62,8 +62,8 @@ bool CMapSizeDlg::TakeSide(CNumberSpinBox* pBox, int& nSide)
         return true;
     }
     MessageBox(this,
-               ok ? QString("Enter a whole number from %1 to %2.").arg(1).arg(kMaxMapSide)
-                  : QString("Enter a whole number."),
+               ok ? tr("Enter a whole number from %1 to %2.").arg(1).arg(kMaxMapSide)
+                  : tr("Enter a whole number."),
                windowTitle(), MB_OK | MB_ICONEXCLAMATION);
     pBox->setFocus();
     pBox->selectAll();

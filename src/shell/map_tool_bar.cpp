@@ -38,11 +38,11 @@ QString ButtonTip(UINT nID, const QAction& action, const std::string& tip)
         for (const MenuItem& item : popup.items) {
             if (item.id != nID || !item.text)
                 continue;
-            const QString name = PlainName(QString::fromUtf8(item.text));
+            const QString name = PlainName(MenuText(item.text));
             if (action.shortcut().isEmpty())
                 return name;
-            return QString("%1 (%2)").arg(name,
-                                          action.shortcut().toString(QKeySequence::NativeText));
+            return CMapToolBar::tr("%1 (%2)").arg(
+                name, action.shortcut().toString(QKeySequence::NativeText));
         }
     return QString::fromStdString(tip);
 }
@@ -66,7 +66,7 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
 {
     setParent(pParentWnd);
     setObjectName("toolbar");
-    setWindowTitle("Toolbar");
+    setWindowTitle(tr("Toolbar"));
     setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
     setMovable(true);
     setFloatable(true);

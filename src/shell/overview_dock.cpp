@@ -5,7 +5,7 @@
 #include "view/qt/overview_widget.h"
 
 COverviewDock::COverviewDock(CCorvaneDoc& doc, CMapViewWidget& view, QWidget* parent)
-    : QDockWidget("Overview", parent), m_doc(doc), m_view(view)
+    : QDockWidget(tr("Overview"), parent), m_doc(doc), m_view(view)
 {
     // The name the window's saved state knows the dock by.
     setObjectName("overview");

@@ -12,13 +12,13 @@
 CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent)
     : CDialog(pParent)
 {
-    setWindowTitle("Recover Map");
+    setWindowTitle(tr("Recover Map"));
     const bool canRecover = bCanRecover && !map.damaged;
     auto* buttons = new QDialogButtonBox(this);
     m_pRecover =
-        canRecover ? buttons->addButton("&Recover", QDialogButtonBox::AcceptRole) : nullptr;
-    m_pDiscard = buttons->addButton("&Discard", QDialogButtonBox::DestructiveRole);
-    m_pLater = buttons->addButton("&Later", QDialogButtonBox::RejectRole);
+        canRecover ? buttons->addButton(tr("&Recover"), QDialogButtonBox::AcceptRole) : nullptr;
+    m_pDiscard = buttons->addButton(tr("&Discard"), QDialogButtonBox::DestructiveRole);
+    m_pLater = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
     // Nothing is lost by the default: Later when Recover is not on offer.
     (m_pRecover ? m_pRecover : m_pLater)->setDefault(true);
     if (m_pRecover)
@@ -38,20 +38,22 @@ CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWi
 QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
 {
     const QString file =
-        map.mapPath.empty() ? QString("Untitled")
-                            : QDir::toNativeSeparators(QString::fromStdU16String(FileNameToText(map.mapPath)));
+        map.mapPath.empty()
+            ? tr("Untitled")
+            : QDir::toNativeSeparators(QString::fromStdU16String(FileNameToText(map.mapPath)));
     const QDateTime changed = QDateTime::fromSecsSinceEpoch(map.changed);
-    QString text = QString("A map was not saved when its editor ended.\n\n"
-                           "Map: %1\nSize: %2 x %3\nLast changed: %4")
+    QString text = tr("A map was not saved when its editor ended.\n\n"
+                      "Map: %1\nSize: %2 x %3\nLast changed: %4")
                        .arg(file)
                        .arg(map.width)
                        .arg(map.height)
                        .arg(changed.toString("yyyy-MM-dd hh:mm:ss"));
     if (map.damaged)
-        text += QString("\n\nIt cannot be recovered: %1")
+        text += tr("\n\nIt cannot be recovered: %1")
                     .arg(QString::fromStdU16String(FileNameToText(map.problem)));
     else if (!bCanRecover)
-        text += "\n\nAnother map has been recovered already. Choose Later to recover this one "
-                "at the next start.";
+        text +=
+            tr("\n\nAnother map has been recovered already. Choose Later to recover this "
+               "one at the next start.");
     return text;
 }

@@ -8,11 +8,11 @@
 
 CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
 {
-    setWindowTitle("Corvane");
+    setWindowTitle(tr("Corvane"));
     auto* buttons = new QDialogButtonBox(this);
-    m_pYes = buttons->addButton("&Yes", QDialogButtonBox::YesRole);
-    m_pNo = buttons->addButton("&No", QDialogButtonBox::NoRole);
-    m_pCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    m_pYes = buttons->addButton(tr("&Yes"), QDialogButtonBox::YesRole);
+    m_pNo = buttons->addButton(tr("&No"), QDialogButtonBox::NoRole);
+    m_pCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     m_pYes->setDefault(true);
     connect(m_pYes, &QPushButton::clicked, this, [this] { done(IDYES); });
     connect(m_pNo, &QPushButton::clicked, this, [this] { done(IDNO); });
@@ -20,6 +20,6 @@ CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
     connect(buttons, &QDialogButtonBox::rejected, this, &CSaveChangesDlg::reject);
 
     LayOutQuestion(QStyle::SP_MessageBoxQuestion,
-                   "The map has been changed.\nWould you like to save the changes?", buttons);
+                   tr("The map has been changed.\nWould you like to save the changes?"), buttons);
     m_pYes->setFocus();
 }

@@ -51,19 +51,24 @@ bool IsRecentFile(const QAction* action)
 const std::vector<MapKey>& MapKeys()
 {
     static const std::vector<MapKey> keys = {
-        {"Move the cursor",
+        {QT_TRANSLATE_NOOP("CShortcutsDlg", "Move the cursor"),
          {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down},
          MapKeyEffect::moveCursor},
-        {"Page through the map",
+        {QT_TRANSLATE_NOOP("CShortcutsDlg", "Page through the map"),
          {Qt::CTRL | Qt::Key_Left, Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Up,
           Qt::CTRL | Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown},
          MapKeyEffect::page},
-        {"First and last column of the row", {Qt::Key_Home, Qt::Key_End}, MapKeyEffect::rowEnd},
-        {"First and last hex of the map",
+        {QT_TRANSLATE_NOOP("CShortcutsDlg", "First and last column of the row"),
+         {Qt::Key_Home, Qt::Key_End},
+         MapKeyEffect::rowEnd},
+        {QT_TRANSLATE_NOOP("CShortcutsDlg", "First and last hex of the map"),
          {Qt::CTRL | Qt::Key_Home, Qt::CTRL | Qt::Key_End},
          MapKeyEffect::mapCorner},
-        {"Paint while held, as the pen", {Qt::Key_Insert}, MapKeyEffect::pen},
-        {"Drop the line or rectangle being dragged; stop long work",
+        {QT_TRANSLATE_NOOP("CShortcutsDlg", "Paint while held, as the pen"),
+         {Qt::Key_Insert},
+         MapKeyEffect::pen},
+        {QT_TRANSLATE_NOOP("CShortcutsDlg",
+                           "Drop the line or rectangle being dragged; stop long work"),
          {Qt::Key_Escape},
          MapKeyEffect::escape},
     };
@@ -81,19 +86,19 @@ std::vector<ShortcutRow> ShortcutRows(const QMainWindow& window)
                 rows.push_back({PlainText(action->text()), KeysText(action->shortcuts())});
     }
     for (const MapKey& key : MapKeys())
-        rows.push_back({key.what, KeysText(key.keys)});
+        rows.push_back({CShortcutsDlg::tr(key.what), KeysText(key.keys)});
     return rows;
 }
 
 CShortcutsDlg::CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pParent)
     : CDialog(pParent)
 {
-    setWindowTitle("Keyboard Shortcuts");
+    setWindowTitle(tr("Keyboard Shortcuts"));
     m_pFilter = new QLineEdit(this);
-    m_pFilter->setPlaceholderText("Filter by command or key");
+    m_pFilter->setPlaceholderText(tr("Filter by command or key"));
     m_pFilter->setClearButtonEnabled(true);
     m_pList = new QTreeWidget(this);
-    m_pList->setHeaderLabels({"Command", "Keys"});
+    m_pList->setHeaderLabels({tr("Command"), tr("Keys")});
     m_pList->setRootIsDecorated(false);
     m_pList->setUniformRowHeights(true);
     m_pList->setSelectionMode(QAbstractItemView::NoSelection);
@@ -105,7 +110,7 @@ CShortcutsDlg::CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pPar
     connect(m_pFilter, &QLineEdit::textChanged, this, &CShortcutsDlg::ApplyFilter);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     close->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &CShortcutsDlg::reject);
 

@@ -18,7 +18,7 @@ enum class MapKeyEffect { moveCursor, page, rowEnd, mapCorner, pen, escape };
 
 // A key the map view handles itself rather than through an action.
 struct MapKey {
-    const char* what;
+    const char* what;  // English, marked for translation in the context "CShortcutsDlg"
     QList<QKeySequence> keys;
     MapKeyEffect effect;
 };

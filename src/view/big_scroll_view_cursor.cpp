@@ -1,7 +1,6 @@
 // The cursor hex, painting with the document's brush, the hit test and the status panes.
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "view/big_scroll_view.h"
@@ -21,20 +20,6 @@ bool IsColumnVisible(const CRect& units, int x)
 bool IsRowVisible(const CRect& units, int y)
 {
     return y >= units.top / 2 && y <= units.bottom / 2;
-}
-
-std::string Format(const char* format, int a)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, a);
-    return text;
-}
-
-std::string Format(const char* format, int a, int b)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
 }
 
 }  // namespace
@@ -73,12 +58,10 @@ void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
     side("\\", CRect(right.left, right.top, right.right, right.top + L));
     side("\\", CRect(left.left, left.top + L, left.right, left.bottom));
 
-    SetPaneText(0, Format("X Pos: %d", m_nCursorX));
-    SetPaneText(1, Format("Y Pos: %d", m_nCursorY));
-    SetPaneText(3, Format("Map Size: %d x %d", m_nMaxX + 1, m_nMaxY + 1));
     BYTE cell = TERRAIN_OUTSIDE;
     ReadCell(m_nCursorX, m_nCursorY, cell);
-    SetPaneText(2, DescribeTerrain(cell));
+    if (m_pStatusPanes)
+        m_pStatusPanes->ShowCursor(m_nCursorX, m_nCursorY, cell, m_nMaxX + 1, m_nMaxY + 1);
 }
 
 std::array<CRect, 2> CBigScrollView::GetCursorSides(const CRect& units, int x, int y) const

@@ -10,8 +10,3 @@ const char* ToolName(EditTool tool)
     }
     return "Pencil";
 }
-
-std::string ToolStatusText(EditTool tool, int radius)
-{
-    return std::string(ToolName(tool)) + ", radius " + std::to_string(radius);
-}

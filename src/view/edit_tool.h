@@ -1,8 +1,6 @@
 #pragma once
-// The editing tools the map view's pen works with, and how the status bar names the tool and
-// the brush's size.
-
-#include <string>
+// The editing tools the map view's pen works with, and their English names (the window shows
+// them translated, with the brush's size).
 
 // In the order of the tool commands, which count from the pencil's.
 enum class EditTool { pencil, line, rectangle, fill };
@@ -12,5 +10,3 @@ inline constexpr int kMaxBrushRadius = 10;
 
 // "Pencil", "Line", "Rectangle" or "Fill".
 const char* ToolName(EditTool tool);
-// The status pane's text, such as "Pencil, radius 0".
-std::string ToolStatusText(EditTool tool, int radius);

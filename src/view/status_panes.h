@@ -4,8 +4,20 @@
 
 #include <string>
 
+#include "model/terrain.h"
+
 class IStatusPanes {
 public:
     virtual ~IStatusPanes() = default;
     virtual void SetPaneText(int nPane, const std::string& text) = 0;
+    // The cursor's hex, the cell there and the map's size in panes 0 to 3. By default in
+    // English ("X Pos: 3", "Level 2 Water", "Map Size: 72 x 40"); the window puts them in the
+    // user's language.
+    virtual void ShowCursor(int x, int y, MapCell cell, int width, int height)
+    {
+        SetPaneText(0, "X Pos: " + std::to_string(x));
+        SetPaneText(1, "Y Pos: " + std::to_string(y));
+        SetPaneText(3, "Map Size: " + std::to_string(width) + " x " + std::to_string(height));
+        SetPaneText(2, DescribeTerrain(cell));
+    }
 };

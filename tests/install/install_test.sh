@@ -18,6 +18,7 @@ expected=(
   bin/corvane
   bin/corvane-map
   "share/applications/$id.desktop"
+  share/corvane/translations/corvane_en.qm
   "share/icons/hicolor/128x128/apps/$id.png"
   "share/icons/hicolor/16x16/apps/$id.png"
   "share/icons/hicolor/256x256/apps/$id.png"

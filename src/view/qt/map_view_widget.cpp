@@ -254,6 +254,12 @@ void CMapViewWidget::SetPaneText(int nPane, const std::string& text)
         m_pPanes->SetPaneText(nPane, text);
 }
 
+void CMapViewWidget::ShowCursor(int x, int y, MapCell cell, int width, int height)
+{
+    if (m_pPanes && !IsScreenHeld())
+        m_pPanes->ShowCursor(x, y, cell, width, height);
+}
+
 std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std::string& faceName)
 {
     m_font.emplace(nPointSize, faceName);

@@ -113,6 +113,7 @@ private:
     int GetKeyState(UINT nVirtKey) const override;
     // The status panes, as the view fills them.
     void SetPaneText(int nPane, const std::string& text) override;
+    void ShowCursor(int x, int y, MapCell cell, int width, int height) override;
 
     // From the map area.
     void PaintArea(QPaintEvent* event);

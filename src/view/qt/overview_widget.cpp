@@ -375,7 +375,7 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
     if (!m_strError.isEmpty()) {
         painter.setPen(Qt::white);
         painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
-                         "The overview could not be read.\n" + m_strError);
+                         tr("The overview could not be read.\n%1").arg(m_strError));
         return;
     }
     if (m_layout.IsEmpty())

@@ -1,0 +1,67 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="eo" sourcelanguage="en">
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Dosiero</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Akvo</translation>
+    </message>
+</context>
+<context>
+    <name>CCorvaneDoc</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Sentitola</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>%1, radius %2</source>
+        <translation>%1, radiuso %2</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Krajono</translation>
+    </message>
+    <message>
+        <source>X Pos: %1</source>
+        <translation>X-pozicio: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CMapSizeDlg</name>
+    <message>
+        <source>Map Size</source>
+        <translation>Mapgrandeco</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Map Zoom
+Zoom</source>
+        <translation>Mapa zomo
+Zomo</translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>Creating Map...</source>
+        <translation>Kreante mapon...</translation>
+    </message>
+</context>
+<context>
+    <name>Terrain</name>
+    <message>
+        <source>Clear</source>
+        <translation>Klara</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1080 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>corvane Version 1.1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written by the corvane developers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questions and comments are welcome on the project&apos;s issue tracker.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCorvaneApp</name>
+    <message>
+        <source>Maps left behind in the scratch folder &quot;%1&quot; are not offered for recovery.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCorvaneDoc</name>
+    <message>
+        <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>paint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1, cell %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 GiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 TiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map&apos;s scratch file could not be used.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is the scratch file of a running editor; it cannot be %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No scratch file could be made in &quot;%1&quot;, so the map was not %2.
+
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>created</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file &quot;%1&quot; could not be opened.
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>opened as a map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file &quot;%1&quot; could not be opened.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file &quot;%1&quot; has an invalid terrain character at %2.
+The map was not loaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file &quot;%1&quot; has a row cut short after a terrain character at line %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (%1 such rows)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.
+That hex reads with elevation 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file &quot;%1&quot; ends early, at %2.
+Each missing hex repeats the last hex read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map could not be recovered.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>saved over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map could not be saved to &quot;%1&quot;; the file on disk was not changed.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo is not available for this map: its journal could not be made.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stroke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 cannot be undone: it grew larger than the undo history&apos;s limit of %2, so the history was cleared and the %1 went on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This %1 cannot be undone: it is larger than the undo history&apos;s limit of %2. Go on?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 was taken back: the map is as it was before it.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDialog</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CExportImageDlg</name>
+    <message>
+        <source>Export Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Whole map, %1 x %2 hexes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &amp;visible part, %1 x %2 hexes from %3, %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Hexes per pixel:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CGoToHexDlg</name>
+    <message>
+        <source>Go to Hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from 0 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a whole number for %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed on disk and was reloaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, radius %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 changed on disk since it was opened. Overwrite it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map is still being worked on. Stop the work and close the editor?
+
+A save that is stopped leaves the file on disk as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hex %1,%2 is not on the map: X goes from 0 to %3, Y from 0 to %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1[*] - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X Pos: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Pos: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Size: %1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMapFileWatcher</name>
+    <message>
+        <source>The map file &quot;%1&quot; has changed on disk. Reload it and lose your changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMapSizeDlg</name>
+    <message>
+        <source>Map Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width (X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height (Y)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a whole number from %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a whole number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMapToolBar</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>COverviewDock</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>COverviewWidget</name>
+    <message>
+        <source>The overview could not be read.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRecoverMapDlg</name>
+    <message>
+        <source>Recover Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A map was not saved when its editor ended.
+
+Map: %1
+Size: %2 x %3
+Last changed: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+It cannot be recovered: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Another map has been recovered already. Choose Later to recover this one at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSaveChangesDlg</name>
+    <message>
+        <source>Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map has been changed.
+Would you like to save the changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CShortcutsDlg</name>
+    <message>
+        <source>Move the cursor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page through the map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First and last column of the row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First and last hex of the map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint while held, as the pen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop the line or rectangle being dragged; stop long work</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter by command or key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CStatusBar</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export Image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go to Hex...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coordinates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom O&amp;ut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Terrain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Woods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heavy Woods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mountain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rough</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Road</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 11</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 13</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 14</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 15</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>T&amp;ools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Fill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P&amp;ick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Smaller Brush</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lar&amp;ger Brush</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint Terrain and Elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint Terrain Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint Elevation Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About corvane...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>Painting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting Image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filling...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creating Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normalizing Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PromptFileName</name>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corvane
+
+Corvan
+
+
+Corvane.Document
+Corvan Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new document
+New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open an existing document
+Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the active document
+Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the active document with a new name
+Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write a picture of the map, or of the part shown, as a PNG file
+Export Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents
+Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents
+Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the window on the whole screen, or as before
+Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List every command and key, with a filter
+Keyboard Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar
+Toggle ToolBar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or hide the whole map in small
+Toggle Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear
+Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Forest
+Light Forest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heavy Forest
+Heavy Forest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mountain
+Mountain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Water
+Water</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rough
+Rough/Rubble</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Building
+Building</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pavement
+Pavement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bridge
+Bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wall
+Wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fire
+Fire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoke
+Smoke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ice
+Ice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint hex by hex
+Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint a straight line between two hexes
+Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint every hex between two corners
+Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill the region of like hexes
+Fill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move the cursor to a hex by its column and row
+Go to Hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the map larger
+Zoom In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the map smaller
+Zoom Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the map at 100%
+Actual Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X Pos: 0000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Pos: 0000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terrain: Level 2 Water</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Size: 1000 x 1000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rectangle, radius 10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Zoom
+Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elevation
+Elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Terrain</name>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Woods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heavy Woods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mountain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rough</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pavement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspension Bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
