@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/geometry.h"
-#include "platform/text_surface.h"
 #include "model/hex_grid.h"
+#include "platform/geometry.h"
 #include "platform/types.h"
 #include "view/cell_row_cache.h"
+#include "view/font.h"
 #include "view/scroll_bar_state.h"
 #include "view/status_panes.h"
+#include "view/text_surface.h"
 #include "view/view_document.h"
 #include "view/view_keys.h"
 #include "view/view_window.h"

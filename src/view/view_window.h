@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/font.h"
 #include "platform/geometry.h"
-#include "platform/text_surface.h"
+#include "view/font.h"
 #include "view/scroll_bar_state.h"
+#include "view/text_surface.h"
 
 class IViewWindow {
 public:
