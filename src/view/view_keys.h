@@ -13,5 +13,5 @@ enum class ViewKey {
     end,
     insert,
     escape,
-    control,  // taken, so that it does not go on to the window, but does nothing
+    control,  // taken, so that its press goes no further, and does nothing
 };

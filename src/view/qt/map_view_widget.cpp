@@ -478,7 +478,7 @@ void CMapViewWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    // Every press is one message, auto-repeats included.
+    // Every press reaches the view, auto-repeats included.
     CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
     m_view.OnKeyDown(key);
 }
