@@ -112,24 +112,28 @@ public:
     CPainterWindow() : image(kWidth, kHeight, QImage::Format_RGB32) {}
 
     CRect GetClientRect() const override { return CRect(0, 0, kWidth, kHeight); }
-    int GetSystemMetrics(int) const override { return m_nBar; }
-    void ShowScrollBar(int, BOOL) override {}
-    void GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const override
+    int GetScrollBarThickness(Axis) const override { return m_nBar; }
+    void ShowScrollBars(bool) override {}
+    ScrollExtent GetScrollExtent(Axis axis) const override
     {
-        (nBar == SB_HORZ ? m_horz : m_vert).GetScrollInfo(info, nMask);
+        return (axis == Axis::horizontal ? m_horz : m_vert).GetExtent();
     }
-    int SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL) override
+    int SetScrollExtent(Axis axis, const ScrollExtent& extent) override
     {
-        return (nBar == SB_HORZ ? m_horz : m_vert).SetScrollInfo(info);
+        return (axis == Axis::horizontal ? m_horz : m_vert).SetExtent(extent);
+    }
+    int SetScrollPosition(Axis axis, int position) override
+    {
+        return (axis == Axis::horizontal ? m_horz : m_vert).SetPosition(position);
     }
     void ScrollWindow(int, int, const CRect*) override {}
-    void InvalidateRect(const CRect*, BOOL) override {}
+    void InvalidateRect(const CRect*) override {}
     CTextSurface& GetClientDC() override { return surface; }
     std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& face) override
     {
         return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(face));
     }
-    int GetKeyState(UINT) const override { return 0; }
+    bool IsControlHeld() const override { return false; }
 
     void SetBarThickness(int thickness) { m_nBar = thickness; }
     void Paint(CBigScrollView& view)
@@ -195,9 +199,10 @@ struct Rigs {
         for (CBigScrollView* view : {&widget.view(), &straightforward}) {
             view->SetZoomFont(tenths);
             view->SetMapSize(kMapWidth, kMapHeight);
-            view->OnHScroll(SB_PAGERIGHT, 0, nullptr);
-            view->OnVScroll(SB_PAGEDOWN, 0, nullptr);
-            view->OnVScroll(SB_LINEDOWN, 0, nullptr);  // an odd top line: caps from above
+            view->OnScroll(Axis::horizontal, ScrollAction::pageDown);
+            view->OnScroll(Axis::vertical, ScrollAction::pageDown);
+            // An odd top line: caps from above.
+            view->OnScroll(Axis::vertical, ScrollAction::lineDown);
         }
     }
 
@@ -271,14 +276,14 @@ void PressKey(Qt::Key key, bool post = false)
     QCoreApplication::sendEvent(&g_rigs->widget, &event);
 }
 
-// The cursor on the view's last column (bar SB_HORZ) or row, far from the map's end, so that
+// The cursor on the view's last column (Axis::horizontal) or row, far from the map's end, so that
 // each arrow that way scrolls one hex; drawn.
-void ToTheEdge(benchmark::State& state, int bar)
+void ToTheEdge(benchmark::State& state, Axis bar)
 {
     CBigScrollView& view = g_rigs->widget.view();
     view.CentreOn(kMapWidth / 4, kMapHeight / 4);
     const CRect units = view.GetVisibleUnits();
-    if (bar == SB_HORZ)
+    if (bar == Axis::horizontal)
         view.JumpCursor(units.right / 3, view.CursorY());
     else
         view.JumpCursor(view.CursorX(), units.bottom / 2);
@@ -287,14 +292,15 @@ void ToTheEdge(benchmark::State& state, int bar)
 }
 
 // An arrow key at the view's edge, a scroll of one hex, and its frame.
-void ScrollOurs(benchmark::State& state, int tenths, int bar)
+void ScrollOurs(benchmark::State& state, int tenths, Axis bar)
 {
     g_rigs->Zoom(tenths);
     CBigScrollView& view = g_rigs->widget.view();
     ToTheEdge(state, bar);
-    const Qt::Key key = bar == SB_HORZ ? Qt::Key_Right : Qt::Key_Down;
+    const Qt::Key key = bar == Axis::horizontal ? Qt::Key_Right : Qt::Key_Down;
     for (auto _ : state) {
-        if (bar == SB_HORZ ? view.CursorX() > view.MaxX() - 8 : view.CursorY() > view.MaxY() - 8) {
+        if (bar == Axis::horizontal ? view.CursorX() > view.MaxX() - 8
+                                    : view.CursorY() > view.MaxY() - 8) {
             state.PauseTiming();
             ToTheEdge(state, bar);
             state.ResumeTiming();
@@ -321,7 +327,7 @@ void ScrollBurst(benchmark::State& state, int tenths)
     const CPaintWatch& watch = g_rigs->watch;
     for (auto _ : state) {
         state.PauseTiming();
-        ToTheEdge(state, SB_HORZ);
+        ToTheEdge(state, Axis::horizontal);
         QCoreApplication::processEvents();
         const int lastX = view.CursorX() + kKeys;
         state.ResumeTiming();
@@ -421,10 +427,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("paint_20_dpr2/ours", PaintOurs, kZooms.at(20))
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
-        for (const int bar : {SB_VERT, SB_HORZ})
-            benchmark::RegisterBenchmark(
-                bar == SB_VERT ? "scroll_step_20_dpr2/vertical" : "scroll_step_20_dpr2/horizontal",
-                ScrollOurs, kZooms.at(20), bar)
+        for (const Axis bar : {Axis::vertical, Axis::horizontal})
+            benchmark::RegisterBenchmark(bar == Axis::vertical ? "scroll_step_20_dpr2/vertical"
+                                                               : "scroll_step_20_dpr2/horizontal",
+                                         ScrollOurs, kZooms.at(20), bar)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.5);
         benchmark::RegisterBenchmark("scroll_burst_20_dpr2/ours", ScrollBurst, kZooms.at(20))
@@ -448,9 +454,9 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.5);
         }
-        for (const int bar : {SB_VERT, SB_HORZ})
+        for (const Axis bar : {Axis::vertical, Axis::horizontal})
             benchmark::RegisterBenchmark(
-                bar == SB_VERT ? "scroll_step_20/vertical" : "scroll_step_20/horizontal",
+                bar == Axis::vertical ? "scroll_step_20/vertical" : "scroll_step_20/horizontal",
                 ScrollOurs, kZooms.at(20), bar)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.5);

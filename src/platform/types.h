@@ -5,8 +5,8 @@
 
 using BYTE = std::uint8_t;
 using UINT = unsigned int;
-// The view's handlers and the map store keep their documented BOOL results and flags; code
-// that is ours alone uses bool.
+// The map store keeps its documented BOOL results and flags; code that is ours alone, the view
+// among it, uses bool.
 using BOOL = int;
 // C headers (glib, X11's helpers and others) define TRUE and FALSE as macros: ours are macros
 // with the same values, so that such a header, included before or after this one, neither

@@ -355,10 +355,10 @@ void CMainFrame::FollowDocument()
     connect(&m_doc, &CCorvaneDoc::mapChanged, this, [this] {
         CBigScrollView& view = m_pViewWidget->view();
         view.SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
-        view.InvalidateRect(nullptr, TRUE);
+        view.InvalidateRect(nullptr);
     });
     connect(&m_doc, &CCorvaneDoc::contentChanged, this,
-            [this] { m_pViewWidget->view().InvalidateRect(nullptr, TRUE); });
+            [this] { m_pViewWidget->view().InvalidateRect(nullptr); });
     // The pen comes up before a job takes the map: a stroke's step ends while it still can.
     // What waits for a repaint is drawn now, from the map: the screen the job holds shows it.
     connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] {

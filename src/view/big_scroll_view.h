@@ -10,19 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/geometry.h"
-#include "platform/scroll_bar_state.h"
-#include "platform/text_surface.h"
 #include "model/hex_grid.h"
+#include "platform/geometry.h"
 #include "platform/types.h"
 #include "view/cell_row_cache.h"
+#include "view/font.h"
+#include "view/scroll_bar_state.h"
 #include "view/status_panes.h"
+#include "view/text_surface.h"
 #include "view/view_document.h"
+#include "view/view_keys.h"
 #include "view/view_window.h"
-
-// Stands for the scroll-bar control a scroll message comes from; the view never looks at it.
-class CScrollBar;
 
 class CBigScrollView {
 public:
@@ -51,13 +49,13 @@ public:
     CRect GetVisibleHexes() const;
     void GetHexOrigin(int x, int y, int& px, int& py) const;
     static int CountDigits(int n);
-    void SetShowCoords(BYTE bShow);
-    BYTE GetShowCoords() const { return m_bShowCoords; }
+    void SetShowCoords(bool bShow);
+    bool GetShowCoords() const { return m_bShowCoords; }
     // Marks the rectangle (the whole view when null) for repainting.
-    void InvalidateRect(const CRect* pRect = nullptr, BOOL bErase = TRUE);
+    void InvalidateRect(const CRect* pRect = nullptr);
     int OnCreate();
-    void OnSize(UINT nType, int cx, int cy);
-    BOOL OnEraseBkgnd(CTextSurface* pDC);
+    void OnSize(unsigned nType, int cx, int cy);
+    bool OnEraseBkgnd(CTextSurface* pDC);
 
     // Drawing (big_scroll_view_draw.cpp). OnDraw draws on the surface it is given and skips
     // the hexes that cannot reach its clip box; DrawHex draws straight onto the window, at once.
@@ -65,10 +63,10 @@ public:
     void DrawHex(int x, int y);
 
     // Scrolling and keys (big_scroll_view_scroll.cpp).
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A scroll bar's action; toPosition takes the thumb's position, the others none.
+    void OnScroll(Axis axis, ScrollAction action, int nThumbPos = 0);
+    void OnKeyDown(ViewKey key);
+    void OnKeyUp(ViewKey key);
 
     // Cursor, painting and status panes (big_scroll_view_cursor.cpp).
     void UpdateCursor();
@@ -83,11 +81,11 @@ public:
     // The hex under a client point; false over the rulers, without a map or without cells.
     // The hex may lie off the map.
     bool HexAt(CPoint point, int& x, int& y) const;
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(unsigned nFlags, CPoint point);
+    void OnLButtonDown(unsigned nFlags, CPoint point);
+    void OnLButtonUp(unsigned nFlags, CPoint point);
     // The cursor goes to the hex under the pointer and that hex becomes the brush.
-    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonDown(unsigned nFlags, CPoint point);
 
     // The pen and its tools (big_scroll_view_tools.cpp). Pen down at the cursor starts what
     // the document's tool does: a pencil stroke, a line or rectangle dragged from the cursor,
@@ -118,7 +116,7 @@ public:
     int MaxX() const { return m_nMaxX; }
     int MaxY() const { return m_nMaxY; }
     // Whether the pen, the left button or Insert, is down.
-    bool IsPenDown() const { return m_bPenDown != FALSE; }
+    bool IsPenDown() const { return m_bPenDown; }
     // The metrics and ruler sizes are set by RecalcLayout; the ruler sizes only while the
     // rulers are shown. A hex is three character cells across, HexPitch, and two lines high.
     int HexPitch() const { return m_nHexPitch; }
@@ -129,8 +127,8 @@ public:
     const CFont* Font() const { return m_pFont.get(); }
 
 private:
-    BYTE m_bShowCoords = FALSE;
-    BYTE m_bPenDown = FALSE;
+    bool m_bShowCoords = false;
+    bool m_bPenDown = false;
     int m_nCursorX = 0;
     int m_nCursorY = 0;
     int m_nRulerWidth = 0;
@@ -140,7 +138,7 @@ private:
     std::unique_ptr<CFont> m_pFont;
     int m_nMaxX = 0;
     int m_nMaxY = 0;
-    BYTE m_bInLayout = FALSE;
+    bool m_bInLayout = false;
 
     // Both maxima at least 0; SetMapSize(0, 0) and the start are the no-map state.
     bool HasMapSize() const { return m_nMaxX >= 0 && m_nMaxY >= 0; }
@@ -150,7 +148,7 @@ private:
     bool ReadCell(int x, int y, BYTE& cell);
     bool HexAt(const CRect& units, CPoint point, int& x, int& y) const;
     // Sets both bars' positions, as far as they go; true if either moved. Nothing is marked.
-    bool SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw);
+    bool SetScrollPositions(int horzPos, int vertPos);
     // Scrolls both bars to the positions given, as far as they go, and repaints what moved.
     void ScrollToUnits(int horzPos, int vertPos);
     // The cursor goes to (x, y), the stroke following, once any scrolling is done: the old
@@ -184,8 +182,6 @@ private:
     void DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,
                          const CRect& units);
     void SetPaneText(int nPane, const std::string& text);
-    // The work of OnHScroll and OnVScroll, which differ only in their bar and code table.
-    void Scroll(int nBar, UINT nSBCode);
     // Where the picture shows only what the map decides, whatever the visible units: left of
     // the edge column and above the line where the last row's even columns end; the hexes
     // cover all of it. Beyond lie the edge column, its caps and the black past the last row,

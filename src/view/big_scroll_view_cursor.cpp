@@ -100,10 +100,10 @@ void CBigScrollView::MoveCursor(int dx, int dy)
         // One hex step along every axis that moves, however far the target lies.
         if (dy != 0)
             for (int i = 0; i < 2; ++i)
-                OnVScroll(dy > 0 ? SB_LINEDOWN : SB_LINEUP, 0, nullptr);
+                OnScroll(Axis::vertical, dy > 0 ? ScrollAction::lineDown : ScrollAction::lineUp);
         if (dx != 0)
             for (int i = 0; i < 3; ++i)
-                OnHScroll(dx > 0 ? SB_LINERIGHT : SB_LINELEFT, 0, nullptr);
+                OnScroll(Axis::horizontal, dx > 0 ? ScrollAction::lineDown : ScrollAction::lineUp);
     }
 
     // The negative test first: with no map a forward move leaves -1.
@@ -115,7 +115,7 @@ void CBigScrollView::SetCursor(int x, int y)
 {
     // The old outline, where any scrolling has now put it.
     for (const CRect& side : GetCursorSides(GetVisibleUnits(), m_nCursorX, m_nCursorY))
-        InvalidateRect(&side, TRUE);
+        InvalidateRect(&side);
     m_nCursorX = x;
     m_nCursorY = y;
     FollowCursor();
@@ -158,7 +158,7 @@ bool CBigScrollView::HexAt(const CRect& units, CPoint point, int& x, int& y) con
     return true;
 }
 
-void CBigScrollView::OnMouseMove(UINT /*nFlags*/, CPoint point)
+void CBigScrollView::OnMouseMove(unsigned /*nFlags*/, CPoint point)
 {
     int col = 0;
     int row = 0;
@@ -189,37 +189,32 @@ void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
     x = std::clamp(x, 0, m_nMaxX);
     y = std::clamp(y, 0, m_nMaxY);
 
-    SCROLLINFO horz;
-    SCROLLINFO vert;
-    m_window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);
-    m_window.GetScrollInfo(SB_VERT, vert, SIF_ALL);
+    const ScrollExtent horz = m_window.GetScrollExtent(Axis::horizontal);
+    const ScrollExtent vert = m_window.GetScrollExtent(Axis::vertical);
     const CRect units = GetVisibleUnits();
     // The hex's middle: it spans cells 3x to 3x + 4 with its outline, and two lines from 2y,
     // one lower in even columns.
     const int middleX = 3 * x + 2;
     const int middleY = 2 * y + (IsEven(x) ? 1 : 0) + 1;
-    int horzPos = horz.nPos;
-    int vertPos = vert.nPos;
+    int horzPos = horz.position;
+    int vertPos = vert.position;
     if (bAlwaysCentre || !IsColumnVisible(units, x))
-        horzPos = middleX - static_cast<int>(horz.nPage) / 2;
+        horzPos = middleX - horz.page / 2;
     if (bAlwaysCentre || !IsRowVisible(units, y))
-        vertPos = middleY - static_cast<int>(vert.nPage) / 2;
+        vertPos = middleY - vert.page / 2;
 
     ScrollToUnits(horzPos, vertPos);
     SetCursor(x, y);
 }
 
-bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw)
+bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos)
 {
     bool moved = false;
-    for (const auto& [bar, pos] : {std::pair{SB_HORZ, horzPos}, std::pair{SB_VERT, vertPos}}) {
-        SCROLLINFO info;
-        m_window.GetScrollInfo(bar, info, SIF_POS);
-        SCROLLINFO set;
-        set.fMask = SIF_POS;
-        set.nPos = std::max(pos, 0);
+    for (const auto& [axis, pos] :
+         {std::pair{Axis::horizontal, horzPos}, std::pair{Axis::vertical, vertPos}}) {
+        const int old = m_window.GetScrollExtent(axis).position;
         // The bar clamps the position to its range.
-        moved |= m_window.SetScrollInfo(bar, set, bRedraw) != info.nPos;
+        moved |= m_window.SetScrollPosition(axis, std::max(pos, 0)) != old;
     }
     return moved;
 }
@@ -227,16 +222,16 @@ bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos, BOOL bRedraw)
 void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
 {
     // A jump: every pixel is new, the rulers' numbers with them.
-    if (SetScrollPositions(horzPos, vertPos, TRUE))
-        InvalidateRect(nullptr, TRUE);
+    if (SetScrollPositions(horzPos, vertPos))
+        InvalidateRect(nullptr);
 }
 
-void CBigScrollView::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
+void CBigScrollView::OnLButtonDown(unsigned /*nFlags*/, CPoint /*point*/)
 {
     PenDown();
 }
 
-void CBigScrollView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/)
+void CBigScrollView::OnLButtonUp(unsigned /*nFlags*/, CPoint /*point*/)
 {
     PenUp();
 }

@@ -13,11 +13,11 @@ constexpr int kStartPointSize = 120;
 
 // How many whole units fit into a length; a window smaller than its bars and rulers, or a font
 // too small to measure, gives a page of 0.
-UINT PageOf(int length, int unit)
+int PageOf(int length, int unit)
 {
     if (unit <= 0 || length <= 0)
         return 0;
-    return static_cast<UINT>(length / unit);
+    return length / unit;
 }
 
 }  // namespace
@@ -76,11 +76,11 @@ void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
     const auto keepsHex = [&] {
         for (const int horz : {nearX, nearX - 1, nearX + 1}) {
             for (const int vert : {nearY, nearY - 1, nearY + 1}) {
-                SetScrollPositions(horz, vert, FALSE);
+                SetScrollPositions(horz, vert);
                 int x = 0;
                 int y = 0;
                 if (HexAt(GetVisibleUnits(), point, x, y) && x == hexX && y == hexY) {
-                    SetScrollPositions(horz, vert, TRUE);
+                    SetScrollPositions(horz, vert);
                     return true;
                 }
             }
@@ -89,8 +89,8 @@ void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
     };
     // Off the map's middle its edge may stop the view short of the hex.
     if (!overHex || !keepsHex())
-        SetScrollPositions(nearX, nearY, TRUE);
-    InvalidateRect(nullptr, TRUE);
+        SetScrollPositions(nearX, nearY);
+    InvalidateRect(nullptr);
 }
 
 void CBigScrollView::ZoomKeepingCursor(int nPointSize)
@@ -98,15 +98,15 @@ void CBigScrollView::ZoomKeepingCursor(int nPointSize)
     SetZoomFont(nPointSize);
     if (HasMapSize() && !IsHexVisible(m_nCursorX, m_nCursorY))
         CentreOn(m_nCursorX, m_nCursorY);
-    InvalidateRect(nullptr, TRUE);
+    InvalidateRect(nullptr);
 }
 
 void CBigScrollView::RecalcLayout()
 {
     CRect rect = m_window.GetClientRect();
     // The bars' thickness comes off whether or not they are shown.
-    rect.right -= m_window.GetSystemMetrics(SM_CXVSCROLL);
-    rect.bottom -= m_window.GetSystemMetrics(SM_CYHSCROLL);
+    rect.right -= m_window.GetScrollBarThickness(Axis::vertical);
+    rect.bottom -= m_window.GetScrollBarThickness(Axis::horizontal);
 
     const CSize extent = m_pFont ? m_pFont->GetTextExtent("/  ") : CSize{};
     m_nHexPitch = extent.cx;
@@ -119,22 +119,19 @@ void CBigScrollView::RecalcLayout()
         rect.bottom -= m_nRulerHeight;
     }
 
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMin = 0;
-    info.nMax = 3 * m_nMaxX + 1;
-    info.nPage = PageOf(rect.Width(), m_nHexPitch / 3);
-    m_window.SetScrollInfo(SB_HORZ, info, TRUE);
-
-    info.nMax = 2 * m_nMaxY + 1;
-    info.nPage = PageOf(rect.Height(), m_nLineHeight);
-    m_window.SetScrollInfo(SB_VERT, info, TRUE);
+    // The positions stay as far as the new extents allow.
+    m_window.SetScrollExtent(Axis::horizontal,
+                             {3 * m_nMaxX + 2, PageOf(rect.Width(), m_nHexPitch / 3),
+                              m_window.GetScrollExtent(Axis::horizontal).position});
+    m_window.SetScrollExtent(Axis::vertical,
+                             {2 * m_nMaxY + 2, PageOf(rect.Height(), m_nLineHeight),
+                              m_window.GetScrollExtent(Axis::vertical).position});
 
     // Once more with the client area that the first pass's scroll-bar changes leave.
     if (!m_bInLayout) {
-        m_bInLayout = TRUE;
+        m_bInLayout = true;
         RecalcLayout();
-        m_bInLayout = FALSE;
+        m_bInLayout = false;
     }
 }
 
@@ -149,13 +146,11 @@ CRect CBigScrollView::GetVisibleHexes() const
 
 CRect CBigScrollView::GetVisibleUnits(CRect* pRect) const
 {
-    SCROLLINFO horz;
-    SCROLLINFO vert;
-    m_window.GetScrollInfo(SB_HORZ, horz, SIF_ALL);
-    m_window.GetScrollInfo(SB_VERT, vert, SIF_ALL);
-    const CRect units(horz.nPos, vert.nPos,
-                      std::min(horz.nPos + static_cast<int>(horz.nPage), horz.nMax),
-                      std::min(vert.nPos + static_cast<int>(vert.nPage), vert.nMax));
+    const ScrollExtent horz = m_window.GetScrollExtent(Axis::horizontal);
+    const ScrollExtent vert = m_window.GetScrollExtent(Axis::vertical);
+    const CRect units(horz.position, vert.position,
+                      std::min(horz.position + horz.page, horz.range - 1),
+                      std::min(vert.position + vert.page, vert.range - 1));
     if (pRect != nullptr)
         *pRect = units;
     return units;
@@ -196,34 +191,34 @@ int CBigScrollView::CountDigits(int n)
     return digits;
 }
 
-void CBigScrollView::SetShowCoords(BYTE bShow)
+void CBigScrollView::SetShowCoords(bool bShow)
 {
     m_bShowCoords = bShow;
     RecalcLayout();
-    InvalidateRect(nullptr, TRUE);
+    InvalidateRect(nullptr);
 }
 
-void CBigScrollView::InvalidateRect(const CRect* pRect, BOOL bErase)
+void CBigScrollView::InvalidateRect(const CRect* pRect)
 {
-    m_window.InvalidateRect(pRect, bErase);
+    m_window.InvalidateRect(pRect);
 }
 
 int CBigScrollView::OnCreate()
 {
-    m_window.ShowScrollBar(SB_BOTH, TRUE);
+    m_window.ShowScrollBars(true);
     SetZoomFont(kStartPointSize);
     SetMapSize(0, 0);
     return 0;
 }
 
-void CBigScrollView::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/)
+void CBigScrollView::OnSize(unsigned /*nType*/, int /*cx*/, int /*cy*/)
 {
     // The layout reads the client rectangle itself.
     RecalcLayout();
 }
 
-BOOL CBigScrollView::OnEraseBkgnd(CTextSurface* /*pDC*/)
+bool CBigScrollView::OnEraseBkgnd(CTextSurface* /*pDC*/)
 {
     // OnDraw fills the whole client area itself.
-    return TRUE;
+    return true;
 }

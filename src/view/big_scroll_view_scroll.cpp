@@ -1,105 +1,86 @@
-// The scroll bars' codes turned into positions and pixel moves, and the keys.
+// The scroll bars' actions turned into positions and pixel moves, and the keys.
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
-#include "platform/key_codes.h"
 #include "view/big_scroll_view.h"
 
 namespace {
 
-// Which way along its bar a code goes: -1 up or left, 1 down or right, 0 for neither. A thumb
-// goes the way the position moved.
-int ScrollDirection(UINT nSBCode, int posMoved)
+// Which way along its bar an action goes: -1 up or left, 1 down or right, 0 for neither. A
+// thumb goes the way the position moved.
+int ScrollDirection(ScrollAction action, int posMoved)
 {
-    switch (nSBCode) {
-    case SB_LINEUP:
-    case SB_PAGEUP:
-    case SB_TOP: return -1;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-    case SB_BOTTOM: return 1;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: return (posMoved > 0) - (posMoved < 0);
+    switch (action) {
+    case ScrollAction::lineUp:
+    case ScrollAction::pageUp:
+    case ScrollAction::toTop: return -1;
+    case ScrollAction::lineDown:
+    case ScrollAction::pageDown:
+    case ScrollAction::toBottom: return 1;
+    case ScrollAction::toPosition: return (posMoved > 0) - (posMoved < 0);
     default: return 0;
     }
 }
 
 }  // namespace
 
-void CBigScrollView::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/)
+void CBigScrollView::OnScroll(Axis axis, ScrollAction action, int nThumbPos)
 {
-    Scroll(SB_HORZ, nSBCode);
-}
-
-void CBigScrollView::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/)
-{
-    Scroll(SB_VERT, nSBCode);
-}
-
-void CBigScrollView::Scroll(int nBar, UINT nSBCode)
-{
-    const bool horz = (nBar == SB_HORZ);
+    const bool horz = (axis == Axis::horizontal);
     const CRect before = GetVisibleUnits();
-    SCROLLINFO info;
-    m_window.GetScrollInfo(nBar, info, SIF_ALL);
-    const int old = info.nPos;
-    const int page = static_cast<int>(info.nPage);
-    const int lineBound = info.nMax - page + 1;
+    const ScrollExtent extent = m_window.GetScrollExtent(axis);
+    const int old = extent.position;
+    const int page = extent.page;
+    const int lineBound = extent.range - page;
 
-    // The message's own position is 16 bits; the bar's track position is not.
     int pos = old;
-    switch (nSBCode) {
-    case SB_LINEUP:
-        pos = std::max(old - 1, info.nMin);
+    switch (action) {
+    case ScrollAction::lineUp:
+        pos = std::max(old - 1, 0);
         break;
-    case SB_LINEDOWN:
+    case ScrollAction::lineDown:
         pos = std::min(old + 1, lineBound);
         break;
-    case SB_PAGEUP:
-        pos = std::max(old - page, info.nMin);
+    case ScrollAction::pageUp:
+        pos = std::max(old - page, 0);
         break;
-    case SB_PAGEDOWN:
+    case ScrollAction::pageDown:
         // A horizontal page goes as far as a line; a vertical one stops one line short.
         pos = horz ? std::min(old + page, lineBound)
-                   : std::max(std::min(old + page, lineBound - 1), info.nMin);
+                   : std::max(std::min(old + page, lineBound - 1), 0);
         break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        pos = info.nTrackPos;
+    case ScrollAction::toPosition:
+        pos = nThumbPos;
         break;
-    case SB_TOP:
-        pos = info.nMin;
+    case ScrollAction::toTop:
+        pos = 0;
         break;
-    case SB_BOTTOM:
+    case ScrollAction::toBottom:
         pos = lineBound;
         break;
     default:
         break;
     }
 
-    SCROLLINFO set;
-    set.fMask = SIF_POS;
-    set.nPos = pos;
     // The bar may clamp further (an empty range, a page of 0): the picture follows the bar.
-    pos = m_window.SetScrollInfo(nBar, set, TRUE);
+    pos = m_window.SetScrollPosition(axis, pos);
 
     const int oldCursorX = m_nCursorX;
     const int oldCursorY = m_nCursorY;
-    switch (nSBCode) {
-    case SB_PAGEUP:
+    switch (action) {
+    case ScrollAction::pageUp:
         // The last column or row of the new page.
         (horz ? m_nCursorX : m_nCursorY) = (pos + page) / (horz ? 3 : 2);
         break;
-    case SB_PAGEDOWN:
+    case ScrollAction::pageDown:
         // The first column or row of the new page.
         (horz ? m_nCursorX : m_nCursorY) = pos / (horz ? 3 : 2);
         break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-    case SB_TOP:
-    case SB_BOTTOM:
+    case ScrollAction::toPosition:
+    case ScrollAction::toTop:
+    case ScrollAction::toBottom:
         // Jumps of the thumb: the cursor row follows the first visible row.
         if (!horz)
             m_nCursorY = pos / 2;
@@ -127,22 +108,22 @@ void CBigScrollView::Scroll(int nBar, UINT nSBCode)
         // the row numbers; a vertical one changes the row numbers.
         const CRect leftBand(0, 0, m_nRulerWidth, client.bottom);
         const CRect topBand(0, 0, client.right, m_nRulerHeight);
-        m_window.InvalidateRect(&leftBand, TRUE);
-        m_window.InvalidateRect(&topBand, TRUE);
+        m_window.InvalidateRect(&leftBand);
+        m_window.InvalidateRect(&topBand);
     }
 
     if (m_nCursorX != oldCursorX || m_nCursorY != oldCursorY) {
         // The old outline where the pixels have taken it, and the new cursor, which the
         // repaint draws. A drag's end moves. A stroke follows the jump along the hex line
-        // only where the cursor went the code's way; at the map's edge a page can take it
+        // only where the cursor went the action's way; at the map's edge a page can take it
         // back, and then only the hex it lands on is painted.
         const CRect visible = GetVisibleUnits();
         for (const CRect& side : GetCursorSides(visible, oldCursorX, oldCursorY))
-            InvalidateRect(&side, TRUE);
+            InvalidateRect(&side);
         const CRect reach = GetCursorReach(visible);
-        InvalidateRect(&reach, TRUE);
+        InvalidateRect(&reach);
         const int moved = horz ? m_nCursorX - oldCursorX : m_nCursorY - oldCursorY;
-        FollowCursor(moved * ScrollDirection(nSBCode, pos - old) > 0);
+        FollowCursor(moved * ScrollDirection(action, pos - old) > 0);
     }
 }
 
@@ -178,55 +159,55 @@ void CBigScrollView::InvalidateUnsettled(const CRect& before, int dx, int dy,
                               CRect(kept.left, bottom, std::min(right, kept.right), kept.bottom)}) {
         const CRect unsettled = band.Intersect(kept);
         if (!unsettled.IsRectEmpty())
-            InvalidateRect(&unsettled, TRUE);
+            InvalidateRect(&unsettled);
     }
 }
 
-void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+void CBigScrollView::OnKeyDown(ViewKey key)
 {
-    const auto ctrlHeld = [this] { return m_window.GetKeyState(VK_CONTROL) < 0; };
-    switch (nChar) {
-    case VK_LEFT:
+    const auto ctrlHeld = [this] { return m_window.IsControlHeld(); };
+    switch (key) {
+    case ViewKey::left:
         if (ctrlHeld())
-            OnHScroll(SB_PAGELEFT, 0, nullptr);
+            OnScroll(Axis::horizontal, ScrollAction::pageUp);
         else
             MoveCursor(-1, 0);
         break;
-    case VK_UP:
+    case ViewKey::up:
         if (ctrlHeld())
-            OnVScroll(SB_PAGEUP, 0, nullptr);
+            OnScroll(Axis::vertical, ScrollAction::pageUp);
         else
             MoveCursor(0, -1);
         break;
-    case VK_RIGHT:
+    case ViewKey::right:
         if (ctrlHeld())
-            OnHScroll(SB_PAGERIGHT, 0, nullptr);
+            OnScroll(Axis::horizontal, ScrollAction::pageDown);
         else
             MoveCursor(1, 0);
         break;
-    case VK_DOWN:
+    case ViewKey::down:
         if (ctrlHeld())
-            OnVScroll(SB_PAGEDOWN, 0, nullptr);
+            OnScroll(Axis::vertical, ScrollAction::pageDown);
         else
             MoveCursor(0, 1);
         break;
-    case VK_NEXT:
-        OnVScroll(SB_PAGEDOWN, 0, nullptr);
+    case ViewKey::pageDown:
+        OnScroll(Axis::vertical, ScrollAction::pageDown);
         break;
-    case VK_PRIOR:
-        OnVScroll(SB_PAGEUP, 0, nullptr);
+    case ViewKey::pageUp:
+        OnScroll(Axis::vertical, ScrollAction::pageUp);
         break;
     // Home and End go to the row's ends, with Ctrl to the map's corners.
-    case VK_HOME:
+    case ViewKey::home:
         JumpCursor(0, ctrlHeld() ? 0 : m_nCursorY);
         break;
-    case VK_END:
+    case ViewKey::end:
         JumpCursor(m_nMaxX, ctrlHeld() ? m_nMaxY : m_nCursorY);
         break;
-    case VK_INSERT:
+    case ViewKey::insert:
         PenDown();
         break;
-    case VK_ESCAPE:
+    case ViewKey::escape:
         CancelDrag();
         break;
     default:
@@ -234,8 +215,8 @@ void CBigScrollView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
     }
 }
 
-void CBigScrollView::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+void CBigScrollView::OnKeyUp(ViewKey key)
 {
-    if (nChar == VK_INSERT)
+    if (key == ViewKey::insert)
         PenUp();
 }

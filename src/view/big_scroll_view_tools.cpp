@@ -75,7 +75,7 @@ void CBigScrollView::PenDown()
         UpdateCursor();
         return;
     }
-    m_bPenDown = TRUE;
+    m_bPenDown = true;
     if (m_pDocument != nullptr && HasMapSize()) {
         const EditTool tool = m_pDocument->GetTool();
         switch (tool) {
@@ -110,7 +110,7 @@ void CBigScrollView::LiftPen()
     // starts: the pen and its stroke go up before the step ends.
     if (!m_bPenDown)
         return;
-    m_bPenDown = FALSE;
+    m_bPenDown = false;
     if (m_stroke.active && m_pDocument != nullptr) {
         if (m_stroke.tool == EditTool::pencil) {
             m_stroke.active = false;
@@ -154,7 +154,7 @@ void CBigScrollView::PickAtCursor()
         m_pDocument->PickBrush(cell);
 }
 
-void CBigScrollView::OnRButtonDown(UINT nFlags, CPoint point)
+void CBigScrollView::OnRButtonDown(unsigned nFlags, CPoint point)
 {
     OnMouseMove(nFlags, point);
     PickAtCursor();
@@ -297,5 +297,5 @@ void CBigScrollView::InvalidateHexes(const CRect& box)
     const CRect pixels(left, top - L, right + m_nHexPitch + m_nHexPitch / 3, bottom + 4 * L);
     const CRect marked = pixels.Intersect(m_window.GetClientRect());
     if (!marked.IsRectEmpty())
-        InvalidateRect(&marked, TRUE);
+        InvalidateRect(&marked);
 }

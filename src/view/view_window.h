@@ -1,20 +1,15 @@
 #pragma once
 // The window services the map view runs on: its client area, its two scroll bars, moving and
 // marking pixels for a later repaint, a drawing surface that works at once (also outside a
-// paint), fonts, the key state and the scroll-bar thickness.
+// paint), fonts, whether Control is held and the scroll bars' thickness.
 
 #include <memory>
 #include <string>
 
-#include "platform/font.h"
 #include "platform/geometry.h"
-#include "platform/scroll_bar_state.h"
-#include "platform/text_surface.h"
-#include "platform/types.h"
-
-// Indices for GetSystemMetrics.
-inline constexpr int SM_CXVSCROLL = 2;  // width of a vertical scroll bar
-inline constexpr int SM_CYHSCROLL = 3;  // height of a horizontal scroll bar
+#include "view/font.h"
+#include "view/scroll_bar_state.h"
+#include "view/text_surface.h"
 
 class IViewWindow {
 public:
@@ -22,26 +17,29 @@ public:
 
     // The client area in pixels, origin 0, 0; without the scroll bars that are shown.
     virtual CRect GetClientRect() const = 0;
-    virtual int GetSystemMetrics(int nIndex) const = 0;
+    // How much of the client area the bar takes across: the height of the horizontal one, the
+    // width of the vertical one.
+    virtual int GetScrollBarThickness(Axis axis) const = 0;
 
-    // nBar is SB_HORZ or SB_VERT; SB_BOTH also for showing.
-    virtual void ShowScrollBar(int nBar, BOOL bShow) = 0;
-    virtual void GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const = 0;
-    // Returns the bar's position after clamping.
-    virtual int SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw) = 0;
+    virtual void ShowScrollBars(bool bShow) = 0;
+    // The bar's extent, its page no larger than its range.
+    virtual ScrollExtent GetScrollExtent(Axis axis) const = 0;
+    // Both return the bar's position after clamping (CScrollBarState's rules).
+    virtual int SetScrollExtent(Axis axis, const ScrollExtent& extent) = 0;
+    virtual int SetScrollPosition(Axis axis, int position) = 0;
 
     // Moves the pixels inside the clip rectangle (the whole client area when null) and marks
     // what the moved pixels no longer cover for repainting.
     virtual void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) = 0;
     // Marks a rectangle (the whole client area when null) for repainting; the repaint, with the
     // view's OnDraw, comes later.
-    virtual void InvalidateRect(const CRect* pRect, BOOL bErase) = 0;
+    virtual void InvalidateRect(const CRect* pRect) = 0;
 
     // Draws straight onto the window's client area, at once.
     virtual CTextSurface& GetClientDC() = 0;
 
     // A font of the face in tenths of a point at the screen's resolution.
     virtual std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) = 0;
-    // Negative while the key is held, as of the message being handled.
-    virtual int GetKeyState(UINT nVirtKey) const = 0;
+    // As of the input being handled.
+    virtual bool IsControlHeld() const = 0;
 };

@@ -24,7 +24,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         m_pView = new CMapViewWidget(this);
         m_pStatus = new CStatusBar(this);
-        const UINT ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
+        const unsigned ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
                             ID_INDICATOR_MAPSIZE};
         m_pStatus->SetIndicators(ids, 4);
         const int widths[] = {100, 100, 200, 200};
@@ -39,10 +39,10 @@ public:
         // As the main window follows the document.
         QObject::connect(&doc, &CCorvaneDoc::mapChanged, this, [this] {
             m_pView->view().SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
-            m_pView->view().InvalidateRect(nullptr, TRUE);
+            m_pView->view().InvalidateRect(nullptr);
         });
         QObject::connect(&doc, &CCorvaneDoc::contentChanged, this,
-                         [this] { m_pView->view().InvalidateRect(nullptr, TRUE); });
+                         [this] { m_pView->view().InvalidateRect(nullptr); });
         m_progress = std::make_unique<CStatusProgress>(m_pStatus);
         m_progress->KeepPaneAfterEnd();
         QObject::connect(&doc, &CCorvaneDoc::progressBegun, this,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_surface.h"
+#include "view/text_surface.h"
 
 // Fake metrics: every character is cellWidth pixels wide and lineHeight pixels high.
 class CGridFont : public CFont {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
 #include "view_rig.h"
 
 namespace {
@@ -44,7 +43,7 @@ TEST(ViewHitTest, PointToHex)
     };
     for (const auto& row : rows) {
         CursorRig rig;
-        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.view.SetShowCoords(row.rulers);
         rig.PlaceCursor(9, 4);
         rig.ScrollTo(row.horzPos, row.vertPos);
         rig.view.OnMouseMove(0, row.point);
@@ -56,7 +55,7 @@ TEST(ViewHitTest, PointToHex)
 TEST(ViewHitTest, PointerOverTheRulersIsIgnored)
 {
     CursorRig rig;
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.PlaceCursor(9, 4);
     // The left ruler, 14 pixels wide, runs the whole height, below the last visible unit too.
     for (const CPoint point :
@@ -74,7 +73,7 @@ TEST(ViewHitTest, PointerOverTheRulersOfAScrolledViewNeitherScrollsNorMovesTheCu
         SCOPED_TRACE(testing::Message() << "pointer at " << point.x << ", " << point.y);
         ViewRig rig;
         rig.Map(100, 100);
-        rig.view.SetShowCoords(TRUE);
+        rig.view.SetShowCoords(true);
         rig.ScrollTo(60, 70);
         rig.view.JumpCursor(25, 38);
         int x = 0;
@@ -83,8 +82,8 @@ TEST(ViewHitTest, PointerOverTheRulersOfAScrolledViewNeitherScrollsNorMovesTheCu
         // The pointer resting there sends move after move.
         for (int i = 0; i < 5; ++i)
             rig.view.OnMouseMove(0, point);
-        EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 60);
-        EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 70);
+        EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPos(), 60);
+        EXPECT_EQ(rig.window.bar(Axis::vertical).GetPos(), 70);
         EXPECT_EQ(rig.view.CursorX(), 25);
         EXPECT_EQ(rig.view.CursorY(), 38);
     }
@@ -97,7 +96,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
     rig.doc.brush = ComposeCell(TERRAIN_WATER, 2);
     rig.ClearLogs();
 
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
     EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_EQ(rig.Cell(3, 4), 0x24);
     EXPECT_TRUE(rig.doc.store.IsDirty());
@@ -114,9 +113,9 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
     EXPECT_TRUE(rig.window.invalidated.empty());
 
     // Pen up: the next move paints nothing.
-    rig.view.OnKeyUp(VK_INSERT, 1, 0);
+    rig.view.OnKeyUp(ViewKey::insert);
     EXPECT_FALSE(rig.view.IsPenDown());
-    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::right);
     EXPECT_EQ(rig.Cell(4, 4), 0);
 }
 
@@ -167,29 +166,30 @@ TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsTheHexesBetween)
 TEST(ViewCursor, EitherSourceGoingUpLiftsThePen)
 {
     CursorRig rig;
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
     rig.view.OnLButtonDown(0, CPoint{});
     rig.view.OnLButtonUp(0, CPoint{});
     EXPECT_FALSE(rig.view.IsPenDown());
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);  // an auto-repeat sets it again
+    rig.view.OnKeyDown(ViewKey::insert);  // an auto-repeat sets it again
     EXPECT_TRUE(rig.view.IsPenDown());
 }
 
 TEST(ViewCursor, ArrowsStopAtTheMapsEdges)
 {
+    using enum ViewKey;
     const struct {
         int fromX, fromY;
-        UINT key;
+        ViewKey key;
         int toX, toY;
     } rows[] = {
-        {0, 0, VK_LEFT, 0, 0},   {0, 0, VK_UP, 0, 0},     {19, 9, VK_RIGHT, 19, 9},
-        {19, 9, VK_DOWN, 19, 9}, {19, 0, VK_RIGHT, 19, 0}, {5, 9, VK_DOWN, 5, 9},
+        {0, 0, left, 0, 0},   {0, 0, up, 0, 0},     {19, 9, right, 19, 9},
+        {19, 9, down, 19, 9}, {19, 0, right, 19, 0}, {5, 9, down, 5, 9},
     };
     for (const auto& row : rows) {
         CursorRig rig;
         rig.PlaceCursor(row.fromX, row.fromY);
         rig.ClearLogs();
-        rig.view.OnKeyDown(row.key, 1, 0);
+        rig.view.OnKeyDown(row.key);
         EXPECT_EQ(rig.Cursor(), std::make_pair(row.toX, row.toY)) << "key " << row.key;
         // The outline is taken away and drawn again even where the cursor stays.
         EXPECT_EQ(rig.window.invalidated.size(), 2u);
@@ -202,10 +202,10 @@ TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
     ViewRig rig;
     rig.Map(3, 2);
     rig.view.MoveCursor(2, 0);
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
     rig.doc.store.SetDirty(false);
     rig.ClearLogs();
-    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::right);
     EXPECT_EQ(rig.view.CursorX(), 2);
     EXPECT_TRUE(rig.window.scrolls.empty());
     EXPECT_EQ(rig.window.invalidated,
@@ -237,8 +237,8 @@ TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(rig.view.CursorX(), 20 + row.dx);
         EXPECT_EQ(rig.view.CursorY(), 5 + row.dy);
-        EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), row.horzPos);
-        EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), row.vertPos);
+        EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPos(), row.horzPos);
+        EXPECT_EQ(rig.window.bar(Axis::vertical).GetPos(), row.vertPos);
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
         // Column 21, drawn as the edge column, has moved into the view, where it is an inner
         // one: the part of it that the strip the last step uncovered leaves out is marked.
@@ -259,9 +259,9 @@ TEST(ViewCursor, NoMap)
     EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"", "", "", ""}));
     rig.view.OnMouseMove(0, CPoint{50, 50});
     EXPECT_EQ(rig.view.CursorX(), 0);
-    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::right);
     EXPECT_EQ(rig.view.CursorX(), -1);
-    rig.view.OnKeyDown(VK_LEFT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::left);
     EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnLButtonDown(0, CPoint{});
     EXPECT_TRUE(rig.view.IsPenDown());
@@ -293,8 +293,8 @@ TEST(ViewCursor, ASmallerMapPutsTheCursorOnItsNearestHexAtOnce)
                                                          "Map Size: 10 x 10"}));
     // The pen works there without a move first.
     rig.doc.brush = ComposeCell(TERRAIN_WALL, 0);
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
-    rig.view.OnKeyUp(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
+    rig.view.OnKeyUp(ViewKey::insert);
     EXPECT_EQ(rig.Cell(9, 9), ComposeCell(TERRAIN_WALL, 0));
 }
 

@@ -66,7 +66,7 @@ TEST(DrawMap, TerrainPairsInTheirColours)
 TEST(DrawMap, RulersNumberRowsAndColumns)
 {
     ExampleMap rig;
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.Paint();
     EXPECT_EQ(rig.Text(), (Art{
                               R"(   0  1  2)",
@@ -93,7 +93,7 @@ TEST(DrawMap, OneHexMap)
     for (const bool rulers : {false, true}) {
         ViewRig rig;
         rig.Map(1, 1);
-        rig.view.SetShowCoords(rulers ? TRUE : FALSE);
+        rig.view.SetShowCoords(rulers);
         rig.Paint();
         // The last character of each line comes from the edge column; its bottom cap is a
         // single slash since row 0 is the last row. With rulers the left ruler is one cell
@@ -155,7 +155,7 @@ TEST(DrawMap, EdgeColumnOfAMapWiderThanTheWindow)
     for (int x = 0; x < 20; ++x)
         for (int y = 0; y < 2; ++y)
             rig.Set(x, y, ComposeCell(TERRAIN_LIGHT_WOODS, 0));
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.Paint();
     EXPECT_EQ(rig.Text(), (Art{
                               R"(   0  0  0)",
@@ -194,7 +194,7 @@ TEST(DrawMap, ScrolledToAnOddLineTheOddColumnsStartAboveTheMapArea)
     EXPECT_EQ(rig.window.grid().ColourAt(0, 0), RGB(0, 255, 255));  // cursor on row 0
 
     // With rulers the top ruler's blank line covers the odd columns' first lines.
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.ScrollTo(0, 1);
     rig.Paint();
     EXPECT_EQ(rig.Text(), (Art{
@@ -210,7 +210,7 @@ TEST(DrawMap, RowNumberFallingIntoTheTopRulerIsWithheld)
 {
     ViewRig rig(400, 14 + 32 + 4 * 16);
     rig.Map(3, 6);
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.ScrollTo(0, 2);
     rig.view.MoveCursor(1, 2);  // the outline is drawn over everything, rulers too
     rig.Paint();
@@ -230,7 +230,7 @@ TEST(DrawMap, FirstColumnPartlyUnderTheLeftRuler)
 {
     ViewRig rig(14 + 14 + 9 * 7, 300);
     rig.Map(20, 2);
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.ScrollTo(2, 0);  // two cells of column 0 under the ruler
     rig.view.MoveCursor(1, 1);
     rig.Paint();
@@ -269,7 +269,7 @@ TEST(DrawMap, AFontTooSmallToMeasureDrawsNothing)
     rig.Paint();
     EXPECT_EQ(rig.Text(), Art{});
     rig.view.OnMouseMove(0, CPoint{10, 10});
-    rig.view.OnHScroll(SB_LINERIGHT, 0, nullptr);
+    rig.view.OnScroll(Axis::horizontal, ScrollAction::lineDown);
     EXPECT_EQ(rig.view.CursorX(), 0);
 }
 

@@ -1,6 +1,5 @@
 #include "grid_view_window.h"
 
-#include "platform/key_codes.h"
 
 namespace {
 
@@ -20,27 +19,24 @@ CGridViewWindow::CGridViewWindow(int clientWidth, int clientHeight, int barThick
 {
 }
 
-int CGridViewWindow::GetSystemMetrics(int nIndex) const
+ScrollExtent CGridViewWindow::GetScrollExtent(Axis axis) const
 {
-    return (nIndex == SM_CXVSCROLL || nIndex == SM_CYHSCROLL) ? m_nBarThickness : 0;
+    return (axis == Axis::horizontal ? m_horz : m_vert).GetExtent();
 }
 
-void CGridViewWindow::ShowScrollBar(int nBar, BOOL bShow)
+int CGridViewWindow::SetScrollExtent(Axis axis, const ScrollExtent& extent)
 {
-    if (nBar == SB_BOTH)
-        barsShown = bShow != FALSE;
+    const int pos = bar(axis).SetExtent(extent);
+    if (onScrollSet)
+        onScrollSet();
+    return pos;
 }
 
-void CGridViewWindow::GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const
+int CGridViewWindow::SetScrollPosition(Axis axis, int position)
 {
-    (nBar == SB_HORZ ? m_horz : m_vert).GetScrollInfo(info, nMask);
-}
-
-int CGridViewWindow::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL /*bRedraw*/)
-{
-    const int pos = bar(nBar).SetScrollInfo(info);
-    if (onSetScrollInfo)
-        onSetScrollInfo();
+    const int pos = bar(axis).SetPosition(position);
+    if (onScrollSet)
+        onScrollSet();
     return pos;
 }
 
@@ -50,7 +46,7 @@ void CGridViewWindow::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
                                  pClip ? std::optional<CRect>(*pClip) : std::nullopt});
 }
 
-void CGridViewWindow::InvalidateRect(const CRect* pRect, BOOL /*bErase*/)
+void CGridViewWindow::InvalidateRect(const CRect* pRect)
 {
     invalidated.push_back(pRect ? std::optional<CRect>(*pRect) : std::nullopt);
 }
@@ -67,11 +63,6 @@ std::unique_ptr<CFont> CGridViewWindow::CreatePointFont(int nPointSize,
     const auto found = m_metrics.find(nPointSize);
     const auto [cell, line] = found == m_metrics.end() ? m_defaultMetrics : found->second;
     return std::make_unique<CGridFont>(cell, line);
-}
-
-int CGridViewWindow::GetKeyState(UINT nVirtKey) const
-{
-    return (nVirtKey == VK_CONTROL && m_bCtrl) ? -128 : 0;
 }
 
 void CGridViewWindow::ClearLogs()

@@ -10,8 +10,19 @@
 #include <vector>
 
 #include "char_grid_surface.h"
-#include "platform/scroll_bar_state.h"
+#include "view/scroll_bar_state.h"
+#include "view/view_keys.h"
 #include "view/view_window.h"
+
+// The view's keys and scroll actions in failure messages, by their numbers.
+inline std::ostream& operator<<(std::ostream& os, ViewKey key)
+{
+    return os << "key " << static_cast<int>(key);
+}
+inline std::ostream& operator<<(std::ostream& os, ScrollAction action)
+{
+    return os << "action " << static_cast<int>(action);
+}
 
 inline void PrintTo(const CRect& r, std::ostream* os)
 {
@@ -41,23 +52,25 @@ public:
                     int lineHeight = 16);
 
     CRect GetClientRect() const override { return m_client; }
-    int GetSystemMetrics(int nIndex) const override;
-    void ShowScrollBar(int nBar, BOOL bShow) override;
-    void GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const override;
-    int SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw) override;
+    int GetScrollBarThickness(Axis) const override { return m_nBarThickness; }
+    void ShowScrollBars(bool bShow) override { barsShown = bShow; }
+    ScrollExtent GetScrollExtent(Axis axis) const override;
+    int SetScrollExtent(Axis axis, const ScrollExtent& extent) override;
+    int SetScrollPosition(Axis axis, int position) override;
     void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) override;
-    void InvalidateRect(const CRect* pRect, BOOL bErase) override;
+    void InvalidateRect(const CRect* pRect) override;
     CTextSurface& GetClientDC() override { return m_grid; }
     std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) override;
-    int GetKeyState(UINT nVirtKey) const override;
+    bool IsControlHeld() const override { return m_bCtrl; }
 
     CCharGridSurface& grid() { return m_grid; }
-    CScrollBarState& bar(int nBar) { return nBar == SB_HORZ ? m_horz : m_vert; }
+    CScrollBarState& bar(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
     void SetClientSize(int width, int height) { m_client = CRect(0, 0, width, height); }
     void SetFontMetrics(int nPointSize, int cellWidth, int lineHeight);
     void SetCtrlHeld(bool held) { m_bCtrl = held; }
-    // Runs after each SetScrollInfo, as a bar that appears or goes would change the client.
-    std::function<void()> onSetScrollInfo;
+    // Runs after each SetScrollExtent and SetScrollPosition, as a bar that appears or goes would
+    // change the client.
+    std::function<void()> onScrollSet;
 
     std::vector<ScrollCall> scrolls;
     std::vector<std::optional<CRect>> invalidated;  // nullopt: the whole client area

@@ -6,11 +6,9 @@
 
 namespace {
 
-SCROLLINFO Info(CGridViewWindow& window, int nBar)
+ScrollExtent Info(CGridViewWindow& window, Axis axis)
 {
-    SCROLLINFO info;
-    window.GetScrollInfo(nBar, info, SIF_ALL);
-    return info;
+    return window.GetScrollExtent(axis);
 }
 
 TEST(ViewLayout, CountDigits)
@@ -43,8 +41,8 @@ TEST(ViewLayout, RangesPagesAndRulers)
         int width, height;  // the map; 0 x 0 is no map
         bool rulers;
         int rulerWidth, rulerHeight;
-        int horzMax, vertMax;
-        UINT horzPage, vertPage;  // as the bars report them
+        int horzMax, vertMax;  // the last unit, range - 1
+        int horzPage, vertPage;  // as the bars report them
     } rows[] = {
         {100, 100, true, 21, 48, 298, 199, 52, 14},
         {100, 100, false, 0, 0, 298, 199, 55, 17},
@@ -55,32 +53,31 @@ TEST(ViewLayout, RangesPagesAndRulers)
     };
     for (const auto& row : rows) {
         ViewRig rig;
-        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.view.SetShowCoords(row.rulers);
         if (row.width > 0)
             rig.Map(row.width, row.height);
-        const SCROLLINFO horz = Info(rig.window, SB_HORZ);
-        const SCROLLINFO vert = Info(rig.window, SB_VERT);
+        const ScrollExtent horz = Info(rig.window, Axis::horizontal);
+        const ScrollExtent vert = Info(rig.window, Axis::vertical);
         SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " rulers "
                                         << row.rulers);
         if (row.rulers) {
             EXPECT_EQ(rig.view.RulerWidth(), row.rulerWidth);
             EXPECT_EQ(rig.view.RulerHeight(), row.rulerHeight);
         }
-        EXPECT_EQ(horz.nMin, 0);
-        EXPECT_EQ(horz.nMax, row.horzMax);
-        EXPECT_EQ(vert.nMax, row.vertMax);
-        EXPECT_EQ(horz.nPage, row.horzPage);
-        EXPECT_EQ(vert.nPage, row.vertPage);
+        EXPECT_EQ(horz.range - 1, row.horzMax);
+        EXPECT_EQ(vert.range - 1, row.vertMax);
+        EXPECT_EQ(horz.page, row.horzPage);
+        EXPECT_EQ(vert.page, row.vertPage);
     }
 }
 
 TEST(ViewLayout, AWindowSmallerThanItsBarsAndRulersHasAPageOfZero)
 {
     ViewRig rig(20, 10);
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     rig.Map(100, 100);
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), 0u);
-    EXPECT_EQ(rig.window.bar(SB_VERT).GetPage(), 0u);
+    EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPage(), 0);
+    EXPECT_EQ(rig.window.bar(Axis::vertical).GetPage(), 0);
     rig.Paint();  // nothing harmful
 }
 
@@ -88,9 +85,9 @@ TEST(ViewLayout, SecondPassSeesTheClientAreaTheFirstPassLeft)
 {
     ViewRig rig;
     // A bar appearing during the first pass takes 70 pixels off the client width.
-    rig.window.onSetScrollInfo = [&] { rig.window.SetClientSize(330, 300); };
+    rig.window.onScrollSet = [&] { rig.window.SetClientSize(330, 300); };
     rig.Map(100, 100);
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), UINT((330 - 14) / 7));
+    EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPage(), (330 - 14) / 7);
 }
 
 TEST(ViewLayout, HexOrigins)
@@ -109,7 +106,7 @@ TEST(ViewLayout, HexOrigins)
     };
     for (const auto& row : rows) {
         ViewRig rig;
-        rig.view.SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.view.SetShowCoords(row.rulers);
         rig.Map(100, 100);
         rig.ScrollTo(row.horzPos, row.vertPos);
         int px = 0;
@@ -140,22 +137,22 @@ TEST(ViewLayout, TurningRulersOnShiftsEveryHexAndShrinksThePages)
     int px0 = 0;
     int py0 = 0;
     rig.view.GetHexOrigin(5, 5, px0, py0);
-    const UINT horzPage = rig.window.bar(SB_HORZ).GetPage();
-    const UINT vertPage = rig.window.bar(SB_VERT).GetPage();
+    const int horzPage = rig.window.bar(Axis::horizontal).GetPage();
+    const int vertPage = rig.window.bar(Axis::vertical).GetPage();
     rig.window.ClearLogs();
 
-    rig.view.SetShowCoords(TRUE);
+    rig.view.SetShowCoords(true);
     int px1 = 0;
     int py1 = 0;
     rig.view.GetHexOrigin(5, 5, px1, py1);
     EXPECT_EQ(px1 - px0, rig.view.RulerWidth());
     EXPECT_EQ(py1 - py0, rig.view.RulerHeight());
-    EXPECT_EQ(horzPage - rig.window.bar(SB_HORZ).GetPage(), UINT(21 / 7));
-    EXPECT_EQ(vertPage - rig.window.bar(SB_VERT).GetPage(), UINT(48 / 16));
+    EXPECT_EQ(horzPage - rig.window.bar(Axis::horizontal).GetPage(), 21 / 7);
+    EXPECT_EQ(vertPage - rig.window.bar(Axis::vertical).GetPage(), 48 / 16);
     EXPECT_EQ(rig.window.invalidated, (std::vector<std::optional<CRect>>{std::nullopt}));
 
-    rig.view.SetShowCoords(FALSE);
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), horzPage);
+    rig.view.SetShowCoords(false);
+    EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPage(), horzPage);
 }
 
 TEST(ViewLayout, ZoomKeepsThePositionsClampedIntoTheNewRanges)
@@ -167,14 +164,14 @@ TEST(ViewLayout, ZoomKeepsThePositionsClampedIntoTheNewRanges)
     rig.view.SetZoomFont(240);
     EXPECT_EQ(rig.view.HexPitch(), 42);
     EXPECT_EQ(rig.view.LineHeight(), 32);
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPage(), UINT(386 / 14));
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 200);
-    EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 150);
+    EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPage(), 386 / 14);
+    EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPos(), 200);
+    EXPECT_EQ(rig.window.bar(Axis::vertical).GetPos(), 150);
 
     rig.ScrollTo(298, 199);
     rig.view.SetZoomFont(120);  // smaller cells, longer pages: the positions come back
-    EXPECT_EQ(rig.window.bar(SB_HORZ).GetPos(), 298 - 55 + 1);
-    EXPECT_EQ(rig.window.bar(SB_VERT).GetPos(), 199 - 17 + 1);
+    EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPos(), 298 - 55 + 1);
+    EXPECT_EQ(rig.window.bar(Axis::vertical).GetPos(), 199 - 17 + 1);
 }
 
 TEST(ViewLayout, NewMapSizePutsTheCursorOnItsNearestHexAndDoesNotRepaint)
@@ -192,7 +189,7 @@ TEST(ViewLayout, NewMapSizePutsTheCursorOnItsNearestHexAndDoesNotRepaint)
     EXPECT_EQ(rig.view.CursorX(), 9);
     EXPECT_EQ(rig.view.CursorY(), 30);
     EXPECT_TRUE(rig.window.invalidated.empty());
-    EXPECT_EQ(rig.view.OnEraseBkgnd(nullptr), TRUE);
+    EXPECT_EQ(rig.view.OnEraseBkgnd(nullptr), true);
 }
 
 }  // namespace

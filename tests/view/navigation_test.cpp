@@ -8,7 +8,6 @@
 
 #include "model/hex_grid.h"
 #include "model/terrain.h"
-#include "platform/key_codes.h"
 #include "view_rig.h"
 
 namespace {
@@ -17,11 +16,11 @@ namespace {
 struct NavRig : ViewRig {
     NavRig() : ViewRig(14 + 60 * 7, 14 + 40 * 16) { Map(200, 150); }
     CRect units() { return view.GetVisibleUnits(); }
-    void Key(UINT key, bool ctrl = false)
+    void Key(ViewKey key, bool ctrl = false)
     {
         window.SetCtrlHeld(ctrl);
-        view.OnKeyDown(key, 1, 0);
-        view.OnKeyUp(key, 1, 0);
+        view.OnKeyDown(key);
+        view.OnKeyUp(key);
         window.SetCtrlHeld(false);
     }
     CPoint cursor() const { return {view.CursorX(), view.CursorY()}; }
@@ -67,25 +66,26 @@ TEST(ViewNavigation, CentreOnPutsTheHexInTheMiddleWhereTheMapAllows)
 
 TEST(ViewNavigation, PagingKeysAtTheMapsEdges)
 {
+    using enum ViewKey;
     const struct {
         const char* name;
-        UINT key;
+        ViewKey key;
         bool ctrl;
         int startX, startY, startHorz, startVert;
         int cursorX, cursorY, horz, vert;
     } cases[] = {
         // Home and End stay on the row and scroll only across.
-        {"Home", VK_HOME, false, 50, 40, 120, 60, 0, 40, 0, 60},
-        {"Home at the first column", VK_HOME, false, 0, 40, 0, 60, 0, 40, 0, 60},
-        {"End", VK_END, false, 50, 40, 120, 60, 199, 40, kLastHorz, 60},
-        {"End at the last column", VK_END, false, 199, 40, kLastHorz, 60, 199, 40, kLastHorz, 60},
+        {"Home", home, false, 50, 40, 120, 60, 0, 40, 0, 60},
+        {"Home at the first column", home, false, 0, 40, 0, 60, 0, 40, 0, 60},
+        {"End", end, false, 50, 40, 120, 60, 199, 40, kLastHorz, 60},
+        {"End at the last column", end, false, 199, 40, kLastHorz, 60, 199, 40, kLastHorz, 60},
         // A hex already in sight is reached without scrolling.
-        {"Home in sight", VK_HOME, false, 5, 10, 0, 0, 0, 10, 0, 0},
-        {"End in sight", VK_END, false, 190, 140, kLastHorz, kLastVert, 199, 140, kLastHorz,
+        {"Home in sight", home, false, 5, 10, 0, 0, 0, 10, 0, 0},
+        {"End in sight", end, false, 190, 140, kLastHorz, kLastVert, 199, 140, kLastHorz,
          kLastVert},
-        {"Ctrl+Home", VK_HOME, true, 50, 40, 120, 60, 0, 0, 0, 0},
-        {"Ctrl+End", VK_END, true, 50, 40, 120, 60, 199, 149, kLastHorz, kLastVert},
-        {"Ctrl+End at the end", VK_END, true, 199, 149, kLastHorz, kLastVert, 199, 149,
+        {"Ctrl+Home", home, true, 50, 40, 120, 60, 0, 0, 0, 0},
+        {"Ctrl+End", end, true, 50, 40, 120, 60, 199, 149, kLastHorz, kLastVert},
+        {"Ctrl+End at the end", end, true, 199, 149, kLastHorz, kLastVert, 199, 149,
          kLastHorz, kLastVert},
     };
     for (const auto& c : cases) {
@@ -102,13 +102,14 @@ TEST(ViewNavigation, PagingKeysAtTheMapsEdges)
 
 TEST(ViewNavigation, PageUpAndDownAreCtrlUpAndDownUpToTheEdges)
 {
+    using enum ViewKey;
     const struct {
-        UINT page;
-        UINT arrow;
+        ViewKey page;
+        ViewKey arrow;
         int startVert;
     } cases[] = {
-        {VK_NEXT, VK_DOWN, 0}, {VK_NEXT, VK_DOWN, 200}, {VK_NEXT, VK_DOWN, kLastVert},
-        {VK_PRIOR, VK_UP, kLastVert}, {VK_PRIOR, VK_UP, 30}, {VK_PRIOR, VK_UP, 0},
+        {pageDown, down, 0}, {pageDown, down, 200}, {pageDown, down, kLastVert},
+        {pageUp, up, kLastVert}, {pageUp, up, 30}, {pageUp, up, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.page << " from " << c.startVert);
@@ -134,15 +135,15 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
 {
     const struct {
         const char* name;
-        UINT key;
+        ViewKey key;
         bool ctrl;
         CPoint last;  // where the stroke ends
     } cases[] = {
-        {"End", VK_END, false, {199, 40}},
-        {"Home", VK_HOME, false, {0, 40}},
-        {"Ctrl+Home", VK_HOME, true, {0, 0}},
+        {"End", ViewKey::end, false, {199, 40}},
+        {"Home", ViewKey::home, false, {0, 40}},
+        {"Ctrl+Home", ViewKey::home, true, {0, 0}},
         // The first row of the next page.
-        {"Page Down", VK_NEXT, false, {50, 50}},
+        {"Page Down", ViewKey::pageDown, false, {50, 50}},
     };
     const MapCell wall = ComposeCell(TERRAIN_WALL, 0);
     for (const auto& c : cases) {
@@ -151,11 +152,11 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         rig.ScrollTo(120, 60);
         rig.view.JumpCursor(50, 40);
         rig.doc.brush = wall;
-        rig.view.OnKeyDown(VK_INSERT, 1, 0);
+        rig.view.OnKeyDown(ViewKey::insert);
         rig.window.SetCtrlHeld(c.ctrl);
-        rig.view.OnKeyDown(c.key, 1, 0);
+        rig.view.OnKeyDown(c.key);
         rig.window.SetCtrlHeld(false);
-        rig.view.OnKeyUp(VK_INSERT, 1, 0);
+        rig.view.OnKeyUp(ViewKey::insert);
         EXPECT_EQ(rig.cursor(), c.last);
         MapCell cell = 0;
         for (const CPoint hex : {CPoint{50, 40}, c.last}) {
@@ -175,15 +176,15 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
 
 TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
 {
-    using Keys = std::vector<std::pair<UINT, bool>>;  // each key with Ctrl or without
-    const Keys down = {{VK_NEXT, false}, {VK_DOWN, true}};
-    const Keys up = {{VK_PRIOR, false}, {VK_UP, true}};
-    const Keys right = {{VK_RIGHT, true}};
-    const Keys left = {{VK_LEFT, true}};
-    const Keys home = {{VK_HOME, false}};
-    const Keys end = {{VK_END, false}};
-    const Keys ctrlHome = {{VK_HOME, true}};
-    const Keys ctrlEnd = {{VK_END, true}};
+    using Keys = std::vector<std::pair<ViewKey, bool>>;  // each key with Ctrl or without
+    const Keys down = {{ViewKey::pageDown, false}, {ViewKey::down, true}};
+    const Keys up = {{ViewKey::pageUp, false}, {ViewKey::up, true}};
+    const Keys right = {{ViewKey::right, true}};
+    const Keys left = {{ViewKey::left, true}};
+    const Keys home = {{ViewKey::home, false}};
+    const Keys end = {{ViewKey::end, false}};
+    const Keys ctrlHome = {{ViewKey::home, true}};
+    const Keys ctrlEnd = {{ViewKey::end, true}};
     const struct {
         const char* name;
         Keys keys;
@@ -226,9 +227,9 @@ TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
             ASSERT_EQ(rig.units().left, c.horz);
             ASSERT_EQ(rig.units().top, c.vert);
             rig.doc.brush = wall;
-            rig.view.OnKeyDown(VK_INSERT, 1, 0);
+            rig.view.OnKeyDown(ViewKey::insert);
             rig.Key(key, ctrl);
-            rig.view.OnKeyUp(VK_INSERT, 1, 0);
+            rig.view.OnKeyUp(ViewKey::insert);
             EXPECT_EQ(rig.cursor(), c.to);
 
             std::set<std::pair<int, int>> expected;

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
 #include "view_rig.h"
 
 namespace {
@@ -55,14 +54,14 @@ struct ToolRig : ViewRig {
             view.OnLButtonUp(0, HexCenter(to.x, to.y));
     }
     // The same with Insert and the arrow keys, one key a step.
-    void KeyDrag(CPoint from, const std::vector<UINT>& keys, bool release = true)
+    void KeyDrag(CPoint from, const std::vector<ViewKey>& keys, bool release = true)
     {
         PlaceCursor(from.x, from.y);
-        view.OnKeyDown(VK_INSERT, 1, 0);
-        for (UINT key : keys)
-            view.OnKeyDown(key, 1, 0);
+        view.OnKeyDown(ViewKey::insert);
+        for (ViewKey key : keys)
+            view.OnKeyDown(key);
         if (release)
-            view.OnKeyUp(VK_INSERT, 1, 0);
+            view.OnKeyUp(ViewKey::insert);
     }
     // The screen after a full repaint.
     Art Screen()
@@ -118,6 +117,7 @@ TEST(ViewTools, APencilStrokeOfRadiusOneCoversItsWholePath)
 
 TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp)
 {
+    using enum ViewKey;
     // By the mouse or by the keys, the same line and the same rectangle.
     const Art line = {".........",
                       ".ww......",
@@ -162,8 +162,8 @@ TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp
         const Art before = rig.Screen();
         // From (1, 1) to (6, 3): by the mouse at once, by the keys a hex at a time.
         if (row.keys)
-            rig.KeyDrag({1, 1}, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_RIGHT,
-                                 VK_DOWN},
+            rig.KeyDrag({1, 1}, {right, right, down, right, right, right,
+                                 down},
                         false);
         else
             rig.Drag({1, 1}, {6, 3}, false);
@@ -181,7 +181,7 @@ TEST(ViewTools, LineAndRectangleShowAPreviewWhileThePenIsDownAndWriteOnceAtPenUp
                 EXPECT_EQ(rig.view.InPreview(x, y), row.cells[y][x] == 'w') << x << ", " << y;
 
         if (row.keys)
-            rig.view.OnKeyUp(VK_INSERT, 1, 0);
+            rig.view.OnKeyUp(ViewKey::insert);
         else
             rig.view.OnLButtonUp(0, HexCenter(6, 3));
         EXPECT_FALSE(rig.view.IsDragging());
@@ -202,7 +202,7 @@ TEST(ViewTools, EscapeDropsTheLineOrRectangleBeingDraggedAndWritesNothing)
         rig.Drag({2, 1}, {7, 4}, false);
         EXPECT_NE(rig.Screen(), before);
         rig.ClearLogs();
-        rig.view.OnKeyDown(VK_ESCAPE, 1, 0);
+        rig.view.OnKeyDown(ViewKey::escape);
         EXPECT_FALSE(rig.view.IsDragging());
         EXPECT_FALSE(rig.window.invalidated.empty());
         // The preview goes, and neither more moves nor the button let go bring it back.
@@ -215,16 +215,17 @@ TEST(ViewTools, EscapeDropsTheLineOrRectangleBeingDraggedAndWritesNothing)
     }
     // With nothing dragged Escape does nothing, a pencil stroke included.
     ToolRig rig;
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
-    rig.view.OnKeyDown(VK_ESCAPE, 1, 0);
-    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
-    rig.view.OnKeyUp(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
+    rig.view.OnKeyDown(ViewKey::escape);
+    rig.view.OnKeyDown(ViewKey::right);
+    rig.view.OnKeyUp(ViewKey::insert);
     EXPECT_EQ(rig.Cell(1, 0), rig.doc.brush);
     EXPECT_EQ(rig.doc.steps, (Steps{"Paint", "end"}));
 }
 
 TEST(ViewTools, LiftingThePenEndsEachToolAsItsReleaseWouldAndALateReleaseDoesNothing)
 {
+    using enum ViewKey;
     const struct {
         EditTool tool;
         const char* step;
@@ -240,7 +241,7 @@ TEST(ViewTools, LiftingThePenEndsEachToolAsItsReleaseWouldAndALateReleaseDoesNot
             for (ToolRig* rig : {&released, &lifted}) {
                 rig->doc.tool = t.tool;
                 if (keys)
-                    rig->KeyDrag({1, 1}, {VK_RIGHT, VK_DOWN, VK_RIGHT, VK_RIGHT}, rig == &released);
+                    rig->KeyDrag({1, 1}, {right, down, right, right}, rig == &released);
                 else
                     rig->Drag({1, 1}, {4, 2}, rig == &released);
             }
@@ -255,14 +256,14 @@ TEST(ViewTools, LiftingThePenEndsEachToolAsItsReleaseWouldAndALateReleaseDoesNot
             lifted.ClearLogs();
             lifted.window.grid().TakeDrawCount();
             if (keys)
-                lifted.view.OnKeyUp(VK_INSERT, 1, 0);
+                lifted.view.OnKeyUp(ViewKey::insert);
             else
                 lifted.view.OnLButtonUp(0, HexCenter(4, 2));
             lifted.view.LiftPen();
             EXPECT_EQ(lifted.window.grid().TakeDrawCount(), 0);
             EXPECT_TRUE(lifted.window.invalidated.empty());
             EXPECT_TRUE(lifted.panes.log.empty());
-            lifted.view.OnKeyDown(VK_DOWN, 1, 0);
+            lifted.view.OnKeyDown(ViewKey::down);
             EXPECT_EQ(lifted.Cells(), released.Cells());
             EXPECT_EQ(lifted.doc.steps, (Steps{t.step, "end"}));
         }
@@ -275,7 +276,7 @@ TEST(ViewTools, LiftingThePenEndsEachToolAsItsReleaseWouldAndALateReleaseDoesNot
     EXPECT_TRUE(rig.window.invalidated.empty());
     EXPECT_TRUE(rig.panes.log.empty());
     rig.doc.tool = EditTool::fill;
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
     rig.view.LiftPen();
     EXPECT_FALSE(rig.view.IsPenDown());
     EXPECT_EQ(rig.doc.fills.size(), 1u);
@@ -356,11 +357,11 @@ TEST(ViewTools, InsertHeldThroughAPageJumpPaintsTheHexesOnTheWay)
     rig.Map(60, 40);
     rig.doc.brush = ComposeCell(TERRAIN_FIRE, 0);
     rig.view.MoveCursor(1, 1);
-    rig.view.OnKeyDown(VK_INSERT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::insert);
     rig.window.SetCtrlHeld(true);
-    rig.view.OnKeyDown(VK_RIGHT, 1, 0);
+    rig.view.OnKeyDown(ViewKey::right);
     rig.window.SetCtrlHeld(false);
-    rig.view.OnKeyUp(VK_INSERT, 1, 0);
+    rig.view.OnKeyUp(ViewKey::insert);
     const int to = rig.view.CursorX();
     ASSERT_GT(to, 5);
     for (int x = 1; x <= to; ++x) {

@@ -26,12 +26,8 @@ void ViewRig::Set(int x, int y, MapCell cell)
 
 void ViewRig::ScrollTo(int horzPos, int vertPos)
 {
-    SCROLLINFO info;
-    info.fMask = SIF_POS;
-    info.nPos = horzPos;
-    window.SetScrollInfo(SB_HORZ, info, TRUE);
-    info.nPos = vertPos;
-    window.SetScrollInfo(SB_VERT, info, TRUE);
+    window.SetScrollPosition(Axis::horizontal, horzPos);
+    window.SetScrollPosition(Axis::vertical, vertPos);
 }
 
 void ViewRig::ClearLogs()

@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/text_surface.h"
+#include "view/text_surface.h"
 
 class CImageTextSurface : public CTextSurface {
 public:

@@ -16,13 +16,12 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/key_codes.h"
 #include "view/qt/qt_key_codes.h"
 #include "view/qt/view_font.h"
 
 namespace {
 
-constexpr UINT SIZE_RESTORED = 0;
+constexpr unsigned SIZE_RESTORED = 0;
 // A wheel notch is 120 eighths of a degree and scrolls three lines.
 constexpr int kWheelNotch = 120;
 constexpr int kLinesPerNotch = 3;
@@ -38,7 +37,7 @@ CRect FromQRect(const QRect& r)
     return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
-// Keeps the modifiers of the message being handled, the key state the view asks for.
+// Keeps the modifiers of the input being handled, the key state the view asks for.
 class CMessageModifiers {
 public:
     CMessageModifiers(std::optional<Qt::KeyboardModifiers>& slot, Qt::KeyboardModifiers now)
@@ -131,15 +130,13 @@ CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
     layout->addWidget(m_pVertBar, 0, 1);
     layout->addWidget(m_pHorzBar, 1, 0);
 
-    for (int bar : {SB_HORZ, SB_VERT}) {
+    for (Axis bar : {Axis::horizontal, Axis::vertical}) {
         QScrollBar* scrollBar = Bar(bar);
         scrollBar->setFocusPolicy(Qt::NoFocus);
         scrollBar->setSingleStep(1);
         scrollBar->installEventFilter(this);
         connect(scrollBar, &QAbstractSlider::actionTriggered, this,
-                [this, bar](int action) { ScrollAction(bar, action); });
-        connect(scrollBar, &QAbstractSlider::sliderPressed, this,
-                [this, bar] { State(bar).BeginTrack(); });
+                [this, bar](int action) { SliderAction(bar, action); });
         connect(scrollBar, &QAbstractSlider::sliderReleased, this,
                 [this, bar] { ThumbReleased(bar); });
         connect(scrollBar, &QAbstractSlider::valueChanged, this,
@@ -164,36 +161,34 @@ CRect CMapViewWidget::GetClientRect() const
     return CRect(0, 0, size.width(), size.height());
 }
 
-int CMapViewWidget::GetSystemMetrics(int nIndex) const
+int CMapViewWidget::GetScrollBarThickness(Axis axis) const
 {
-    QScrollBar* bar = nullptr;
-    if (nIndex == SM_CXVSCROLL)
-        bar = m_pVertBar;
-    else if (nIndex == SM_CYHSCROLL)
-        bar = m_pHorzBar;
-    if (bar == nullptr)
-        return 0;
+    QScrollBar* bar = Bar(axis);
     return qRound(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * m_dRatio);
 }
 
-void CMapViewWidget::ShowScrollBar(int nBar, BOOL bShow)
+void CMapViewWidget::ShowScrollBars(bool bShow)
 {
-    if (nBar == SB_HORZ || nBar == SB_BOTH)
-        m_pHorzBar->setVisible(bShow != FALSE);
-    if (nBar == SB_VERT || nBar == SB_BOTH)
-        m_pVertBar->setVisible(bShow != FALSE);
+    m_pHorzBar->setVisible(bShow);
+    m_pVertBar->setVisible(bShow);
 }
 
-void CMapViewWidget::GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const
+ScrollExtent CMapViewWidget::GetScrollExtent(Axis axis) const
 {
-    State(nBar).GetScrollInfo(info, nMask);
+    return State(axis).GetExtent();
 }
 
-int CMapViewWidget::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw)
+int CMapViewWidget::SetScrollExtent(Axis axis, const ScrollExtent& extent)
 {
-    const int pos = State(nBar).SetScrollInfo(info);
-    if (bRedraw)
-        MirrorScrollBar(nBar);
+    const int pos = State(axis).SetExtent(extent);
+    MirrorScrollBar(axis);
+    return pos;
+}
+
+int CMapViewWidget::SetScrollPosition(Axis axis, int position)
+{
+    const int pos = State(axis).SetPosition(position);
+    MirrorScrollBar(axis);
     return pos;
 }
 
@@ -234,7 +229,7 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
     UpdateArea(clip);
 }
 
-void CMapViewWidget::InvalidateRect(const CRect* pRect, BOOL /*bErase*/)
+void CMapViewWidget::InvalidateRect(const CRect* pRect)
 {
     Mark(pRect ? ToQRect(*pRect) : m_image.rect());
 }
@@ -266,13 +261,11 @@ std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std
     return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(faceName), m_dRatio);
 }
 
-int CMapViewWidget::GetKeyState(UINT nVirtKey) const
+bool CMapViewWidget::IsControlHeld() const
 {
     const Qt::KeyboardModifiers modifiers =
         m_messageModifiers ? *m_messageModifiers : QGuiApplication::keyboardModifiers();
-    if (nVirtKey == VK_CONTROL && (modifiers & Qt::ControlModifier))
-        return -128;
-    return 0;
+    return (modifiers & Qt::ControlModifier) != 0;
 }
 
 // --- painting ---
@@ -486,20 +479,20 @@ void CMapViewWidget::hideEvent(QHideEvent* event)
 
 void CMapViewWidget::keyPressEvent(QKeyEvent* event)
 {
-    const UINT key = VirtualKeyFromQt(event->key());
-    if (key == 0) {
+    const ViewKey key = ViewKeyFromQt(event->key());
+    if (key == ViewKey::other) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // Every press is one message, auto-repeats included.
+    // Every press reaches the view, auto-repeats included.
     CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
-    m_view.OnKeyDown(key, 1, 0);
+    m_view.OnKeyDown(key);
 }
 
 void CMapViewWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    const UINT key = VirtualKeyFromQt(event->key());
-    if (key == 0) {
+    const ViewKey key = ViewKeyFromQt(event->key());
+    if (key == ViewKey::other) {
         QWidget::keyReleaseEvent(event);
         return;
     }
@@ -507,7 +500,7 @@ void CMapViewWidget::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat())
         return;
     CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
-    m_view.OnKeyUp(key, 1, 0);
+    m_view.OnKeyUp(key);
 }
 
 void CMapViewWidget::AreaMouseMove(QMouseEvent* event)
@@ -556,17 +549,17 @@ void CMapViewWidget::Wheel(QWheelEvent* event)
     // Shift turns the wheel sideways; some systems already report it as a sideways turn.
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0);
     const int turn = sideways ? (delta.y() != 0 ? delta.y() : delta.x()) : delta.y();
-    const int bar = sideways ? SB_HORZ : SB_VERT;
+    const Axis bar = sideways ? Axis::horizontal : Axis::vertical;
     constexpr int kPerLine = kWheelNotch / kLinesPerNotch;
 
-    int& rest = m_nWheelRest[bar];
+    int& rest = m_nWheelRest[static_cast<int>(bar)];
     rest += turn;
     const int lines = rest / kPerLine;
     rest -= lines * kPerLine;
     CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
     // Turning away from the user scrolls up, or left.
     for (int i = 0; i < std::abs(lines); ++i)
-        SendScroll(bar, lines > 0 ? SB_LINEUP : SB_LINEDOWN);
+        m_view.OnScroll(bar, lines > 0 ? ScrollAction::lineUp : ScrollAction::lineDown);
     event->accept();
 }
 
@@ -582,82 +575,64 @@ bool CMapViewWidget::eventFilter(QObject* watched, QEvent* event)
 
 // --- the scroll bars ---
 
-void CMapViewWidget::SendScroll(int nBar, UINT nSBCode)
+void CMapViewWidget::SliderAction(Axis axis, int action)
 {
-    // The message carries 16 bits of position; the view reads the bar's 32-bit one.
-    SCROLLINFO info;
-    State(nBar).GetScrollInfo(info, SIF_TRACKPOS);
-    const UINT pos = static_cast<UINT>(info.nTrackPos) & 0xFFFF;
-    if (nBar == SB_HORZ)
-        m_view.OnHScroll(nSBCode, pos, nullptr);
-    else
-        m_view.OnVScroll(nSBCode, pos, nullptr);
-}
-
-void CMapViewWidget::ScrollAction(int nBar, int action)
-{
-    UINT code = SB_ENDSCROLL;
+    ScrollAction what = ScrollAction::endDrag;
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINEUP;
+        what = ScrollAction::lineUp;
         break;
     case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINEDOWN;
+        what = ScrollAction::lineDown;
         break;
     case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGEUP;
+        what = ScrollAction::pageUp;
         break;
     case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGEDOWN;
+        what = ScrollAction::pageDown;
         break;
     case QAbstractSlider::SliderToMinimum:
-        code = SB_TOP;
+        what = ScrollAction::toTop;
         break;
     case QAbstractSlider::SliderToMaximum:
-        code = SB_BOTTOM;
+        what = ScrollAction::toBottom;
         break;
     case QAbstractSlider::SliderMove:
-        State(nBar).SetTrackPos(Bar(nBar)->sliderPosition());
-        code = SB_THUMBTRACK;
+        what = ScrollAction::toPosition;
         break;
     default:
         return;
     }
-    // The view's SetScrollInfo sets the slider to what it made of the action, not what the
+    // The view's SetScrollPosition sets the slider to what it made of the action, not what the
     // slider computed itself.
-    SendScroll(nBar, code);
-    if (action == QAbstractSlider::SliderMove && !Bar(nBar)->isSliderDown())
-        State(nBar).EndTrack();
+    m_view.OnScroll(axis, what, Bar(axis)->sliderPosition());
 }
 
-void CMapViewWidget::ThumbReleased(int nBar)
+void CMapViewWidget::ThumbReleased(Axis axis)
 {
-    State(nBar).SetTrackPos(Bar(nBar)->sliderPosition());
-    SendScroll(nBar, SB_THUMBPOSITION);
-    State(nBar).EndTrack();
-    SendScroll(nBar, SB_ENDSCROLL);
+    m_view.OnScroll(axis, ScrollAction::toPosition, Bar(axis)->sliderPosition());
+    m_view.OnScroll(axis, ScrollAction::endDrag);
 }
 
-void CMapViewWidget::BarValueChanged(int nBar, int value)
+void CMapViewWidget::BarValueChanged(Axis axis, int value)
 {
     // The view sets the bars with their signals blocked, and the actions that reach
     // actionTriggered leave the value the view chose. A value that still differs came another
     // way, such as the bar's own "Scroll here": the view follows it as a thumb let go there.
-    if (value == State(nBar).GetPos())
+    if (value == State(axis).GetPos())
         return;
-    State(nBar).SetTrackPos(value);
-    SendScroll(nBar, SB_THUMBPOSITION);
-    State(nBar).EndTrack();
+    m_view.OnScroll(axis, ScrollAction::toPosition, value);
 }
 
-void CMapViewWidget::MirrorScrollBar(int nBar)
+void CMapViewWidget::MirrorScrollBar(Axis axis)
 {
-    const CScrollBarState& state = State(nBar);
-    QScrollBar* scrollBar = Bar(nBar);
+    // The bar's own range is the positions the view allows, so its value is the position.
+    const CScrollBarState& state = State(axis);
+    QScrollBar* scrollBar = Bar(axis);
     const QSignalBlocker blocker(scrollBar);
-    scrollBar->setRange(state.GetMin(), state.MaxPos());
-    scrollBar->setPageStep(std::max<int>(1, static_cast<int>(state.GetPage())));
+    scrollBar->setRange(0, state.MaxPos());
+    scrollBar->setPageStep(std::max(1, state.GetPage()));
     scrollBar->setValue(state.GetPos());
-    scrollBar->setEnabled(state.MaxPos() > state.GetMin());
+    scrollBar->setEnabled(state.MaxPos() > 0);
     emit scrollStateChanged();
 }

@@ -34,9 +34,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/scroll_bar_state.h"
 #include "view/big_scroll_view.h"
 #include "view/qt/image_text_surface.h"
+#include "view/scroll_bar_state.h"
 #include "view/status_panes.h"
 #include "view/view_document.h"
 #include "view/view_window.h"
@@ -102,15 +102,16 @@ private:
 
     // The window services of the view.
     CRect GetClientRect() const override;
-    int GetSystemMetrics(int nIndex) const override;
-    void ShowScrollBar(int nBar, BOOL bShow) override;
-    void GetScrollInfo(int nBar, SCROLLINFO& info, UINT nMask) const override;
-    int SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw) override;
+    int GetScrollBarThickness(Axis axis) const override;
+    void ShowScrollBars(bool bShow) override;
+    ScrollExtent GetScrollExtent(Axis axis) const override;
+    int SetScrollExtent(Axis axis, const ScrollExtent& extent) override;
+    int SetScrollPosition(Axis axis, int position) override;
     void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) override;
-    void InvalidateRect(const CRect* pRect, BOOL bErase) override;
+    void InvalidateRect(const CRect* pRect) override;
     CTextSurface& GetClientDC() override;
     std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) override;
-    int GetKeyState(UINT nVirtKey) const override;
+    bool IsControlHeld() const override;
     // The status panes, as the view fills them.
     void SetPaneText(int nPane, const std::string& text) override;
     void ShowCursor(int x, int y, MapCell cell, int width, int height) override;
@@ -128,11 +129,11 @@ private:
     void Wheel(QWheelEvent* event);
 
     // From the scroll bars.
-    void ScrollAction(int nBar, int action);
-    void ThumbReleased(int nBar);
-    void SendScroll(int nBar, UINT nSBCode);
-    void BarValueChanged(int nBar, int value);
-    void MirrorScrollBar(int nBar);
+    // A QAbstractSlider::SliderAction.
+    void SliderAction(Axis axis, int action);
+    void ThumbReleased(Axis axis);
+    void BarValueChanged(Axis axis, int value);
+    void MirrorScrollBar(Axis axis);
 
     void Mark(const QRect& rect);
     // Puts the pixels the ring keeps rotated where the view has them.
@@ -143,9 +144,15 @@ private:
     QRect ToDevice(const QRect& rect) const;
     QRect ToLogical(const QRect& rect) const;
     void UpdateArea(const QRect& rect) { m_pArea->update(ToLogical(rect)); }
-    CScrollBarState& State(int nBar) { return nBar == SB_HORZ ? m_horz : m_vert; }
-    const CScrollBarState& State(int nBar) const { return nBar == SB_HORZ ? m_horz : m_vert; }
-    QScrollBar* Bar(int nBar) const { return nBar == SB_HORZ ? m_pHorzBar : m_pVertBar; }
+    CScrollBarState& State(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
+    const CScrollBarState& State(Axis axis) const
+    {
+        return axis == Axis::horizontal ? m_horz : m_vert;
+    }
+    QScrollBar* Bar(Axis axis) const
+    {
+        return axis == Axis::horizontal ? m_pHorzBar : m_pVertBar;
+    }
 
     QWidget* m_pArea = nullptr;  // a CMapArea
     QScrollBar* m_pHorzBar = nullptr;
@@ -169,9 +176,9 @@ private:
     QImage m_heldScreen;
     IViewDocument* m_pDocument = nullptr;
     IStatusPanes* m_pPanes = nullptr;
-    // The modifiers of the input message being handled, for GetKeyState.
+    // The modifiers of the input being handled, for IsControlHeld.
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
-    // Wheel turns not yet worth a whole line, per axis.
+    // Wheel turns not yet worth a whole line, per axis (Axis as an index).
     int m_nWheelRest[2] = {0, 0};
     // Ctrl and wheel turns not yet worth a whole zoom step.
     int m_nZoomRest = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// Qt's key numbers turned into the virtual key codes the view handles; 0 for any other key.
+// Qt's key numbers turned into the keys the view handles; ViewKey::other for any other key.
 
 #include <Qt>
 
-#include "platform/types.h"
+#include "view/view_keys.h"
 
-UINT VirtualKeyFromQt(int qtKey);
+ViewKey ViewKeyFromQt(int qtKey);

@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/font.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
+#include "view/font.h"
 
 class CViewFont : public CFont {
 public:

@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
 #include "support/temp_dir.h"
 #include "view/qt/view_font.h"
 #include "../test_document.h"
@@ -47,7 +46,7 @@ struct WidgetRig {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.window()));
         EXPECT_TRUE(doc.store.Open(doc.dir.file("dswap.$$$"), width, height));
         const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
-        doc.store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
+        doc.store.AppendBlock(zeros.data(), static_cast<unsigned>(zeros.size()));
         view().SetMapSize(width, height);
         view().InvalidateRect();
         Settle();
@@ -322,10 +321,10 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
     // A held key scrolls many times a frame: no scroll copies the screen's pixels, however
     // far it goes; they are moved in order only when the image itself is read.
     for (int i = 0; i < 5; ++i) {
-        rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
-        rig.view().OnVScroll(SB_LINEUP, 0, nullptr);
+        rig.view().OnScroll(Axis::vertical, ScrollAction::lineDown);
+        rig.view().OnScroll(Axis::vertical, ScrollAction::lineUp);
     }
-    rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+    rig.view().OnScroll(Axis::vertical, ScrollAction::lineDown);
     EXPECT_TRUE(stored == before) << "a scroll moved the pixels";
     const QImage& after = rig.widget.backingImage();
     EXPECT_EQ(rig.widget.MarkedRegion(), QRegion(0, H - L, W, L));
@@ -340,13 +339,13 @@ TEST(MapViewWidget, ScrollingMovesThePixelsAndMarksOnlyWhatTheyUncover)
 
     // With rulers only the map area moves and uncovers its strip; both ruler bands wait for
     // the repaint, whole.
-    rig.view().SetShowCoords(TRUE);
+    rig.view().SetShowCoords(true);
     rig.Settle();
     const QImage ruled = rig.widget.backingImage().copy();
     const int width = rig.view().RulerWidth();
     const int top = rig.view().RulerHeight();
     const int C = rig.view().HexPitch() / 3;
-    rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+    rig.view().OnScroll(Axis::horizontal, ScrollAction::lineDown);
     QRegion expected(W - C, top, C, H - top);
     expected += QRegion(0, 0, width, H);
     expected += QRegion(0, 0, W, top);
@@ -399,14 +398,14 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
         const int bar = rig.widget.height() - rig.area()->height();
         rig.widget.resize(640, 2 * bar + 26 * L - 1);
         rig.Settle();
-        rig.view().SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.view().SetShowCoords(row.rulers);
         for (int i = 0; i < row.cellsRight; ++i)
-            rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+            rig.view().OnScroll(Axis::horizontal, ScrollAction::lineDown);
         for (int i = 0; i < row.linesDown; ++i)
-            rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+            rig.view().OnScroll(Axis::vertical, ScrollAction::lineDown);
         rig.doc.brush = ComposeCell(TERRAIN_FIRE, 3);
         if (row.penDown)
-            rig.view().OnKeyDown(VK_INSERT, 1, 0);
+            rig.view().OnKeyDown(ViewKey::insert);
         rig.view().InvalidateRect();
         rig.Settle();
         const auto matchesFullRepaint = [&rig] {
@@ -535,7 +534,7 @@ void CheckEveryKindOfScroll(int pointSize, int mapSize)
         WidgetRig rig(mapSize, mapSize);
         rig.Patterned(mapSize, mapSize);
         rig.view().SetZoomFont(pointSize);
-        rig.view().SetShowCoords(rulers ? TRUE : FALSE);
+        rig.view().SetShowCoords(rulers);
         rig.widget.setFocus();
         const auto run = [&](const char* name, const Action& action) {
             SCOPED_TRACE(testing::Message() << name << (rulers ? ", with rulers" : ""));
@@ -570,14 +569,14 @@ TEST(MapViewWidget, AOneHexScrollDrawsOnlyTheStripItUncoversAndTheRulers)
 {
     const struct {
         const char* name;
-        int bar;
-        UINT code;
+        Axis bar;
+        ScrollAction action;
         int lines;  // one hex: two lines down or up, three cells across
     } moves[] = {
-        {"down", SB_VERT, SB_LINEDOWN, 2},
-        {"up", SB_VERT, SB_LINEUP, 2},
-        {"right", SB_HORZ, SB_LINERIGHT, 3},
-        {"left", SB_HORZ, SB_LINELEFT, 3},
+        {"down", Axis::vertical, ScrollAction::lineDown, 2},
+        {"up", Axis::vertical, ScrollAction::lineUp, 2},
+        {"right", Axis::horizontal, ScrollAction::lineDown, 3},
+        {"left", Axis::horizontal, ScrollAction::lineUp, 3},
     };
     constexpr QRgb kPoison = qRgb(1, 2, 3);  // a colour the view never draws
     for (const int pointSize : {120, 24})
@@ -588,7 +587,7 @@ TEST(MapViewWidget, AOneHexScrollDrawsOnlyTheStripItUncoversAndTheRulers)
                 WidgetRig rig(300, 300);
                 rig.Patterned(300, 300);
                 rig.view().SetZoomFont(pointSize);
-                rig.view().SetShowCoords(rulers ? TRUE : FALSE);
+                rig.view().SetShowCoords(rulers);
                 rig.widget.horizontalScrollBar()->triggerAction(
                     QAbstractSlider::SliderPageStepAdd);
                 rig.widget.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -596,10 +595,10 @@ TEST(MapViewWidget, AOneHexScrollDrawsOnlyTheStripItUncoversAndTheRulers)
                 rig.Settle();
 
                 for (int i = 0; i < move.lines; ++i) {
-                    if (move.bar == SB_HORZ)
-                        rig.view().OnHScroll(move.code, 0, nullptr);
+                    if (move.bar == Axis::horizontal)
+                        rig.view().OnScroll(Axis::horizontal, move.action);
                     else
-                        rig.view().OnVScroll(move.code, 0, nullptr);
+                        rig.view().OnScroll(Axis::vertical, move.action);
                 }
                 const QRegion marked = rig.widget.MarkedRegion();
                 const QImage moved = rig.widget.backingImage().copy();
@@ -614,10 +613,11 @@ TEST(MapViewWidget, AOneHexScrollDrawsOnlyTheStripItUncoversAndTheRulers)
                                        rig.Ratio());
                 const int rulerWidth = rulers ? rig.view().RulerWidth() : 0;
                 const int rulerHeight = rulers ? rig.view().RulerHeight() : 0;
-                const int distance = move.bar == SB_HORZ ? move.lines * (P / 3) : move.lines * L;
+                const int distance =
+                    move.bar == Axis::horizontal ? move.lines * (P / 3) : move.lines * L;
                 QRegion allowed;
-                const bool forward = move.code == SB_LINEDOWN;  // also SB_LINERIGHT
-                if (move.bar == SB_VERT)
+                const bool forward = move.action == ScrollAction::lineDown;  // also right
+                if (move.bar == Axis::vertical)
                     allowed += QRect(0, forward ? H - distance : rulerHeight, W, distance);
                 else
                     allowed += QRect(forward ? W - distance : rulerWidth, 0, distance, H);
@@ -658,7 +658,7 @@ TEST(MapViewWidget, InsertHeldWithCtrlArrowsPaintsEachNewPageAtOnce)
         SCOPED_TRACE(rulers ? "with rulers" : "without rulers");
         WidgetRig rig(120, 120);
         rig.Patterned(120, 120);
-        rig.view().SetShowCoords(rulers ? TRUE : FALSE);
+        rig.view().SetShowCoords(rulers);
         rig.widget.setFocus();
         rig.doc.brush = ComposeCell(TERRAIN_FIRE, 3);
         rig.view().MoveCursor(2, 2);
@@ -695,7 +695,7 @@ TEST(MapViewWidget, TheRulersShowNeitherTheCursorNorPartsOfHexes)
 {
     WidgetRig rig(100, 100);
     rig.Patterned(100, 100);
-    rig.view().SetShowCoords(TRUE);
+    rig.view().SetShowCoords(true);
     rig.widget.setFocus();
     rig.doc.brush = ComposeCell(TERRAIN_WATER, 2);
     // Any pixel not grey is the cyan outline or terrain ink.
@@ -716,9 +716,9 @@ TEST(MapViewWidget, TheRulersShowNeitherTheCursorNorPartsOfHexes)
     // The first column one and two cells under the left ruler, the top line odd and even; the
     // cursor in the first column and in the first row, the pen up and down.
     for (int cells = 1; cells <= 3; ++cells) {
-        rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+        rig.view().OnScroll(Axis::horizontal, ScrollAction::lineDown);
         for (int lines = 1; lines <= 2; ++lines) {
-            rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
+            rig.view().OnScroll(Axis::vertical, ScrollAction::lineDown);
             const CRect units = rig.view().GetVisibleUnits();
             for (const bool pen : {false, true})
                 for (const auto& [x, y] : {std::pair{units.left / 3, units.top / 2 + 2},
@@ -778,12 +778,12 @@ TEST(MapViewWidget, DrawsInDevicePixelsAtTheScreensRatio)
 
     // Scrolled, the image holds the map area turned as a ring: the screen shows it in order,
     // pixel for pixel, the rulers beside it too.
-    for (const BOOL rulers : {FALSE, TRUE}) {
+    for (const bool rulers : {false, true}) {
         SCOPED_TRACE(rulers ? "with rulers" : "without rulers");
         rig.view().SetShowCoords(rulers);
         for (int i = 0; i < 3; ++i) {
-            rig.view().OnVScroll(SB_LINEDOWN, 0, nullptr);
-            rig.view().OnHScroll(SB_LINERIGHT, 0, nullptr);
+            rig.view().OnScroll(Axis::vertical, ScrollAction::lineDown);
+            rig.view().OnScroll(Axis::horizontal, ScrollAction::lineDown);
             const QImage scrolled = rig.Screen();
             const QImage& straight = rig.widget.backingImage();
             EXPECT_EQ(scrolled.copy(0, 0, straight.width(), straight.height())
@@ -984,7 +984,7 @@ TEST(MapViewWidgetTools, LinesAndRectanglesPreviewWhatTheyWriteByMouseAndByKeys)
         SCOPED_TRACE(row.name);
         WidgetRig rig(30, 20);
         rig.Patterned(30, 20);
-        rig.view().SetShowCoords(row.rulers ? TRUE : FALSE);
+        rig.view().SetShowCoords(row.rulers);
         rig.doc.tool = row.tool;
         rig.doc.radius = row.radius;
         rig.doc.brush = ComposeCell(TERRAIN_FIRE, 9);

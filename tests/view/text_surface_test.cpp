@@ -1,4 +1,4 @@
-#include "platform/text_surface.h"
+#include "view/text_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/font.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
+#include "view/font.h"
 
 // One piece of a tile: text in a rectangle that lies relative to the tile's corner.
 struct CTextPiece {
