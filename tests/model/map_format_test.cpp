@@ -432,17 +432,7 @@ TEST(MapRowSource, GivesTheRowsAndResultOfReadMap)
             } else if (loaded.status == MapLoadResult::invalidCell) {
                 EXPECT_EQ(rows, loaded.row) << name;
             }
-            EXPECT_EQ(got.status, loaded.status) << name;
-            EXPECT_EQ(got.width, loaded.width) << name;
-            EXPECT_EQ(got.height, loaded.height) << name;
-            EXPECT_EQ(got.row, loaded.row) << name;
-            EXPECT_EQ(got.column, loaded.column) << name;
-            EXPECT_EQ(got.endedEarly, loaded.endedEarly) << name;
-            EXPECT_EQ(got.badDigits, loaded.badDigits) << name;
-            EXPECT_EQ(got.badDigitRow, loaded.badDigitRow) << name;
-            EXPECT_EQ(got.badDigitColumn, loaded.badDigitColumn) << name;
-            EXPECT_EQ(got.cutRows, loaded.cutRows) << name;
-            EXPECT_EQ(got.cutRow, loaded.cutRow) << name;
+            EXPECT_EQ(Describe(got), Describe(loaded)) << name;
             EXPECT_EQ(rowProgress.events, loadProgress.events) << name;
             EXPECT_EQ(rowProgress.positions, loadProgress.positions) << name;
         }

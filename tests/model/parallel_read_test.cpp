@@ -182,16 +182,6 @@ std::vector<MapReadOptions> ParallelWays()
     return ways;
 }
 
-std::string Describe(const MapLoadResult& r)
-{
-    return "status " + std::to_string(r.status) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ", at " + std::to_string(r.column) + "," +
-           std::to_string(r.row) + (r.endedEarly ? ", ended early" : "") + ", bad digits " +
-           std::to_string(r.badDigits) + " first " + std::to_string(r.badDigitColumn) + "," +
-           std::to_string(r.badDigitRow) + ", cut rows " + std::to_string(r.cutRows) + " first " +
-           std::to_string(r.cutRow);
-}
-
 struct Loaded {
     std::string result;
     std::vector<std::string> events;

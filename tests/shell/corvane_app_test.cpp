@@ -48,6 +48,16 @@ QStringList labelTexts(const CDialog& dlg)
     return texts;
 }
 
+// Answers the recovery offer by recovering the first map it lists.
+int RecoverTheFirst(CDialog& dlg)
+{
+    auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+    if (!box || !box->RecoverButton())
+        return IDCANCEL;
+    box->RecoverButton()->click();
+    return box->GetResult();
+}
+
 class AppTest : public ShellTest {
 protected:
     void paintOneHex()
@@ -706,13 +716,7 @@ TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
     dir.write("map.txt", kSample);
     const BYTE fire = 0x0A;
     LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
-    answers.push_back([](CDialog& dlg) {
-        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
-        if (!box || !box->RecoverButton())
-            return IDCANCEL;
-        box->RecoverButton()->click();
-        return box->GetResult();
-    });
+    answers.push_back(RecoverTheFirst);
     start();
     ASSERT_EQ(shownTitle(), "map.txt* - corvane");
     dir.write("map.txt", "1 1\n~1\n");  // what the other editor saved meanwhile
@@ -750,15 +754,8 @@ TEST_F(AppTest, TheSecondRecoveryOfAFileAsksOnceTheFirstWasSaved)
     const BYTE fire = 0x0A;
     LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, fire);
     LeaveChangedMap(scratchDir, "b", path("map.txt"), 3, 2, fire);
-    const auto recoverFirst = [](CDialog& dlg) {
-        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
-        if (!box || !box->RecoverButton())
-            return IDCANCEL;
-        box->RecoverButton()->click();
-        return box->GetResult();
-    };
-    answers.push_back(recoverFirst);
-    answers.push_back(recoverFirst);  // the other is left for later
+    answers.push_back(RecoverTheFirst);
+    answers.push_back(RecoverTheFirst);  // the other is left for later
     start();
     ASSERT_EQ(shownTitle(), "map.txt* - corvane");
     EXPECT_FALSE(doc->ChangedOnDisk(path("map.txt")));
@@ -796,13 +793,7 @@ TEST_F(AppTest, ARecoveryWhoseFileIsUnchangedSavesWithoutAQuestion)
         ADD_FAILURE() << "asked " << text.toStdString();
         return IDNO;
     });
-    answers.push_back([](CDialog& dlg) {
-        auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
-        if (!box || !box->RecoverButton())
-            return IDCANCEL;
-        box->RecoverButton()->click();
-        return box->GetResult();
-    });
+    answers.push_back(RecoverTheFirst);
     start();
     ASSERT_EQ(shownTitle(), "map.txt* - corvane");
     EXPECT_TRUE(saveDocument());

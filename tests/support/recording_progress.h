@@ -1,10 +1,11 @@
 #pragma once
-// Progress that records its protocol as text ("Begin <text> <low> <high>", "End") and the
-// positions reported, for tests that compare what two readers told.
+// What a map reader told, as text, for tests that compare two readers: its progress protocol
+// ("Begin <text> <low> <high>", "End") and positions, and its result.
 
 #include <string>
 #include <vector>
 
+#include "model/map_format.h"
 #include "model/map_progress.h"
 
 class RecordingProgress : public CMapProgress {
@@ -21,3 +22,14 @@ public:
 protected:
     void Report(int pos) override { positions.push_back(pos); }
 };
+
+// Every field of a read's result, in one line.
+inline std::string Describe(const MapLoadResult& r)
+{
+    return "status " + std::to_string(r.status) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ", at " + std::to_string(r.column) + "," +
+           std::to_string(r.row) + (r.endedEarly ? ", ended early" : "") + ", bad digits " +
+           std::to_string(r.badDigits) + " first " + std::to_string(r.badDigitColumn) + "," +
+           std::to_string(r.badDigitRow) + ", cut rows " + std::to_string(r.cutRows) + " first " +
+           std::to_string(r.cutRow);
+}
