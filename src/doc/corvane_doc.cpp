@@ -327,7 +327,7 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
     struct Loaded {
         MapLoadResult result;
         QString file;  // as the file was opened, for the messages
-        std::optional<FileIdentity> identity;
+        std::optional<CFileIdentity> identity;
     };
     auto loaded = std::make_shared<Loaded>();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -377,7 +377,6 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             // A reload keeps the name and the recent files as they were.
             if (!reload)
                 SetPathName(path);
-            m_fileIdentity = loaded->identity;
             JobResult result;
             const MapLoadResult& map = loaded->result;
             QStringList warnings;
@@ -414,10 +413,6 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
             // Under its own name, without a visit to the recent files: it was not opened from
             // there.
             SetPathName(map.mapPath.empty() ? QString() : FromLocal(map.mapPath), false);
-            // The file as the lost editor last had it, when its description says: a save over
-            // anything else there (another editor's recovery, saved) is asked about. Without
-            // it, whatever is there counts as changed.
-            m_fileIdentity = map.mapPath.empty() ? std::nullopt : map.mapFile;
             return JobResult{};
         },
         std::move(then));
@@ -428,7 +423,7 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
     if (!CanSave() || path.isEmpty())
         return false;
     const std::string described = LocalName(QFileInfo(path).absoluteFilePath());
-    auto saved = std::make_shared<std::optional<FileIdentity>>();
+    auto saved = std::make_shared<std::optional<CFileIdentity>>();
     return StartJob(
         Job::save,
         [this, path, described, saved](CWorkProgress& progress) {
@@ -454,7 +449,6 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
             if (result.Succeeded()) {
                 m_journal.MarkSavePoint();
                 SetPathName(path);
-                m_fileIdentity = *saved;
             }
             return result;
         },
@@ -472,12 +466,12 @@ bool CCorvaneDoc::Read(const std::function<void(CMapStore& store, CMapProgress& 
         std::move(then));
 }
 
-std::optional<CCorvaneDoc::FileIdentity> CCorvaneDoc::IdentityOf(const std::string& path)
+std::optional<CFileIdentity> CCorvaneDoc::IdentityOf(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+    return CFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                         static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
                         static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
@@ -486,8 +480,11 @@ bool CCorvaneDoc::ChangedOnDisk(const QString& path) const
 {
     if (m_pathName.isEmpty() || QFileInfo(path).absoluteFilePath() != m_pathName)
         return false;
-    const std::optional<FileIdentity> now = IdentityOf(LocalName(path));
-    return now && now != m_fileIdentity;
+    // The store knows the file as it was opened or saved, or after a recovery as the lost
+    // editor last had it (nothing when its description did not say, so that whatever is there
+    // counts as changed).
+    const std::optional<CFileIdentity> now = IdentityOf(LocalName(path));
+    return now && now != m_store.GetMapFile();
 }
 
 void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)

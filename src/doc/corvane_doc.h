@@ -298,11 +298,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::uint64_t m_mapSerial = 0;  // counts the maps taken in (TakeMap)
-    // The document's file as it opened or saved it; none when it knows no such state (a
-    // recovery, a file that could not be looked at).
-    using FileIdentity = CFileIdentity;
-    static std::optional<FileIdentity> IdentityOf(const std::string& path);
-    std::optional<FileIdentity> m_fileIdentity;
+    // A file's identity as ChangedOnDisk compares it; the store keeps the document's own.
+    static std::optional<CFileIdentity> IdentityOf(const std::string& path);
     QString m_pathName;
     QString m_title;
     CScratchFolder m_scratchFolder = CScratchFolder::FromEnvironment();

@@ -1,6 +1,5 @@
 #include "image/map_image.h"
 
-#include <sched.h>
 #include <zlib.h>
 #if defined(__x86_64__) || defined(__i386__)
 #define CORVANE_SHUFFLED_INDEX 1
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "model/map_colour.h"
+#include "model/map_format.h"
 #include "model/save_file.h"
 #include "platform/text_mark.h"
 
@@ -433,11 +433,7 @@ bool MapImageArea::FitsMap(int mapWidth, int mapHeight) const
 
 int MapImageThreads()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return ReadThreadsAvailable();
 }
 
 const std::array<BYTE, 256>& MapImagePaletteIndex()

@@ -35,59 +35,7 @@ std::size_t LastSetByte(Word diff)
     return kWord - 1 -
            static_cast<std::size_t>(kLittle ? std::countl_zero(diff) : std::countr_zero(diff)) / 8;
 }
-
-// The bytes of a word that are zero, as the high bit of each, exactly: no borrow from one
-// byte reaches the next.
-Word ZeroBytes(Word v)
-{
-    constexpr Word kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
 }  // namespace
-
-std::size_t RepeatStart(const BYTE* cells, std::size_t from, std::size_t count)
-{
-    if (count - from < kShortestRepeat)
-        return count;
-    const std::size_t last = count - kShortestRepeat;  // the last index a repeat may start at
-    std::size_t i = from;
-#ifdef __SSE2__
-    // Sixteen starts a step, thirty-two while none is found: a cell equal to the next two.
-    const auto same3 = [cells](std::size_t at) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at + 1));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at + 2));
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c))));
-    };
-    while (count - i >= 32 + 2) {
-        const unsigned low = same3(i);
-        const unsigned high = same3(i + 16);
-        if ((low | high) != 0)
-            return i + static_cast<std::size_t>(
-                           std::countr_zero(low | (static_cast<std::uint32_t>(high) << 16)));
-        i += 32;
-    }
-    while (count - i >= 16 + 2) {
-        if (const unsigned m = same3(i); m != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(m));
-        i += 16;
-    }
-#endif
-    // Eight starts a word: byte k of a ^ b | b ^ c is zero where cells k, k + 1 and k + 2 agree.
-    while (count - i >= kWord + 2) {
-        const Word a = Load(cells + i);
-        const Word b = Load(cells + i + 1);
-        const Word c = Load(cells + i + 2);
-        if (const Word zero = ZeroBytes((a ^ b) | (b ^ c)); zero != 0)
-            return i + FirstSetByte(zero);
-        i += kWord;
-    }
-    for (; i <= last; ++i)
-        if (cells[i] == cells[i + 1] && cells[i + 1] == cells[i + 2])
-            return i;
-    return count;
-}
 
 std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count)
 {

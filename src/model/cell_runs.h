@@ -21,9 +21,6 @@ const BYTE* ReadCount(const BYTE* p, const BYTE* end, std::uint64_t& value);
 // The end of the run of cells equal to cells[from]: the first index after `from` whose cell
 // differs, or `count`. Needs from < count. Compares eight bytes at a time.
 std::size_t SameRunEnd(const BYTE* cells, std::size_t from, std::size_t count);
-// The first index from `from` on where three equal cells begin, or `count`. Compares sixteen
-// to thirty-two starts at a time.
-std::size_t RepeatStart(const BYTE* cells, std::size_t from, std::size_t count);
 // How many of the first cells of a and b agree, and how many of the last; both at most count.
 std::size_t EqualPrefix(const BYTE* a, const BYTE* b, std::size_t count);
 std::size_t EqualSuffix(const BYTE* a, const BYTE* b, std::size_t count);

@@ -291,25 +291,3 @@ void CImageTextSurface::DrawTile(const CFont& font, unsigned nKey, const CTextPi
     });
 }
 
-void CImageTextSurface::MovePixels(int dx, int dy, const CRect& rect)
-{
-    const CRect area = rect.Intersect(m_image);
-    const CRect target =
-        CRect(area.left + dx, area.top + dy, area.right + dx, area.bottom + dy).Intersect(area);
-    if (target.IsRectEmpty())
-        return;
-    // Rows are copied in the order that reads each source row before it is overwritten.
-    const std::size_t bytes = static_cast<std::size_t>(target.Width()) * sizeof(std::uint32_t);
-    const auto moveRow = [&](int y) {
-        std::uint32_t* to = m_pBits + static_cast<std::size_t>(y) * m_nStride + target.left;
-        const std::uint32_t* from =
-            m_pBits + static_cast<std::size_t>(y - dy) * m_nStride + (target.left - dx);
-        std::memmove(to, from, bytes);
-    };
-    if (dy > 0)
-        for (int y = target.bottom - 1; y >= target.top; --y)
-            moveRow(y);
-    else
-        for (int y = target.top; y < target.bottom; ++y)
-            moveRow(y);
-}

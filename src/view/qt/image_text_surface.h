@@ -59,10 +59,6 @@ public:
                   CPoint corner) override;
     CRect GetClipBox() const override { return m_clipBox; }
 
-    // Moves the pixels inside the rectangle by dx, dy; those moved out of it are lost and those
-    // left uncovered keep their old colour. The clip does not apply.
-    void MovePixels(int dx, int dy, const CRect& rect);
-
 private:
     void Drawn(const CRect& rect) const
     {
