@@ -462,8 +462,8 @@ int main(int argc, char** argv)
     InstallSignalCleanup();
     try {
         // What a save of an earlier run left when it was killed goes first.
-        for (const std::string& note : CleanUpUnfinishedSaves(CScratchFolder::FromEnvironment()))
-            std::fprintf(stderr, "corvane-map: %s\n", note.c_str());
+        for (const CText& note : CleanUpUnfinishedSaves(CScratchFolder::FromEnvironment()))
+            std::fprintf(stderr, "corvane-map: %s\n", note.English().c_str());
         CTerminalProgress progress;
         if (name == "new")
             return New(argv[2], argv[3], argv[4], progress);

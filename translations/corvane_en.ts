@@ -251,26 +251,6 @@ Each missing hex repeats the last hex read.</source>
 <context>
     <name>CMainFrame</name>
     <message>
-        <source>Pencil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Paint</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 changed on disk and was reloaded.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -367,6 +347,11 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>Toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a zoom level</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -503,6 +488,104 @@ Would you like to save the changes?</source>
     <name>CStatusBar</name>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Editor for the hex-terrain maps of a multi-user text game server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file to open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the cursor on hex X,Y of the map opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corvane: --goto takes X,Y: two whole numbers from 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>File</name>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 was left half-written by a save that did not finish; its old content has been put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 may be left half-written by a save that did not finish; its old content is kept in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no folder for the fill&apos;s spill file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the spill file is shorter than what was written to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the undo journal is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a folder; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a FIFO; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a character device; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a block device; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a socket; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a special file; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is a symbolic link; it is not followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is in use by another program (is another copy of the editor running in this folder?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file belongs to another user; it is not overwritten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file has other hard links; it is not overwritten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is not enough free disk space for the map (%1 bytes are needed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -770,6 +853,17 @@ Would you like to save the changes?</source>
     </message>
 </context>
 <context>
+    <name>MapFormat</name>
+    <message>
+        <source>The dimensions of the map is either too small or this is not a valid map file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The dimensions of the map is far too large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Progress</name>
     <message>
         <source>Painting...</source>
@@ -799,6 +893,14 @@ Would you like to save the changes?</source>
         <source>Normalizing Map...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Undo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PromptFileName</name>
@@ -808,6 +910,93 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Scratch</name>
+    <message>
+        <source>Its length cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It holds %1 hexes, not %2 x %3 = %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its description is a symbolic link; it is not followed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its description cannot be read: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its description is not believed. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its description cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its description is damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch folder is a symbolic link; it is not used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch folder&apos;s name is taken by something that is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch folder belongs to another user; it is not used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch folder can be written by other users (mode %1); it is not used. Make it private with: chmod go-w %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch file belongs to another user; it is not used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch file has other hard links; it is not used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no folder for scratch files (HOME is not set).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file of that name is in the way and is not ours to remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It cannot be examined: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It belongs to another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other users can write to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch file is a symbolic link; it is not followed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scratch file is in use by another editor.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1074,6 +1263,29 @@ Elevation</source>
     </message>
     <message>
         <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tool</name>
+    <message>
+        <source>Paint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pencil</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "doc/corvane_doc.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +15,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "doc/shown_text.h"
 #include "doc/work_progress.h"
 #include "model/flood_fill.h"
-#include "platform/file_name.h"
 #include "model/map_fill.h"
 #include "model/map_format.h"
 #include "model/save_file.h"
 #include "platform/archive.h"
+#include "platform/file_name.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ QString FromLocal(const std::string& text)
 // name is already in the message), the other file's name and the reason otherwise.
 QString CauseOf(const CFileException& e, const QString& path)
 {
-    return FromLocal(e.GetFileName() == LocalName(path) ? e.GetReason() : e.what());
+    return ShownText(e.GetFileName() == LocalName(path) ? e.GetReason() : e.GetText());
 }
 
 // Where a cell of the map is in its file, as editors count: the header is line 1, so row y is
@@ -136,14 +138,14 @@ JobResult ResultOf(std::exception_ptr error,
 }
 
 // The scratch or the journal failing under an edit.
-QString ScratchTrouble(const std::string& what)
+QString ScratchTrouble(const CText& what)
 {
-    return CCorvaneDoc::tr("The map's scratch file could not be used.\n\n%1").arg(FromLocal(what));
+    return CCorvaneDoc::tr("The map's scratch file could not be used.\n\n%1").arg(ShownText(what));
 }
 
 QString ScratchTrouble(const CFileException& e)
 {
-    return ScratchTrouble(std::string(e.what()));
+    return ScratchTrouble(e.GetText());
 }
 
 }  // namespace
@@ -289,7 +291,7 @@ JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const QString& wha
     return JobResult::Failed(
         tr("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
             .arg(FromLocal(m_scratchFolder.Path()), what,
-                 FromLocal(store.GetOpenError().GetReason())),
+                 ShownText(store.GetOpenError().GetReason())),
         ErrorCaption());
 }
 
@@ -355,10 +357,11 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
             case MapLoadResult::emptyFile:
             case MapLoadResult::sizeTooSmall:
             case MapLoadResult::sizeTooLarge:
-                throw JobFailure{
-                    JobResult::Failed(tr("The map file \"%1\" could not be opened.\n\n%2")
-                                          .arg(loaded->file, HeaderMessage(result)),
-                                      ErrorCaption())};
+                throw JobFailure{JobResult::Failed(
+                    tr("The map file \"%1\" could not be opened.\n\n%2")
+                        .arg(loaded->file,
+                             QCoreApplication::translate("MapFormat", HeaderMessage(result))),
+                    ErrorCaption())};
             case MapLoadResult::scratchFailed:
                 throw JobFailure{ScratchFailure(fresh, tr("loaded"))};
             case MapLoadResult::invalidCell:
@@ -407,7 +410,7 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
             if (!AdoptRecoverableMap(map, fresh))
                 throw JobFailure{
                     JobResult::Failed(tr("The map could not be recovered.\n\n%1")
-                                          .arg(FromLocal(fresh.GetOpenError().GetReason())))};
+                                          .arg(ShownText(fresh.GetOpenError().GetReason())))};
         },
         [this, map] {
             // Under its own name, without a visit to the recent files: it was not opened from
@@ -572,7 +575,7 @@ QString CCorvaneDoc::StartHistory()
         } catch (const CFileException& e) {
             trouble = tr("Undo is not available for this map: its journal could not be "
                          "made.\n\n%1")
-                          .arg(FromLocal(e.what()));
+                          .arg(ShownText(e.GetText()));
         }
     }
     emit historyChanged();
@@ -637,11 +640,11 @@ void CCorvaneDoc::WriteStep(std::uint64_t hexes,
         NoteContentChanged();
         if (m_runner.OnWorkerThread())
             throw;  // the job's failure
-        ReportTrouble(e.what());
+        ReportTrouble(e.GetText());
     }
 }
 
-void CCorvaneDoc::ReportTrouble(const std::string& what)
+void CCorvaneDoc::ReportTrouble(const CText& what)
 {
     // Said once the event that met it has ended, never from inside a paint or a stroke; a
     // failing disk fails every read of a paint, which is said once.
@@ -678,7 +681,7 @@ void CCorvaneDoc::EndStep()
         } catch (const CFileException& e) {
             m_stepRefused = true;
             NoteContentChanged();
-            ReportTrouble(e.what());
+            ReportTrouble(e.GetText());
         }
     }
     emit historyChanged();
@@ -721,7 +724,7 @@ void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
             // Reading the map under the step failed: what it wrote is taken back.
             m_journal.CancelStep();
             NoteContentChanged();
-            ReportTrouble(e.what());
+            ReportTrouble(e.GetText());
         }
         EndStep();
         return;
@@ -777,7 +780,7 @@ bool CCorvaneDoc::StartStepJob(Job job, QString step,
             JobResult result = ResultOf(error, [&step](const CFileException& e) {
                 // The journal, or the step itself on a failing read, has put every hex back.
                 return tr("The %1 was taken back: the map is as it was before it.\n\n%2")
-                    .arg(step, FromLocal(e.what()));
+                    .arg(step, ShownText(e.GetText()));
             });
             if (result.Succeeded() && *unrecorded)
                 result.message =

@@ -148,7 +148,7 @@ public:
     bool FillAt(int x, int y) override;
     // The scratch failed under the UI thread's reading or writing (a stroke, a paint): said
     // through troubleReported once the event loop comes round.
-    void ReportTrouble(const std::string& what) override;
+    void ReportTrouble(const CText& what) override;
 
 signals:
     void titleChanged(const QString& title);

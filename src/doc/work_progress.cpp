@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <climits>
 
+#include "doc/shown_text.h"
+
 CWorkProgress::CWorkProgress(const std::atomic<bool>& cancelFlag) : m_cancel(cancelFlag) {}
 
 void CWorkProgress::Begin(const char* text, int low, int high)
+{
+    BeginText(CText(CTextSource{"Progress", text ? text : ""}), low, high);
+}
+
+void CWorkProgress::BeginText(const CText& text, int low, int high)
 {
     m_nHigh = high;
     m_nStep = static_cast<int>(
         std::max<long long>(1, (static_cast<long long>(high) - low) / kSteps));
     m_nNextPos = low;
-    emit begun(QString::fromUtf8(text ? text : ""), low, high);
+    emit begun(ShownText(text), low, high);
 }
 
 void CWorkProgress::Report(int pos)

@@ -21,13 +21,14 @@ public:
     explicit CWorkProgress(const std::atomic<bool>& cancelFlag);
 
     void Begin(const char* text, int low, int high) override;
+    void BeginText(const CText& text, int low, int high) override;
     void End() override;
     // Whether a raised cancel flag makes Report throw; work that asks about cancelling on its
     // own (the fill, undo) and the restoring after it turn this off.
     void SetThrowsOnCancel(bool bThrows) { m_bThrows.store(bThrows); }
 
 signals:
-    // On the worker thread.
+    // On the worker thread; the text already translated.
     void begun(const QString& text, int low, int high);
     void moved(int pos, int high);
     void ended();

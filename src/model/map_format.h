@@ -10,13 +10,16 @@
 #include "model/map_progress.h"
 #include "model/map_store.h"
 #include "platform/archive.h"
+#include "platform/text_mark.h"
 
 inline constexpr int kMaxMapSide = 45000;
 inline constexpr const char* kScratchFileName = "dswap.$$$";
 
-inline constexpr const char* kMsgMapTooSmall =
-    "The dimensions of the map is either too small or this is not a valid map file.";
-inline constexpr const char* kMsgMapTooLarge = "The dimensions of the map is far too large.";
+// Shown translated in the context "MapFormat".
+inline constexpr const char* kMsgMapTooSmall = CORVANE_TRANSLATE_NOOP(
+    "MapFormat", "The dimensions of the map is either too small or this is not a valid map file.");
+inline constexpr const char* kMsgMapTooLarge =
+    CORVANE_TRANSLATE_NOOP("MapFormat", "The dimensions of the map is far too large.");
 
 // Reads the number at the start of a header line (after blanks) into `number` and returns the
 // rest of the line after its digits. No digits read as 0; any number above kMaxMapSide reads

@@ -5,6 +5,8 @@
 #include <climits>
 #include <exception>
 
+#include "platform/text.h"
+
 // Thrown by a progress's Report to stop the work it reports on. The work unwinds as it does on
 // a failed read or write: a store built aside is dropped, a save's temporary file removed.
 class CWorkCancelled : public std::exception {
@@ -16,7 +18,13 @@ class CMapProgress {
 public:
     virtual ~CMapProgress() = default;
 
+    // `text` is marked in the context "Progress" (CORVANE_TRANSLATE_NOOP).
     virtual void Begin(const char* text, int low, int high) = 0;
+    // A text with arguments, such as the step an undo takes back; by default in English.
+    virtual void BeginText(const CText& text, int low, int high)
+    {
+        Begin(text.English().c_str(), low, high);
+    }
     virtual void End() = 0;
 
     // Called for every step of the work, so it must be cheap: a position below the one that
@@ -53,6 +61,12 @@ public:
     {
         if (m_progress)
             m_progress->Begin(text, low, high);
+    }
+    CProgressScope(CMapProgress* progress, const CText& text, int low, int high)
+        : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->BeginText(text, low, high);
     }
     ~CProgressScope()
     {

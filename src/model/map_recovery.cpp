@@ -31,10 +31,8 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
         CRecoverableMap map;
         map.scratchPath = path;
         CScratchDescription about;
-        std::string problem;
-        if (!about.Read(descriptionPath, problem)) {
+        if (!about.Read(descriptionPath, map.problem)) {
             map.damaged = true;
-            map.problem = problem;
             found.push_back(map);
             continue;
         }
@@ -53,13 +51,14 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
             length = file.GetLength();
         } catch (const CFileException& e) {
             map.damaged = true;
-            map.problem = "Its length cannot be read: " + e.GetReason();
+            map.problem =
+                CText(CORVANE_TEXT("Scratch", "Its length cannot be read: %1"), e.GetReason());
         }
         if (!map.damaged && length != expected) {
             map.damaged = true;
-            map.problem = "It holds " + std::to_string(length) + " hexes, not " +
-                          std::to_string(about.width) + " x " + std::to_string(about.height) +
-                          " = " + std::to_string(expected) + ".";
+            map.problem = CText(CORVANE_TEXT("Scratch", "It holds %1 hexes, not %2 x %3 = %4."),
+                                std::to_string(length), std::to_string(about.width),
+                                std::to_string(about.height), std::to_string(expected));
         }
         found.push_back(map);
     }

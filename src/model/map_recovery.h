@@ -22,7 +22,7 @@ struct CRecoverableMap {
     std::time_t changed = 0;
     // A damaged scratch can only be discarded; `problem` says why, as a sentence.
     bool damaged = false;
-    std::string problem;
+    CText problem;
 };
 
 // Scans the folder. Scratches held by a running editor are left alone. Free ones whose

@@ -232,13 +232,15 @@ CSaveFile::CSaveFile(const std::string& target)
         return;
     }
     if (!S_ISREG(existing.st_mode))
-        throw CFileException(CFileException::invalidFile, 0, target, "not a regular file");
+        throw CFileException(CFileException::invalidFile, 0, target,
+                             CText(CORVANE_TEXT("File", "not a regular file")));
     // Refused whoever runs the editor: the owner has marked the file not to be changed, or
     // the user may not write it (root passes the second test, not the first).
     if (!(existing.st_mode & S_IWUSR) ||
         ::faccessat(AT_FDCWD, m_destination.c_str(), W_OK, AT_EACCESS) != 0)
-        throw CFileException(CFileException::accessDenied, EACCES, target,
-                             "The file " + NameOf(target) + " is read-only.");
+        throw CFileException(
+            CFileException::accessDenied, EACCES, target,
+            CText(CORVANE_TEXT("File", "The file %1 is read-only."), NameOf(target)));
     // A new file under the name would be the user's and leave the other names with the old
     // content: such a file is written where it is.
     if (existing.st_uid != ::geteuid() || existing.st_nlink > 1)
@@ -455,9 +457,9 @@ bool WriteBack(const SaveRecordEntry& entry, const struct stat& copyState)
 
 }  // namespace
 
-std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder)
+std::vector<CText> CleanUpUnfinishedSaves(const CScratchFolder& folder)
 {
-    std::vector<std::string> told;
+    std::vector<CText> told;
     ForEachAbandonedSaveRecord(folder, [&](const std::vector<SaveRecordEntry>& entries) {
         for (const SaveRecordEntry& entry : entries) {
             struct stat st {};
@@ -472,13 +474,17 @@ std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder)
             if (WriteBack(entry, st)) {
                 ::unlink(entry.path.c_str());
                 SyncFolder(entry.path);
-                told.push_back("The file " + entry.target +
-                               " was left half-written by a save that did not finish; its old "
-                               "content has been put back.");
+                told.emplace_back(CORVANE_TEXT("File",
+                                               "The file %1 was left half-written by a "
+                                               "save that did not finish; its old content "
+                                               "has been put back."),
+                                  entry.target);
             } else {
-                told.push_back("The file " + entry.target +
-                               " may be left half-written by a save that did not finish; its "
-                               "old content is kept in " + entry.path + ".");
+                told.emplace_back(CORVANE_TEXT("File",
+                                               "The file %1 may be left half-written by a "
+                                               "save that did not finish; its old content "
+                                               "is kept in %2."),
+                                  entry.target, entry.path);
             }
         }
     });

@@ -81,4 +81,4 @@ private:
 // its other names and its old times) and then removed. When the target is no longer the file
 // that was written, or cannot be written back, the copy stays where it is. Returns what the
 // user should hear of: each target put back, each copy kept, as a sentence.
-std::vector<std::string> CleanUpUnfinishedSaves(const CScratchFolder& folder);
+std::vector<CText> CleanUpUnfinishedSaves(const CScratchFolder& folder);

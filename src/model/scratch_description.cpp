@@ -64,28 +64,32 @@ void CScratchDescription::Write(const std::string& path) const
     }
 }
 
-bool CScratchDescription::Read(const std::string& path, std::string& problem)
+bool CScratchDescription::Read(const std::string& path, CText& problem)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        problem = errno == ELOOP ? "Its description is a symbolic link; it is not followed."
-                                 : std::string("Its description cannot be read: ") +
-                                       std::strerror(errno) + ".";
+        problem = errno == ELOOP
+                      ? CText(CORVANE_TEXT("Scratch",
+                                           "Its description is a symbolic "
+                                           "link; it is not followed."))
+                      : CText(CORVANE_TEXT("Scratch", "Its description cannot be read: %1."),
+                              std::strerror(errno));
         return false;
     }
     CFile file;
     file.Attach(fd, path);
     // What it says decides where a recovered map is saved: only our own, unshared file counts.
-    std::string distrust;
+    CText distrust;
     if (!IsTrustedFile(fd, distrust)) {
-        problem = "Its description is not believed. " + distrust;
+        problem = CText(CORVANE_TEXT("Scratch", "Its description is not believed. %1"), distrust);
         return false;
     }
     std::string text(kMaxDescription + 1, '\0');
     try {
         text.resize(file.Read(text.data(), text.size()));
     } catch (const CFileException& e) {
-        problem = "Its description cannot be read: " + e.GetReason();
+        problem =
+            CText(CORVANE_TEXT("Scratch", "Its description cannot be read: %1"), e.GetReason());
         return false;
     }
     long long seconds = 0;
@@ -97,7 +101,7 @@ bool CScratchDescription::Read(const std::string& path, std::string& problem)
                     &height, &seconds, &dirty, &consumed) != 4 ||
         consumed == 0 || width < 1 || height < 1 || width > kMaxMapSide || height > kMaxMapSide ||
         (dirty != 0 && dirty != 1)) {
-        problem = "Its description is damaged.";
+        problem = CText(CORVANE_TEXT("Scratch", "Its description is damaged."));
         return false;
     }
     changed = static_cast<std::time_t>(seconds);
@@ -115,7 +119,7 @@ bool CScratchDescription::Read(const std::string& path, std::string& problem)
                         &size, &sec, &nsec, &used) != 5 ||
             used == 0 || rest[static_cast<std::size_t>(used) - 1] != '\n' || size < 0 ||
             nsec < 0 || nsec > 999999999) {
-            problem = "Its description is damaged.";
+            problem = CText(CORVANE_TEXT("Scratch", "Its description is damaged."));
             return false;
         }
         mapFile = CFileIdentity{device, inode, size, sec, nsec};
@@ -124,7 +128,7 @@ bool CScratchDescription::Read(const std::string& path, std::string& problem)
     mapPath.clear();
     if (!rest.empty()) {
         if (rest.compare(0, 5, "path ") != 0 || rest.size() < 7 || rest.back() != '\n') {
-            problem = "Its description is damaged.";
+            problem = CText(CORVANE_TEXT("Scratch", "Its description is damaged."));
             return false;
         }
         mapPath = rest.substr(5, rest.size() - 6);

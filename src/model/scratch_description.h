@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/text.h"
+
 // A file as stat(2) saw it: what changes when anyone writes or replaces it.
 struct CFileIdentity {
     std::uint64_t device = 0;
@@ -42,5 +44,5 @@ struct CScratchDescription {
     void Write(const std::string& path) const;
     // False with the reason when the file is missing, unreadable or not a description, and
     // when it is not to be believed: a link, not a regular file of ours, or writable by others.
-    bool Read(const std::string& path, std::string& problem);
+    bool Read(const std::string& path, CText& problem);
 };

@@ -27,7 +27,8 @@ void CSpanStack::OpenSpillFile()
 {
     // Never the current folder by default: the editor writes nothing where it was started.
     if (m_folder.empty())
-        throw CFileException(CFileException::badPath, 0, "", "no folder for the fill's spill file");
+        throw CFileException(CFileException::badPath, 0, "",
+                             CText(CORVANE_TEXT("File", "no folder for the fill's spill file")));
     const int fd = OpenAnonymousFile(m_folder, "fill-");
     if (fd < 0)
         throw CFileException::FromErrno(errno, m_folder + " (the fill's spill file)");
@@ -60,7 +61,9 @@ bool CSpanStack::Refill()
     const std::size_t bytes = count * sizeof(CHexSpan);
     if (m_file.ReadAt(from, m_pSpans, bytes) != bytes) {
         throw CFileException(CFileException::hardIO, 0, m_file.GetFilePath(),
-                             "the spill file is shorter than what was written to it");
+                             CText(CORVANE_TEXT("File",
+                                                "the spill file is shorter than what "
+                                                "was written to it")));
     }
     m_nSpilled -= count;
     m_nSize = static_cast<std::uint32_t>(count);

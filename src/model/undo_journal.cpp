@@ -22,6 +22,15 @@ constexpr std::uint64_t kLengthBytes = 4;
 constexpr std::uint64_t kSmallestRecord = 2 * kLengthBytes + 3 + 2 * 2;
 constexpr int kProgressEnd = 1000;
 
+// Whole phrases, as word order differs between languages; the step's name is a tool's, marked
+// in the context "Tool" where it is given (view/edit_tool.cpp).
+CText StepText(bool backward, const std::string& step)
+{
+    return CText(
+        backward ? CORVANE_TEXT("Progress", "Undo %1") : CORVANE_TEXT("Progress", "Redo %1"),
+        CText(CTextSource{"Tool", step.c_str()}));
+}
+
 void PutLength(BYTE* p, std::uint32_t length)
 {
     for (int i = 0; i < 4; ++i)
@@ -394,7 +403,7 @@ const BYTE* CUndoJournal::Window(std::uint64_t first, std::uint64_t last, std::u
 void CUndoJournal::Damaged() const
 {
     throw CFileException(CFileException::invalidFile, 0, m_file.GetFilePath(),
-                         "the undo journal is damaged");
+                         CText(CORVANE_TEXT("File", "the undo journal is damaged")));
 }
 
 void CUndoJournal::ApplyRecords(std::uint64_t from, std::uint64_t to, Direction direction,
@@ -500,8 +509,7 @@ void CUndoJournal::RollBackOpenStep(CMapProgress* progress)
     bool restored = true;
     if (recorded && m_nEnd > from) {
         try {
-            const std::string text = "Undo " + m_openName;
-            CProgressScope scope(progress, text.c_str(), 0, kProgressEnd);
+            CProgressScope scope(progress, StepText(true, m_openName), 0, kProgressEnd);
             ApplyRecords(from, m_nEnd, Direction::backward, {}, &scope);
         } catch (const CFileException&) {
             restored = false;
@@ -521,8 +529,7 @@ bool CUndoJournal::Replay(const CStep& step, Direction direction, CMapProgress* 
                           const CancelCheck& cancelled)
 {
     const bool backward = direction == Direction::backward;
-    const std::string text = (backward ? "Undo " : "Redo ") + step.name;
-    CProgressScope scope(progress, text.c_str(), 0, kProgressEnd);
+    CProgressScope scope(progress, StepText(backward, step.name), 0, kProgressEnd);
     std::exception_ptr failure;
     try {
         ApplyRecords(step.begin, step.end, direction, cancelled, &scope);

@@ -24,23 +24,39 @@ void IgnoreFileSizeSignal()
     (void)done;
 }
 
-CFileException Refusal(CFileException::Cause cause, const std::string& name,
-                       const std::string& reason)
+CFileException Refusal(CFileException::Cause cause, const std::string& name, CText reason)
 {
     return CFileException(cause, 0, name, reason);
 }
 
 }  // namespace
 
-std::string NotRegularReason(unsigned mode)
+CText NotRegularReason(unsigned mode)
 {
-    const char* kind = S_ISDIR(mode)    ? "a folder"
-                       : S_ISFIFO(mode) ? "a FIFO"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "a special file";
-    return std::string("This is not a regular file but ") + kind + "; only map files are read.";
+    // Whole sentences: how the kind is said changes the words around it in other languages.
+    if (S_ISDIR(mode))
+        return CText(CORVANE_TEXT("File",
+                                  "This is not a regular file but a folder; only map "
+                                  "files are read."));
+    if (S_ISFIFO(mode))
+        return CText(CORVANE_TEXT("File",
+                                  "This is not a regular file but a FIFO; only map "
+                                  "files are read."));
+    if (S_ISCHR(mode))
+        return CText(CORVANE_TEXT("File",
+                                  "This is not a regular file but a character device; "
+                                  "only map files are read."));
+    if (S_ISBLK(mode))
+        return CText(CORVANE_TEXT("File",
+                                  "This is not a regular file but a block device; only "
+                                  "map files are read."));
+    if (S_ISSOCK(mode))
+        return CText(CORVANE_TEXT("File",
+                                  "This is not a regular file but a socket; only map "
+                                  "files are read."));
+    return CText(CORVANE_TEXT("File",
+                              "This is not a regular file but a special file; only map "
+                              "files are read."));
 }
 
 int OpenUnnamedFile(const std::string& folder, unsigned mode)
@@ -103,8 +119,9 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
         int fd = ::open(name.c_str(), oflags, 0600);
         if (fd < 0) {
             if (errno == ELOOP && create)
-                throw Refusal(CFileException::accessDenied, name,
-                              "the name is a symbolic link; it is not followed");
+                throw Refusal(
+                    CFileException::accessDenied, name,
+                    CText(CORVANE_TEXT("File", "the name is a symbolic link; it is not followed")));
             throw CFileException::FromErrno(errno, name);
         }
         m_fd = fd;
@@ -114,9 +131,11 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
         if (exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             if (err == EWOULDBLOCK)
-                throw CFileException(CFileException::sharingViolation, err, name,
-                                     "the file is in use by another program (is another copy of "
-                                     "the editor running in this folder?)");
+                throw CFileException(
+                    CFileException::sharingViolation, err, name,
+                    CText(CORVANE_TEXT("File",
+                                       "the file is in use by another program (is another copy of "
+                                       "the editor running in this folder?)")));
             throw CFileException::FromErrno(err, name);
         }
 
@@ -132,11 +151,14 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
         }
         if (create) {
             if (st.st_uid != ::geteuid())
-                throw Refusal(CFileException::accessDenied, name,
-                              "the file belongs to another user; it is not overwritten");
+                throw Refusal(
+                    CFileException::accessDenied, name,
+                    CText(CORVANE_TEXT("File",
+                                       "the file belongs to another user; it is not overwritten")));
             if (st.st_nlink != 1)
                 throw Refusal(CFileException::accessDenied, name,
-                              "the file has other hard links; it is not overwritten");
+                              CText(CORVANE_TEXT(
+                                  "File", "the file has other hard links; it is not overwritten")));
             if (::ftruncate(fd, 0) != 0)
                 throw CFileException::FromErrno(errno, name);
         }
@@ -340,9 +362,12 @@ void CFile::Reserve(std::uint64_t length)
     if (length == 0)
         return;
     const auto noSpace = [&](int err) {
-        return CFileException(CFileException::diskFull, err, m_name,
-                              "there is not enough free disk space for the map (" +
-                                  std::to_string(length) + " bytes are needed)");
+        return CFileException(
+            CFileException::diskFull, err, m_name,
+            CText(CORVANE_TEXT(
+                      "File",
+                      "there is not enough free disk space for the map (%1 bytes are needed)"),
+                  std::to_string(length)));
     };
     // Refused before trying: a reservation larger than the free space fills the disk for as
     // long as the file system takes to give up, and other writers fail meanwhile.

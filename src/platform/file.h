@@ -9,7 +9,7 @@
 #include "platform/file_exception.h"
 
 // The reason given for a path that is a folder, FIFO, device or socket, from its st_mode.
-std::string NotRegularReason(unsigned mode);
+CText NotRegularReason(unsigned mode);
 
 // A new regular file in `folder` that has no name (O_TMPFILE), opened for reading and writing
 // with the given mode: if the process dies, nothing of it is left. Returns the descriptor, or

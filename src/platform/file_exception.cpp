@@ -4,19 +4,29 @@
 #include <cstring>
 
 namespace {
-std::string Compose(const std::string& fileName, const std::string& reason)
+CText Compose(const std::string& fileName, const CText& reason)
 {
-    return fileName.empty() ? reason : fileName + ": " + reason;
+    return fileName.empty() ? reason : CText(CORVANE_TEXT("File", "%1: %2"), fileName, reason);
 }
 }  // namespace
 
-CFileException::CFileException(Cause cause, int osError, std::string fileName, std::string reason)
-    : std::runtime_error(Compose(fileName, reason)),
+CFileException::CFileException(Cause cause, int osError, std::string fileName, CText reason)
+    : std::runtime_error(Compose(fileName, reason).English()),
       m_cause(cause),
       m_lOsError(osError),
       m_strFileName(std::move(fileName)),
-      m_strReason(std::move(reason))
+      m_reason(std::move(reason))
 {
+}
+
+CFileException::CFileException(Cause cause, int osError, std::string fileName, std::string reason)
+    : CFileException(cause, osError, std::move(fileName), CText::Verbatim(std::move(reason)))
+{
+}
+
+CText CFileException::GetText() const
+{
+    return Compose(m_strFileName, m_reason);
 }
 
 CFileException::Cause CFileException::CauseFromErrno(int err)

@@ -1,9 +1,12 @@
 #pragma once
 // The error every file operation throws: a numeric cause, the system's error number and a
-// message that names the file and the reason.
+// message that names the file and the reason. what() is the message in English; the window
+// shows GetText() in the user's language.
 
 #include <stdexcept>
 #include <string>
+
+#include "platform/text.h"
 
 class CFileException : public std::runtime_error {
 public:
@@ -22,6 +25,8 @@ public:
         badSeek = 11,
     };
 
+    CFileException(Cause cause, int osError, std::string fileName, CText reason);
+    // A reason in the system's own words (strerror), or none.
     CFileException(Cause cause, int osError, std::string fileName, std::string reason);
 
     // Builds the exception for a failed system call from its errno.
@@ -32,11 +37,13 @@ public:
     int GetOsError() const { return m_lOsError; }
     const std::string& GetFileName() const { return m_strFileName; }
     // The reason alone, without the file name.
-    const std::string& GetReason() const { return m_strReason; }
+    const CText& GetReason() const { return m_reason; }
+    // The file's name and the reason: what() before it is put in English.
+    CText GetText() const;
 
 private:
     Cause m_cause;
     int m_lOsError;
     std::string m_strFileName;
-    std::string m_strReason;  // the reason alone, without the file name
+    CText m_reason;  // the reason alone, without the file name
 };

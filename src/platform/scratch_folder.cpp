@@ -35,7 +35,7 @@ std::string HomeFolder()
     return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
-CFileException Refusal(const std::string& name, const std::string& reason)
+CFileException Refusal(const std::string& name, CText reason)
 {
     return CFileException(CFileException::accessDenied, 0, name, reason);
 }
@@ -47,20 +47,27 @@ void CheckFolder(const std::string& path)
     if (::lstat(path.c_str(), &st) != 0)
         throw CFileException::FromErrno(errno, path);
     if (S_ISLNK(st.st_mode))
-        throw Refusal(path, "The scratch folder is a symbolic link; it is not used.");
+        throw Refusal(
+            path, CText(CORVANE_TEXT("Scratch",
+                                     "The scratch folder is a symbolic link; it is not used.")));
     if (!S_ISDIR(st.st_mode))
-        throw Refusal(path,
-                      "The scratch folder's name is taken by something that is not a folder.");
+        throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+                                               "The scratch folder's name is taken by "
+                                               "something that is not a folder.")));
     if (st.st_uid != ::geteuid())
-        throw Refusal(path, "The scratch folder belongs to another user; it is not used.");
+        throw Refusal(
+            path, CText(CORVANE_TEXT(
+                      "Scratch", "The scratch folder belongs to another user; it is not used.")));
     // Whoever can write in it can plant or swap the files beside a scratch, and so choose where
     // a recovered map is saved; a sticky bit does not help against names made in advance.
     if (st.st_mode & (S_IWGRP | S_IWOTH)) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        throw Refusal(path, std::string("The scratch folder can be written by other users (mode ") +
-                                mode + "); it is not used. Make it private with: chmod go-w " +
-                                path);
+        throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+                                               "The scratch folder can be written by other users "
+                                               "(mode %1); it is not used. Make it private with: "
+                                               "chmod go-w %2"),
+                                  std::string(mode), path));
     }
 }
 
@@ -73,9 +80,13 @@ void CheckScratch(int fd, const std::string& name)
     if (!S_ISREG(st.st_mode))
         throw CFileException(CFileException::invalidFile, 0, name, NotRegularReason(st.st_mode));
     if (st.st_uid != ::geteuid())
-        throw Refusal(name, "The scratch file belongs to another user; it is not used.");
+        throw Refusal(
+            name, CText(CORVANE_TEXT("Scratch",
+                                     "The scratch file belongs to another user; it is not used.")));
     if (st.st_nlink != 1)
-        throw Refusal(name, "The scratch file has other hard links; it is not used.");
+        throw Refusal(
+            name, CText(CORVANE_TEXT("Scratch",
+                                     "The scratch file has other hard links; it is not used.")));
 }
 
 }  // namespace
@@ -95,8 +106,10 @@ CScratchFolder CScratchFolder::FromEnvironment()
 void CScratchFolder::Prepare() const
 {
     if (m_path.empty())
-        throw CFileException(CFileException::badPath, 0, m_path,
-                             "There is no folder for scratch files (HOME is not set).");
+        throw CFileException(
+            CFileException::badPath, 0, m_path,
+            CText(CORVANE_TEXT("Scratch",
+                               "There is no folder for scratch files (HOME is not set).")));
     // Each missing folder on the way is made private; existing parents are left as they are.
     for (std::size_t at = m_path.find('/', 1);; at = m_path.find('/', at + 1)) {
         const std::string part = m_path.substr(0, at);
@@ -213,25 +226,28 @@ void CreatePrivateFile(const std::string& path, CFile& file)
         if (::lstat(path.c_str(), &st) != 0)
             continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
-            throw Refusal(path, "A file of that name is in the way and is not ours to remove.");
+            throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+                                                   "A file of that name is in the way and "
+                                                   "is not ours to remove.")));
         if (::unlink(path.c_str()) != 0 && errno != ENOENT)
             throw CFileException::FromErrno(errno, path);
     }
 }
 
-bool IsTrustedFile(int fd, std::string& problem)
+bool IsTrustedFile(int fd, CText& problem)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        problem = std::string("It cannot be examined: ") + std::strerror(errno) + ".";
+        problem =
+            CText(CORVANE_TEXT("Scratch", "It cannot be examined: %1."), std::strerror(errno));
         return false;
     }
     if (!S_ISREG(st.st_mode))
-        problem = "It is not a regular file.";
+        problem = CText(CORVANE_TEXT("Scratch", "It is not a regular file."));
     else if (st.st_uid != ::geteuid())
-        problem = "It belongs to another user.";
+        problem = CText(CORVANE_TEXT("Scratch", "It belongs to another user."));
     else if (st.st_mode & (S_IWGRP | S_IWOTH))
-        problem = "Other users can write to it.";
+        problem = CText(CORVANE_TEXT("Scratch", "Other users can write to it."));
     else
         return true;
     return false;
@@ -244,15 +260,19 @@ bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* e
         const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ELOOP)
-                throw Refusal(path, "The scratch file is a symbolic link; it is not followed.");
+                throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+                                                       "The scratch file is a symbolic "
+                                                       "link; it is not followed.")));
             throw CFileException::FromErrno(errno, path);
         }
         file.Attach(fd, path);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             if (err == EWOULDBLOCK)
-                throw CFileException(CFileException::sharingViolation, err, path,
-                                     "The scratch file is in use by another editor.");
+                throw CFileException(
+                    CFileException::sharingViolation, err, path,
+                    CText(
+                        CORVANE_TEXT("Scratch", "The scratch file is in use by another editor.")));
             throw CFileException::FromErrno(err, path);
         }
         CheckScratch(fd, path);

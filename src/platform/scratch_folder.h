@@ -54,7 +54,7 @@ void CreatePrivateFile(const std::string& path, CFile& file);
 
 // Whether a file beside a scratch may be believed: a regular file of ours that no group or other
 // user can write. False with the reason, as a sentence, in `problem`.
-bool IsTrustedFile(int fd, std::string& problem);
+bool IsTrustedFile(int fd, CText& problem);
 
 // Opens an existing scratch for reading and writing and locks it, with the checks of
 // CreateScratch; fails (sharingViolation) when another editor holds it.

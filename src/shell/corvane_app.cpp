@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "doc/corvane_doc.h"
+#include "doc/shown_text.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "framework/settings_move.h"
@@ -170,11 +171,11 @@ void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
 {
     // Files that saves of an editor killed meanwhile left beside their targets; a target put
     // back, or a copy of its old content kept, is said before the maps are offered.
-    const std::vector<std::string> notes = CleanUpUnfinishedSaves(m_pDoc->ScratchFolder());
+    const std::vector<CText> notes = CleanUpUnfinishedSaves(m_pDoc->ScratchFolder());
     if (!notes.empty()) {
         QString text;
-        for (const std::string& note : notes)
-            text += (text.isEmpty() ? "" : "\n\n") + QString::fromLocal8Bit(note.c_str());
+        for (const CText& note : notes)
+            text += (text.isEmpty() ? "" : "\n\n") + ShownText(note);
         MessageBox(m_pFrame.get(), text, AppTitle(), MB_OK | MB_ICONEXCLAMATION,
                    [this, then = std::move(then)](int) mutable {
                        OfferRecoveredMaps(std::move(then));
@@ -196,7 +197,7 @@ void CCorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
                    tr("Maps left behind in the scratch folder \"%1\" are not offered for "
                       "recovery.\n\n%2")
                        .arg(QString::fromLocal8Bit(m_pDoc->ScratchFolder().Path().c_str()),
-                            QString::fromLocal8Bit(e.GetReason().c_str())),
+                            ShownText(e.GetReason())),
                    AppTitle(), MB_OK | MB_ICONEXCLAMATION,
                    [then = std::move(then)](int) { then(false); });
         return;

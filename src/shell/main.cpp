@@ -39,6 +39,49 @@ QStringList PositionalNames(int argc, char** argv, const QStringList& parsed)
     return names.size() == parsed.size() ? names : parsed;
 }
 
+// The editor's options. Their texts are read as they are made, so the parser is made once the
+// user's translators are installed.
+struct CommandLine {
+    CommandLine()
+    {
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "CommandLine", "Editor for the hex-terrain maps of a multi-user text game server."));
+        parser.addPositionalArgument(
+            QStringLiteral("map"),
+            QCoreApplication::translate("CommandLine", "The map file to open."),
+            QStringLiteral("[map]"));
+        parser.addOption(goTo);
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption goTo{
+        QStringLiteral("goto"),
+        QCoreApplication::translate("CommandLine", "Put the cursor on hex X,Y of the map opened."),
+        QStringLiteral("X,Y")};
+};
+
+// The user's language for the editor's texts and Qt's own, where a catalogue has it.
+struct Translators {
+    Translators()
+    {
+        const QLocale locale = QLocale::system();
+        texts = LoadTranslator(locale, TranslationFolders(QCoreApplication::applicationDirPath()));
+        qtTexts = LoadQtTranslator(locale);
+    }
+    // Into the application now running; each application keeps its own list.
+    void Install() const
+    {
+        for (QTranslator* translator : {texts.get(), qtTexts.get()})
+            if (translator)
+                QCoreApplication::installTranslator(translator);
+    }
+
+    std::unique_ptr<QTranslator> texts;
+    std::unique_ptr<QTranslator> qtTexts;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -46,46 +89,38 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(AppTitle());
     QCoreApplication::setApplicationVersion(CORVANE_VERSION);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Editor for the hex-terrain maps of a multi-user text game server.");
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("map", "The map file to open.", "[map]");
-    const QCommandLineOption goTo("goto", "Put the cursor on hex X,Y of the map opened.", "X,Y");
-    parser.addOption(goTo);
-
     // --help and --version answer on standard output before any window system is needed, so
     // they work without a display. A line that does not parse yet may hold the window system's
     // own options (-platform, -style); the parse after they are taken out reports the rest.
+    std::optional<Translators> translators;
     {
         const QCoreApplication probe(argc, argv);
-        if (parser.parse(QCoreApplication::arguments())) {
-            if (parser.isSet(help))
-                parser.showHelp(0);
-            if (parser.isSet(version))
-                parser.showVersion();
+        translators.emplace();
+        translators->Install();
+        CommandLine line;
+        if (line.parser.parse(QCoreApplication::arguments())) {
+            if (line.parser.isSet(line.help))
+                line.parser.showHelp(0);
+            if (line.parser.isSet(line.version))
+                line.parser.showVersion();
         }
     }
 
     QApplication application(argc, argv);
-    // The user's language for the editor's texts and Qt's own, where a catalogue has it.
-    const QLocale locale = QLocale::system();
-    const std::unique_ptr<QTranslator> texts =
-        LoadTranslator(locale, TranslationFolders(QCoreApplication::applicationDirPath()));
-    const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslator(locale);
-    for (QTranslator* translator : {texts.get(), qtTexts.get()})
-        if (translator)
-            QCoreApplication::installTranslator(translator);
+    translators->Install();
     // The picture and the name the desktop's menu shows, so that the window is matched to them.
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(kAppId);
-    parser.process(application);
+    CommandLine line;
+    line.parser.process(application);
     std::optional<QPoint> hex;
-    if (parser.isSet(goTo)) {
-        hex = CCorvaneApp::ParseHexOption(parser.value(goTo));
+    if (line.parser.isSet(line.goTo)) {
+        hex = CCorvaneApp::ParseHexOption(line.parser.value(line.goTo));
         if (!hex) {
-            std::fprintf(stderr, "corvane: --goto takes X,Y: two whole numbers from 0.\n");
+            std::fprintf(
+                stderr, "%s\n",
+                qPrintable(QCoreApplication::translate(
+                    "CommandLine", "corvane: --goto takes X,Y: two whole numbers from 0.")));
             return 1;
         }
     }
@@ -95,7 +130,7 @@ int main(int argc, char** argv)
     app.EndOnSignals();
     QObject::connect(&app, &CCorvaneApp::ended, &application,
                      [](int status) { QCoreApplication::exit(status); });
-    if (!app.InitInstance(PositionalNames(argc, argv, parser.positionalArguments()), hex))
+    if (!app.InitInstance(PositionalNames(argc, argv, line.parser.positionalArguments()), hex))
         return 1;
     return QApplication::exec();
 }

@@ -61,17 +61,10 @@ bool IsTerrain(UINT nID)
 }
 
 // The names of the tools and of the steps they make, which the view and the journal keep in
-// English: marked here for the catalogue, and shown as the translators have them.
+// English, marked in the context "Tool" where they are given (view/edit_tool.cpp).
 QString NameText(const QString& name)
 {
-    static const char* const kNames[] = {
-        QT_TRANSLATE_NOOP("CMainFrame", "Pencil"), QT_TRANSLATE_NOOP("CMainFrame", "Line"),
-        QT_TRANSLATE_NOOP("CMainFrame", "Rectangle"), QT_TRANSLATE_NOOP("CMainFrame", "Fill"),
-        QT_TRANSLATE_NOOP("CMainFrame", "Paint")};
-    for (const char* known : kNames)
-        if (name == QLatin1String(known))
-            return CMainFrame::tr(known);
-    return name;
+    return QCoreApplication::translate("Tool", name.toUtf8().constData());
 }
 
 // Checks the action of the group that carries nID, and only that one.
@@ -119,14 +112,11 @@ int CMainFrame::OnCreate()
     // redraw after the job.
     m_pProgress = std::make_unique<CStatusProgress>(m_wndStatusBar);
     m_pProgress->KeepPaneAfterEnd();
-    connect(
-        &m_doc, &CCorvaneDoc::progressBegun, this, [this](const QString& text, int low, int high) {
-            // The work names itself in English, marked for the catalogue where it is.
-            m_pProgress->Begin(QCoreApplication::translate("Progress", text.toUtf8().constData())
-                                   .toUtf8()
-                                   .constData(),
-                               low, high);
-        });
+    connect(&m_doc, &CCorvaneDoc::progressBegun, this,
+            [this](const QString& text, int low, int high) {
+                // Translated where the work began (CWorkProgress).
+                m_pProgress->Begin(text.toUtf8().constData(), low, high);
+            });
     connect(&m_doc, &CCorvaneDoc::progressMoved, this,
             [this](int pos, int) { m_pProgress->SetPos(pos); });
     connect(&m_doc, &CCorvaneDoc::progressEnded, this, [this] { m_pProgress->End(); });

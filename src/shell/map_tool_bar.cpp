@@ -78,7 +78,7 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
     const int lines = 12;
     m_wndZoom = CreateCombo(kZoomSlot, ID_MAP_ZOOM, lines);
     for (int percent = 20; percent <= 180; percent += 20)
-        m_wndZoom->addItem(QString("%1%").arg(percent));
+        m_wndZoom->addItem(tr("%1%", "a zoom level").arg(percent));
     m_wndZoom->setCurrentIndex(4);
 
     m_wndElevation = CreateCombo(kElevationSlot, ID_ELEVATION, lines);

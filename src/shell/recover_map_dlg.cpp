@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "doc/shown_text.h"
 #include "platform/file_name.h"
 
 CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent)
@@ -49,8 +50,7 @@ QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
                        .arg(map.height)
                        .arg(changed.toString("yyyy-MM-dd hh:mm:ss"));
     if (map.damaged)
-        text += tr("\n\nIt cannot be recovered: %1")
-                    .arg(QString::fromStdU16String(FileNameToText(map.problem)));
+        text += tr("\n\nIt cannot be recovered: %1").arg(ShownText(map.problem));
     else if (!bCanRecover)
         text +=
             tr("\n\nAnother map has been recovered already. Choose Later to recover this "

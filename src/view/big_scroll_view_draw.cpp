@@ -70,7 +70,7 @@ bool CBigScrollView::ReadCell(int x, int y, BYTE& cell)
         return m_rowCache.GetCell(m_pDocument->GetMapStore(), x, y, cell);
     } catch (const CFileException& e) {
         // Drawn as off the map; the document tells the user once the event has ended.
-        m_pDocument->ReportTrouble(e.what());
+        m_pDocument->ReportTrouble(e.GetText());
         cell = TERRAIN_OUTSIDE;
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/text_mark.h"
 #include "view/big_scroll_view.h"
 
 namespace {
@@ -61,7 +62,7 @@ int BrushRadius(const IViewDocument* pDocument)
 const char* StepName(EditTool tool)
 {
     // The pencil's step is a stroke of paint; the others are named for their tool.
-    return tool == EditTool::pencil ? "Paint" : ToolName(tool);
+    return tool == EditTool::pencil ? CORVANE_TRANSLATE_NOOP("Tool", "Paint") : ToolName(tool);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "view/edit_tool.h"
 
+#include "platform/text_mark.h"
+
 const char* ToolName(EditTool tool)
 {
     switch (tool) {
-    case EditTool::line: return "Line";
-    case EditTool::rectangle: return "Rectangle";
-    case EditTool::fill: return "Fill";
+    case EditTool::line: return CORVANE_TRANSLATE_NOOP("Tool", "Line");
+    case EditTool::rectangle: return CORVANE_TRANSLATE_NOOP("Tool", "Rectangle");
+    case EditTool::fill: return CORVANE_TRANSLATE_NOOP("Tool", "Fill");
     case EditTool::pencil: break;
     }
-    return "Pencil";
+    return CORVANE_TRANSLATE_NOOP("Tool", "Pencil");
 }

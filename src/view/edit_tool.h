@@ -8,5 +8,6 @@ enum class EditTool { pencil, line, rectangle, fill };
 // The largest brush radius: a brush of radius r covers the hexes within r steps.
 inline constexpr int kMaxBrushRadius = 10;
 
-// "Pencil", "Line", "Rectangle" or "Fill".
+// "Pencil", "Line", "Rectangle" or "Fill", marked in the context "Tool", as are the names of
+// the undo steps the tools make (StepName).
 const char* ToolName(EditTool tool);

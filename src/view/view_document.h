@@ -51,5 +51,5 @@ public:
     virtual void PickBrush(MapCell cell) = 0;
     // The map's scratch failed while the view read or wrote it: the document tells the user,
     // later, and the view goes on with what it has.
-    virtual void ReportTrouble(const std::string& what) { (void)what; }
+    virtual void ReportTrouble(const CText& what) { (void)what; }
 };

@@ -337,8 +337,8 @@ TEST_F(DocTest, ADueSyncWaitsForTheDiskOffTheWindowsThread)
         EXPECT_NE(syncers[0], std::this_thread::get_id());
     }
     CScratchDescription told;
-    std::string problem;
-    ASSERT_TRUE(told.Read(about, problem)) << problem;
+    CText problem;
+    ASSERT_TRUE(told.Read(about, problem)) << problem.English();
     EXPECT_TRUE(told.unsaved);
     EXPECT_EQ(told.width, 3);
     EXPECT_EQ(told.mapPath, dir.file("map.txt"));
@@ -583,8 +583,8 @@ TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
                 LeaveBehind(crashed.GetMapStore().GetScratchPath(),
                             scratchDir.file(left + std::to_string(&r - recoveries) + ".scratch"));
             CScratchDescription about;
-            std::string problem;
-            ASSERT_TRUE(about.Read(ScratchDescriptionPath(scratch), problem)) << problem;
+            CText problem;
+            ASSERT_TRUE(about.Read(ScratchDescriptionPath(scratch), problem)) << problem.English();
             EXPECT_TRUE(about.mapFile.has_value());
             if (!r.told) {
                 about.mapFile.reset();
@@ -633,9 +633,9 @@ TEST_F(DocTest, TheDescriptionKnowsTheFileAsOpenedThroughTheHistory)
         }
         paint();
         CScratchDescription about;
-        std::string problem;
+        CText problem;
         ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc.GetMapStore().GetScratchPath()), problem))
-            << problem;
+            << problem.English();
         ASSERT_TRUE(about.mapFile.has_value());
         EXPECT_EQ(about.mapFile->inode, static_cast<std::uint64_t>(st.st_ino));
         EXPECT_EQ(about.mapFile->size, static_cast<std::int64_t>(st.st_size));

@@ -39,8 +39,9 @@ protected:
     CScratchDescription About(const CMapStore& store) const
     {
         CScratchDescription about;
-        std::string problem;
-        EXPECT_TRUE(about.Read(ScratchDescriptionPath(store.GetScratchPath()), problem)) << problem;
+        CText problem;
+        EXPECT_TRUE(about.Read(ScratchDescriptionPath(store.GetScratchPath()), problem))
+            << problem.English();
         return about;
     }
     ino_t Inode(const std::string& path) const
@@ -212,8 +213,8 @@ TEST_F(MapScratchTest, TheDescriptionTellsTheMapFileAsOpenedWhenItKnowsIt)
         SCOPED_TRACE(r.name);
         dir.write("about", head + r.tail);
         CScratchDescription about;
-        std::string problem;
-        ASSERT_EQ(about.Read(dir.file("about"), problem), r.read) << problem;
+        CText problem;
+        ASSERT_EQ(about.Read(dir.file("about"), problem), r.read) << problem.English();
         if (!r.read)
             continue;
         EXPECT_EQ(about.mapFile, r.file);
@@ -358,10 +359,10 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     EXPECT_FALSE(byPath[untitled].damaged);
     EXPECT_EQ(byPath[untitled].mapPath, "");
     EXPECT_TRUE(byPath[shortFile].damaged);
-    EXPECT_NE(byPath[shortFile].problem.find("3 x 3"), std::string::npos)
-        << byPath[shortFile].problem;
+    EXPECT_NE(byPath[shortFile].problem.English().find("3 x 3"), std::string::npos)
+        << byPath[shortFile].problem.English();
     EXPECT_TRUE(byPath[garbled].damaged);
-    EXPECT_FALSE(byPath[garbled].problem.empty());
+    EXPECT_FALSE(byPath[garbled].problem.IsEmpty());
 
     // Adopting works on the scratch in place, locked, as a changed map under its name.
     const ino_t inode = Inode(offered);
@@ -403,7 +404,7 @@ TEST_F(MapScratchTest, ADescriptionCutShortBeforeItsRenameIsStillOffered)
     const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].scratchPath, drafted);
-    EXPECT_FALSE(found[0].damaged) << found[0].problem;
+    EXPECT_FALSE(found[0].damaged) << found[0].problem.English();
     EXPECT_EQ(found[0].width, 2);
     EXPECT_EQ(found[0].mapPath, "/home/me/map.txt");
     EXPECT_EQ(Names(), (std::vector<std::string>{
@@ -445,7 +446,8 @@ TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanW
         const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_TRUE(found[0].damaged);
-        EXPECT_NE(found[0].problem.find(r.problem), std::string::npos) << found[0].problem;
+        EXPECT_NE(found[0].problem.English().find(r.problem), std::string::npos)
+            << found[0].problem.English();
         EXPECT_EQ(found[0].mapPath, "");
         CMapStore store;
         EXPECT_FALSE(AdoptRecoverableMap(found[0], store));

@@ -52,9 +52,13 @@ protected:
     }
     std::string m_before;
     std::string Map(const std::string& name) const { return dir.file("maps/" + name); }
+    // In English, as corvane-map tells them.
     std::vector<std::string> Clean() const
     {
-        return CleanUpUnfinishedSaves(CScratchFolder(dir.file("scratch")));
+        std::vector<std::string> told;
+        for (const CText& note : CleanUpUnfinishedSaves(CScratchFolder(dir.file("scratch"))))
+            told.push_back(note.English());
+        return told;
     }
     TempDir dir;
 };

@@ -171,7 +171,8 @@ TEST(ScratchFolder, AFolderOthersCanWriteInIsRefusedSayingHowToFixIt)
             CScratchFolder(path).Prepare();
             ADD_FAILURE() << "mode " << std::oct << mode << " was accepted";
         } catch (const CFileException& e) {
-            EXPECT_NE(e.GetReason().find("chmod go-w " + path), std::string::npos) << e.GetReason();
+            EXPECT_NE(e.GetReason().English().find("chmod go-w " + path), std::string::npos)
+                << e.GetReason().English();
         }
         CFile file;
         EXPECT_FALSE(CScratchFolder(path).CreateScratch(file));

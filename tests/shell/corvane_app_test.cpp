@@ -974,7 +974,7 @@ TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
         EXPECT_EQ(status, r.status);
         EXPECT_EQ(app->KeepsWorkForRecovery(), r.changed);
         CScratchDescription about;
-        std::string problem;
+        CText problem;
         ASSERT_TRUE(
             about.Read(ScratchDescriptionPath(doc->GetMapStore().GetScratchPath()), problem));
         EXPECT_EQ(about.unsaved, r.changed);

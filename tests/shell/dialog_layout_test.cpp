@@ -25,7 +25,7 @@ CRecoverableMap Recoverable(bool damaged)
     map.mapPath = "/home/someone/maps/a rather long name for a map file.txt";
     map.changed = 1700000000;
     map.damaged = damaged;
-    map.problem = damaged ? "Its scratch holds 12 bytes, not 60000." : "";
+    map.problem = CText::Verbatim(damaged ? "Its scratch holds 12 bytes, not 60000." : "");
     return map;
 }
 

@@ -327,9 +327,9 @@ TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextSt
     EXPECT_EQ(status, 128 + SIGTERM);
     EXPECT_TRUE(app->KeepsWorkForRecovery());
     CScratchDescription about;
-    std::string problem;
+    CText problem;
     ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc->GetMapStore().GetScratchPath()), problem))
-        << problem;
+        << problem.English();
     EXPECT_TRUE(about.unsaved);
     EXPECT_EQ(about.mapPath, dir.file("map.txt"));
     // Nothing was asked, and the close that comes with the end asks nothing either.

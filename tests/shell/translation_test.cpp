@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
+#include <QProcess>
 
 #include "framework/status_bar.h"
 #include "shell/translations.h"
@@ -49,6 +53,60 @@ TEST_F(TranslationTest, DialogsPanesTipsAndTheDocumentsWordsFollowTheCatalogue)
     frame->ViewWidget()->RenderMarked();
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "X-pozicio: 0");
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(2), "Klara");
+}
+
+// The texts the map code makes with arguments: translated whole, then filled.
+TEST_F(TranslationTest, AReasonAndAnUndoStepAreTranslatedWithTheirArguments)
+{
+    const std::unique_ptr<QTranslator> translator =
+        LoadTranslator(QLocale(QLocale::Esperanto), {CORVANE_TEST_QM_DIR});
+    ASSERT_TRUE(translator);
+    QCoreApplication::installTranslator(translator.get());
+    ASSERT_EQ(::chmod(scratchDir.path().c_str(), 0777), 0);
+    start();
+    ::chmod(scratchDir.path().c_str(), 0700);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Aliaj uzantoj povas skribi en la provizora dosierujo (reĝimo 0777); "
+                            "ĝi ne estas uzata. Privatigu ĝin per: chmod go-w " +
+                            scratchDir.path()),
+              std::string::npos)
+        << boxes[0];
+
+    newMap(3, 2);
+    doc->Editing().SetBrush(0x24);
+    press(Qt::Key_Insert);
+    EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->text(), "&Malfari pentradon");
+    QString progress;
+    QObject::connect(doc, &CCorvaneDoc::progressBegun, frame,
+                     [&] { progress = frame->GetStatusBar()->GetPaneText(3); });
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(progress, "Malfaras pentradon...");
+}
+
+// The options are made after the translators are installed, as the editor starts: its help
+// speaks the catalogue's language. A copy of the editor finds the catalogue beside it.
+TEST(TranslatedHelp, TheHelpSpeaksTheLocalesLanguage)
+{
+    const TempDir dir;
+    const QDir bin(QString::fromStdString(dir.path()));
+    ASSERT_TRUE(bin.mkpath("translations"));
+    ASSERT_TRUE(QFile::copy(CORVANE_EDITOR, bin.filePath("corvane")));
+    ASSERT_TRUE(QFile::copy(QDir(CORVANE_TEST_QM_DIR).filePath("corvane_eo.qm"),
+                            bin.filePath("translations/corvane_eo.qm")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        env.insert(name, "eo");
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(bin.filePath("corvane"), {"--help"});
+    ASSERT_TRUE(editor.waitForFinished(10000));
+    EXPECT_EQ(editor.exitCode(), 0);
+    const QString out = QString::fromUtf8(editor.readAllStandardOutput());
+    EXPECT_TRUE(
+        out.contains("Redaktilo por la sesangulaj terenmapoj de plurludanta teksta ludservilo."))
+        << out.toStdString();
+    // What the catalogue lacks stays English.
+    EXPECT_TRUE(out.contains("The map file to open.")) << out.toStdString();
 }
 
 TEST_F(TranslationTest, NoCatalogueForTheLocaleLeavesTheEnglishTexts)

@@ -1,5 +1,6 @@
 #include "view/qt/overview_widget.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,14 @@
 #include "model/map_colour.h"
 
 namespace {
+
+// The reason in the user's words: its texts are marked where they are made.
+QString ReasonText(const CFileException& e)
+{
+    return QString::fromStdU16String(e.GetText().Shown([](const char* context, const char* text) {
+        return QCoreApplication::translate(context, text).toStdU16String();
+    }));
+}
 
 // A batch of rows goes over when it has this many rows or is this old, whichever comes first:
 // few hand-overs, yet a slow disk still shows the picture grow.
@@ -114,7 +123,7 @@ void COverviewWidget::Rebuild()
 
     CFileException error(CFileException::none, 0, "", "");
     if (!m_reader.Open(m_path, m_layout, &error)) {
-        m_strError = QString::fromLocal8Bit(error.what());
+        m_strError = ReasonText(error);
         emit built();
         return;
     }
@@ -137,7 +146,7 @@ void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
         COverviewReader reader;
         CFileException openError(CFileException::none, 0, "", "");
         if (!reader.Open(path, layout, &openError)) {
-            const QString reason = QString::fromLocal8Bit(openError.what());
+            const QString reason = ReasonText(openError);
             QMetaObject::invokeMethod(
                 this, [this, serial, reason] { ReadingEnded(serial, reason); },
                 Qt::QueuedConnection);
@@ -170,7 +179,7 @@ void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
                                   reinterpret_cast<BYTE*>(cells.data()) + at);
             } catch (const CFileException& e) {
                 cells.resize(at);
-                reason = QString::fromLocal8Bit(e.what());
+                reason = ReasonText(e);
                 break;
             }
             batch.push_back(span);
