@@ -1,6 +1,7 @@
 #pragma once
-// A status bar of fixed-width text panes, from the left. It shows no command prompts or
-// temporary messages: the panes are all there is.
+// A status bar of fixed-width text panes, from the left, then the Cancel button of running work.
+// The work's text and progress bar stand in the map size's pane while it runs. It shows no
+// command prompts or temporary messages.
 
 #include <QStatusBar>
 #include <QString>
@@ -9,6 +10,7 @@
 #include "platform/types.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 class CStatusBar : public QStatusBar {
@@ -21,19 +23,20 @@ public:
     void SetIndicators(const UINT* lpIDArray, int nIDCount);
     void SetPaneWidth(int nIndex, int cxWidth);
     // The label repaints later, from the event loop: the cursor's panes are set from inside
-    // the map's paint. A held pane keeps its text.
+    // the map's paint.
     void SetPaneText(int nIndex, const QString& text);
-    // While a progress bar sits in pane nIndex its text is the progress's: the view, which
-    // paints while work runs, does not write over it until ReleasePane.
-    void HoldPane(int nIndex) { m_nHeldPane = nIndex; }
-    void ReleasePane() { m_nHeldPane = -1; }
     QString GetPaneText(int nIndex) const;
     // The pane's rectangle in the status bar's coordinates.
     void GetItemRect(int nIndex, QRect* lpRect) const;
     int GetCount() const { return static_cast<int>(m_panes.size()); }
-    // Repaints the whole bar at once, for work that holds the UI thread; from inside a paint
-    // only later.
-    void RedrawNow();
+    // The work's text and bar, shown from BeginProgress to EndProgress. Called from the event
+    // loop (the document's progress arrives queued), never from inside a paint: the bar
+    // repaints at once when what it draws changes.
+    void BeginProgress(const QString& text, int low, int high);
+    void SetProgressPos(int pos);
+    void EndProgress();
+    QLabel* ProgressText() const { return m_pProgressText; }
+    QProgressBar* ProgressBar() const { return m_pProgress; }
     // The "Cancel" button right of the panes, shown while long work runs; clicking it emits
     // cancelClicked.
     void ShowCancel(bool bShow);
@@ -45,6 +48,8 @@ signals:
 private:
     std::vector<QLabel*> m_panes;
     QWidget* m_pFiller = nullptr;  // takes the room right of the panes
+    QWidget* m_pProgressBox = nullptr;  // the text and the bar
+    QLabel* m_pProgressText = nullptr;
+    QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pCancel = nullptr;
-    int m_nHeldPane = -1;
 };

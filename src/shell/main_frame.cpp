@@ -24,7 +24,6 @@
 #include "framework/message_box.h"
 #include "framework/settings_writer.h"
 #include "framework/status_bar.h"
-#include "framework/status_progress.h"
 #include "platform/file_name.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
@@ -108,18 +107,14 @@ int CMainFrame::OnCreate()
         m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
     setStatusBar(m_wndStatusBar);
     connect(m_wndStatusBar, &CStatusBar::cancelClicked, &m_doc, &CCorvaneDoc::CancelWork);
-    // The job's progress in the map-size pane; the pane's own text comes back with the view's
-    // redraw after the job.
-    m_pProgress = std::make_unique<CStatusProgress>(m_wndStatusBar);
-    m_pProgress->KeepPaneAfterEnd();
-    connect(&m_doc, &CCorvaneDoc::progressBegun, this,
+    // The job's progress, in the map size's pane until the job ends.
+    connect(&m_doc, &CCorvaneDoc::progressBegun, m_wndStatusBar,
             [this](const QString& text, int low, int high) {
                 // Translated where the work began (CWorkProgress).
-                m_pProgress->Begin(text.toUtf8().constData(), low, high);
+                m_wndStatusBar->BeginProgress(text, low, high);
             });
-    connect(&m_doc, &CCorvaneDoc::progressMoved, this,
-            [this](int pos, int) { m_pProgress->SetPos(pos); });
-    connect(&m_doc, &CCorvaneDoc::progressEnded, this, [this] { m_pProgress->End(); });
+    connect(&m_doc, &CCorvaneDoc::progressMoved, m_wndStatusBar, &CStatusBar::SetProgressPos);
+    connect(&m_doc, &CCorvaneDoc::progressEnded, m_wndStatusBar, &CStatusBar::EndProgress);
     m_pImageExport = new CImageExport(m_doc, this);
 
     m_pViewWidget = new CMapViewWidget(this);
@@ -455,7 +450,6 @@ void CMainFrame::OnBusyChanged(bool bBusy)
     m_pCancelWork->setEnabled(bBusy);
     if (bBusy)
         return;
-    m_wndStatusBar->ReleasePane();
     // Greyed by what they need, not only by the job.
     OnMapChanged();
     OnHistoryChanged();

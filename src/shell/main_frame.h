@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "doc/corvane_doc.h"
@@ -23,7 +22,6 @@ class CMapToolBar;
 class CMapViewWidget;
 class COverviewDock;
 class CStatusBar;
-class CStatusProgress;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -177,7 +175,6 @@ private:
     std::vector<QAction*> m_recentActions;
     // The commands a job greys; the rest need no map.
     std::vector<QAction*> m_mapActions;
-    std::unique_ptr<CStatusProgress> m_pProgress;
     QShortcut* m_pCancelWork = nullptr;  // Escape, only while work runs
     bool m_bCloseWhenIdle = false;       // the user chose to stop the work and close
     bool m_bCloseConfirmed = false;      // the changes were saved or given up: close

@@ -6,15 +6,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
-#include "framework/status_progress.h"
+#include "framework/status_bar.h"
 #include "model/scratch_description.h"
 #include "platform/file_name.h"
 #include "support/doc_harness.h"
@@ -29,11 +31,26 @@ class DocTest : public GuiTest {
 protected:
     DocTest()
     {
-        // The map-size pane as a job ends, before the view next paints and writes it.
-        QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [this] {
-            paneAtEnd = frame.m_pStatus->GetPaneText(3);
-            barsAtEnd = frame.m_pStatus->findChildren<QProgressBar*>().size();
+        // What the status bar showed of a job's progress as it moved and once it finished.
+        CStatusBar* bar = frame.m_pStatus;
+        QObject::connect(&doc, &CCorvaneDoc::progressBegun, &doc, [this] { seen = {}; });
+        QObject::connect(&doc, &CCorvaneDoc::progressMoved, &doc, [this, bar] {
+            const bool shown = bar->ProgressBar()->isVisible() && bar->ProgressText()->isVisible();
+            seen.texts.insert(shown ? bar->ProgressText()->text() : "(hidden)");
+            seen.values.push_back(bar->ProgressBar()->value());
         });
+        QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [this, bar] {
+            seen.shownAtEnd = bar->ProgressBar()->isVisible() || bar->ProgressText()->isVisible();
+        });
+    }
+    // The last job showed `text` beside a bar that filled in order and was gone when the job
+    // finished.
+    void expectProgress(const QString& text) const
+    {
+        EXPECT_EQ(seen.texts, std::set<QString>{text});
+        EXPECT_FALSE(seen.values.empty());
+        EXPECT_TRUE(std::is_sorted(seen.values.begin(), seen.values.end()));
+        EXPECT_FALSE(seen.shownAtEnd);
     }
     // The result of the job `started` says began; of `d`, the fixture's document unless told.
     static JobResult finish(bool started, CCorvaneDoc& d)
@@ -61,8 +78,11 @@ protected:
 
     CCorvaneDoc doc;
     DocHarness frame{doc};
-    QString paneAtEnd;
-    qsizetype barsAtEnd = -1;
+    struct {
+        std::set<QString> texts;
+        std::vector<int> values;
+        bool shownAtEnd = true;
+    } seen;
 };
 
 TEST_F(DocTest, ANewDocumentHasNoMapAndRefusesTheJobsThatNeedOne)
@@ -110,10 +130,8 @@ TEST_F(DocTest, NewMapIsFilledBehindAProgressBar)
     EXPECT_TRUE(doc.Editing().IsElevationChanged());
     EXPECT_EQ(view().MaxX(), 99);
     EXPECT_EQ(view().MaxY(), 49);
-    // The bar is gone; its text stays until the view next writes the panes.
-    EXPECT_EQ(paneAtEnd, "Creating Map...");
-    EXPECT_EQ(barsAtEnd, 0);
-    EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
+    expectProgress("Creating Map...");
+    EXPECT_EQ(seen.values.back(), 5000);
 
     // In place of a named map the new one is untitled.
     dir.write("map.txt", kSample);
@@ -131,7 +149,7 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     EXPECT_EQ(doc.GetWidth(), 3);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(view().MaxX(), 2);
-    EXPECT_EQ(paneAtEnd, "Loading Map...");
+    expectProgress("Loading Map...");
     EXPECT_EQ(doc.GetTitle(), "map.txt");
     EXPECT_EQ(doc.GetPathName(), path("map.txt"));
 
@@ -140,7 +158,7 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("saved.txt")); }));
     EXPECT_EQ(dir.read("saved.txt"), "3 2\n.0~2^A\n&0+1-0\n-1\n-1 -1 -1 -1\n");
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(paneAtEnd, "Saving Map...");
+    expectProgress("Saving Map...");
     // The document goes by the file it was saved to.
     EXPECT_EQ(doc.GetTitle(), "saved.txt");
     EXPECT_EQ(doc.GetPathName(), path("saved.txt"));
@@ -189,6 +207,7 @@ TEST_F(DocTest, FailedLoads)
         EXPECT_EQ(result.Succeeded(), r.opened);
         EXPECT_EQ(result.message, QString::fromStdString(r.message).arg(path("bad.txt")));
         EXPECT_EQ(result.caption, r.caption);
+        EXPECT_FALSE(seen.shownAtEnd);
         if (r.keepsEarlierMap) {
             EXPECT_EQ(doc.GetTitle(), "good.txt");
             EXPECT_EQ(doc.GetWidth(), 3);
@@ -760,47 +779,34 @@ TEST_F(DocTest, WhatOthersWatchIsSignalled)
     EXPECT_EQ(recent.takeFirst().at(0).toString(), path("copy.txt"));
 }
 
-TEST_F(DocTest, StatusProgressGeometry)
+TEST_F(DocTest, TheStatusBarsProgressFollowsItsRangeAndStartsAfreshEachTime)
 {
-    QRect pane;
-    frame.m_pStatus->GetItemRect(3, &pane);
-    ASSERT_EQ(pane.width(), 200);
-    const QFontMetrics metrics(frame.m_pStatus->font());
-    const int text = metrics.horizontalAdvance("Creating Map...");
+    CStatusBar* bar = frame.m_pStatus;
+    QProgressBar* progress = bar->ProgressBar();
+    EXPECT_FALSE(progress->isVisible());
+    bar->BeginProgress("Loading Map...", 0, 2'025'000'000);  // the largest map's hexes
+    EXPECT_TRUE(progress->isVisible());
     const struct {
-        const char* text;
-        int maxWidth;
-        int left, width;
-    } rows[] = {
-        {"Creating Map...", -1, pane.left() + text + 10, 200 - text - 10},
-        {nullptr, -1, pane.left(), 200},
-        {"Creating Map...", 50, pane.left() + text + 10, 50},
-        {"Creating Map...", 1000, pane.left() + text + 10, 200 - text - 10},
-    };
-    for (const auto& r : rows) {
-        CProgressCtrl bar;
-        EXPECT_TRUE(CreateStatusProgress(&bar, frame.m_pStatus, r.text, 3, 10, r.maxWidth));
-        ASSERT_TRUE(bar.IsWindow());
-        EXPECT_EQ(bar.GetBar()->geometry(), QRect(r.left, pane.top(), r.width, pane.height()));
-        EXPECT_TRUE(bar.GetBar()->isVisible());
-        EXPECT_EQ(frame.m_pStatus->GetPaneText(3), r.text ? r.text : "");
+        int pos;
+        int value;
+    } moves[] = {{1'000'000'000, 1'000'000'000},
+                 {2'025'000'000, 2'025'000'000},
+                 {2'100'000'000, 2'025'000'000},
+                 {-5, 0}};
+    for (const auto& m : moves) {
+        bar->SetProgressPos(m.pos);
+        EXPECT_EQ(progress->value(), m.value) << m.pos;
     }
-    EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
-}
-
-TEST_F(DocTest, ProgressReachesTheBarOnlyWhenItWouldChange)
-{
-    CStatusProgress progress(frame.m_pStatus);
-    progress.Begin("Loading Map...", 0, 2'025'000'000);
-    QProgressBar* bar = progress.Control().GetBar();
-    int changes = 0;
-    QObject::connect(bar, &QProgressBar::valueChanged, [&changes] { ++changes; });
-    progress.SetRun(0, 2'025'000'000);  // every position of the largest map
-    EXPECT_EQ(bar->value(), 2'025'000'000);
-    EXPECT_LE(changes, bar->width() + 1);
-    EXPECT_GE(changes, bar->width() / 2);
-    progress.End();
-    EXPECT_FALSE(progress.Control().IsWindow());
+    bar->SetProgressPos(700);
+    bar->EndProgress();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(bar->ProgressText()->isVisible());
+    // A second run begins empty, with its own text and range.
+    bar->BeginProgress("Saving Map...", 10, 20);
+    EXPECT_EQ(bar->ProgressText()->text(), "Saving Map...");
+    EXPECT_EQ(progress->value(), 10);
+    EXPECT_EQ(progress->maximum(), 20);
+    bar->EndProgress();
 }
 
 }  // namespace

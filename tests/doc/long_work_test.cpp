@@ -4,6 +4,7 @@
 // store, which the view leaves undrawn.
 
 #include <QBackingStore>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -238,7 +239,7 @@ TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
             EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
             doc.Editing().SetBrush(brush);
             EXPECT_EQ(state(), before);
-            EXPECT_TRUE(frame.m_pStatus->findChildren<QProgressBar*>().isEmpty());
+            EXPECT_FALSE(frame.m_pStatus->ProgressBar()->isVisible());
             EXPECT_FALSE(frame.m_pStatus->CancelButton()->isVisible());
         }
     }
@@ -455,7 +456,7 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
                 seen.canSave = doc.CanSave();
                 seen.canUndo = doc.CanUndo();
                 seen.cancelShown = frame.m_pStatus->CancelButton()->isVisible();
-                seen.barShown = !frame.m_pStatus->findChildren<QProgressBar*>().isEmpty();
+                seen.barShown = frame.m_pStatus->ProgressBar()->isVisible();
             },
             Qt::BlockingQueuedConnection);
     };
@@ -531,21 +532,21 @@ TEST_F(LongWorkTest, ALargeLineOrRectangleRunsBehindTheProgressAndCancelsThrough
 TEST_F(LongWorkTest, TheViewPaintingWhileWorkRunsLeavesTheProgressTextAlone)
 {
     makeMapWithHistory();
-    QString shown;
+    QString shown, pane;
     const auto c = QObject::connect(
         &doc, &CCorvaneDoc::workProgress, &doc,
-        [this, &shown](int pos, int high) {
+        [this, &shown, &pane](int pos, int high) {
             if (shown.isEmpty() && pos >= high / 2) {
                 frame.SetPaneText(3, "Map Size: 300 x 300");  // as the view's paint does
-                shown = frame.m_pStatus->GetPaneText(3);
+                shown = frame.m_pStatus->ProgressText()->text();
+                pane = frame.m_pStatus->GetPaneText(3);
             }
         },
         Qt::BlockingQueuedConnection);
     ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
     QObject::disconnect(c);
     EXPECT_EQ(shown, "Saving Map...");
-    frame.SetPaneText(3, "Map Size: 300 x 300");
-    EXPECT_EQ(frame.m_pStatus->GetPaneText(3), "Map Size: 300 x 300");
+    EXPECT_EQ(pane, "Map Size: 300 x 300");
 }
 
 TEST_F(LongWorkTest, TheCancelButtonStopsTheWork)

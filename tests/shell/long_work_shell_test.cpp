@@ -93,7 +93,7 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
             during.push_back(frame->Action(id)->isEnabled());
         zoomDuring = frame->ToolBar()->ZoomBox()->isEnabled();
         cancelShown = frame->GetStatusBar()->CancelButton()->isVisible();
-        barShown = !frame->GetStatusBar()->findChildren<QProgressBar*>().isEmpty();
+        barShown = frame->GetStatusBar()->ProgressBar()->isVisible();
         // A greyed command does nothing: no size dialog, no second work.
         frame->Action(ID_FILE_NEW)->trigger();
         // The view takes no pen while the worker has the map.
@@ -162,7 +162,7 @@ TEST_F(LongWorkShellTest, ADialogOpenedDuringAJobDoesNotOutlastIt)
         QApplication::processEvents();
         freeUnderAbout = frame->Action(ID_FILE_NEW)->isEnabled() &&
                          !frame->GetStatusBar()->CancelButton()->isVisible() &&
-                         frame->GetStatusBar()->findChildren<QProgressBar*>().isEmpty();
+                         !frame->GetStatusBar()->ProgressBar()->isVisible();
         return IDOK;
     });
     const auto c = atMidway([this] {

@@ -94,7 +94,7 @@ TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
     QApplication::processEvents();
     EXPECT_EQ(panes(), first);
     for (QLabel* label : bar->findChildren<QLabel*>())
-        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->isVisible() || label == bar->ProgressText());  // that one: jobs only
     bar->clearMessage();
 }
 

@@ -1,5 +1,6 @@
 // What scaled screens showed: a widget painted from inside another one's paint (which crashes
-// there), toolbar pictures blown up from 1x ones, and a zoom box too narrow for its text.
+// there), toolbar pictures blown up from 1x ones, a zoom box too narrow for its text, and the
+// status bar's widgets placed over one another.
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -16,8 +18,6 @@
 #include <functional>
 
 #include "doc/corvane_doc.h"
-#include "framework/progress_ctrl.h"
-#include "framework/status_progress.h"
 #include "framework/status_bar.h"
 #include "res/images.h"
 #include "shell_fixture.h"
@@ -132,83 +132,88 @@ public:
 
     Probe* probe;
     CStatusBar* statusBar;
-    CProgressCtrl progress;
 };
 
 class ScaledScreenTest : public ShellTest {};
 
-TEST_F(ScaledScreenTest, NothingReachedFromAPaintRepaintsAnotherWidgetAtOnce)
+TEST_F(ScaledScreenTest, APaneTextSetFromAPaintRepaintsTheLabelOnlyAfterThePaint)
 {
-    struct Case {
-        const char* name;
-        std::function<void(PaintingWindow&)> action;
-        bool showsProgress;
-    };
-    const Case cases[] = {
-        {"pane text", [](PaintingWindow& w) { w.statusBar->SetPaneText(0, "X Pos: 0042"); }, false},
-        {"whole bar",
-         [](PaintingWindow& w) {
-             w.statusBar->SetPaneText(0, "X Pos: 0042");
-             w.statusBar->RedrawNow();
-         },
-         false},
-        {"progress step", [](PaintingWindow& w) { w.progress.SetPos(60); }, true},
-        {"progress range", [](PaintingWindow& w) { w.progress.SetRange32(0, 200); }, true},
-        {"progress start",
-         [](PaintingWindow& w) {
-             w.progress.DestroyWindow();
-             CreateStatusProgress(&w.progress, w.statusBar, "X Pos: 0042", 0, 10, -1);
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PaintingWindow window;
-        window.progress.SetRange32(0, 100);
-        window.progress.Create(QRect(120, 2, 150, 16), window.statusBar);
-        window.show();
-        RunUntilIdle();
-
-        PaintRecorder recorder;
-        window.probe->duringPaint = [&] { c.action(window); };
-        window.probe->update();
-        RunUntilIdle();
-
-        EXPECT_FALSE(window.probe->duringPaint) << "the probe was not painted";
-        EXPECT_EQ(recorder.nested.join(", ").toStdString(), "");
-        // What was asked for from inside the paint is on the screen once the loop has run.
-        QWidget* changed = c.showsProgress ? window.progress.GetBar() : window.pane(0);
-        ASSERT_TRUE(changed);
-        EXPECT_TRUE(recorder.wasPainted(changed));
-        EXPECT_TRUE(ShownAsDrawn(changed));
-        if (!c.showsProgress) {
-            EXPECT_EQ(window.statusBar->GetPaneText(0), "X Pos: 0042");
-        }
-    }
-}
-
-TEST_F(ScaledScreenTest, OutsideAPaintTheProgressAndTheBarShowAtOnce)
-{
-    // Loading, saving and New's fill hold the UI thread: the bar has to move without the loop.
     PaintingWindow window;
-    window.progress.SetRange32(0, 100);
-    window.progress.Create(QRect(120, 2, 150, 16), window.statusBar);
     window.show();
     RunUntilIdle();
 
-    for (int pos : {25, 50, 100}) {
-        SCOPED_TRACE(pos);
-        PaintRecorder recorder;
-        window.progress.SetPos(pos);
-        EXPECT_TRUE(recorder.wasPainted(window.progress.GetBar()));
-        EXPECT_EQ(window.progress.GetBar()->value(), pos);
-        EXPECT_TRUE(ShownAsDrawn(window.progress.GetBar()));
-    }
     PaintRecorder recorder;
-    window.statusBar->SetPaneText(0, "Loading...");
-    window.statusBar->RedrawNow();
-    EXPECT_TRUE(recorder.wasPainted(window.pane(0)));
-    EXPECT_TRUE(ShownAsDrawn(window.pane(0)));
+    window.probe->duringPaint = [&] { window.statusBar->SetPaneText(0, "X Pos: 0042"); };
+    window.probe->update();
+    RunUntilIdle();
+
+    EXPECT_FALSE(window.probe->duringPaint) << "the probe was not painted";
+    EXPECT_EQ(recorder.nested.join(", ").toStdString(), "");
+    QWidget* pane = window.pane(0);
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(recorder.wasPainted(pane));
+    EXPECT_TRUE(ShownAsDrawn(pane));
+    EXPECT_EQ(window.statusBar->GetPaneText(0), "X Pos: 0042");
+}
+
+TEST_F(ScaledScreenTest, AJobsProgressStandsInTheMapSizePaneAndMovesWhileTheViewPaints)
+{
+    start();
+    CStatusBar* bar = frame->GetStatusBar();
+    QLabel* text = bar->ProgressText();
+    QProgressBar* progress = bar->ProgressBar();
+    PaintRecorder recorder;
+    std::vector<int> values;
+    const auto moved = QObject::connect(doc, &CCorvaneDoc::progressMoved, frame,
+                                        [&] { values.push_back(progress->value()); });
+    bool looked = false;
+    const auto midway = QObject::connect(
+        doc, &CCorvaneDoc::workProgress, doc,
+        [&](int pos, int high) {
+            if (looked || pos < high / 2 || pos >= high)
+                return;
+            looked = true;
+            // The worker waits: what it reported so far is laid out and on the screen, and the
+            // view paints meanwhile.
+            frame->ViewWidget()->update();
+            RunUntilIdle();
+            EXPECT_TRUE(text->isVisible());
+            EXPECT_TRUE(progress->isVisible());
+            EXPECT_EQ(text->text(), "Creating Map...");
+            EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()));
+            EXPECT_GT(progress->value(), progress->minimum());
+            EXPECT_GT(progress->width(), 0);
+            // The panes beside it (the one it stands in for is hidden) and Cancel.
+            std::vector<QWidget*> others{static_cast<QWidget*>(bar->CancelButton())};
+            for (int i = 0; i < bar->GetCount(); ++i)
+                others.push_back(Pane(bar, i));
+            for (QWidget* shown : {static_cast<QWidget*>(text), static_cast<QWidget*>(progress)}) {
+                SCOPED_TRACE(Describe(shown).toStdString());
+                const QRect place(shown->mapTo(bar, QPoint(0, 0)), shown->size());
+                EXPECT_TRUE(bar->rect().contains(place));
+                for (QWidget* other : others) {
+                    ASSERT_TRUE(other);
+                    EXPECT_FALSE(other->isVisible() && place.intersects(other->geometry()))
+                        << Describe(other).toStdString();
+                }
+            }
+            EXPECT_TRUE(ShownAsDrawn(text));
+            // The bar repaints once its fill has moved by a chunk; brought up to date, the
+            // screen holds what it draws.
+            progress->update();
+            RunUntilIdle();
+            EXPECT_TRUE(ShownAsDrawn(progress));
+        },
+        Qt::BlockingQueuedConnection);
+    newMap(600, 400);
+    QObject::disconnect(midway);
+    QObject::disconnect(moved);
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(recorder.nested.join(", ").toStdString(), "");
+    EXPECT_GT(values.size(), 1U);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_FALSE(progress->isVisible());
 }
 
 TEST_F(ScaledScreenTest, TheEditorWithAMapPaintsEachWidgetOnItsOwnAndShowsTheCursorPanes)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 
@@ -45,7 +46,7 @@ TEST_F(TranslationTest, DialogsPanesTipsAndTheDocumentsWordsFollowTheCatalogue)
     // The job's words, from the map code, as its progress shows them.
     QString progress;
     QObject::connect(doc, &CCorvaneDoc::progressBegun, frame,
-                     [&] { progress = frame->GetStatusBar()->GetPaneText(3); });
+                     [&] { progress = frame->GetStatusBar()->ProgressText()->text(); });
     newMap(3, 2);
     EXPECT_EQ(dialogs.back(), "Mapgrandeco");
     EXPECT_EQ(progress, "Kreante mapon...");

@@ -9,11 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <memory>
-
 #include "doc/corvane_doc.h"
 #include "framework/status_bar.h"
-#include "framework/status_progress.h"
 #include "res/resource.h"
 #include "view/qt/map_view_widget.h"
 
@@ -43,20 +40,10 @@ public:
         });
         QObject::connect(&doc, &CCorvaneDoc::contentChanged, this,
                          [this] { m_pView->view().InvalidateRect(nullptr); });
-        m_progress = std::make_unique<CStatusProgress>(m_pStatus);
-        m_progress->KeepPaneAfterEnd();
-        QObject::connect(&doc, &CCorvaneDoc::progressBegun, this,
-                         [this](const QString& text, int low, int high) {
-                             m_progress->Begin(text.toUtf8().constData(), low, high);
-                         });
-        QObject::connect(&doc, &CCorvaneDoc::progressMoved, this,
-                         [this](int pos, int) { m_progress->SetPos(pos); });
-        QObject::connect(&doc, &CCorvaneDoc::progressEnded, this, [this] { m_progress->End(); });
-        QObject::connect(&doc, &CCorvaneDoc::busyChanged, this, [this](bool busy) {
-            m_pStatus->ShowCancel(busy);
-            if (!busy)
-                m_pStatus->ReleasePane();
-        });
+        QObject::connect(&doc, &CCorvaneDoc::progressBegun, m_pStatus, &CStatusBar::BeginProgress);
+        QObject::connect(&doc, &CCorvaneDoc::progressMoved, m_pStatus, &CStatusBar::SetProgressPos);
+        QObject::connect(&doc, &CCorvaneDoc::progressEnded, m_pStatus, &CStatusBar::EndProgress);
+        QObject::connect(&doc, &CCorvaneDoc::busyChanged, m_pStatus, &CStatusBar::ShowCancel);
         QObject::connect(m_pStatus, &CStatusBar::cancelClicked, &doc, &CCorvaneDoc::CancelWork);
         show();
     }
@@ -73,7 +60,6 @@ public:
 
 private:
     CCorvaneDoc& m_doc;
-    std::unique_ptr<CStatusProgress> m_progress;
 };
 
 // Runs the event loop until the document's running job has ended and its continuation has run
