@@ -79,7 +79,7 @@ TEST_F(TranslationTest, AReasonAndAnUndoStepAreTranslatedWithTheirArguments)
     EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->text(), "&Malfari pentradon");
     QString progress;
     QObject::connect(doc, &CCorvaneDoc::progressBegun, frame,
-                     [&] { progress = frame->GetStatusBar()->GetPaneText(3); });
+                     [&] { progress = frame->GetStatusBar()->ProgressText()->text(); });
     command(ID_EDIT_UNDO);
     EXPECT_EQ(progress, "Malfaras pentradon...");
 }
