@@ -10,7 +10,7 @@
 #include "platform/types.h"
 
 struct MenuItem {
-    UINT id;
+    unsigned id;
     const char* text;
 };
 
