@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <optional>
 
 #include "framework/message_box.h"
 #include "shell/recover_map_dlg.h"
@@ -80,44 +79,47 @@ TEST_F(AnswersTest, ABoxAnswersWithTheButtonPressedAndNoWhenDismissed)
     }
 }
 
-// Runs `dlg` as the editor does, ends it with `press`, and gives what its continuation got;
-// the dialog must be gone afterwards.
+// How a dialog is ended, and what its continuation must get then.
 template <class Dialog, class Answer>
-void AskAndEnd(Dialog* dlg, QAbstractButton* button, Press press,
-               Answer (Dialog::*answerOf)() const,
-               std::vector<std::pair<QDialog::DialogCode, Answer>>& got)
+struct Ending {
+    QPushButton* (Dialog::*button)() const;  // pressed for Press::button
+    Press press;
+    QDialog::DialogCode result;
+    Answer answer;
+};
+
+// Runs a dialog of `make` as the editor does for each ending: its continuation runs once with
+// the result and the answer expected, and the dialog is gone afterwards.
+template <class Dialog, class Answer, std::size_t N>
+void ExpectEndings(const std::function<Dialog*()>& make, Answer (Dialog::*answerOf)() const,
+                   const Ending<Dialog, Answer> (&endings)[N])
 {
-    QPointer<Dialog> alive(dlg);
-    dlg->Ask([&got, dlg, answerOf](QDialog::DialogCode result) {
-        got.emplace_back(result, (dlg->*answerOf)());
-    });
-    End(dlg, button, press);
-    RunUntilIdle();
-    EXPECT_TRUE(alive.isNull());
+    for (const auto& e : endings) {
+        SCOPED_TRACE(testing::Message() << e.answer << " by " << static_cast<int>(e.press));
+        Dialog* dlg = make();
+        QPointer<Dialog> alive(dlg);
+        std::vector<std::pair<QDialog::DialogCode, Answer>> got;
+        dlg->Ask([&got, dlg, answerOf](QDialog::DialogCode result) {
+            got.emplace_back(result, (dlg->*answerOf)());
+        });
+        End(dlg, (dlg->*e.button)(), e.press);
+        RunUntilIdle();
+        EXPECT_EQ(got, (std::vector{std::pair{e.result, e.answer}}));
+        EXPECT_TRUE(alive.isNull());
+    }
 }
 
 TEST_F(AnswersTest, TheSaveQuestionEndsOnceWithTheButtonPressed)
 {
-    using Pick = std::function<QPushButton*(CSaveChangesDlg&)>;
-    const struct {
-        Pick button;
-        Press press;
-        QDialog::DialogCode result;
-        QMessageBox::StandardButton answer;
-    } cases[] = {
-        {&CSaveChangesDlg::YesButton, Press::button, QDialog::Accepted, QMessageBox::Yes},
-        {&CSaveChangesDlg::NoButton, Press::button, QDialog::Accepted, QMessageBox::No},
-        {&CSaveChangesDlg::CancelButton, Press::button, QDialog::Rejected, QMessageBox::Cancel},
-        {&CSaveChangesDlg::YesButton, Press::escape, QDialog::Rejected, QMessageBox::Cancel},
-        {&CSaveChangesDlg::YesButton, Press::closeBox, QDialog::Rejected, QMessageBox::Cancel},
+    using D = CSaveChangesDlg;
+    const Ending<D, QMessageBox::StandardButton> endings[] = {
+        {&D::YesButton, Press::button, QDialog::Accepted, QMessageBox::Yes},
+        {&D::NoButton, Press::button, QDialog::Accepted, QMessageBox::No},
+        {&D::CancelButton, Press::button, QDialog::Rejected, QMessageBox::Cancel},
+        {&D::YesButton, Press::escape, QDialog::Rejected, QMessageBox::Cancel},
+        {&D::YesButton, Press::closeBox, QDialog::Rejected, QMessageBox::Cancel},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        std::vector<std::pair<QDialog::DialogCode, QMessageBox::StandardButton>> got;
-        auto* dlg = new CSaveChangesDlg;
-        AskAndEnd(dlg, c.button(*dlg), c.press, &CSaveChangesDlg::Answer, got);
-        EXPECT_EQ(got, (std::vector{std::pair{c.result, c.answer}}));
-    }
+    ExpectEndings<D>([] { return new D; }, &D::Answer, endings);
 }
 
 TEST_F(AnswersTest, TheRecoveryOfferEndsOnceWithTheButtonPressed)
@@ -125,26 +127,15 @@ TEST_F(AnswersTest, TheRecoveryOfferEndsOnceWithTheButtonPressed)
     CRecoverableMap map;
     map.width = 3;
     map.height = 2;
-    using Pick = std::function<QPushButton*(CRecoverMapDlg&)>;
-    const struct {
-        Pick button;
-        Press press;
-        QDialog::DialogCode result;
-        CRecoverMapDlg::Answer answer;
-    } cases[] = {
-        {&CRecoverMapDlg::RecoverButton, Press::button, QDialog::Accepted, CRecoverMapDlg::recover},
-        {&CRecoverMapDlg::DiscardButton, Press::button, QDialog::Accepted, CRecoverMapDlg::discard},
-        {&CRecoverMapDlg::LaterButton, Press::button, QDialog::Rejected, CRecoverMapDlg::later},
-        {&CRecoverMapDlg::RecoverButton, Press::escape, QDialog::Rejected, CRecoverMapDlg::later},
-        {&CRecoverMapDlg::RecoverButton, Press::closeBox, QDialog::Rejected, CRecoverMapDlg::later},
+    using D = CRecoverMapDlg;
+    const Ending<D, D::Answer> endings[] = {
+        {&D::RecoverButton, Press::button, QDialog::Accepted, D::recover},
+        {&D::DiscardButton, Press::button, QDialog::Accepted, D::discard},
+        {&D::LaterButton, Press::button, QDialog::Rejected, D::later},
+        {&D::RecoverButton, Press::escape, QDialog::Rejected, D::later},
+        {&D::RecoverButton, Press::closeBox, QDialog::Rejected, D::later},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        std::vector<std::pair<QDialog::DialogCode, CRecoverMapDlg::Answer>> got;
-        auto* dlg = new CRecoverMapDlg(map, true);
-        AskAndEnd(dlg, c.button(*dlg), c.press, &CRecoverMapDlg::GetAnswer, got);
-        EXPECT_EQ(got, (std::vector{std::pair{c.result, c.answer}}));
-    }
+    ExpectEndings<D>([&map] { return new D(map, true); }, &D::GetAnswer, endings);
 }
 
 }  // namespace

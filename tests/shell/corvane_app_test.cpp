@@ -75,6 +75,16 @@ protected:
                 items << a->text();
         return items;
     }
+    // Boxes must be Yes/No questions: noted in `asked`, answered with `reply` as it is then.
+    static void answerYesNo(std::vector<QString>& asked, const QMessageBox::StandardButton& reply)
+    {
+        SetMessageBoxHandler([&asked, &reply](const QString& text, const QString&,
+                                              QMessageBox::StandardButtons buttons) {
+            asked.push_back(text);
+            EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+            return reply;
+        });
+    }
 };
 
 TEST_F(AppTest, ClosePromptOutcomes)
@@ -450,12 +460,7 @@ TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
     doc->Editing().SetBrush(sea);
     std::vector<QString> asked;
     QMessageBox::StandardButton reply = QMessageBox::No;
-    SetMessageBoxHandler(
-        [&](const QString& text, const QString&, QMessageBox::StandardButtons buttons) {
-            asked.push_back(text);
-            EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
-            return reply;
-        });
+    answerYesNo(asked, reply);
     const auto drag = [this] {
         press(Qt::Key_Home, Qt::ControlModifier);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
@@ -724,12 +729,7 @@ TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
 
     std::vector<QString> asked;
     QMessageBox::StandardButton reply = QMessageBox::No;
-    SetMessageBoxHandler(
-        [&](const QString& text, const QString&, QMessageBox::StandardButtons buttons) {
-            asked.push_back(text);
-            EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
-            return reply;
-        });
+    answerYesNo(asked, reply);
     const QString question =
         "The file " + path("map.txt") + " changed on disk since it was opened. Overwrite it?";
     EXPECT_FALSE(saveDocument());
