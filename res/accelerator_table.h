@@ -5,8 +5,6 @@
 #include <QList>
 #include <vector>
 
-#include "platform/types.h"
-
 struct CommandKeys {
     unsigned id;               // the command
     QList<QKeySequence> keys;  // no two of them match one key press

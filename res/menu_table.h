@@ -7,8 +7,6 @@
 #include <QString>
 #include <vector>
 
-#include "platform/types.h"
-
 struct MenuItem {
     unsigned id;
     const char* text;

@@ -2,8 +2,6 @@
 // Command, control and resource numbers. The handlers compute with them (a terrain command's
 // offset from ID_TERRAIN_CLEAR is its terrain code), so the values are fixed.
 
-#include "platform/types.h"
-
 inline constexpr unsigned IDR_MAINFRAME = 128;
 
 inline constexpr unsigned ID_TOOLBAR_PLACEHOLDER = 0x8005;

@@ -7,8 +7,6 @@
 #include <QString>
 #include <string>
 
-#include "platform/types.h"
-
 // The string of `id`, or an empty text when there is none.
 std::string LoadResString(unsigned id);
 // The application's title, the caption of its windows and message boxes.

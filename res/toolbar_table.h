@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "platform/types.h"
-
 struct ToolbarSlot {
     unsigned id;
     int image;  // index for ToolbarImage, -1 for a separator

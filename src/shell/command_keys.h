@@ -8,8 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/types.h"
-
 class QAction;
 class QWidget;
 struct CommandKeys;

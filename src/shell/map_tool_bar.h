@@ -7,8 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/types.h"
-
 class QAction;
 class QComboBox;
 
