@@ -292,7 +292,7 @@ void WriteMaze(CMapStore& store, int side)
                 }
             }
         }
-        store.AppendBlock(row.data(), static_cast<UINT>(side));
+        store.AppendBlock(row.data(), static_cast<unsigned>(side));
     }
     store.Flush();
 }

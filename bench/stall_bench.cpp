@@ -127,13 +127,13 @@ void Record(benchmark::State& state, const char* name, const std::function<void(
 }
 
 // Carries out a command as its menu item does.
-void Command(UINT nID)
+void Command(unsigned nID)
 {
     g_bench->frame().Action(nID)->trigger();
 }
 
 // The answers of the dialogs the commands ask, as a user who goes on gives them.
-int AnswerDialog(CDialog& dlg)
+QDialog::DialogCode AnswerDialog(CDialog& dlg)
 {
     if (auto* size = dynamic_cast<CMapSizeDlg*>(&dlg)) {
         size->WidthEdit()->setText(QString::number(kSide));
@@ -229,7 +229,8 @@ int main(int argc, char** argv)
     g_bench = &bench;
 
     CDialog::SetModalHandler(AnswerDialog);
-    SetMessageBoxHandler([](const QString& text, const QString&, UINT) -> int {
+    SetMessageBoxHandler([](const QString& text, const QString&,
+                            QMessageBox::StandardButtons) -> QMessageBox::StandardButton {
         Abort("message box", text);
     });
     bench.app = std::make_unique<CCorvaneApp>();

@@ -41,11 +41,11 @@ std::vector<CommandKeys> Build()
         {Qt::Key_A, {Char('=')}},     {Qt::Key_F, Shifted('&')}, {Qt::Key_S, Shifted(':')},
         {Qt::Key_I, {Char('-')}},
     };
-    for (UINT i = 0; i < std::size(terrain); ++i)
+    for (unsigned i = 0; i < std::size(terrain); ++i)
         table.push_back(
             {ID_TERRAIN_CLEAR + i, QList<QKeySequence>{terrain[i].letter} + terrain[i].symbol});
     // The main keyboard's digits; the keypad's are no levels (AssignCommandKeys keeps them out).
-    for (UINT d = 0; d <= 9; ++d)
+    for (unsigned d = 0; d <= 9; ++d)
         table.push_back({ID_LEVEL_0 + d, {static_cast<Qt::Key>(Qt::Key_0 + d)}});
 
     // The tools, picking and the brush size: letters no terrain has, and the brackets.
@@ -56,7 +56,7 @@ std::vector<CommandKeys> Build()
     table.push_back({ID_TOOL_PICK, {Qt::Key_E}});
     table.push_back({ID_BRUSH_SMALLER, {Char('[')}});
     table.push_back({ID_BRUSH_LARGER, {Char(']')}});
-    for (UINT i = 0; i < 3; ++i)
+    for (unsigned i = 0; i < 3; ++i)
         table.push_back(
             {ID_PAINT_TERRAIN_ELEVATION + i, {Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)}});
 

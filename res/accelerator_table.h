@@ -5,10 +5,8 @@
 #include <QList>
 #include <vector>
 
-#include "platform/types.h"
-
 struct CommandKeys {
-    UINT id;                   // the command
+    unsigned id;               // the command
     QList<QKeySequence> keys;  // no two of them match one key press
     // The platform's own keys for the command, which depend on the desktop; they come after
     // `keys` wherever another command does not take them already (AssignCommandKeys).

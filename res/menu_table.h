@@ -7,10 +7,8 @@
 #include <QString>
 #include <vector>
 
-#include "platform/types.h"
-
 struct MenuItem {
-    UINT id;
+    unsigned id;
     const char* text;
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::pair<UINT, const char*> kStrings[] = {
+const std::pair<unsigned, const char*> kStrings[] = {
     {AFX_IDS_APP_TITLE, QT_TRANSLATE_NOOP("StringTable", "corvane")},
     {IDR_MAINFRAME,
      QT_TRANSLATE_NOOP("StringTable", "corvane\n\nCorvan\n\n\nCorvane.Document\nCorvan Document")},
@@ -70,7 +70,7 @@ const std::pair<UINT, const char*> kStrings[] = {
 
 }  // namespace
 
-std::string LoadResString(UINT id)
+std::string LoadResString(unsigned id)
 {
     for (const auto& [key, text] : kStrings)
         if (key == id)
@@ -83,7 +83,7 @@ QString AppTitle()
     return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
 }
 
-std::string TooltipOf(UINT id)
+std::string TooltipOf(unsigned id)
 {
     const std::string text = LoadResString(id);
     const std::size_t br = text.find('\n');

@@ -7,11 +7,9 @@
 #include <QString>
 #include <string>
 
-#include "platform/types.h"
-
 // The string of `id`, or an empty text when there is none.
-std::string LoadResString(UINT id);
+std::string LoadResString(unsigned id);
 // The application's title, the caption of its windows and message boxes.
 QString AppTitle();
 // The part after the line break: the tooltip of a command; empty when it has none.
-std::string TooltipOf(UINT id);
+std::string TooltipOf(unsigned id);

@@ -2,7 +2,7 @@
 
 #include "res/resource.h"
 
-const std::vector<ToolbarSlot>& ToolbarResource(UINT id)
+const std::vector<ToolbarSlot>& ToolbarResource(unsigned id)
 {
     static const std::vector<ToolbarSlot> none;
     static const std::vector<ToolbarSlot> mainframe = [] {
@@ -11,10 +11,10 @@ const std::vector<ToolbarSlot>& ToolbarResource(UINT id)
             {ID_TOOLBAR_PLACEHOLDER, 3}, {0, -1},
         };
         for (int i = 0; i < 13; ++i)
-            slots.push_back({ID_TERRAIN_CLEAR + static_cast<UINT>(i), 4 + i});
+            slots.push_back({ID_TERRAIN_CLEAR + static_cast<unsigned>(i), 4 + i});
         slots.insert(slots.end(), {{0, -1}, {ID_TOOLBAR_PLACEHOLDER, 17}, {0, -1}});
         for (int i = 0; i < 4; ++i)
-            slots.push_back({ID_TOOL_PENCIL + static_cast<UINT>(i), 19 + i});
+            slots.push_back({ID_TOOL_PENCIL + static_cast<unsigned>(i), 19 + i});
         slots.insert(slots.end(), {{0, -1}, {ID_APP_ABOUT, 18}});
         return slots;
     }();

@@ -4,12 +4,10 @@
 
 #include <vector>
 
-#include "platform/types.h"
-
 struct ToolbarSlot {
-    UINT id;
+    unsigned id;
     int image;  // index for ToolbarImage, -1 for a separator
 };
 
 // The slots of toolbar resource `id`; empty when there is no such resource.
-const std::vector<ToolbarSlot>& ToolbarResource(UINT id);
+const std::vector<ToolbarSlot>& ToolbarResource(unsigned id);

@@ -7,18 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "framework/message_box.h"
-
 namespace {
 
 CDialog::ModalHandler g_modalHandler;
 
 }  // namespace
 
-CDialog::CDialog(QWidget* pParent) : QDialog(pParent)
-{
-    setResult(IDCANCEL);
-}
+CDialog::CDialog(QWidget* pParent) : QDialog(pParent) {}
 
 QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const
 {
@@ -28,30 +23,19 @@ QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const
     return QRect(x * baseX / 4, y * baseY / 8, cx * baseX / 4, cy * baseY / 8);
 }
 
-void CDialog::Ask(std::function<void(int result)> then)
+void CDialog::Ask(std::function<void(QDialog::DialogCode result)> then)
 {
-    setResult(IDCANCEL);
+    setResult(Rejected);
     if (g_modalHandler) {
-        const int result = g_modalHandler(*this);
-        then(result);
+        then(g_modalHandler(*this));
         deleteLater();
         return;
     }
     connect(this, &QDialog::finished, this, [this, then = std::move(then)](int result) {
-        then(result);
+        then(static_cast<DialogCode>(result));
         deleteLater();
     });
     open();
-}
-
-void CDialog::accept()
-{
-    done(IDOK);
-}
-
-void CDialog::reject()
-{
-    done(IDCANCEL);
 }
 
 CDialog::ModalHandler CDialog::SetModalHandler(ModalHandler handler)

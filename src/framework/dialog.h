@@ -1,8 +1,8 @@
 #pragma once
 // The editor's modal dialogs. Ask shows one over its window and returns at once; what the user
 // answers reaches a continuation. A test's handler answers instead, at once, so that no dialog
-// blocks an automated run. A dialog ends with IDOK, IDCANCEL or a code of its own
-// (done(IDYES)); a dialog that checks what was entered does so in accept().
+// blocks an automated run. A dialog is accepted or rejected; one with more answers than that
+// keeps which button was pressed; a dialog that checks what was entered does so in accept().
 
 #include <QDialog>
 #include <QStyle>
@@ -25,22 +25,19 @@ public:
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
 
     // Shows the dialog modal to its window, without an event loop of its own, and returns at
-    // once; `then` runs with what it ended with (IDCANCEL when closed by its close box), after
+    // once; `then` runs with what it ended with (Rejected when closed by its close box), after
     // which the dialog deletes itself: make it with new.
-    void Ask(std::function<void(int result)> then);
-    // What the dialog ended with so far: IDCANCEL until it ends otherwise.
-    int GetResult() const { return result(); }
+    void Ask(std::function<void(QDialog::DialogCode result)> then);
+    // What the dialog ended with so far: Rejected until it ends otherwise.
+    QDialog::DialogCode GetResult() const { return static_cast<QDialog::DialogCode>(result()); }
 
     // OK and Cancel, as a test presses them.
     void OnOK() { accept(); }
     void OnCancel() { reject(); }
 
-    void accept() override;
-    void reject() override;
-
     // Tests answer dialogs through a handler of their own: it gets the dialog and returns what
     // the dialog ended with.
-    using ModalHandler = std::function<int(CDialog&)>;
+    using ModalHandler = std::function<QDialog::DialogCode(CDialog&)>;
     static ModalHandler SetModalHandler(ModalHandler handler);
 
 protected:

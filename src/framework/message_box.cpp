@@ -1,40 +1,33 @@
 #include "framework/message_box.h"
 
-#include <QMessageBox>
-
-
 namespace {
 MessageBoxHandler g_handler;
 }
 
-void MessageBox(QWidget* pOwner, const QString& text, const QString& caption, UINT nType,
-                std::function<void(int answer)> then)
+void MessageBox(QWidget* pOwner, const QString& text, const QString& caption,
+                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                std::function<void(QMessageBox::StandardButton answer)> then)
 {
-    const bool yesNo = (nType & 0x0F) == MB_YESNO;
     if (g_handler) {
-        const int answer = g_handler(text, caption, nType);
+        const QMessageBox::StandardButton answer = g_handler(text, caption, buttons);
         if (then)
             then(answer);
         return;
     }
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    if ((nType & 0xF0) == MB_ICONEXCLAMATION)
-        icon = QMessageBox::Warning;
-    else if ((nType & 0xF0) == MB_ICONINFORMATION)
-        icon = QMessageBox::Information;
-    else if ((nType & 0xF0) == MB_ICONQUESTION)
-        icon = QMessageBox::Question;
-    auto* box = new QMessageBox(icon, caption, text,
-                                yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                                pOwner);
+    auto* box = new QMessageBox(icon, caption, text, buttons, pOwner);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    if (yesNo) {
+    // Saying No is never the step that cannot be taken back; the close box, which presses no
+    // button, answers as Escape does.
+    const QMessageBox::StandardButton dismissed =
+        buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    if (dismissed == QMessageBox::No) {
         box->setDefaultButton(QMessageBox::No);
         box->setEscapeButton(QMessageBox::No);
     }
-    QObject::connect(box, &QMessageBox::finished, box, [yesNo, then = std::move(then)](int result) {
+    QObject::connect(box, &QMessageBox::finished, box, [box, dismissed, then = std::move(then)] {
+        const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
         if (then)
-            then(!yesNo ? IDOK : result == QMessageBox::Yes ? IDYES : IDNO);
+            then(pressed == QMessageBox::NoButton ? dismissed : pressed);
     });
     box->open();
 }

@@ -22,7 +22,7 @@ CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent)
     setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
 }
 
-void CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+void CStatusBar::SetIndicators(const unsigned* lpIDArray, int nIDCount)
 {
     for (QLabel* pane : m_panes)
         delete pane;

@@ -20,7 +20,7 @@ public:
     explicit CStatusBar(QWidget* parent = nullptr);
 
     // One pane per identifier, each showing its string-table text first.
-    void SetIndicators(const UINT* lpIDArray, int nIDCount);
+    void SetIndicators(const unsigned* lpIDArray, int nIDCount);
     void SetPaneWidth(int nIndex, int cxWidth);
     // The label repaints later, from the event loop: the cursor's panes are set from inside
     // the map's paint.

@@ -17,7 +17,7 @@ void FillBlankMap(CMapStore& store, CMapProgress* progress)
     // Whole blocks while they fit, then each smaller power of two at most once.
     while (block > 0) {
         while (written + block <= total) {
-            store.AppendBlock(kZeros.data(), static_cast<UINT>(block));
+            store.AppendBlock(kZeros.data(), static_cast<unsigned>(block));
             written += block;
             bar.SetPos(written);
         }

@@ -264,7 +264,7 @@ RowEnd ReadRow(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope
             flags |= cell;
             cells[x] = static_cast<BYTE>(cell);
         }
-        store.AppendCells(cells.data(), static_cast<UINT>(x));
+        store.AppendCells(cells.data(), static_cast<unsigned>(x));
     }
     // Elevation characters that are not upper-case hex read as 15: counted for a warning,
     // in a row whose pairs have the flag.
@@ -331,7 +331,7 @@ RowEnd ReadRow(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope
     state.repeat = ComposeCell(t.terrain[static_cast<unsigned char>(last[0])],
                                t.elevation[static_cast<unsigned char>(last[1])]);
     std::fill(cells.begin(), cells.end(), state.repeat);
-    store.AppendCells(cells.data(), static_cast<UINT>(width - whole));
+    store.AppendCells(cells.data(), static_cast<unsigned>(width - whole));
     bar.SetRun(y * width + whole, y * width + width - 1);
     return RowEnd::ended;
 }
@@ -350,7 +350,7 @@ void ReadRowsFrom(CArchive& ar, Store& store, MapLoadResult& result, CProgressSc
             break;
         if (end == RowEnd::ended) {
             for (int rest = y + 1; rest < height; ++rest) {
-                store.AppendCells(state.cells.data(), static_cast<UINT>(width));
+                store.AppendCells(state.cells.data(), static_cast<unsigned>(width));
                 bar.SetRun(rest * width, rest * width + width - 1);
             }
             break;
@@ -380,7 +380,7 @@ public:
     explicit CRowStore(int width) : m_cells(static_cast<std::size_t>(width)) {}
     void Reserve() {}
     void Flush() {}
-    void AppendCells(const BYTE* cells, UINT count)
+    void AppendCells(const BYTE* cells, unsigned count)
     {
         std::memcpy(m_cells.data() + m_nColumn, cells, count);
         m_nColumn += count;
@@ -741,11 +741,11 @@ public:
     explicit CCountingStore(CellCounts* counts) : m_counts(counts) {}
     void Reserve() {}
     void Flush() {}
-    void AppendCells(const BYTE* cells, UINT count)
+    void AppendCells(const BYTE* cells, unsigned count)
     {
         if (!m_counts)
             return;
-        for (UINT i = 0; i < count; ++i)
+        for (unsigned i = 0; i < count; ++i)
             ++(*m_counts)[cells[i]];
     }
 
@@ -1055,7 +1055,7 @@ public:
     CFormattingStore(CArchive& out, int width) : m_out(out), m_nWidth(width) {}
     void Reserve() {}
     void Flush() {}
-    void AppendCells(const BYTE* cells, UINT count)
+    void AppendCells(const BYTE* cells, unsigned count)
     {
         const CellTables& t = Tables();
         Append(static_cast<int>(count), [&](char* out, int n) {

@@ -291,7 +291,7 @@ void CMapStore::AppendCell(BYTE terrain, BYTE elevation)
     AppendCells(&cell, 1);
 }
 
-void CMapStore::AppendCells(const BYTE* cells, UINT count)
+void CMapStore::AppendCells(const BYTE* cells, unsigned count)
 {
     if (!m_file.IsOpen() || m_nLength >= Capacity())
         return;
@@ -318,7 +318,7 @@ void CMapStore::SetAppended(std::uint64_t length)
     m_nLength = std::min(length, Capacity());
 }
 
-void CMapStore::AppendBlock(const BYTE* data, UINT count)
+void CMapStore::AppendBlock(const BYTE* data, unsigned count)
 {
     if (!m_file.IsOpen() || m_nLength + count > Capacity())
         return;
@@ -336,16 +336,16 @@ bool CMapStore::GetCell(int x, int y, BYTE& cell)
     return true;
 }
 
-BOOL CMapStore::SetCell(int x, int y, const BYTE& cell)
+bool CMapStore::SetCell(int x, int y, const BYTE& cell)
 {
     if (!Contains(x, y))
-        return FALSE;
+        return false;
     BYTE present = 0;
     GetCell(x, y, present);
     if (present == cell)
-        return TRUE;
+        return true;
     WriteInside(static_cast<std::uint64_t>(m_nWidth) * y + x, &cell, 1);
-    return TRUE;
+    return true;
 }
 
 void CMapStore::GetRow(int x, int y, int count, BYTE* cells)

@@ -87,9 +87,9 @@ public:
     // Appends while the file is shorter than W x H; the elevation keeps its low four bits.
     void AppendCell(BYTE terrain, BYTE elevation);
     // Appends the whole block if it fits within W x H, else nothing. The map counts as changed.
-    void AppendBlock(const BYTE* data, UINT count);
+    void AppendBlock(const BYTE* data, unsigned count);
     // Appends finished cells as AppendCell would, one after the other, in one call.
-    void AppendCells(const BYTE* cells, UINT count);
+    void AppendCells(const BYTE* cells, unsigned count);
     // For a loader that fills the map from several threads: writes `count` cells at cell
     // `offset` (inside the map, past what is appended) as appending would, and may be called
     // from several threads at once while nothing else uses the store. Throws CFileException.
@@ -101,8 +101,9 @@ public:
     // Outside the map (or without one): cell 15 and false. Inside the map but past the end of
     // the file (a load that stopped early): cell 0.
     bool GetCell(int x, int y, BYTE& cell);
-    // TRUE inside the map. A hex given the value it holds is not written and changes nothing.
-    BOOL SetCell(int x, int y, const BYTE& cell);
+    // Whether (x, y) is inside the map. A hex given the value it holds is not written and changes
+    // nothing.
+    bool SetCell(int x, int y, const BYTE& cell);
     // Reads `count` cells of row y from column x on, by the same rules as GetCell, in one go.
     void GetRow(int x, int y, int count, BYTE* cells);
     // Reads rows y .. y + rows - 1 whole, W cells a row one after the other, by the same rules,

@@ -74,7 +74,7 @@ std::vector<CommandKeys> ResolveCommandKeys(const std::vector<CommandKeys>& tabl
     return resolved;
 }
 
-void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(UINT nID)>& actionOf)
+void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(unsigned nID)>& actionOf)
 {
     auto* walkEnder = new CMenuWalkEnder(pWindow);
     const std::vector<CommandKeys> table =

@@ -8,8 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/types.h"
-
 class QAction;
 class QWidget;
 struct CommandKeys;
@@ -28,4 +26,4 @@ std::vector<CommandKeys> ResolveCommandKeys(const std::vector<CommandKeys>& tabl
 // `actionOf` gives for it, and adds the action to pWindow so that they count in all of it. A
 // command without an action (the clipboard and pane keys) gets one that takes its keys and does
 // nothing, in no menu.
-void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(UINT nID)>& actionOf);
+void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(unsigned nID)>& actionOf);

@@ -176,8 +176,8 @@ void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
         QString text;
         for (const CText& note : notes)
             text += (text.isEmpty() ? "" : "\n\n") + ShownText(note);
-        MessageBox(m_pFrame.get(), text, AppTitle(), MB_OK | MB_ICONEXCLAMATION,
-                   [this, then = std::move(then)](int) mutable {
+        MessageBox(m_pFrame.get(), text, AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
+                   [this, then = std::move(then)](QMessageBox::StandardButton) mutable {
                        OfferRecoveredMaps(std::move(then));
                    });
         return;
@@ -198,8 +198,8 @@ void CCorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
                       "recovery.\n\n%2")
                        .arg(QString::fromLocal8Bit(m_pDoc->ScratchFolder().Path().c_str()),
                             ShownText(e.GetReason())),
-                   AppTitle(), MB_OK | MB_ICONEXCLAMATION,
-                   [then = std::move(then)](int) { then(false); });
+                   AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
+                   [then = std::move(then)](QMessageBox::StandardButton) { then(false); });
         return;
     }
     OfferRecoverable(maps, 0, std::nullopt, std::move(then));
@@ -217,22 +217,19 @@ void CCorvaneApp::OfferRecoverable(std::shared_ptr<const std::vector<CRecoverabl
         return;
     }
     const CRecoverableMap& map = (*maps)[next];
-    (new CRecoverMapDlg(map, !chosen, m_pFrame.get()))
-        ->Ask([this, maps, next, chosen, then = std::move(then)](int answer) mutable {
-            const CRecoverableMap& offered = (*maps)[next];
-            switch (answer) {
-            case CRecoverMapDlg::recover:
-                if (!offered.damaged && !chosen)
-                    chosen = next;
-                break;
-            case CRecoverMapDlg::discard:
-                DiscardRecoverableMap(offered);
-                break;
-            default:
-                break;  // offered again at the next start
-            }
-            OfferRecoverable(maps, next + 1, chosen, std::move(then));
-        });
+    auto* dlg = new CRecoverMapDlg(map, !chosen, m_pFrame.get());
+    dlg->Ask([this, dlg, maps, next, chosen, then = std::move(then)](QDialog::DialogCode) mutable {
+        const CRecoverableMap& offered = (*maps)[next];
+        switch (dlg->GetAnswer()) {
+        case CRecoverMapDlg::recover:
+            if (!offered.damaged && !chosen)
+                chosen = next;
+            break;
+        case CRecoverMapDlg::discard: DiscardRecoverableMap(offered); break;
+        default: break;  // offered again at the next start
+        }
+        OfferRecoverable(maps, next + 1, chosen, std::move(then));
+    });
 }
 
 void CCorvaneApp::OnUpdateRecentFileMenu()
@@ -245,7 +242,7 @@ void CCorvaneApp::OnUpdateRecentFileMenu()
 
 void CCorvaneApp::OnAppAbout()
 {
-    (new CAboutDlg(m_pFrame.get()))->Ask([](int) {});
+    (new CAboutDlg(m_pFrame.get()))->Ask([](QDialog::DialogCode) {});
 }
 
 void CCorvaneApp::OnFileNew()
@@ -253,8 +250,8 @@ void CCorvaneApp::OnFileNew()
     // Cancelling the size keeps the map, its name and its changed state.
     m_pFrame->SaveModified([this] {
         auto* dlg = new CMapSizeDlg(m_pFrame.get());
-        dlg->Ask([this, dlg](int answer) {
-            if (answer == IDOK)
+        dlg->Ask([this, dlg](QDialog::DialogCode answer) {
+            if (answer == QDialog::Accepted)
                 m_pDoc->NewMap(dlg->Width(), dlg->Height());
         });
     });
@@ -270,7 +267,7 @@ void CCorvaneApp::OnFileOpen()
     });
 }
 
-void CCorvaneApp::OnOpenRecentFile(UINT nID)
+void CCorvaneApp::OnOpenRecentFile(unsigned nID)
 {
     const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
     if (index >= m_recentFiles.Entries().size())

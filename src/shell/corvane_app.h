@@ -39,7 +39,7 @@ public:
     void OnFileNew();
     void OnFileOpen();
     // A recent file that cannot be opened because it is gone leaves the list.
-    void OnOpenRecentFile(UINT nID);
+    void OnOpenRecentFile(unsigned nID);
     // Opens a map file into the document as a job; `then` runs after it with whether the map
     // was loaded.
     void OpenDocumentFile(const QString& path, std::function<void(bool opened)> then = {});

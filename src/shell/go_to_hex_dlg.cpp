@@ -56,7 +56,7 @@ bool CGoToHexDlg::Take(CNumberSpinBox* pBox, const char* name, int nLast, int& n
     MessageBox(this,
                ok ? tr("%1 must be a whole number from 0 to %2.").arg(name).arg(nLast)
                   : tr("Enter a whole number for %1.").arg(name),
-               windowTitle(), MB_OK | MB_ICONEXCLAMATION);
+               windowTitle(), QMessageBox::Warning);
     pBox->setFocus();
     pBox->selectAll();
     return false;

@@ -42,19 +42,19 @@
 
 namespace {
 
-const UINT kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
-                            ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
+const unsigned kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
+                                ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
 const int kPaneWidths[] = {100, 100, 200, 200, 160};
 constexpr int kPaneCount = 5;
 constexpr int kToolPane = 4;
 constexpr int kNoticeMs = 8000;
 
 // The commands that need no map and stay usable while a job runs; every other command waits.
-constexpr UINT kFreeCommands[] = {ID_APP_ABOUT,     ID_HELP_KEYS,     ID_APP_EXIT,
-                                  ID_APP_QUIT,      ID_VIEW_TOOLBAR,  ID_VIEW_OVERVIEW,
-                                  ID_VIEW_FULL_SCREEN};
+constexpr unsigned kFreeCommands[] = {ID_APP_ABOUT,       ID_HELP_KEYS,    ID_APP_EXIT,
+                                      ID_APP_QUIT,        ID_VIEW_TOOLBAR, ID_VIEW_OVERVIEW,
+                                      ID_VIEW_FULL_SCREEN};
 
-bool IsTerrain(UINT nID)
+bool IsTerrain(unsigned nID)
 {
     return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE;
 }
@@ -67,7 +67,7 @@ QString NameText(const QString& name)
 }
 
 // Checks the action of the group that carries nID, and only that one.
-void CheckOnly(QActionGroup* group, UINT nID)
+void CheckOnly(QActionGroup* group, unsigned nID)
 {
     for (QAction* action : group->actions())
         action->setChecked(action->data().toUInt() == nID);
@@ -79,7 +79,7 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc) : m_doc(doc)
 {
     BuildMenus();
     ConnectCommands();
-    AssignCommandKeys(this, [this](UINT nID) { return Action(nID); });
+    AssignCommandKeys(this, [this](unsigned nID) { return Action(nID); });
 }
 
 CMainFrame::~CMainFrame()
@@ -93,7 +93,7 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate()
 {
     m_wndToolBar = new CMapToolBar(this);
-    if (!m_wndToolBar->CreateEx(this, [this](UINT nID) { return Action(nID); }))
+    if (!m_wndToolBar->CreateEx(this, [this](unsigned nID) { return Action(nID); }))
         return -1;
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     QAction* toolbar = Action(ID_VIEW_TOOLBAR);
@@ -166,9 +166,10 @@ int CMainFrame::OnCreate()
     connect(&m_doc, &CCorvaneDoc::jobFinished, this, &CMainFrame::OnJobFinished);
     connect(&m_doc, &CCorvaneDoc::stepNeedsConsent, this,
             [this](const QString& question, const std::function<void()>& go) {
-                MessageBox(this, question, AppTitle(), MB_YESNO | MB_ICONQUESTION,
-                           [go](int answer) {
-                               if (answer == IDYES)
+                MessageBox(this, question, AppTitle(), QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No,
+                           [go](QMessageBox::StandardButton answer) {
+                               if (answer == QMessageBox::Yes)
                                    go();
                            });
             });
@@ -177,8 +178,8 @@ int CMainFrame::OnCreate()
         if (m_bTroubleShown)
             return;
         m_bTroubleShown = true;
-        MessageBox(this, message, AppTitle(), MB_OK | MB_ICONEXCLAMATION,
-                   [this](int) { m_bTroubleShown = false; });
+        MessageBox(this, message, AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
+                   [this](QMessageBox::StandardButton) { m_bTroubleShown = false; });
     });
     // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
     m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -294,7 +295,7 @@ void CMainFrame::ConnectCommands()
     connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &CMainFrame::ResetZoom);
 }
 
-QAction* CMainFrame::Action(UINT nID) const
+QAction* CMainFrame::Action(unsigned nID) const
 {
     const auto it = m_actions.find(nID);
     return it == m_actions.end() ? nullptr : it->second;
@@ -308,7 +309,7 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
     QMenu* file = m_menus.front();
     for (std::size_t i = 0; i < menuTexts.size(); ++i) {
         auto* action = new QAction(menuTexts[i], file);
-        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+        const unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(i);
         action->setData(id);
         action->setEnabled(!m_doc.IsBusy());  // the list may be opened while a job runs
         connect(action, &QAction::triggered, this, [this, id] { emit recentFileChosen(id); });
@@ -320,14 +321,15 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
 
 void CMainFrame::OnBrushChanged(MapCell brush)
 {
-    CheckOnly(m_pTerrains, ID_TERRAIN_CLEAR + static_cast<UINT>(CellTerrain(brush)));
+    CheckOnly(m_pTerrains, ID_TERRAIN_CLEAR + static_cast<unsigned>(CellTerrain(brush)));
     CheckOnly(m_pLevels, LevelCommand(CellElevation(brush)));
 }
 
 void CMainFrame::OnToolChanged()
 {
-    CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<UINT>(m_doc.GetTool()));
-    CheckOnly(m_pPaintModes, ID_PAINT_TERRAIN_ELEVATION + static_cast<UINT>(m_doc.GetPaintMode()));
+    CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<unsigned>(m_doc.GetTool()));
+    CheckOnly(m_pPaintModes,
+              ID_PAINT_TERRAIN_ELEVATION + static_cast<unsigned>(m_doc.GetPaintMode()));
     if (m_wndStatusBar)
         m_wndStatusBar->SetPaneText(kToolPane, tr("%1, radius %2")
                                                    .arg(NameText(ToolName(m_doc.GetTool())))
@@ -355,7 +357,7 @@ void CMainFrame::FollowDocument()
 void CMainFrame::OnMapChanged()
 {
     // An export is the document's work too: CanSave is false while it runs.
-    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX})
+    for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX})
         Action(id)->setEnabled(m_doc.CanSave());
 }
 
@@ -386,15 +388,16 @@ void CMainFrame::SaveModified(std::function<void()> proceed)
         proceed();
         return;
     }
-    (new CSaveChangesDlg(this))->Ask([this, proceed = std::move(proceed)](int answer) {
-        switch (answer) {
-        case IDYES:
+    auto* dlg = new CSaveChangesDlg(this);
+    dlg->Ask([this, dlg, proceed = std::move(proceed)](QDialog::DialogCode) {
+        switch (dlg->Answer()) {
+        case QMessageBox::Yes:
             SaveDocument(false, [proceed](bool saved) {
                 if (saved)
                     proceed();
             });
             break;
-        case IDNO: proceed(); break;
+        case QMessageBox::No: proceed(); break;
         default: break;
         }
     });
@@ -418,8 +421,9 @@ void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> the
         MessageBox(this,
                    tr("The file %1 changed on disk since it was opened. Overwrite it?")
                        .arg(QDir::toNativeSeparators(path)),
-                   AppTitle(), MB_YESNO | MB_ICONQUESTION, [then, write, path](int answer) {
-                       if (answer == IDYES)
+                   AppTitle(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                   [then, write, path](QMessageBox::StandardButton answer) {
+                       if (answer == QMessageBox::Yes)
                            write(path);
                        else if (then)
                            then(false);
@@ -465,7 +469,7 @@ void CMainFrame::OnJobFinished(CCorvaneDoc::Job, const JobResult& result)
     if (result.status == JobResult::Status::cancelled || result.message.isEmpty())
         return;
     MessageBox(this, result.message, result.caption.isEmpty() ? AppTitle() : result.caption,
-               MB_OK | MB_ICONEXCLAMATION);
+               QMessageBox::Warning);
 }
 
 bool CMainFrame::OnClose()
@@ -474,8 +478,9 @@ bool CMainFrame::OnClose()
         MessageBox(this,
                    tr("The map is still being worked on. Stop the work and close the editor?\n\n"
                       "A save that is stopped leaves the file on disk as it was."),
-                   AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
-                       if (answer != IDYES)
+                   AppTitle(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                   [this](QMessageBox::StandardButton answer) {
+                       if (answer != QMessageBox::Yes)
                            return;
                        if (m_doc.IsBusy()) {
                            // Closed once the job has unwound (OnBusyChanged).
@@ -549,8 +554,8 @@ void CMainFrame::OnGoToHex()
         return;
     auto* dlg =
         new CGoToHexDlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
-    dlg->Ask([this, view, dlg](int answer) {
-        if (answer == IDOK)
+    dlg->Ask([this, view, dlg](QDialog::DialogCode answer) {
+        if (answer == QDialog::Accepted)
             view->CentreOn(dlg->X(), dlg->Y());
         FocusMap();
     });
@@ -570,7 +575,7 @@ bool CMainFrame::GoToHex(int x, int y)
                        .arg(y)
                        .arg(width - 1)
                        .arg(height - 1),
-                   AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+                   AppTitle(), QMessageBox::Warning);
         return false;
     }
     view->CentreOn(x, y);
@@ -701,8 +706,8 @@ void CMainFrame::OnFileExportImage()
     if (!m_doc.CanSave())
         return;
     auto* dlg = new CExportImageDlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
-    dlg->Ask([this, dlg](int answer) {
-        if (answer != IDOK)
+    dlg->Ask([this, dlg](QDialog::DialogCode answer) {
+        if (answer != QDialog::Accepted)
             return;
         // Named after the map, in its folder.
         const QFileInfo map(m_doc.GetPathName());
@@ -725,7 +730,9 @@ void CMainFrame::OnAppExit()
 void CMainFrame::OnHelpKeys()
 {
     // The list as the actions stand now (Undo's name, the desktop's keys).
-    (new CShortcutsDlg(ShortcutRows(*this), this))->Ask([this](int) { FocusMap(); });
+    (new CShortcutsDlg(ShortcutRows(*this), this))->Ask([this](QDialog::DialogCode) {
+        FocusMap();
+    });
 }
 
 void CMainFrame::changeEvent(QEvent* event)
@@ -736,12 +743,12 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void CMainFrame::OnTerrain(UINT nID)
+void CMainFrame::OnTerrain(unsigned nID)
 {
     m_doc.Editing().SetBrushTerrain(static_cast<int>(nID - ID_TERRAIN_CLEAR));
 }
 
-void CMainFrame::OnLevel(UINT nID)
+void CMainFrame::OnLevel(unsigned nID)
 {
     m_doc.Editing().SetBrushElevation(LevelOfCommand(nID));
 }

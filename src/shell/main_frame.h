@@ -41,7 +41,7 @@ public:
     int OnCreate();
 
     // The action of a command of the menu or the toolbar; null for any other number.
-    QAction* Action(UINT nID) const;
+    QAction* Action(unsigned nID) const;
     // Before the map is closed or replaced: "The map has been changed" when it has; `proceed`
     // runs on "No", after the save on "Yes" once it has succeeded, and at once when the map
     // has no changes. Nothing runs on "Cancel", a failed save or a save whose name was not given.
@@ -64,8 +64,8 @@ public:
     void OnAppExit();
     // Help > Keyboard Shortcuts: every command and the map's own keys, with a filter.
     void OnHelpKeys();
-    void OnTerrain(UINT nID);
-    void OnLevel(UINT nID);
+    void OnTerrain(unsigned nID);
+    void OnLevel(unsigned nID);
 
     // Opens the window as the last run left it: its place and docks, the zoom, the rulers, the
     // toolbar, the tool and the brush. The first time it opens on three quarters of the
@@ -113,7 +113,7 @@ signals:
     // The File menu is about to open: the recent files are to be brought up to date.
     void recentFilesShown();
     // A recent file was chosen; nID is ID_FILE_MRU_FILE1 onwards.
-    void recentFileChosen(UINT nID);
+    void recentFileChosen(unsigned nID);
     // A file was dropped on the window and the changed map's question, if any, answered Yes
     // or No: the file is to be opened.
     void fileDropped(const QString& path);
@@ -162,7 +162,7 @@ private:
     CMapViewWidget* m_pViewWidget = nullptr;
     COverviewDock* m_pOverviewDock = nullptr;
     std::vector<QMenu*> m_menus;
-    std::map<UINT, QAction*> m_actions;
+    std::map<unsigned, QAction*> m_actions;
     QActionGroup* m_pTerrains = nullptr;
     QActionGroup* m_pLevels = nullptr;
     QActionGroup* m_pTools = nullptr;

@@ -96,9 +96,10 @@ void CMapFileWatcher::Settled()
     MessageBox(m_pOwner,
                tr("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
                    .arg(QDir::toNativeSeparators(m_strPath)),
-               AppTitle(), MB_YESNO | MB_ICONQUESTION, [this](int answer) {
+               AppTitle(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+               [this](QMessageBox::StandardButton answer) {
                    m_bAsking = false;
-                   if (answer != IDYES) {
+                   if (answer != QMessageBox::Yes) {
                        m_bStopped = true;
                        m_watcher.removePaths(m_watcher.files());
                        return;

@@ -64,7 +64,7 @@ bool CMapSizeDlg::TakeSide(CNumberSpinBox* pBox, int& nSide)
     MessageBox(this,
                ok ? tr("Enter a whole number from %1 to %2.").arg(1).arg(kMaxMapSide)
                   : tr("Enter a whole number."),
-               windowTitle(), MB_OK | MB_ICONEXCLAMATION);
+               windowTitle(), QMessageBox::Warning);
     pBox->setFocus();
     pBox->selectAll();
     return false;

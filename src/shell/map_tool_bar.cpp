@@ -32,7 +32,7 @@ QString PlainName(const QString& text)
 // A button's tooltip: the command's name as the menu has it, with the first of its action's
 // keys, the one the menu shows ("Water (W)"), so that both never disagree. The tooltip string
 // when no menu item has it.
-QString ButtonTip(UINT nID, const QAction& action, const std::string& tip)
+QString ButtonTip(unsigned nID, const QAction& action, const std::string& tip)
 {
     for (const MenuPopup& popup : MainMenu())
         for (const MenuItem& item : popup.items) {
@@ -49,7 +49,7 @@ QString ButtonTip(UINT nID, const QAction& action, const std::string& tip)
 
 // The colour the map draws a terrain command's terrain in (at elevation 0); none for other
 // commands.
-QColor TerrainInk(UINT nID)
+QColor TerrainInk(unsigned nID)
 {
     if (nID < ID_TERRAIN_CLEAR || nID >= ID_TERRAIN_CLEAR + TERRAIN_COUNT)
         return {};
@@ -107,7 +107,7 @@ void CMapToolBar::changeEvent(QEvent* event)
         FitCombos();
 }
 
-bool CMapToolBar::LoadToolBar(UINT nIDResource, const ActionOf& actionOf)
+bool CMapToolBar::LoadToolBar(unsigned nIDResource, const ActionOf& actionOf)
 {
     const std::vector<ToolbarSlot>& resource = ToolbarResource(nIDResource);
     if (resource.empty())
@@ -150,7 +150,7 @@ QRect CMapToolBar::GetItemRect(int nIndex) const
     return widget ? widget->geometry() : QRect();
 }
 
-QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
+QComboBox* CMapToolBar::CreateCombo(int nSlot, unsigned nID, int nListHeight)
 {
     m_slots[nSlot].id = nID;
     auto* combo = new QComboBox(this);

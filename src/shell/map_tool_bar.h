@@ -7,8 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/types.h"
-
 class QAction;
 class QComboBox;
 
@@ -17,19 +15,19 @@ class CMapToolBar : public QToolBar {
 
 public:
     // The action that carries out a command, or null when nothing does.
-    using ActionOf = std::function<QAction*(UINT nID)>;
+    using ActionOf = std::function<QAction*(unsigned nID)>;
 
     explicit CMapToolBar(QWidget* parent = nullptr);
 
     // Makes the bar, loads its buttons and puts the two combos into their slots.
     bool CreateEx(QWidget* pParentWnd, const ActionOf& actionOf);
     // The buttons of a toolbar resource; false when there is no such resource.
-    bool LoadToolBar(UINT nIDResource, const ActionOf& actionOf);
+    bool LoadToolBar(unsigned nIDResource, const ActionOf& actionOf);
     QRect GetItemRect(int nIndex) const;
 
     // The action of each slot (null for separators) and the command it sends.
     struct Slot {
-        UINT id;
+        unsigned id;
         QAction* action;
     };
     const std::vector<Slot>& Slots() const { return m_slots; }
@@ -43,7 +41,7 @@ protected:
 
 private:
     // Puts a combo for command nID into slot nSlot in place of its placeholder button.
-    QComboBox* CreateCombo(int nSlot, UINT nID, int nListHeight);
+    QComboBox* CreateCombo(int nSlot, unsigned nID, int nListHeight);
     // Gives both combos the width the zoom combo's entries need in its font.
     void FitCombos();
 

@@ -22,11 +22,13 @@ CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWi
     m_pLater = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
     // Nothing is lost by the default: Later when Recover is not on offer.
     (m_pRecover ? m_pRecover : m_pLater)->setDefault(true);
-    if (m_pRecover)
-        connect(m_pRecover, &QPushButton::clicked, this, [this] { done(recover); });
-    connect(m_pDiscard, &QPushButton::clicked, this, [this] { done(discard); });
     // Later, Escape and the close box all reject: the map waits for the next start.
-    connect(buttons, &QDialogButtonBox::rejected, this, &CRecoverMapDlg::reject);
+    connect(buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* pButton) {
+        if (pButton == m_pLater)
+            return reject();
+        m_answer = pButton == m_pRecover ? recover : discard;
+        accept();
+    });
 
     const auto icon = map.damaged ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxQuestion;
     QLabel* text = LayOutQuestion(icon, Describe(map, bCanRecover), buttons);

@@ -6,7 +6,6 @@
 // recovered now, and the box says why.
 
 #include "framework/dialog.h"
-#include "framework/message_box.h"
 #include "model/map_recovery.h"
 
 class QPushButton;
@@ -15,8 +14,8 @@ class CRecoverMapDlg : public CDialog {
     Q_OBJECT
 
 public:
-    // What DoModal gives for each answer.
-    enum Answer { recover = IDYES, discard = IDNO, later = IDCANCEL };
+    // Recover and Discard accept the dialog; Later, Escape and the close box reject it.
+    enum Answer { recover, discard, later };
 
     // `bCanRecover` false: a map has been recovered already, so this one must wait.
     CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent = nullptr);
@@ -29,9 +28,12 @@ public:
     QPushButton* RecoverButton() const { return m_pRecover; }
     QPushButton* DiscardButton() const { return m_pDiscard; }
     QPushButton* LaterButton() const { return m_pLater; }
+    // The answer given: later until Recover or Discard is pressed.
+    Answer GetAnswer() const { return m_answer; }
 
 private:
     QPushButton* m_pRecover;  // null when the map cannot be recovered now
     QPushButton* m_pDiscard;
     QPushButton* m_pLater;
+    Answer m_answer = later;
 };

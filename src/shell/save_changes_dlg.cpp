@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "framework/message_box.h"
-
 CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
 {
     setWindowTitle(tr("Corvane"));
@@ -14,10 +12,14 @@ CSaveChangesDlg::CSaveChangesDlg(QWidget* pParent) : CDialog(pParent)
     m_pNo = buttons->addButton(tr("&No"), QDialogButtonBox::NoRole);
     m_pCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     m_pYes->setDefault(true);
-    connect(m_pYes, &QPushButton::clicked, this, [this] { done(IDYES); });
-    connect(m_pNo, &QPushButton::clicked, this, [this] { done(IDNO); });
-    // Cancel, Escape and the close box all reject: IDCANCEL.
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSaveChangesDlg::reject);
+    // One connection for all three: the box's own accepted and rejected would also fire for
+    // No, ending the dialog twice. Escape and the close box reject, as Cancel does.
+    connect(buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* pButton) {
+        if (pButton == m_pCancel)
+            return reject();
+        m_answer = pButton == m_pYes ? QMessageBox::Yes : QMessageBox::No;
+        accept();
+    });
 
     LayOutQuestion(QStyle::SP_MessageBoxQuestion,
                    tr("The map has been changed.\nWould you like to save the changes?"), buttons);

@@ -4,6 +4,8 @@
 // saved), "No" (go on without saving) and "Cancel" (also Escape and the close box: stay with
 // the map as it is).
 
+#include <QMessageBox>
+
 #include "framework/dialog.h"
 
 class QPushButton;
@@ -12,8 +14,11 @@ class CSaveChangesDlg : public CDialog {
     Q_OBJECT
 
 public:
-    // Runs as a window of `pParent`, centred on it; DoModal gives IDYES, IDNO or IDCANCEL.
+    // Runs as a window of `pParent`, centred on it. Yes and No accept it, Cancel rejects it.
     explicit CSaveChangesDlg(QWidget* pParent = nullptr);
+
+    // The button pressed: Yes, No, or Cancel when none was (Escape, the close box).
+    QMessageBox::StandardButton Answer() const { return m_answer; }
 
     // The three answers, for tests to press.
     QPushButton* YesButton() const { return m_pYes; }
@@ -24,4 +29,5 @@ private:
     QPushButton* m_pYes;
     QPushButton* m_pNo;
     QPushButton* m_pCancel;
+    QMessageBox::StandardButton m_answer = QMessageBox::Cancel;
 };

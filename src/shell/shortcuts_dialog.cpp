@@ -42,7 +42,7 @@ QString PlainText(const QString& menuText)
 
 bool IsRecentFile(const QAction* action)
 {
-    const UINT id = action->data().toUInt();
+    const unsigned id = action->data().toUInt();
     return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5;
 }
 

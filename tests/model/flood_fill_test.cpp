@@ -530,7 +530,7 @@ protected:
 
             store.Close();
             ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), w, h));
-            store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+            store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
             store.Flush();
             // Small limits half the time, so that the row cache and the spill file take part.
             options.rowCacheBytes = round % 2 ? 1 : kFillRowCacheBytes;

@@ -22,7 +22,7 @@ protected:
     {
         ASSERT_TRUE(store.Open(scratch(), w, h));
         std::vector<BYTE> zeros(static_cast<std::size_t>(w) * h, 0);
-        store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
+        store.AppendBlock(zeros.data(), static_cast<unsigned>(zeros.size()));
     }
     TempDir dir;
 };
@@ -34,7 +34,7 @@ TEST_F(MapStoreTest, NeverOpenedStoreHasNoMap)
     EXPECT_FALSE(store.GetCell(0, 0, cell));
     EXPECT_EQ(cell, 15);
     const BYTE brush = 0x24;
-    EXPECT_EQ(store.SetCell(0, 0, brush), FALSE);
+    EXPECT_FALSE(store.SetCell(0, 0, brush));
     EXPECT_FALSE(store.IsDirty());
     EXPECT_FALSE(std::filesystem::exists(scratch()));
 }
@@ -57,7 +57,7 @@ TEST_F(MapStoreTest, BoundsOfAThreeByTwoMap)
         BYTE cell = 0x77;
         EXPECT_EQ(store.GetCell(r.x, r.y, cell), r.inside) << r.x << "," << r.y;
         EXPECT_EQ(cell, r.cell) << r.x << "," << r.y;
-        EXPECT_EQ(store.SetCell(r.x, r.y, cell), r.inside ? TRUE : FALSE);
+        EXPECT_EQ(store.SetCell(r.x, r.y, cell), r.inside);
     }
 }
 
@@ -91,14 +91,14 @@ TEST_F(MapStoreTest, SetCellWithTheValueHeldChangesNothing)
     ::stat(scratch().c_str(), &before);
 
     const BYTE same = 0;
-    EXPECT_EQ(store.SetCell(1, 1, same), TRUE);
+    EXPECT_TRUE(store.SetCell(1, 1, same));
     EXPECT_FALSE(store.IsDirty());
     struct stat after {};
     ::stat(scratch().c_str(), &after);
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
 
     const BYTE water2 = 0x24;
-    EXPECT_EQ(store.SetCell(1, 1, water2), TRUE);
+    EXPECT_TRUE(store.SetCell(1, 1, water2));
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(dir.read("dswap.$$$"), std::string("\0\0\0\0\x24\0", 6));
 }
@@ -179,7 +179,7 @@ TEST_F(MapStoreTest, ReadsPastTheEndOfAShortFileAsClear)
 
     // Painting beyond the end extends the file.
     const BYTE ice = 0x0C;
-    EXPECT_EQ(store.SetCell(1, 1, ice), TRUE);
+    EXPECT_TRUE(store.SetCell(1, 1, ice));
     EXPECT_TRUE(store.GetCell(1, 1, cell));
     EXPECT_EQ(cell, 0x0C);
     EXPECT_TRUE(store.GetCell(0, 1, cell));
@@ -223,7 +223,7 @@ TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
     BYTE cell = 0;
     EXPECT_FALSE(store.GetCell(0, 0, cell));
     EXPECT_EQ(cell, 15);
-    EXPECT_EQ(store.SetCell(0, 0, cell), FALSE);
+    EXPECT_FALSE(store.SetCell(0, 0, cell));
     store.AppendCell(1, 1);  // no map: nothing happens
     const BYTE b = 0;
     store.AppendBlock(&b, 1);

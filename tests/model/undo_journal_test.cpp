@@ -237,7 +237,7 @@ protected:
     {
         ASSERT_TRUE(store.Open(dir.file("map.scratch"), w, h));
         const std::vector<BYTE> cells = Varied(static_cast<std::size_t>(w) * h, 17);
-        store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+        store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
         store.Flush();
         store.MarkSaved(dir.file("map.txt"));
         journal.Open(JournalPath(), cap, maxSteps);
@@ -814,7 +814,7 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
     if (!store.Open(folder + "/full.scratch", w, h))
         std::_Exit(3);
     const std::vector<BYTE> cells = Varied(static_cast<std::size_t>(w) * h, 1);
-    store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+    store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
     store.Flush();
     CUndoJournal journal(store);
     const std::string path = UndoJournalPath(folder + "/full.scratch");

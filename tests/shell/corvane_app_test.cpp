@@ -49,11 +49,11 @@ QStringList labelTexts(const CDialog& dlg)
 }
 
 // Answers the recovery offer by recovering the first map it lists.
-int RecoverTheFirst(CDialog& dlg)
+QDialog::DialogCode RecoverTheFirst(CDialog& dlg)
 {
     auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
     if (!box || !box->RecoverButton())
-        return IDCANCEL;
+        return QDialog::Rejected;
     box->RecoverButton()->click();
     return box->GetResult();
 }
@@ -74,6 +74,16 @@ protected:
             if (a->isVisible() && !a->isSeparator())
                 items << a->text();
         return items;
+    }
+    // Boxes must be Yes/No questions: noted in `asked`, answered with `reply` as it is then.
+    static void answerYesNo(std::vector<QString>& asked, const QMessageBox::StandardButton& reply)
+    {
+        SetMessageBoxHandler([&asked, &reply](const QString& text, const QString&,
+                                              QMessageBox::StandardButtons buttons) {
+            asked.push_back(text);
+            EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+            return reply;
+        });
     }
 };
 
@@ -449,12 +459,8 @@ TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
     const MapCell sea = ComposeCell(TERRAIN_WATER, 1);
     doc->Editing().SetBrush(sea);
     std::vector<QString> asked;
-    int reply = IDNO;
-    SetMessageBoxHandler([&](const QString& text, const QString&, UINT type) {
-        asked.push_back(text);
-        EXPECT_EQ(type & MB_YESNO, MB_YESNO);
-        return reply;
-    });
+    QMessageBox::StandardButton reply = QMessageBox::No;
+    answerYesNo(asked, reply);
     const auto drag = [this] {
         press(Qt::Key_Home, Qt::ControlModifier);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
@@ -481,7 +487,7 @@ TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
     EXPECT_EQ(asked, std::vector<QString>{question});
     EXPECT_EQ(painted(), 0);
 
-    reply = IDYES;
+    reply = QMessageBox::Yes;
     drag();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(painted(), 40 * 80);
@@ -699,7 +705,7 @@ std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
     if (mapFile.isEmpty()) {
         EXPECT_TRUE(crashed.GetMapStore().Create(crashed.ScratchFolder(), width, height));
         std::vector<BYTE> cells(static_cast<std::size_t>(width) * height, 0);
-        crashed.GetMapStore().AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+        crashed.GetMapStore().AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
     } else {
         EXPECT_TRUE(RunJob(crashed, [&] { return crashed.Open(mapFile); }));
     }
@@ -722,12 +728,8 @@ TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
     dir.write("map.txt", "1 1\n~1\n");  // what the other editor saved meanwhile
 
     std::vector<QString> asked;
-    int reply = IDNO;
-    SetMessageBoxHandler([&](const QString& text, const QString&, UINT type) {
-        asked.push_back(text);
-        EXPECT_EQ(type & MB_YESNO, MB_YESNO);
-        return reply;
-    });
+    QMessageBox::StandardButton reply = QMessageBox::No;
+    answerYesNo(asked, reply);
     const QString question =
         "The file " + path("map.txt") + " changed on disk since it was opened. Overwrite it?";
     EXPECT_FALSE(saveDocument());
@@ -735,7 +737,7 @@ TEST_F(AppTest, SavingARecoveredMapOverTheFileOnDiskAsksAndNoKeepsTheFile)
     EXPECT_EQ(dir.read("map.txt"), "1 1\n~1\n");
     EXPECT_EQ(shownTitle(), "map.txt* - corvane");
 
-    reply = IDYES;
+    reply = QMessageBox::Yes;
     EXPECT_TRUE(saveDocument());
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(dir.read("map.txt"), "3 2\n&0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n");
@@ -773,9 +775,9 @@ TEST_F(AppTest, TheSecondRecoveryOfAFileAsksOnceTheFirstWasSaved)
     ASSERT_NE(firstSaved, kSample);
 
     std::vector<QString> asked;
-    SetMessageBoxHandler([&](const QString& text, const QString&, UINT) {
+    SetMessageBoxHandler([&](const QString& text, const QString&, QMessageBox::StandardButtons) {
         asked.push_back(text);
-        return IDNO;
+        return QMessageBox::No;
     });
     ASSERT_EQ(shownTitle(), "map.txt* - corvane");
     EXPECT_FALSE(saveDocument());
@@ -789,9 +791,9 @@ TEST_F(AppTest, ARecoveryWhoseFileIsUnchangedSavesWithoutAQuestion)
 {
     dir.write("map.txt", kSample);
     LeaveChangedMap(scratchDir, "a", path("map.txt"), 3, 2, 0x0A);
-    SetMessageBoxHandler([](const QString& text, const QString&, UINT) {
+    SetMessageBoxHandler([](const QString& text, const QString&, QMessageBox::StandardButtons) {
         ADD_FAILURE() << "asked " << text.toStdString();
-        return IDNO;
+        return QMessageBox::No;
     });
     answers.push_back(RecoverTheFirst);
     start();
@@ -813,12 +815,12 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
 
     std::vector<QString> texts;
     std::vector<bool> offered;  // whether Recover was on offer
-    const auto reply = [&](int answer) {
+    const auto reply = [&](CRecoverMapDlg::Answer answer) {
         answers.push_back([&, answer](CDialog& dlg) {
             auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
             if (!box) {
                 ADD_FAILURE() << "expected the recovery box";
-                return IDCANCEL;
+                return QDialog::Rejected;
             }
             texts.push_back(box->findChildren<QLabel*>().back()->text());
             offered.push_back(box->RecoverButton() != nullptr);
@@ -826,7 +828,7 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
                                   : answer == CRecoverMapDlg::discard ? box->DiscardButton()
                                                                       : box->LaterButton();
             if (!button)
-                return IDCANCEL;
+                return QDialog::Rejected;
             button->click();
             return box->GetResult();
         });

@@ -59,7 +59,7 @@ protected:
             auto* exportDlg = dynamic_cast<CExportImageDlg*>(&dlg);
             if (!exportDlg) {
                 ADD_FAILURE() << "expected the Export Image dialog";
-                return IDCANCEL;
+                return QDialog::Rejected;
             }
             (visible ? exportDlg->VisibleButton() : exportDlg->WholeButton())->setChecked(true);
             exportDlg->HexesPerPixelSpin()->setValue(n);
@@ -177,8 +177,8 @@ TEST_F(ExportImageTest, EscapeOrCancelStopsTheExportAndTheFileStaysAsItWas)
         {"the Cancel button", [](CMainFrame& f) { f.GetStatusBar()->CancelButton()->click(); }},
     };
     // The map cannot change while its picture is taken: what would touch it is greyed.
-    const UINT greyed[] = {ID_FILE_EXPORT_IMAGE, ID_FILE_SAVE, ID_FILE_OPEN, ID_FILE_NEW,
-                           ID_TOOL_PICK, ID_TERRAIN_WATER};
+    const unsigned greyed[] = {ID_FILE_EXPORT_IMAGE, ID_FILE_SAVE, ID_FILE_OPEN,
+                               ID_FILE_NEW,          ID_TOOL_PICK, ID_TERRAIN_WATER};
     const std::string before = "the picture before";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +193,7 @@ TEST_F(ExportImageTest, EscapeOrCancelStopsTheExportAndTheFileStaysAsItWas)
                     return;
                 cancelled = true;
                 busyDuring = doc->IsBusy();
-                for (UINT id : greyed)
+                for (unsigned id : greyed)
                     enabledDuring.push_back(frame->Action(id)->isEnabled());
                 c.cancel(*frame);
             },

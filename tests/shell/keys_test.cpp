@@ -22,7 +22,7 @@ class KeysTest : public ShellTest {
 protected:
     void SetUp() override { start(); }
     // The one action of the window that carries command nID, in a menu or not.
-    QAction* windowAction(UINT nID)
+    QAction* windowAction(unsigned nID)
     {
         for (QAction* a : frame->actions())
             if (a->data().toUInt() == nID)
@@ -37,7 +37,7 @@ protected:
             auto* list = dynamic_cast<CShortcutsDlg*>(&dlg);
             if (!list) {
                 ADD_FAILURE() << "expected the key list";
-                return IDCANCEL;
+                return QDialog::Rejected;
             }
             look(*list);
             QTest::keyClick(list->Filter(), Qt::Key_Escape);
@@ -56,7 +56,7 @@ QKeySequence Key(const char* text)
 TEST_F(KeysTest, CommandsTakeTheirOwnKeysFirstAndTheDesktopsStandardOnes)
 {
     const struct {
-        UINT id;
+        unsigned id;
         QKeySequence::StandardKey standard;
         std::vector<const char*> own;
     } commands[] = {
@@ -208,7 +208,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     const auto listed = [&](const std::string& row) {
         return std::find(all.begin(), all.end(), row) != all.end();
     };
-    const auto keys = [](UINT id, const CMainFrame& f) {
+    const auto keys = [](unsigned id, const CMainFrame& f) {
         QStringList texts;
         for (const QKeySequence& k : f.Action(id)->shortcuts())
             texts << k.toString(QKeySequence::NativeText);

@@ -52,12 +52,13 @@ protected:
             Qt::BlockingQueuedConnection);
     }
     // Answers the next Yes/No box with `answer`, counting the boxes.
-    void answerBoxes(int answer)
+    void answerBoxes(QMessageBox::StandardButton answer)
     {
-        SetMessageBoxHandler([this, answer](const QString& text, const QString&, UINT) {
-            questions.push_back(text.toStdString());
-            return answer;
-        });
+        SetMessageBoxHandler(
+            [this, answer](const QString& text, const QString&, QMessageBox::StandardButtons) {
+                questions.push_back(text.toStdString());
+                return answer;
+            });
     }
     // A changed 300 x 15000 map saved once as map.txt: tall enough that its save reports a
     // position between its first and its last, as the bar follows the disk in chunks of MiB.
@@ -78,18 +79,17 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
     start();
     changedSavedMap();
     // The map's commands, and the brush, tool and mode that a fill or a line reads as it runs.
-    const UINT greyed[] = {ID_FILE_NEW,          ID_FILE_OPEN,      ID_FILE_SAVE,
-                           ID_FILE_SAVE_AS,      ID_FILE_EXPORT_IMAGE, ID_EDIT_UNDO,
-                           ID_EDIT_REDO,         ID_EDIT_GO_TO_HEX, ID_TOOL_PICK,
-                           ID_VIEW_ZOOM_IN,      ID_TERRAIN_WATER,  ID_TOOL_FILL,
-                           ID_BRUSH_LARGER,      LevelCommand(3),   ID_PAINT_TERRAIN_ONLY};
+    const unsigned greyed[] = {
+        ID_FILE_NEW,      ID_FILE_OPEN, ID_FILE_SAVE,      ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE,
+        ID_EDIT_UNDO,     ID_EDIT_REDO, ID_EDIT_GO_TO_HEX, ID_TOOL_PICK,    ID_VIEW_ZOOM_IN,
+        ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER,   LevelCommand(3), ID_PAINT_TERRAIN_ONLY};
     const std::size_t dialogsBefore = dialogs.size();
     std::vector<bool> during;
     bool zoomDuring = true;
     bool cancelShown = false;
     bool barShown = false;
     const auto c = atMidway([&] {
-        for (UINT id : greyed)
+        for (unsigned id : greyed)
             during.push_back(frame->Action(id)->isEnabled());
         zoomDuring = frame->ToolBar()->ZoomBox()->isEnabled();
         cancelShown = frame->GetStatusBar()->CancelButton()->isVisible();
@@ -112,8 +112,8 @@ TEST_F(LongWorkShellTest, CommandsThatTouchTheMapAreGreyedWhileWorkRuns)
     EXPECT_EQ(doc->UndoName(), "");  // the click painted nothing
 
     // Afterwards each command is as its own rule says again.
-    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_TOOL_PICK,
-                    ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER, ID_PAINT_TERRAIN_ONLY})
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_TOOL_PICK,
+                        ID_TERRAIN_WATER, ID_TOOL_FILL, ID_BRUSH_LARGER, ID_PAINT_TERRAIN_ONLY})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->Action(ID_EDIT_UNDO)->isEnabled());
     EXPECT_TRUE(frame->ToolBar()->ZoomBox()->isEnabled());
@@ -163,7 +163,7 @@ TEST_F(LongWorkShellTest, ADialogOpenedDuringAJobDoesNotOutlastIt)
         freeUnderAbout = frame->Action(ID_FILE_NEW)->isEnabled() &&
                          !frame->GetStatusBar()->CancelButton()->isVisible() &&
                          !frame->GetStatusBar()->ProgressBar()->isVisible();
-        return IDOK;
+        return QDialog::Accepted;
     });
     const auto c = atMidway([this] {
         EXPECT_TRUE(frame->Action(ID_APP_ABOUT)->isEnabled());
@@ -248,7 +248,7 @@ TEST_F(LongWorkShellTest, AFileChangedOnDiskDuringWorkWaitsForTheWorkToEnd)
     start();
     changedSavedMap();
     frame->FileWatcher()->SetSettleTime(0);
-    answerBoxes(IDYES);
+    answerBoxes(QMessageBox::Yes);
     const auto c = atMidway([this] {
         dir.write("map.txt", "1 1\n~0\n-1\n-1 -1 -1 -1\n");
         QTest::qWait(200);
@@ -270,7 +270,7 @@ TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
         start();
         changedSavedMap();
         const std::string onDisk = ReadFile(dir.file("map.txt"));
-        answerBoxes(stop ? IDYES : IDNO);
+        answerBoxes(stop ? QMessageBox::Yes : QMessageBox::No);
         const auto c = atMidway([this] { frame->close(); });
         if (stop)
             thenNo();  // afterwards the close asks about the changes as always: not saved
@@ -308,7 +308,7 @@ TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextSt
     QObject::connect(app.get(), &CCorvaneApp::ended, [&status](int s) { status = s; });
     changedSavedMap();
     const std::string onDisk = ReadFile(dir.file("map.txt"));
-    answerBoxes(IDYES);
+    answerBoxes(QMessageBox::Yes);
     const auto c = atMidway([this] {
         std::raise(SIGTERM);
         // The signal reaches the editor through its event loop, while the worker waits here.
@@ -345,10 +345,10 @@ TEST_F(LongWorkShellTest, YesToTheCloseQuestionClosesAlsoWhenTheWorkEndedMeanwhi
 {
     start();
     changedSavedMap();
-    SetMessageBoxHandler([this](const QString& text, const QString&, UINT) {
+    SetMessageBoxHandler([this](const QString& text, const QString&, QMessageBox::StandardButtons) {
         questions.push_back(text.toStdString());
         EXPECT_TRUE(QTest::qWaitFor([this] { return !doc->IsBusy(); }, 5000));
-        return IDYES;
+        return QMessageBox::Yes;
     });
     const auto c = atMidway([this] { QTimer::singleShot(0, frame, [this] { frame->close(); }); });
     const bool saved = saveDocument();

@@ -357,7 +357,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
 
     // The terrains and the levels are two radio groups whose actions carry their commands.
     const struct {
-        UINT first, last;
+        unsigned first, last;
     } groups[] = {{ID_TERRAIN_CLEAR, ID_TERRAIN_ICE}, {ID_LEVEL_0, ID_LEVEL_9},
                   {ID_LEVEL_10, ID_LEVEL_15}};
     for (const auto& g : groups) {
@@ -366,7 +366,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
         EXPECT_EQ(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
         // All sixteen levels are one group.
         EXPECT_EQ(group->actions().size(), g.first == ID_TERRAIN_CLEAR ? 13 : 16);
-        for (UINT id = g.first; id <= g.last; ++id) {
+        for (unsigned id = g.first; id <= g.last; ++id) {
             EXPECT_EQ(frame->Action(id)->actionGroup(), group);
             EXPECT_EQ(frame->Action(id)->data().toUInt(), id);
         }
@@ -376,7 +376,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
     const struct {
         int key;
         const char* text;
-        UINT terrain, level;
+        unsigned terrain, level;
     } keys[] = {
         {Qt::Key_W, "w", ID_TERRAIN_WATER, ID_LEVEL_0},
         {Qt::Key_4, "4", ID_TERRAIN_WATER, ID_LEVEL_0 + 4},
@@ -393,7 +393,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
 
     // The clipboard and pane keys are taken by actions of the window alone, in no menu, with
     // no command behind them: Ctrl+C is no Clear.
-    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+    for (unsigned id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(frame->Action(id), nullptr);
         std::vector<QAction*> taking;
@@ -415,7 +415,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
 TEST_F(MainFrameTest, MenusShowTheFirstKeyOthersStillWorkAndNoKeyIsTakenTwice)
 {
     const struct {
-        UINT id;
+        unsigned id;
         const char* keys;  // the first is the one the menu shows
     } items[] = {
         {ID_FILE_NEW, "Ctrl+N"}, {ID_FILE_OPEN, "Ctrl+O"}, {ID_FILE_SAVE, "Ctrl+S"},
@@ -449,7 +449,7 @@ TEST_F(MainFrameTest, MenusShowTheFirstKeyOthersStillWorkAndNoKeyIsTakenTwice)
         for (QAction* a : m->actions())
             EXPECT_FALSE(a->text().contains('\t')) << a->text().toStdString();
 
-    std::map<QKeySequence, UINT> taken;
+    std::map<QKeySequence, unsigned> taken;
     for (QAction* a : frame->actions())
         for (const QKeySequence& key : a->shortcuts()) {
             const auto [it, first] = taken.emplace(key, a->data().toUInt());
@@ -534,7 +534,7 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
         const char* text;
         EditTool tool;
         PaintMode mode;
-        UINT toolId, modeId;
+        unsigned toolId, modeId;
         const char* pane;
     } rows[] = {
         {"N", Qt::Key_N, Qt::NoModifier, "n", EditTool::line, PaintMode::terrainAndElevation,

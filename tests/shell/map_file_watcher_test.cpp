@@ -23,11 +23,12 @@ protected:
         dir.write("map.txt", kSmall);
         start({path("map.txt")});
         frame->FileWatcher()->SetSettleTime(20);
-        SetMessageBoxHandler([this](const QString& text, const QString&, UINT nType) {
-            questions.push_back(text.toStdString());
-            EXPECT_EQ(nType & 0x0F, MB_YESNO);
-            return reply;
-        });
+        SetMessageBoxHandler(
+            [this](const QString& text, const QString&, QMessageBox::StandardButtons buttons) {
+                questions.push_back(text.toStdString());
+                EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+                return reply;
+            });
     }
     // As a script writes the file: over the old bytes, or into a new file renamed over it.
     void rewrite(const std::string& bytes, Write how)
@@ -55,7 +56,7 @@ protected:
     }
 
     std::vector<std::string> questions;
-    int reply = IDYES;
+    QMessageBox::StandardButton reply = QMessageBox::Yes;
 };
 
 TEST_F(ReloadTest, AMapWithoutChangesIsReloadedAtOnce)
@@ -102,7 +103,7 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
         questions.clear();
         paint(0);
         ASSERT_TRUE(doc->IsModified());
-        reply = IDYES;
+        reply = QMessageBox::Yes;
         rewrite(kLarger, how);
         ASSERT_TRUE(waitForWidth(4));
         EXPECT_EQ(questions, std::vector<std::string>{question});
@@ -111,7 +112,7 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
 
         // No: the editor's map stays, and the file is no longer watched.
         paint(0);
-        reply = IDNO;
+        reply = QMessageBox::No;
         rewrite(kSmall, how);
         ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 2; }, kWaitMs));
         EXPECT_EQ(doc->GetWidth(), 4);
@@ -120,7 +121,7 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
 
         // Saving over the change kept on disk asks first; saved, the file is watched again
         // and the save itself is not a change.
-        reply = IDYES;
+        reply = QMessageBox::Yes;
         ASSERT_TRUE(saveDocument());
         ASSERT_EQ(questions.size(), 3u);
         EXPECT_EQ(questions[2], "The file " + dir.file("map.txt") +
@@ -128,7 +129,7 @@ TEST_F(ReloadTest, WithUnsavedChangesTheUserIsAsked)
         questions.pop_back();
         EXPECT_EQ(frame->FileWatcher()->WatchedPath(), path("map.txt"));
         paint(1);
-        reply = IDYES;
+        reply = QMessageBox::Yes;
         rewrite(kLarger + "\n", how);
         ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 3; }, kWaitMs));
         waitForJobs();  // the reload the answer started

@@ -70,7 +70,7 @@ TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
             QApplication::sendEvent(box, &out);
         }
         QTest::keyClick(dlg.HeightSpin(), Qt::Key_Return);
-        EXPECT_EQ(dlg.GetResult() == IDOK, r.box == nullptr);
+        EXPECT_EQ(dlg.GetResult() == QDialog::Accepted, r.box == nullptr);
         if (!r.box) {
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(dlg.Width(), r.acceptedWidth);

@@ -34,7 +34,7 @@ protected:
             auto* go = dynamic_cast<CGoToHexDlg*>(&dlg);
             if (!go) {
                 ADD_FAILURE() << "expected Go to Hex";
-                return IDCANCEL;
+                return QDialog::Rejected;
             }
             // Enter reaches the default button of a dialog on the screen.
             go->show();

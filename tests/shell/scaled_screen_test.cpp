@@ -119,7 +119,7 @@ public:
         probe = new Probe;
         probe->setObjectName("probe");
         statusBar = new CStatusBar;
-        const UINT ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_MAPSIZE};
+        const unsigned ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_MAPSIZE};
         statusBar->SetIndicators(ids, 2);
         statusBar->SetPaneWidth(0, 100);
         statusBar->SetPaneWidth(1, 200);

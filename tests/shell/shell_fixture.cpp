@@ -17,7 +17,7 @@ void ShellTest::thenMapSize(int width, int height)
         auto* size = dynamic_cast<CMapSizeDlg*>(&dlg);
         if (!size) {
             ADD_FAILURE() << "expected the Map Size dialog";
-            return IDCANCEL;
+            return QDialog::Rejected;
         }
         size->WidthEdit()->setText(QString::number(width));
         size->HeightEdit()->setText(QString::number(height));
@@ -27,12 +27,12 @@ void ShellTest::thenMapSize(int width, int height)
 }
 
 namespace {
-int Answer(CDialog& dlg, Reply reply)
+QDialog::DialogCode Answer(CDialog& dlg, Reply reply)
 {
     auto* prompt = dynamic_cast<CSaveChangesDlg*>(&dlg);
     if (!prompt) {
         ADD_FAILURE() << "expected the close prompt";
-        return IDCANCEL;
+        return QDialog::Rejected;
     }
     switch (reply) {
     case Reply::yes: prompt->YesButton()->click(); break;
@@ -68,7 +68,7 @@ void ShellTest::thenNo()
     thenPrompt(Reply::no);
 }
 
-void ShellTest::command(UINT nID)
+void ShellTest::command(unsigned nID)
 {
     QAction* action = frame->Action(nID);
     ASSERT_NE(action, nullptr) << "no action for command " << nID;
@@ -76,7 +76,7 @@ void ShellTest::command(UINT nID)
     waitForJobs();
 }
 
-void ShellTest::openRecent(UINT nID)
+void ShellTest::openRecent(unsigned nID)
 {
     emit frame->Menus().front()->aboutToShow();
     const std::size_t index = nID - ID_FILE_MRU_FILE1;

@@ -38,7 +38,7 @@ protected:
             dialogs.push_back(dlg.windowTitle().toStdString());
             if (answers.empty()) {
                 ADD_FAILURE() << "unexpected dialog " << dialogs.back();
-                return IDCANCEL;
+                return QDialog::Rejected;
             }
             auto answer = std::move(answers.front());
             answers.pop_front();
@@ -66,9 +66,9 @@ protected:
     QString shownTitle() const { return frame->windowHandle()->title(); }
     // Carries out a command as its menu item, button or key does: its action is triggered, and
     // the jobs it starts are waited for.
-    void command(UINT nID);
+    void command(unsigned nID);
     // Opens the File menu and chooses recent file nID (ID_FILE_MRU_FILE1 onwards) in it.
-    void openRecent(UINT nID);
+    void openRecent(unsigned nID);
     void newMap(int width, int height)
     {
         thenMapSize(width, height);
@@ -115,7 +115,7 @@ protected:
     std::unique_ptr<CCorvaneApp> app;
     CMainFrame* frame = nullptr;
     CCorvaneDoc* doc = nullptr;
-    std::deque<std::function<int(CDialog&)>> answers;
+    std::deque<std::function<QDialog::DialogCode(CDialog&)>> answers;
     // The captions of the dialogs shown so far.
     std::vector<std::string> dialogs;
 };

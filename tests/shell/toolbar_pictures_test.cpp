@@ -51,7 +51,7 @@ protected:
     void SetUp() override { start(); }
 
     struct Button {
-        UINT id;
+        unsigned id;
         QIcon icon;
     };
     std::vector<Button> buttons() const

@@ -16,20 +16,21 @@ GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
 {
     std::filesystem::current_path(dir.path());
     setenv("CORVANE_SCRATCH_DIR", scratchDir.path().c_str(), 1);
-    SetMessageBoxHandler([this](const QString& text, const QString& caption, UINT) {
-        boxes.push_back((caption + ": " + text).toStdString());
-        // The user reads a box with the ordinary pointer, whatever work it interrupts.
-        if (QApplication::overrideCursor()) {
-            ++boxesUnderWaitCursor;
-            ADD_FAILURE() << "a box under the wait cursor: " << boxes.back();
-        }
-        return IDOK;
-    });
+    SetMessageBoxHandler(
+        [this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
+            boxes.push_back((caption + ": " + text).toStdString());
+            // The user reads a box with the ordinary pointer, whatever work it interrupts.
+            if (QApplication::overrideCursor()) {
+                ++boxesUnderWaitCursor;
+                ADD_FAILURE() << "a box under the wait cursor: " << boxes.back();
+            }
+            return QMessageBox::Ok;
+        });
     CDialog::SetModalHandler([this](CDialog& dlg) {
         ++dialogsShown;
         if (!answerDialog) {
             ADD_FAILURE() << "unexpected dialog " << dlg.windowTitle().toStdString();
-            return IDCANCEL;
+            return QDialog::Rejected;
         }
         return answerDialog(dlg);
     });

@@ -22,7 +22,7 @@ protected:
     std::vector<std::string> boxes;
     int boxesUnderWaitCursor = 0;
     // Each modal dialog is handed to this; when empty, a dialog is a test failure.
-    std::function<int(CDialog&)> answerDialog;
+    std::function<QDialog::DialogCode(CDialog&)> answerDialog;
     // The file names the file prompts give, in order; empty means Cancel.
     QStringList fileAnswers;
     int dialogsShown = 0;

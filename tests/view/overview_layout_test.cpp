@@ -140,7 +140,7 @@ TEST(OverviewLayout, ReaderTakesTheSampledCellsAndZeroPastTheEnd)
     std::vector<BYTE> cells;
     for (int i = 0; i < 6 * 3; ++i)  // the last row missing
         cells.push_back(static_cast<BYTE>(i + 1));
-    store.AppendBlock(cells.data(), static_cast<UINT>(cells.size()));
+    store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
     store.Flush();
 
     const COverviewLayout half = COverviewLayout::Fit(6, 4, 3, 2);

@@ -6,7 +6,7 @@ void CTestDocument::NewMap(int width, int height)
 {
     ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), width, height));
     const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
-    store.AppendBlock(zeros.data(), static_cast<UINT>(zeros.size()));
+    store.AppendBlock(zeros.data(), static_cast<unsigned>(zeros.size()));
     store.Flush();
     store.SetDirty(false);
 }

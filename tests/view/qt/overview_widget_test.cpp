@@ -58,7 +58,7 @@ protected:
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
                 row[static_cast<std::size_t>(x)] = cell(x, y);
-            store.AppendBlock(row.data(), static_cast<UINT>(width));
+            store.AppendBlock(row.data(), static_cast<unsigned>(width));
         }
         store.Flush();
     }
