@@ -328,6 +328,11 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>Map Size: %1 x %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <extracomment>The map&apos;s description for screen readers: the column, row and terrain panes.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMapFileWatcher</name>
@@ -369,6 +374,17 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>Toolbar</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More Buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMapViewWidget</name>
+    <message>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>COverviewDock</name>
@@ -382,6 +398,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     <message>
         <source>The overview could not be read.
 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Overview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -496,6 +516,18 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands and Keys</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QToolButton>
 
 #include "model/terrain.h"
 #include "res/images.h"
@@ -71,6 +72,9 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
     setMovable(true);
     setFloatable(true);
     setAllowedAreas(Qt::AllToolBarAreas);
+    // The button Qt shows for the buttons that do not fit has neither text nor tooltip.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More Buttons"));
     if (!LoadToolBar(IDR_MAINFRAME, actionOf))
         return false;
 
@@ -137,6 +141,10 @@ bool CMapToolBar::LoadToolBar(UINT nIDResource, const ActionOf& actionOf)
         }
         action->setIcon(ToolbarIcon(slot.image, TerrainInk(slot.id)));
         addAction(action);
+        // A button of its own has no text for a screen reader to say: it takes the name of the
+        // command it stands for ("About corvane"), without mnemonic marks or "...".
+        if (shared && action != shared)
+            widgetForAction(action)->setAccessibleName(shared->iconText());
         m_slots.push_back({slot.id, action});
     }
     return true;
@@ -159,6 +167,8 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaxVisibleItems(nListHeight);
     combo->setToolTip(QString::fromStdString(TooltipOf(nID)));
+    // Heard by its value on this desktop (the tooltip describes it), by its name elsewhere.
+    combo->setAccessibleName(combo->toolTip());
     // The keyboard stays with the map; the combos are for the mouse and Tab.
     combo->setFocusPolicy(Qt::TabFocus);
     QAction* placeholder = m_slots[nSlot].action;
