@@ -1,8 +1,10 @@
 #include "shell/map_tool_bar.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
 #include <QToolButton>
 
 #include "model/terrain.h"
@@ -59,9 +61,20 @@ QColor TerrainInk(UINT nID)
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
+// Qt offers a toolbar's separators to screen readers as unnamed fillers; they are separators.
+QAccessibleInterface* SeparatorInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QToolBarSeparator") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+    return nullptr;
+}
+
 }  // namespace
 
-CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent) {}
+CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent)
+{
+    QAccessible::installFactory(SeparatorInterface);
+}
 
 bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
 {
@@ -172,9 +185,14 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
     // The keyboard stays with the map; the combos are for the mouse and Tab.
     combo->setFocusPolicy(Qt::TabFocus);
     QAction* placeholder = m_slots[nSlot].action;
+    const QPointer<QWidget> button = widgetForAction(placeholder);
     QAction* widgetAction = insertWidget(placeholder, combo);
     removeAction(placeholder);
     delete placeholder;
+    // Qt hides the placeholder's button and deletes it later, which for a bar made before the
+    // event loop runs is not until the program ends: meanwhile screen readers list a button
+    // without a name.
+    delete button;
     m_slots[nSlot].action = widgetAction;
     return combo;
 }

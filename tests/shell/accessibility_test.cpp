@@ -153,13 +153,12 @@ TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutKeyTextAndTellTheirKeysApart)
 
 TEST_F(AccessibilityTest, ToolbarButtonsAndBoxesAreNamedWithoutKeyText)
 {
-    // The buttons the combos took the place of go when the event loop next runs.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::vector<std::string> faults;
     QAccessibleInterface* toolbar = Accessible(frame->ToolBar());
     for (int i = 0; i < toolbar->childCount(); ++i) {
         QAccessibleInterface* child = toolbar->child(i);
-        if (!IsControl(*child))
+        // Nothing but a separator goes without a name, and it is told as one.
+        if (child->role() == QAccessible::Separator)
             continue;
         if (const std::string fault = NameFault(*child); !fault.empty())
             faults.push_back(std::to_string(i) + ": " + fault);
