@@ -180,7 +180,7 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaxVisibleItems(nListHeight);
     combo->setToolTip(QString::fromStdString(TooltipOf(nID)));
-    // Heard by its value on this desktop (the tooltip describes it), by its name elsewhere.
+    // Qt on Linux names a combo by its value and describes it by the tooltip; elsewhere by this.
     combo->setAccessibleName(combo->toolTip());
     // The keyboard stays with the map; the combos are for the mouse and Tab.
     combo->setFocusPolicy(Qt::TabFocus);
@@ -189,9 +189,8 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, UINT nID, int nListHeight)
     QAction* widgetAction = insertWidget(placeholder, combo);
     removeAction(placeholder);
     delete placeholder;
-    // Qt hides the placeholder's button and deletes it later, which for a bar made before the
-    // event loop runs is not until the program ends: meanwhile screen readers list a button
-    // without a name.
+    // Qt hides the placeholder's button and only schedules its deletion, which for this bar
+    // waited until the end: meanwhile screen readers listed a button without a name.
     delete button;
     m_slots[nSlot].action = widgetAction;
     return combo;

@@ -132,12 +132,13 @@ TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutKeyTextAndTellTheirKeysApart)
     emit frame->recentFilesShown();
     ASSERT_FALSE(frame->RecentFileActions().empty());
 
+    // The bar's items, each with its popup under it.
     std::vector<std::string> faults;
     CollectFaults(Accessible(frame->menuBar()), "", faults);
+    EXPECT_EQ(faults, std::vector<std::string>());
     for (QMenu* menu : frame->Menus()) {
         QAccessibleInterface* popup = Accessible(menu);
         EXPECT_EQ(NameOf(menu), menu->menuAction()->iconText().toStdString());
-        CollectFaults(popup, "", faults);
         for (int i = 0; i < popup->childCount(); ++i) {
             QAccessibleInterface* item = popup->child(i);
             const auto* action = qobject_cast<QAction*>(item->object());
@@ -148,7 +149,6 @@ TEST_F(AccessibilityTest, MenuItemsAreNamedWithoutKeyTextAndTellTheirKeysApart)
                 << ToldKeys(*item).join(" | ").toStdString();
         }
     }
-    EXPECT_EQ(faults, std::vector<std::string>());
 }
 
 TEST_F(AccessibilityTest, ToolbarButtonsAndBoxesAreNamedWithoutKeyText)
