@@ -12,6 +12,9 @@
 namespace {
 
 AccessibilityEvents* g_recorder = nullptr;
+class CRecordingBridge;
+// Qt keeps the bridges it is given for the program's life and never deletes them.
+CRecordingBridge* g_bridge = nullptr;
 
 class CRecordingBridge : public QAccessibleBridge {
 public:
@@ -30,7 +33,12 @@ class CRecordingBridgePlugin : public QAccessibleBridgePlugin {
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "accessibility_bridge.json")
 
 public:
-    QAccessibleBridge* create(const QString&) override { return new CRecordingBridge; }
+    QAccessibleBridge* create(const QString&) override
+    {
+        if (!g_bridge)
+            g_bridge = new CRecordingBridge;
+        return g_bridge;
+    }
 };
 
 Q_IMPORT_PLUGIN(CRecordingBridgePlugin)
