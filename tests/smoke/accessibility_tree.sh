@@ -26,35 +26,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
-  done
-  exit 1
-}
 
-# Xvfb picks a free display and writes its number once it accepts clients. Servers started at
-# the same moment can race for one number and the loser ends: then it is tried again.
-xvfb=
-for _ in 1 2 3 4 5; do
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -s "$work/display" ]; then
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    sleep 0.5
-    kill -0 "$xvfb" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  fi
-  kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  xvfb=
-done
-[ -n "$xvfb" ] || fail "Xvfb gave no display"
+. "$here/x_server.sh"
+start_xvfb
 pids+=("$xvfb")
 export XDG_RUNTIME_DIR="$work"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
