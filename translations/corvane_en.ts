@@ -308,6 +308,11 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>Map Size: %1 x %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <extracomment>The map&apos;s description for screen readers: the column, row and terrain panes.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMapFileWatcher</name>
@@ -350,8 +355,19 @@ A save that is stopped leaves the file on disk as it was.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>More Buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1%</source>
         <comment>a zoom level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMapViewWidget</name>
+    <message>
+        <source>Map</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -367,6 +383,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     <message>
         <source>The overview could not be read.
 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Overview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -481,6 +501,18 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands and Keys</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -214,6 +214,8 @@ void CMainFrame::BuildMenus()
     m_pPaintModes = new QActionGroup(this);
     for (const MenuPopup& popup : MainMenu()) {
         QMenu* menu = menuBar()->addMenu(MenuText(popup.title));
+        // The popup is heard by its title, without the mnemonic mark.
+        menu->setAccessibleName(menu->menuAction()->iconText());
         m_menus.push_back(menu);
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
@@ -805,7 +807,7 @@ CBigScrollView* CMainFrame::GetActiveView()
 
 void CMainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
 {
-    if (!m_wndStatusBar)
+    if (!m_wndStatusBar || !m_pViewWidget)
         return;
     const auto terrain = [](MapCell c) {
         const char* name = TerrainName(CellTerrain(c));
@@ -814,14 +816,30 @@ void CMainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
         const QString shown = QCoreApplication::translate("Terrain", name);
         return CellElevation(c) == 0 ? shown : tr("Level %1 %2").arg(CellElevation(c)).arg(shown);
     };
-    m_wndStatusBar->SetPaneText(0, tr("X Pos: %1").arg(x));
-    m_wndStatusBar->SetPaneText(1, tr("Y Pos: %1").arg(y));
+    const QString column = tr("X Pos: %1").arg(x);
+    const QString row = tr("Y Pos: %1").arg(y);
+    const QString ground = terrain(cell);
+    m_wndStatusBar->SetPaneText(0, column);
+    m_wndStatusBar->SetPaneText(1, row);
     m_wndStatusBar->SetPaneText(3, tr("Map Size: %1 x %2").arg(width).arg(height));
-    m_wndStatusBar->SetPaneText(2, terrain(cell));
+    m_wndStatusBar->SetPaneText(2, ground);
+    //: The map's description for screen readers: the column, row and terrain panes.
+    DescribeMap(tr("%1, %2, %3").arg(column, row, ground));
+}
+
+void CMainFrame::DescribeMap(const QString& text)
+{
+    // The view shows the cursor several times a step and at every paint of it; Qt tells a
+    // screen reader of each description set, changed or not.
+    if (m_pViewWidget->accessibleDescription() != text)
+        m_pViewWidget->setAccessibleDescription(text);
 }
 
 void CMainFrame::SetPaneText(int nPane, const std::string& text)
 {
     if (m_wndStatusBar)
         m_wndStatusBar->SetPaneText(nPane, QString::fromStdString(text));
+    // Without a map the view empties the cursor's panes: there is no hex to describe.
+    if (nPane <= 2 && text.empty() && m_pViewWidget)
+        DescribeMap(QString());
 }

@@ -155,6 +155,8 @@ private:
     void OnJobFinished(CCorvaneDoc::Job job, const JobResult& result);
     // The map view follows the document: its size, and a redraw after a job.
     void FollowDocument();
+    // The map view's description for screen readers: the cursor's hex as the panes say it.
+    void DescribeMap(const QString& text);
 
     CCorvaneDoc& m_doc;
     CMapToolBar* m_wndToolBar = nullptr;

@@ -1,8 +1,11 @@
 #include "shell/map_tool_bar.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
+#include <QToolButton>
 
 #include "model/terrain.h"
 #include "res/images.h"
@@ -58,9 +61,20 @@ QColor TerrainInk(unsigned nID)
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
+// Qt offers a toolbar's separators to screen readers as unnamed fillers; they are separators.
+QAccessibleInterface* SeparatorInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QToolBarSeparator") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+    return nullptr;
+}
+
 }  // namespace
 
-CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent) {}
+CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent)
+{
+    QAccessible::installFactory(SeparatorInterface);
+}
 
 bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
 {
@@ -71,6 +85,9 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
     setMovable(true);
     setFloatable(true);
     setAllowedAreas(Qt::AllToolBarAreas);
+    // The button Qt shows for the buttons that do not fit has neither text nor tooltip.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More Buttons"));
     if (!LoadToolBar(IDR_MAINFRAME, actionOf))
         return false;
 
@@ -137,6 +154,10 @@ bool CMapToolBar::LoadToolBar(unsigned nIDResource, const ActionOf& actionOf)
         }
         action->setIcon(ToolbarIcon(slot.image, TerrainInk(slot.id)));
         addAction(action);
+        // A button of its own has no text for a screen reader to say: it takes the name of the
+        // command it stands for ("About corvane"), without mnemonic marks or "...".
+        if (shared && action != shared)
+            widgetForAction(action)->setAccessibleName(shared->iconText());
         m_slots.push_back({slot.id, action});
     }
     return true;
@@ -159,12 +180,18 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, unsigned nID, int nListHeight)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaxVisibleItems(nListHeight);
     combo->setToolTip(QString::fromStdString(TooltipOf(nID)));
+    // Qt on Linux names a combo by its value and describes it by the tooltip; elsewhere by this.
+    combo->setAccessibleName(combo->toolTip());
     // The keyboard stays with the map; the combos are for the mouse and Tab.
     combo->setFocusPolicy(Qt::TabFocus);
     QAction* placeholder = m_slots[nSlot].action;
+    const QPointer<QWidget> button = widgetForAction(placeholder);
     QAction* widgetAction = insertWidget(placeholder, combo);
     removeAction(placeholder);
     delete placeholder;
+    // Qt hides the placeholder's button and only schedules its deletion, which for this bar
+    // waited until the end: meanwhile screen readers listed a button without a name.
+    delete button;
     m_slots[nSlot].action = widgetAction;
     return combo;
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,7 +98,13 @@ CShortcutsDlg::CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pPar
     m_pFilter = new QLineEdit(this);
     m_pFilter->setPlaceholderText(tr("Filter by command or key"));
     m_pFilter->setClearButtonEnabled(true);
+    // The hint shown in the empty box is its description; the box and its clear button need
+    // names of their own.
+    m_pFilter->setAccessibleName(tr("Filter"));
+    for (QToolButton* clear : m_pFilter->findChildren<QToolButton*>())
+        clear->setAccessibleName(tr("Clear Filter"));
     m_pList = new QTreeWidget(this);
+    m_pList->setAccessibleName(tr("Commands and Keys"));
     m_pList->setHeaderLabels({tr("Command"), tr("Keys")});
     m_pList->setRootIsDecorated(false);
     m_pList->setUniformRowHeights(true);

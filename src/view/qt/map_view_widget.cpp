@@ -120,6 +120,9 @@ private:
 CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The widget that holds the focus is what a screen reader names; the window describes the
+    // cursor's hex (setAccessibleDescription) as the panes show it.
+    setAccessibleName(tr("Map"));
     m_pArea = new CMapArea(this);
     m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
     m_pVertBar = new QScrollBar(Qt::Vertical, this);

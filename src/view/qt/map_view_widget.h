@@ -24,6 +24,9 @@
 // is given are in the screen's own pixels, so that the map is as sharp as the screen. The
 // widget turns mouse points into device pixels and the rectangles to update back into Qt's
 // device-independent ones.
+//
+// Screen readers know the widget as "Map"; its accessible description is the cursor's hex, its
+// terrain and elevation, which the window writes in the status panes' words as it fills them.
 
 #include <QImage>
 #include <QRegion>

@@ -57,6 +57,7 @@ COverviewWidget::COverviewWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(64, 64);
+    setAccessibleName(tr("Map Overview"));
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
     m_pResizeTimer->setInterval(kResizeSettleMs);
