@@ -6,18 +6,18 @@
 
 #include "model/map_progress.h"
 
-class CBarProgress : public CMapProgress {
+class BarProgress : public MapProgress {
 public:
     void Begin(const char*, int low, int high) override
     {
-        m_nStep = std::max(1, (high - low) / 1000);
-        m_nNextPos = low;
+        m_step = std::max(1, (high - low) / 1000);
+        m_nextPos = low;
     }
     void End() override {}
 
 protected:
-    void Report(int pos) override { m_nNextPos = pos + m_nStep; }
+    void Report(int pos) override { m_nextPos = pos + m_step; }
 
 private:
-    int m_nStep = 1;
+    int m_step = 1;
 };

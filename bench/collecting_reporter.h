@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-class CCollectingReporter : public benchmark::ConsoleReporter {
+class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    CCollectingReporter() : ConsoleReporter(OO_Tabular) {}
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);

@@ -20,9 +20,9 @@ namespace {
 constexpr int kSide = 10000;
 
 // The map and its history, made once for all the benchmarks.
-struct CBenchMap {
-    CMapStore store;
-    CUndoJournal journal{store};
+struct BenchMap {
+    MapStore store;
+    UndoJournal journal{store};
     BYTE value = 0;  // what the map holds throughout
 
     std::string spillFolder;
@@ -31,15 +31,15 @@ struct CBenchMap {
     void WholeMapStep()
     {
         value = value == 0x21 ? 0x32 : 0x21;
-        CFillOptions options;
+        FillOptions options;
         options.spillFolder = spillFolder;
-        CJournalStep step(journal, "Fill");
-        FloodFill(store, step.Writer(), CPoint{kSide / 2, kSide / 2}, value,
+        JournalStep step(journal, "Fill");
+        FloodFill(store, step.GetWriter(), Point{kSide / 2, kSide / 2}, value,
                   PaintMode::terrainAndElevation, options);
         step.End();
     }
 };
-CBenchMap* g_map = nullptr;
+BenchMap* g_map = nullptr;
 
 void BM_FillStep(benchmark::State& state)
 {
@@ -77,7 +77,7 @@ void BM_RedoFill(benchmark::State& state)
 int main(int argc, char** argv)
 {
     const TempDir dir("corvane-bench");
-    CBenchMap map;
+    BenchMap map;
     map.spillFolder = dir.path();
     g_map = &map;
     const std::string scratch = dir.file("journal.scratch");
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("BENCH journal_bytes_fill %.0f bytes\n", stepBytes);

@@ -89,9 +89,9 @@ std::size_t SizeOf(const std::string& path) { return std::filesystem::file_size(
 
 void BM_New(benchmark::State& state)
 {
-    CBarProgress progress;
+    BarProgress progress;
     for (auto _ : state) {
-        CMapStore store;
+        MapStore store;
         store.Open(PathOf("dswap.$$$"), kSide, kSide);
         FillBlankMap(store, &progress);
     }
@@ -105,9 +105,9 @@ void BM_NewBaseline(benchmark::State& state)
 
 void BM_Load(benchmark::State& state)
 {
-    CBarProgress progress;
+    BarProgress progress;
     for (auto _ : state) {
-        CMapStore store;
+        MapStore store;
         LoadMapFile(PathOf("map.txt"), store, PathOf("dswap.$$$"), &progress);
     }
 }
@@ -123,9 +123,9 @@ void BM_LoadBaseline(benchmark::State& state)
 // Saving syncs the file to disk before it replaces the target; so does its baseline.
 void BM_Save(benchmark::State& state)
 {
-    CMapStore store;
+    MapStore store;
     LoadMapFile(PathOf("map.txt"), store, PathOf("dswap.$$$"), nullptr);
-    CBarProgress progress;
+    BarProgress progress;
     for (auto _ : state)
         SaveMapFile(PathOf("saved.txt"), store, kSide, kSide, &progress);
 }
@@ -142,14 +142,14 @@ void BM_SaveBaseline(benchmark::State& state)
 // The writing alone, without the sync, against writing the same bytes without a sync.
 void BM_Write(benchmark::State& state)
 {
-    CMapStore store;
+    MapStore store;
     LoadMapFile(PathOf("map.txt"), store, PathOf("dswap.$$$"), nullptr);
-    CBarProgress progress;
+    BarProgress progress;
     for (auto _ : state) {
-        CFile file;
+        File file;
         file.Open(PathOf("written.txt"),
-                  CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
-        CArchive ar(file, CArchive::store);
+                  File::modeCreate | File::modeReadWrite | File::shareExclusive);
+        Archive ar(file, Archive::store);
         WriteMap(ar, store, kSide, kSide, &progress);
         ar.Close();
     }
@@ -164,16 +164,16 @@ void BM_WriteBaseline(benchmark::State& state)
     }
 }
 
-// The document's save (CDocument::OnSaveDocument: CSaveFile, WriteMap, Commit), with its syncs,
+// The document's save (CDocument::OnSaveDocument: SaveFile, WriteMap, Commit), with its syncs,
 // against writing the same bytes in 1 MiB blocks and one fdatasync, as dd conv=fsync does.
 void BM_GuiSave(benchmark::State& state)
 {
-    CMapStore store;
+    MapStore store;
     LoadMapFile(PathOf("map.txt"), store, PathOf("dswap.$$$"), nullptr);
-    CBarProgress progress;
+    BarProgress progress;
     for (auto _ : state) {
-        CSaveFile save(PathOf("gui.txt"));
-        CArchive ar(save.File(), CArchive::store);
+        SaveFile save(PathOf("gui.txt"));
+        Archive ar(save.GetFile(), Archive::store);
         WriteMap(ar, store, kSide, kSide, &progress);
         ar.Close();
         save.Commit();
@@ -204,8 +204,8 @@ void BM_ToolNormalize(benchmark::State& state)
 }
 
 // A document with its map, for the fill tool's jobs.
-struct CFillDoc {
-    std::unique_ptr<CCorvaneDoc> doc = std::make_unique<CCorvaneDoc>();
+struct FillDoc {
+    std::unique_ptr<CorvaneDoc> doc = std::make_unique<CorvaneDoc>();
 
     // Runs a job to its end; a failure or a warning (a step left unrecorded) spoils the figure.
     bool Run(benchmark::State& state, const std::function<bool()>& start)
@@ -239,7 +239,7 @@ private:
 
 void BM_Fill(benchmark::State& state)
 {
-    CFillDoc fill;
+    FillDoc fill;
     if (!fill.Run(state, [&] { return fill.doc->NewMap(kSide, kSide); }))
         return;
     fill.FillRounds(state, kSide / 2, kSide / 2, ComposeCell(TERRAIN_WATER, 0));
@@ -247,9 +247,9 @@ void BM_Fill(benchmark::State& state)
 
 void BM_NewOfSide(benchmark::State& state, int side)
 {
-    CBarProgress progress;
+    BarProgress progress;
     for (auto _ : state) {
-        CMapStore store;
+        MapStore store;
         store.Open(PathOf("dswap.$$$"), side, side);
         FillBlankMap(store, &progress);
     }
@@ -272,7 +272,7 @@ bool OpensUp(int cx, int cy)
     return (h & 1) != 0;
 }
 
-void WriteMaze(CMapStore& store, int side)
+void WriteMaze(MapStore& store, int side)
 {
     const MapCell water = ComposeCell(TERRAIN_WATER, 0);
     const MapCell rock = ComposeCell(TERRAIN_MOUNTAIN, 0);
@@ -301,12 +301,12 @@ void BM_FillMaze(benchmark::State& state)
 {
     // The document opens the maze as the editor would, from a map file.
     {
-        CMapStore store;
+        MapStore store;
         store.Open(PathOf("maze.$$$"), kMazeSide, kMazeSide);
         WriteMaze(store, kMazeSide);
         SaveMapFile(PathOf("maze.txt"), store, kMazeSide, kMazeSide, nullptr);
     }
-    CFillDoc fill;
+    FillDoc fill;
     if (!fill.Run(state, [&] { return fill.doc->Open(QString::fromStdString(PathOf("maze.txt"))); }))
         return;
     // The corridors are water: cleared, then water again.
@@ -317,18 +317,18 @@ void BM_FillMaze(benchmark::State& state)
 // journal and the job add is the difference to fill and fill_maze.
 void BM_FillStore(benchmark::State& state, int side, bool maze)
 {
-    CMapStore store;
+    MapStore store;
     store.Open(PathOf("store-fill.$$$"), side, side);
     if (maze)
         WriteMaze(store, side);
     else
         FillBlankMap(store, nullptr);
-    CStoreRunWriter writer(store);
-    CBarProgress progress;
-    CFillOptions options;
+    StoreRunWriter writer(store);
+    BarProgress progress;
+    FillOptions options;
     options.spillFolder = g_dir->path();
     options.progress = &progress;
-    const CPoint start = maze ? CPoint{0, 0} : CPoint{side / 2, side / 2};
+    const Point start = maze ? Point{0, 0} : Point{side / 2, side / 2};
     MapCell brush = ComposeCell(TERRAIN_WATER, 0);
     if (maze)
         brush = 0;
@@ -389,15 +389,15 @@ double PeakGrowthMiB(const std::function<void()>& setup, const std::function<voi
 
 double MazeFillPeakMiB()
 {
-    CMapStore store;
+    MapStore store;
     return PeakGrowthMiB(
         [&store] {
             store.Open(PathOf("maze-peak.$$$"), kMazeSide, kMazeSide);
             WriteMaze(store, kMazeSide);
         },
         [&store] {
-            CStoreRunWriter writer(store);
-            CFillOptions options;
+            StoreRunWriter writer(store);
+            FillOptions options;
             options.spillFolder = g_dir->path();
             FloodFill(store, writer, {0, 0}, 0, PaintMode::terrainAndElevation, options);
         });
@@ -406,14 +406,14 @@ double MazeFillPeakMiB()
 // The spans a maze fill spilled to its file at most.
 std::uint64_t MazeFillSpilledSpans()
 {
-    CMapStore store;
+    MapStore store;
     store.Open(PathOf("maze-spill.$$$"), kMazeSide, kMazeSide);
     WriteMaze(store, kMazeSide);
-    CStoreRunWriter writer(store);
-    CFillOptions options;
+    StoreRunWriter writer(store);
+    FillOptions options;
     options.spillFolder = g_dir->path();
     return FloodFill(store, writer, {0, 0}, 0, PaintMode::terrainAndElevation, options)
-        .nSpilledSpans;
+        .spilledSpans;
 }
 
 }  // namespace
@@ -457,7 +457,7 @@ int main(int argc, char** argv)
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double mazePeak = MazeFillPeakMiB();

@@ -58,7 +58,7 @@ struct Rig {
     {
         QEventLoop loop;
         const auto done =
-            QObject::connect(&widget, &COverviewWidget::built, &loop, &QEventLoop::quit);
+            QObject::connect(&widget, &OverviewWidget::built, &loop, &QEventLoop::quit);
         widget.SetMap(path, kSide, kSide);
         if (widget.IsBuilding())
             loop.exec();
@@ -67,8 +67,8 @@ struct Rig {
 
     TempDir dir{"corvane-bench"};
     std::string path = dir.file("overview.scratch");
-    CMapStore store;
-    COverviewWidget widget;
+    MapStore store;
+    OverviewWidget widget;
 };
 
 Rig* g_rig = nullptr;
@@ -84,12 +84,12 @@ void BuildOverview(benchmark::State& state)
 // The picture's rows straight from the file: for each pixel row, its sampled map row whole.
 void ReadSampledRows(benchmark::State& state)
 {
-    const COverviewLayout layout =
-        COverviewLayout::Fit(kSide, kSide, kOverviewMaxSide, kOverviewMaxSide);
+    const OverviewLayout layout =
+        OverviewLayout::Fit(kSide, kSide, kOverviewMaxSide, kOverviewMaxSide);
     std::vector<BYTE> row(kSide);
     for (auto _ : state) {
-        CFile file;
-        if (!file.Open(g_rig->path, CFile::modeRead))
+        File file;
+        if (!file.Open(g_rig->path, File::modeRead))
             std::abort();
         std::size_t total = 0;
         for (int py = 0; py < layout.ImageHeight(); ++py)
@@ -111,11 +111,11 @@ void UpdateAfterStroke(benchmark::State& state)
     QApplication::processEvents();
     std::mt19937 random(5);
     const BYTE water = ComposeCell(TERRAIN_WATER, 2);
-    std::vector<CRect> boxes;
+    std::vector<Rect> boxes;
     for (auto _ : state) {
         state.PauseTiming();
         boxes.clear();
-        CChangedHexes changed;
+        ChangedHexes changed;
         int x = static_cast<int>(random() % (kSide - 200));
         int y = static_cast<int>(random() % (kSide - 200));
         for (int i = 0; i < kStrokeHexes; ++i) {
@@ -129,7 +129,7 @@ void UpdateAfterStroke(benchmark::State& state)
         if (auto last = changed.Take())
             boxes.push_back(*last);
         state.ResumeTiming();
-        for (const CRect& box : boxes)
+        for (const Rect& box : boxes)
             g_rig->widget.CellsChanged(box);
         QApplication::processEvents();  // the repaint of the pixels marked
     }
@@ -145,7 +145,7 @@ void RefreshAfterWholeMap(benchmark::State& state)
     const std::int64_t before = g_rig->widget.InlineBytesRead();
     std::int64_t changes = 0;
     for (auto _ : state) {
-        g_rig->widget.CellsChanged(CRect(0, 0, kSide, kSide));
+        g_rig->widget.CellsChanged(Rect(0, 0, kSide, kSide));
         while (g_rig->widget.IsReading())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ++changes;
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double build = reporter.m_ms["overview_10000"];

@@ -52,9 +52,9 @@ constexpr int kMapHeight = 1500;
 // The zoom combo's 20% and 100% entries, in tenths of a point.
 const std::map<int, int> kZooms = {{20, 24}, {100, 124}};
 
-class CBenchDocument : public IViewDocument {
+class BenchDocument : public ViewDocument {
 public:
-    explicit CBenchDocument(const std::string& scratch)
+    explicit BenchDocument(const std::string& scratch)
     {
         if (!store.Open(scratch, kMapWidth, kMapHeight))
             std::abort();
@@ -68,38 +68,38 @@ public:
         }
         store.Flush();
     }
-    CMapStore& GetMapStore() override { return store; }
+    MapStore& GetMapStore() override { return store; }
     MapCell GetBrush() const override { return 0; }
     // The benchmark only draws and steps the cursor with the pen up: nothing is written.
     EditTool GetTool() const override { return EditTool::pencil; }
     int GetBrushRadius() const override { return 0; }
     PaintMode GetPaintMode() const override { return PaintMode::terrainAndElevation; }
     void BeginStep(const char*) override {}
-    ICellRunWriter& StepWriter() override { return writer; }
+    CellRunWriter& StepWriter() override { return writer; }
     void EndStep() override {}
     bool FillAt(int, int) override { return false; }
     void PickBrush(MapCell) override {}
-    CMapStore store;
-    CStoreRunWriter writer{store};
+    MapStore store;
+    StoreRunWriter writer{store};
 };
 
 // The straightforward drawing: every piece through QPainter::drawText, clipped to its
 // rectangle, on an opaque black background.
-class CPainterSurface : public CTextSurface {
+class PainterSurface : public TextSurface {
 public:
     QPainter* painter = nullptr;
 
-    void FillSolidRect(const CRect& rect, COLORREF color) override
+    void FillSolidRect(const Rect& rect, COLORREF color) override
     {
         painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
                           QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
     }
-    void DrawText(const CFont& font, std::string_view text, const CRect& rect,
+    void DrawText(const Font& font, std::string_view text, const Rect& rect,
                   COLORREF color) override
     {
         QString shown;
         ForEachShownChar(text, [&](int, char ch) { shown += QChar(static_cast<uchar>(ch)); });
-        painter->setFont(static_cast<const CViewFont&>(font).qfont());
+        painter->setFont(static_cast<const ViewFont&>(font).qfont());
         painter->setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
         painter->drawText(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
                           Qt::AlignLeft | Qt::AlignTop, shown);
@@ -107,12 +107,12 @@ public:
 };
 
 // A window whose screen is a plain image drawn by the straightforward surface.
-class CPainterWindow : public IViewWindow {
+class PainterWindow : public ViewWindow {
 public:
-    CPainterWindow() : image(kWidth, kHeight, QImage::Format_RGB32) {}
+    PainterWindow() : image(kWidth, kHeight, QImage::Format_RGB32) {}
 
-    CRect GetClientRect() const override { return CRect(0, 0, kWidth, kHeight); }
-    int GetScrollBarThickness(Axis) const override { return m_nBar; }
+    Rect GetClientRect() const override { return Rect(0, 0, kWidth, kHeight); }
+    int GetScrollBarThickness(Axis) const override { return m_bar; }
     void ShowScrollBars(bool) override {}
     ScrollExtent GetScrollExtent(Axis axis) const override
     {
@@ -126,17 +126,17 @@ public:
     {
         return (axis == Axis::horizontal ? m_horz : m_vert).SetPosition(position);
     }
-    void ScrollWindow(int, int, const CRect*) override {}
-    void InvalidateRect(const CRect*) override {}
-    CTextSurface& GetClientDC() override { return surface; }
-    std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& face) override
+    void ScrollWindow(int, int, const Rect*) override {}
+    void InvalidateRect(const Rect*) override {}
+    TextSurface& GetClientDC() override { return surface; }
+    std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& face) override
     {
-        return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(face));
+        return std::make_unique<ViewFont>(pointSize, QString::fromStdString(face));
     }
     bool IsControlHeld() const override { return false; }
 
-    void SetBarThickness(int thickness) { m_nBar = thickness; }
-    void Paint(CBigScrollView& view)
+    void SetBarThickness(int thickness) { m_bar = thickness; }
+    void Paint(BigScrollView& view)
     {
         QPainter painter(&image);
         painter.setBackgroundMode(Qt::OpaqueMode);
@@ -147,18 +147,18 @@ public:
     }
 
     QImage image;
-    CPainterSurface surface;
+    PainterSurface surface;
 
 private:
-    CScrollBarState m_horz;
-    CScrollBarState m_vert;
-    int m_nBar = 0;
+    ScrollBarState m_horz;
+    ScrollBarState m_vert;
+    int m_bar = 0;
 };
 
 // Keeps the cursor column that the map area's last paint showed.
-class CPaintWatch : public QObject {
+class PaintWatch : public QObject {
 public:
-    explicit CPaintWatch(const CBigScrollView& view) : m_view(view) {}
+    explicit PaintWatch(const BigScrollView& view) : m_view(view) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
@@ -171,7 +171,7 @@ public:
     int paints = 0;
 
 private:
-    const CBigScrollView& m_view;
+    const BigScrollView& m_view;
 };
 
 struct Rigs {
@@ -196,7 +196,7 @@ struct Rigs {
     }
     void Zoom(int tenths)
     {
-        for (CBigScrollView* view : {&widget.view(), &straightforward}) {
+        for (BigScrollView* view : {&widget.view(), &straightforward}) {
             view->SetZoomFont(tenths);
             view->SetMapSize(kMapWidth, kMapHeight);
             view->OnScroll(Axis::horizontal, ScrollAction::pageDown);
@@ -207,11 +207,11 @@ struct Rigs {
     }
 
     TempDir scratch{"corvane-bench"};
-    CBenchDocument document;
-    CMapViewWidget widget;
-    CPainterWindow painterWindow;
-    CBigScrollView straightforward;
-    CPaintWatch watch{widget.view()};
+    BenchDocument document;
+    MapViewWidget widget;
+    PainterWindow painterWindow;
+    BigScrollView straightforward;
+    PaintWatch watch{widget.view()};
 };
 
 Rigs* g_rigs = nullptr;
@@ -251,9 +251,9 @@ void PaintOurs(benchmark::State& state, int tenths)
 void StepOurs(benchmark::State& state, int tenths)
 {
     g_rigs->Zoom(tenths);
-    CBigScrollView& view = g_rigs->widget.view();
+    BigScrollView& view = g_rigs->widget.view();
     // In the middle of the window, so that no step scrolls.
-    const CRect units = view.GetVisibleUnits();
+    const Rect units = view.GetVisibleUnits();
     view.JumpCursor((units.left / 3 + units.right / 3) / 2, (units.top / 2 + units.bottom / 2) / 2);
     view.InvalidateRect();
     Frame(state);
@@ -280,9 +280,9 @@ void PressKey(Qt::Key key, bool post = false)
 // each arrow that way scrolls one hex; drawn.
 void ToTheEdge(benchmark::State& state, Axis bar)
 {
-    CBigScrollView& view = g_rigs->widget.view();
+    BigScrollView& view = g_rigs->widget.view();
     view.CentreOn(kMapWidth / 4, kMapHeight / 4);
-    const CRect units = view.GetVisibleUnits();
+    const Rect units = view.GetVisibleUnits();
     if (bar == Axis::horizontal)
         view.JumpCursor(units.right / 3, view.CursorY());
     else
@@ -295,7 +295,7 @@ void ToTheEdge(benchmark::State& state, Axis bar)
 void ScrollOurs(benchmark::State& state, int tenths, Axis bar)
 {
     g_rigs->Zoom(tenths);
-    CBigScrollView& view = g_rigs->widget.view();
+    BigScrollView& view = g_rigs->widget.view();
     ToTheEdge(state, bar);
     const Qt::Key key = bar == Axis::horizontal ? Qt::Key_Right : Qt::Key_Down;
     for (auto _ : state) {
@@ -305,7 +305,7 @@ void ScrollOurs(benchmark::State& state, int tenths, Axis bar)
             ToTheEdge(state, bar);
             state.ResumeTiming();
         }
-        const CRect before = view.GetVisibleUnits();
+        const Rect before = view.GetVisibleUnits();
         PressKey(key);
         Frame(state);
         if (view.GetVisibleUnits() == before) {
@@ -323,8 +323,8 @@ void ScrollBurst(benchmark::State& state, int tenths)
 {
     constexpr int kKeys = 100;
     g_rigs->Zoom(tenths);
-    CBigScrollView& view = g_rigs->widget.view();
-    const CPaintWatch& watch = g_rigs->watch;
+    BigScrollView& view = g_rigs->widget.view();
+    const PaintWatch& watch = g_rigs->watch;
     for (auto _ : state) {
         state.PauseTiming();
         ToTheEdge(state, Axis::horizontal);
@@ -347,9 +347,9 @@ void PaintStraightforward(benchmark::State& state, int tenths)
         g_rigs->painterWindow.Paint(g_rigs->straightforward);
 }
 
-class CCollectingReporter : public benchmark::ConsoleReporter {
+class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    CCollectingReporter() : ConsoleReporter(OO_Tabular) {}
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -462,7 +462,7 @@ int main(int argc, char** argv)
                 ->MinTime(0.5);
     }
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     if (ratioTwo) {

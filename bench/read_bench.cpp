@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 std::string g_map;
-std::unique_ptr<CScratchFolder> g_folder;
+std::unique_ptr<ScratchFolder> g_folder;
 std::unique_ptr<char[]> g_buffer;
 std::size_t g_size = 0;
 
@@ -67,7 +67,7 @@ void BM_Check(benchmark::State& state)
 void BM_Scan(benchmark::State& state, MapReadOptions options)
 {
     for (auto _ : state) {
-        CBarProgress progress;
+        BarProgress progress;
         if (ScanMapFile(g_map, &progress, nullptr, options).status != MapLoadResult::loaded)
             state.SkipWithError("the map did not load");
     }
@@ -76,14 +76,14 @@ void BM_Scan(benchmark::State& state, MapReadOptions options)
 void BM_Open(benchmark::State& state, MapReadOptions options)
 {
     for (auto _ : state) {
-        CFile file;
-        if (!file.Open(g_map, CFile::modeRead)) {
+        File file;
+        if (!file.Open(g_map, File::modeRead)) {
             state.SkipWithError("cannot open the map");
             break;
         }
-        CArchive ar(file, CArchive::load);
-        CMapStore fresh;
-        CBarProgress progress;
+        Archive ar(file, Archive::load);
+        MapStore fresh;
+        BarProgress progress;
         if (ReadMap(ar, fresh, *g_folder, &progress, options).status != MapLoadResult::loaded)
             state.SkipWithError("the map did not load");
         // The scratch goes with the store, outside the time that counts as little as may be.
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     }
     const TempDir dir("corvane-read-bench");
     g_map = dir.file("large.txt");
-    g_folder = std::make_unique<CScratchFolder>(dir.file("scratch"));
+    g_folder = std::make_unique<ScratchFolder>(dir.file("scratch"));
     WriteLargeMap(g_map, side, LargeMapPatterns(side));
     // While this process is small: a spawned child's peak counts the parent's resident memory
     // at the spawn.
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto& ms = reporter.m_ms;

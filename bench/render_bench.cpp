@@ -62,9 +62,9 @@ void BM_Tool(benchmark::State& state, std::vector<std::string> args)
 
 // This process, and so the children it starts, pinned for the scope to the first processor it
 // may use, as `taskset -c` would pin them.
-class CPinnedToOneCore {
+class PinnedToOneCore {
 public:
-    CPinnedToOneCore()
+    PinnedToOneCore()
     {
         if (sched_getaffinity(0, sizeof m_all, &m_all) != 0)
             return;
@@ -77,7 +77,7 @@ public:
             }
         m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
     }
-    ~CPinnedToOneCore()
+    ~PinnedToOneCore()
     {
         if (m_pinned)
             sched_setaffinity(0, sizeof m_all, &m_all);
@@ -91,7 +91,7 @@ private:
 
 void BM_ToolOnOneCore(benchmark::State& state, std::vector<std::string> args)
 {
-    const CPinnedToOneCore pin;
+    const PinnedToOneCore pin;
     if (!pin.Pinned())
         return state.SkipWithError("cannot pin");
     for (auto _ : state)
@@ -150,7 +150,7 @@ void BM_Libpng(benchmark::State& state, std::string path, bool oneCore)
                                 static_cast<png_byte>(GetBValue(full[cell]))};
     }
     // On the processor the one-core render runs on, so that both share what else runs there.
-    std::optional<CPinnedToOneCore> pin;
+    std::optional<PinnedToOneCore> pin;
     if (oneCore)
         pin.emplace();
     for (auto _ : state)
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
         b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto& ms = reporter.m_ms;

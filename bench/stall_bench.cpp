@@ -1,5 +1,5 @@
 // How long the UI thread stops answering around the editor's long work on a 10000 x 10000 map:
-// the editor's own main window (CCorvaneApp, CMainFrame with its timers, overview dock and status
+// the editor's own main window (CorvaneApp, MainFrame with its timers, overview dock and status
 // bar) carries out New, fill, undo, Save As, Open and Export Image as its commands do, with the
 // dialogs answered. A 10 ms QTimer ticks on the UI thread; the longest gap between two ticks is
 // the stall. It is measured while the job runs (from the command to the job's end) and for five
@@ -31,8 +31,8 @@
 #include <string>
 
 #include "doc/corvane_doc.h"
-#include "framework/dialog.h"
-#include "framework/message_box.h"
+#include "ui/dialog.h"
+#include "ui/message_box.h"
 #include "res/resource.h"
 #include "shell/corvane_app.h"
 #include "shell/export_image_dlg.h"
@@ -82,15 +82,15 @@ Stalls MeasureStalls(const std::function<void()>& work)
     return stalls;
 }
 
-struct CBench {
+struct Bench {
     TempDir maps{"corvane-stall"};
-    std::unique_ptr<CCorvaneApp> app;
+    std::unique_ptr<CorvaneApp> app;
     std::map<std::string, Stalls> stalls;
     QString file(const char* name) const { return QString::fromStdString(maps.file(name)); }
-    CCorvaneDoc& doc() const { return *app->GetDocument(); }
-    CMainFrame& frame() const { return *app->GetMainWnd(); }
+    CorvaneDoc& doc() const { return *app->GetDocument(); }
+    MainFrame& frame() const { return *app->GetMainWnd(); }
 };
-CBench* g_bench = nullptr;
+Bench* g_bench = nullptr;
 
 [[noreturn]] void Abort(const char* name, const QString& why)
 {
@@ -127,26 +127,26 @@ void Record(benchmark::State& state, const char* name, const std::function<void(
 }
 
 // Carries out a command as its menu item does.
-void Command(unsigned nID)
+void Command(unsigned id)
 {
-    g_bench->frame().Action(nID)->trigger();
+    g_bench->frame().Action(id)->trigger();
 }
 
 // The answers of the dialogs the commands ask, as a user who goes on gives them.
-QDialog::DialogCode AnswerDialog(CDialog& dlg)
+QDialog::DialogCode AnswerDialog(Dialog& dlg)
 {
-    if (auto* size = dynamic_cast<CMapSizeDlg*>(&dlg)) {
+    if (auto* size = dynamic_cast<MapSizeDlg*>(&dlg)) {
         size->WidthEdit()->setText(QString::number(kSide));
         size->HeightEdit()->setText(QString::number(kSide));
         size->OnOK();
         return size->GetResult();
     }
-    if (auto* image = dynamic_cast<CExportImageDlg*>(&dlg)) {
+    if (auto* image = dynamic_cast<ExportImageDlg*>(&dlg)) {
         image->WholeButton()->setChecked(true);
         image->OnOK();
         return image->GetResult();
     }
-    if (auto* changes = dynamic_cast<CSaveChangesDlg*>(&dlg)) {
+    if (auto* changes = dynamic_cast<SaveChangesDlg*>(&dlg)) {
         changes->NoButton()->click();
         return changes->GetResult();
     }
@@ -225,15 +225,15 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", home.file("cache").c_str(), 1);
     setenv("CORVANE_SCRATCH_DIR", scratch.path().c_str(), 1);
     QApplication application(argc, argv);
-    CBench bench;
+    Bench bench;
     g_bench = &bench;
 
-    CDialog::SetModalHandler(AnswerDialog);
+    Dialog::SetModalHandler(AnswerDialog);
     SetMessageBoxHandler([](const QString& text, const QString&,
                             QMessageBox::StandardButtons) -> QMessageBox::StandardButton {
         Abort("message box", text);
     });
-    bench.app = std::make_unique<CCorvaneApp>();
+    bench.app = std::make_unique<CorvaneApp>();
     if (!bench.app->InitInstance({}))
         Abort("start", "no window");
     bench.frame().resize(1280, 800);
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
             std::printf("BENCH max_stall_ms_after_%s %.1f ms\n", name, it->second.after);
     bench.app.reset();
     SetMessageBoxHandler(nullptr);
-    CDialog::SetModalHandler(nullptr);
+    Dialog::SetModalHandler(nullptr);
     benchmark::Shutdown();
     return 0;
 }

@@ -23,13 +23,13 @@ const TempDir& Folder()
 
 // Whether the file read a row at a time, serially, gives what loading it into `store` gave:
 // the result and, for a map that loads, every row.
-bool RowsMatch(const std::string& path, CMapStore& store, const MapLoadResult& load)
+bool RowsMatch(const std::string& path, MapStore& store, const MapLoadResult& load)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
+    File file;
+    if (!file.Open(path, File::modeRead))
         std::abort();
-    CArchive ar(file, CArchive::load);
-    CMapRowSource source(ar);
+    Archive ar(file, Archive::load);
+    MapRowSource source(ar);
     std::vector<BYTE> expected(static_cast<std::size_t>(std::max(load.width, 0)));
     int y = 0;
     while (const BYTE* row = source.NextRow()) {
@@ -69,7 +69,7 @@ FuzzOutcome FuzzMapReader(const std::uint8_t* data, std::size_t size)
     // Loaded by bands of a few rows, so that the rows the bands leave to the serial reader fall
     // anywhere in a band; the rows read one at a time must match. One thread: a thread started
     // for each input would have libFuzzer look for leaks after each.
-    CMapStore store;
+    MapStore store;
     const MapLoadResult load =
         LoadMapFile(in, store, Folder().file("dswap.$$$"), nullptr, MapReadOptions{1, 64});
     if (!RowsMatch(in, store, load))
@@ -78,7 +78,7 @@ FuzzOutcome FuzzMapReader(const std::uint8_t* data, std::size_t size)
         return FuzzOutcome::refused;
     SaveMapFile(out, store, load.width, load.height, nullptr);
 
-    CMapStore again;
+    MapStore again;
     const MapLoadResult reload = LoadMapFile(out, again, Folder().file("dswap2.$$$"), nullptr);
     if (reload.status != MapLoadResult::loaded || reload.endedEarly ||
         reload.width != load.width || reload.height != load.height)

@@ -295,11 +295,11 @@ QImage DrawToolbarImage(int index, const QSize& size, qreal ratio, const QColor&
 
 // Each button's icon draws its picture at whatever size and scale it is asked for, so that it
 // is sharp on every screen, also one at a ratio of its own plugged in later.
-class CToolbarIconEngine : public QIconEngine {
+class ToolbarIconEngine : public QIconEngine {
 public:
-    CToolbarIconEngine(int index, const QColor& ink) : m_nIndex(index), m_ink(ink) {}
+    ToolbarIconEngine(int index, const QColor& ink) : m_index(index), m_ink(ink) {}
 
-    QIconEngine* clone() const override { return new CToolbarIconEngine(m_nIndex, m_ink); }
+    QIconEngine* clone() const override { return new ToolbarIconEngine(m_index, m_ink); }
 
     // The size asked, when it is the picture's own shape but for rounding (QIcon rounds the
     // size times the ratio); else the largest of the picture's shape that fits.
@@ -332,7 +332,7 @@ public:
     {
         const QSize shown = actualSize(size, mode, state);
         const QString key = QString("corvane-toolbar-%1-%2-%3x%4-%5")
-                                .arg(m_nIndex)
+                                .arg(m_index)
                                 .arg(m_ink.rgba())
                                 .arg(shown.width())
                                 .arg(shown.height())
@@ -341,7 +341,7 @@ public:
         if (QPixmapCache::find(key, &pixmap))
             return pixmap;
         QImage image =
-            DrawToolbarImage(m_nIndex, shown, qreal(shown.width()) / kToolbarImageWidth, m_ink);
+            DrawToolbarImage(m_index, shown, qreal(shown.width()) / kToolbarImageWidth, m_ink);
         if (mode == QIcon::Disabled)
             image = Greyed(image);
         image.setDevicePixelRatio(1);
@@ -365,7 +365,7 @@ private:
         return image;
     }
 
-    int m_nIndex;
+    int m_index;
     QColor m_ink;
 };
 
@@ -404,7 +404,7 @@ QImage AppIconImage(int size)
 
 QIcon ToolbarIcon(int index, const QColor& ink)
 {
-    return QIcon(new CToolbarIconEngine(index, ink));
+    return QIcon(new ToolbarIconEngine(index, ink));
 }
 
 QIcon AppIcon()

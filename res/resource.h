@@ -48,29 +48,29 @@ inline constexpr unsigned ID_APP_QUIT = 0x8046;
 inline constexpr unsigned ID_VIEW_FULL_SCREEN = 0x8047;
 inline constexpr unsigned ID_HELP_KEYS = 0x8048;
 
-constexpr bool IsToolCommand(unsigned nID)
+constexpr bool IsToolCommand(unsigned id)
 {
-    return nID >= ID_TOOL_PENCIL && nID <= ID_TOOL_FILL;
+    return id >= ID_TOOL_PENCIL && id <= ID_TOOL_FILL;
 }
-constexpr bool IsPaintModeCommand(unsigned nID)
+constexpr bool IsPaintModeCommand(unsigned id)
 {
-    return nID >= ID_PAINT_TERRAIN_ELEVATION && nID <= ID_PAINT_ELEVATION_ONLY;
+    return id >= ID_PAINT_TERRAIN_ELEVATION && id <= ID_PAINT_ELEVATION_ONLY;
 }
 
 // The level commands and the elevations 0 to 15 they choose.
-constexpr bool IsLevelCommand(unsigned nID)
+constexpr bool IsLevelCommand(unsigned id)
 {
-    return (nID >= ID_LEVEL_0 && nID <= ID_LEVEL_9) || (nID >= ID_LEVEL_10 && nID <= ID_LEVEL_15);
+    return (id >= ID_LEVEL_0 && id <= ID_LEVEL_9) || (id >= ID_LEVEL_10 && id <= ID_LEVEL_15);
 }
-constexpr int LevelOfCommand(unsigned nID)
+constexpr int LevelOfCommand(unsigned id)
 {
-    return nID >= ID_LEVEL_10 ? static_cast<int>(nID - ID_LEVEL_10) + 10
-                              : static_cast<int>(nID - ID_LEVEL_0);
+    return id >= ID_LEVEL_10 ? static_cast<int>(id - ID_LEVEL_10) + 10
+                              : static_cast<int>(id - ID_LEVEL_0);
 }
-constexpr unsigned LevelCommand(int nLevel)
+constexpr unsigned LevelCommand(int level)
 {
-    return nLevel >= 10 ? ID_LEVEL_10 + static_cast<unsigned>(nLevel - 10)
-                        : ID_LEVEL_0 + static_cast<unsigned>(nLevel);
+    return level >= 10 ? ID_LEVEL_10 + static_cast<unsigned>(level - 10)
+                        : ID_LEVEL_0 + static_cast<unsigned>(level);
 }
 
 inline constexpr unsigned ID_INDICATOR_XPOS = 0xEF14;

@@ -156,17 +156,17 @@ bool Explain(Loaded& loaded)
 }
 
 // The map file opened to be read a row at a time, with no scratch: its header is read.
-class CMapReading {
+class MapReading {
 public:
-    CMapReading(const std::string& path, CMapProgress* progress, const MapReadOptions& options)
+    MapReading(const std::string& path, MapProgress* progress, const MapReadOptions& options)
     {
-        CFileException error(CFileException::none, 0, "", "");
-        if (!m_file.Open(path, CFile::modeRead, &error))
+        FileException error(FileException::none, 0, "", "");
+        if (!m_file.Open(path, File::modeRead, &error))
             throw error;
-        m_ar.emplace(m_file, CArchive::load);
+        m_ar.emplace(m_file, Archive::load);
         m_rows.emplace(*m_ar, progress, options);
     }
-    CMapRowSource& Rows() { return *m_rows; }
+    MapRowSource& Rows() { return *m_rows; }
     // Reads what is left and says whether the map loads, or why not.
     Loaded Finish()
     {
@@ -177,9 +177,9 @@ public:
     }
 
 private:
-    CFile m_file;
-    std::optional<CArchive> m_ar;
-    std::optional<CMapRowSource> m_rows;
+    File m_file;
+    std::optional<Archive> m_ar;
+    std::optional<MapRowSource> m_rows;
 };
 
 std::string EarlyEnd(const MapLoadResult& r)
@@ -216,7 +216,7 @@ std::string CutRows(const MapLoadResult& r)
 }
 
 // A blank map needs no scratch: its rows are written straight to the file.
-int New(const char* w, const char* h, const char* out, CMapProgress& progress)
+int New(const char* w, const char* h, const char* out, MapProgress& progress)
 {
     int width = 0;
     int height = 0;
@@ -230,7 +230,7 @@ int New(const char* w, const char* h, const char* out, CMapProgress& progress)
 }
 
 // The map file read for its result alone, by as many threads as the process may run on.
-Loaded Scan(const char* path, CMapProgress& progress, CellCounts* counts = nullptr)
+Loaded Scan(const char* path, MapProgress& progress, CellCounts* counts = nullptr)
 {
     Loaded loaded;
     loaded.map = ScanMapFile(path, &progress, counts);
@@ -238,7 +238,7 @@ Loaded Scan(const char* path, CMapProgress& progress, CellCounts* counts = nullp
     return loaded;
 }
 
-int Check(const char* path, CMapProgress& progress)
+int Check(const char* path, MapProgress& progress)
 {
     const Loaded loaded = Scan(path, progress);
     if (!loaded.ok) {
@@ -278,14 +278,14 @@ bool Usable(const char* path, const Loaded& loaded)
     return true;
 }
 
-bool FinishToUse(const char* path, CMapReading& reading, Loaded& loaded)
+bool FinishToUse(const char* path, MapReading& reading, Loaded& loaded)
 {
     loaded = reading.Finish();
     return Usable(path, loaded);
 }
 
 // Read and written in one pass, without a scratch; OUT is replaced only when IN loads.
-int Normalize(const char* in, const char* out, CMapProgress& progress)
+int Normalize(const char* in, const char* out, MapProgress& progress)
 {
     Loaded loaded;
     loaded.map = CopyMapFile(in, out, &progress);
@@ -297,7 +297,7 @@ int Normalize(const char* in, const char* out, CMapProgress& progress)
     return 0;
 }
 
-int Info(const char* path, CMapProgress& progress)
+int Info(const char* path, MapProgress& progress)
 {
     std::array<long long, 16> terrain{};
     std::array<long long, 16> elevation{};
@@ -383,10 +383,10 @@ struct MapNotLoaded {};
 // The rows are read in order as the picture asks for them, those between skipped; after the
 // last row it needs the rest of the file is read, so that a map that does not load, or loads
 // with warnings, is told of as before, and the picture is only kept for a map that loads.
-int Render(const char* in, const char* out, RenderOptions options, CMapProgress& progress)
+int Render(const char* in, const char* out, RenderOptions options, MapProgress& progress)
 {
-    CMapReading reading(in, nullptr, RenderReadOptions());
-    CMapRowSource& rows = reading.Rows();
+    MapReading reading(in, nullptr, RenderReadOptions());
+    MapRowSource& rows = reading.Rows();
     const MapLoadResult& map = rows.Result();
     Loaded loaded;
     MapImageArea& area = options.area;
@@ -419,7 +419,7 @@ int Render(const char* in, const char* out, RenderOptions options, CMapProgress&
     } catch (const MapNotLoaded&) {
         FinishToUse(in, reading, loaded);
         return 1;
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         // OUT.png could not be written: what the map itself is told of comes first.
         if (!FinishToUse(in, reading, loaded))
             return 1;
@@ -462,9 +462,9 @@ int main(int argc, char** argv)
     InstallSignalCleanup();
     try {
         // What a save of an earlier run left when it was killed goes first.
-        for (const CText& note : CleanUpUnfinishedSaves(CScratchFolder::FromEnvironment()))
+        for (const Text& note : CleanUpUnfinishedSaves(ScratchFolder::FromEnvironment()))
             std::fprintf(stderr, "corvane-map: %s\n", note.English().c_str());
-        CTerminalProgress progress;
+        TerminalProgress progress;
         if (name == "new")
             return New(argv[2], argv[3], argv[4], progress);
         if (name == "check")

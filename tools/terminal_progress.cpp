@@ -8,36 +8,36 @@ namespace {
 constexpr int kBarWidth = 40;
 }
 
-CTerminalProgress::CTerminalProgress() : m_bTerminal(::isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
-void CTerminalProgress::Begin(const char* text, int low, int high)
+void TerminalProgress::Begin(const char* text, int low, int high)
 {
     m_text = text;
-    m_nLow = low;
-    m_nHigh = high;
-    m_bShown = false;
+    m_low = low;
+    m_high = high;
+    m_shown = false;
     // Without a terminal nothing is drawn, so no position needs reporting.
-    m_nNextPos = m_bTerminal ? low : INT_MAX;
+    m_nextPos = m_terminal ? low : INT_MAX;
 }
 
-void CTerminalProgress::Report(int pos)
+void TerminalProgress::Report(int pos)
 {
-    const long long span = m_nHigh > m_nLow ? m_nHigh - m_nLow : 1;
-    const long long percent = (pos - m_nLow) * 100 / span;
+    const long long span = m_high > m_low ? m_high - m_low : 1;
+    const long long percent = (pos - m_low) * 100 / span;
     const int filled = static_cast<int>(percent * kBarWidth / 100);
     std::fprintf(stderr, "\r%s [%.*s%*s] %3lld%%", m_text.c_str(), filled,
                  "########################################", kBarWidth - filled, "", percent);
     std::fflush(stderr);
-    m_bShown = true;
+    m_shown = true;
     // The next position that shows a higher percentage.
-    const long long next = m_nLow + ((percent + 1) * span + 99) / 100;
-    m_nNextPos = next > INT_MAX ? INT_MAX : static_cast<int>(next);
+    const long long next = m_low + ((percent + 1) * span + 99) / 100;
+    m_nextPos = next > INT_MAX ? INT_MAX : static_cast<int>(next);
 }
 
-void CTerminalProgress::End()
+void TerminalProgress::End()
 {
-    if (m_bShown)
+    if (m_shown)
         std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_text.size()) + kBarWidth + 8, "");
-    m_bShown = false;
-    m_nNextPos = INT_MIN;
+    m_shown = false;
+    m_nextPos = INT_MIN;
 }

@@ -6,9 +6,9 @@
 
 #include "model/map_progress.h"
 
-class CTerminalProgress : public CMapProgress {
+class TerminalProgress : public MapProgress {
 public:
-    CTerminalProgress();
+    TerminalProgress();
     void Begin(const char* text, int low, int high) override;
     void End() override;
 
@@ -16,9 +16,9 @@ protected:
     void Report(int pos) override;
 
 private:
-    bool m_bTerminal;
-    bool m_bShown = false;
+    bool m_terminal;
+    bool m_shown = false;
     std::string m_text;
-    long long m_nLow = 0;
-    long long m_nHigh = 0;
+    long long m_low = 0;
+    long long m_high = 0;
 };

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
-    <name>CAboutDlg</name>
+    <name>AboutDlg</name>
     <message>
         <source>corvane Version 1.1</source>
         <translation type="unfinished"></translation>
@@ -25,7 +25,7 @@
     </message>
 </context>
 <context>
-    <name>CCorvaneApp</name>
+    <name>CorvaneApp</name>
     <message>
         <source>Maps left behind in the scratch folder &quot;%1&quot; are not offered for recovery.
 
@@ -34,7 +34,7 @@
     </message>
 </context>
 <context>
-    <name>CCorvaneDoc</name>
+    <name>CorvaneDoc</name>
     <message>
         <source>Error!</source>
         <translation type="unfinished"></translation>
@@ -188,7 +188,7 @@ Each missing hex repeats the last hex read.</source>
     </message>
 </context>
 <context>
-    <name>CDialog</name>
+    <name>Dialog</name>
     <message>
         <source>OK</source>
         <translation type="unfinished"></translation>
@@ -199,7 +199,7 @@ Each missing hex repeats the last hex read.</source>
     </message>
 </context>
 <context>
-    <name>CExportImageDlg</name>
+    <name>ExportImageDlg</name>
     <message>
         <source>Export Image</source>
         <translation type="unfinished"></translation>
@@ -226,7 +226,7 @@ Each missing hex repeats the last hex read.</source>
     </message>
 </context>
 <context>
-    <name>CGoToHexDlg</name>
+    <name>GoToHexDlg</name>
     <message>
         <source>Go to Hex</source>
         <translation type="unfinished"></translation>
@@ -249,7 +249,7 @@ Each missing hex repeats the last hex read.</source>
     </message>
 </context>
 <context>
-    <name>CMainFrame</name>
+    <name>MainFrame</name>
     <message>
         <source>%1 changed on disk and was reloaded.</source>
         <translation type="unfinished"></translation>
@@ -315,14 +315,14 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
 </context>
 <context>
-    <name>CMapFileWatcher</name>
+    <name>MapFileWatcher</name>
     <message>
         <source>The map file &quot;%1&quot; has changed on disk. Reload it and lose your changes?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>CMapSizeDlg</name>
+    <name>MapSizeDlg</name>
     <message>
         <source>Map Size</source>
         <translation type="unfinished"></translation>
@@ -345,7 +345,7 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
 </context>
 <context>
-    <name>CMapToolBar</name>
+    <name>MapToolBar</name>
     <message>
         <source>%1 (%2)</source>
         <translation type="unfinished"></translation>
@@ -365,21 +365,21 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
 </context>
 <context>
-    <name>CMapViewWidget</name>
+    <name>MapViewWidget</name>
     <message>
         <source>Map</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>COverviewDock</name>
+    <name>OverviewDock</name>
     <message>
         <source>Overview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>COverviewWidget</name>
+    <name>OverviewWidget</name>
     <message>
         <source>The overview could not be read.
 %1</source>
@@ -391,7 +391,7 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
 </context>
 <context>
-    <name>CRecoverMapDlg</name>
+    <name>RecoverMapDlg</name>
     <message>
         <source>Recover Map</source>
         <translation type="unfinished"></translation>
@@ -434,7 +434,7 @@ Another map has been recovered already. Choose Later to recover this one at the 
     </message>
 </context>
 <context>
-    <name>CSaveChangesDlg</name>
+    <name>SaveChangesDlg</name>
     <message>
         <source>Corvane</source>
         <translation type="unfinished"></translation>
@@ -458,7 +458,7 @@ Would you like to save the changes?</source>
     </message>
 </context>
 <context>
-    <name>CShortcutsDlg</name>
+    <name>ShortcutsDlg</name>
     <message>
         <source>Move the cursor</source>
         <translation type="unfinished"></translation>
@@ -517,7 +517,7 @@ Would you like to save the changes?</source>
     </message>
 </context>
 <context>
-    <name>CStatusBar</name>
+    <name>StatusBar</name>
     <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>

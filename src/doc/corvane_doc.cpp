@@ -28,39 +28,39 @@ namespace {
 
 QString ErrorCaption()
 {
-    return CCorvaneDoc::tr("Error!");
+    return CorvaneDoc::tr("Error!");
 }
 
 QString Untitled()
 {
-    return CCorvaneDoc::tr("Untitled");
+    return CorvaneDoc::tr("Untitled");
 }
 
 // A step's name (the journal's, in English) as a sentence names it: "line", "fill".
 QString StepNoun(const QString& name)
 {
     if (name == QLatin1String("Paint"))
-        return CCorvaneDoc::tr("paint");
+        return CorvaneDoc::tr("paint");
     if (name == QLatin1String("Line"))
-        return CCorvaneDoc::tr("line");
+        return CorvaneDoc::tr("line");
     if (name == QLatin1String("Rectangle"))
-        return CCorvaneDoc::tr("rectangle");
+        return CorvaneDoc::tr("rectangle");
     if (name == QLatin1String("Fill"))
-        return CCorvaneDoc::tr("fill");
+        return CorvaneDoc::tr("fill");
     return name.toLower();
 }
 
 // Writes a step's runs straight into a map that has no history, each compared first.
-class CComparingStoreWriter : public ICellRunWriter {
+class ComparingStoreWriter : public CellRunWriter {
 public:
-    explicit CComparingStoreWriter(CMapStore& store) : m_store(store) {}
+    explicit ComparingStoreWriter(MapStore& store) : m_store(store) {}
     void WriteRun(int x, int y, int count, const BYTE* cells) override
     {
         m_store.SetRow(x, y, count, cells);
     }
 
 private:
-    CMapStore& m_store;
+    MapStore& m_store;
 };
 
 // A job's failure that already has its words: thrown on the worker, the job's result after.
@@ -86,7 +86,7 @@ QString FromLocal(const std::string& text)
 
 // The cause of a failure on `path`: the reason alone when the error is about that file (its
 // name is already in the message), the other file's name and the reason otherwise.
-QString CauseOf(const CFileException& e, const QString& path)
+QString CauseOf(const FileException& e, const QString& path)
 {
     return ShownText(e.GetFileName() == LocalName(path) ? e.GetReason() : e.GetText());
 }
@@ -95,16 +95,16 @@ QString CauseOf(const CFileException& e, const QString& path)
 // line y + 2; each two-character cell counts as one, from 1.
 QString FilePlace(const MapLoadResult& result)
 {
-    return CCorvaneDoc::tr("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
+    return CorvaneDoc::tr("line %1, cell %2").arg(result.row + 2).arg(result.column + 1);
 }
 
 // A size as people read it: "1 GiB", "1.5 MiB", "300 bytes".
 QString ReadableBytes(std::uint64_t bytes)
 {
     const char* const units[] = {
-        QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 bytes"), QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 KiB"),
-        QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 MiB"), QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 GiB"),
-        QT_TRANSLATE_NOOP("CCorvaneDoc", "%1 TiB")};
+        QT_TRANSLATE_NOOP("CorvaneDoc", "%1 bytes"), QT_TRANSLATE_NOOP("CorvaneDoc", "%1 KiB"),
+        QT_TRANSLATE_NOOP("CorvaneDoc", "%1 MiB"), QT_TRANSLATE_NOOP("CorvaneDoc", "%1 GiB"),
+        QT_TRANSLATE_NOOP("CorvaneDoc", "%1 TiB")};
     int unit = 0;
     double value = static_cast<double>(bytes);
     while (value >= 1024 && unit < 4) {
@@ -112,25 +112,25 @@ QString ReadableBytes(std::uint64_t bytes)
         ++unit;
     }
     if (unit == 0)
-        return CCorvaneDoc::tr(units[0]).arg(bytes);
-    return CCorvaneDoc::tr(units[unit])
+        return CorvaneDoc::tr(units[0]).arg(bytes);
+    return CorvaneDoc::tr(units[unit])
         .arg(QString::number(value, 'f', 1).remove(QRegularExpression("\\.0$")));
 }
 
 // What a job's work threw, as its result: a cancel, a failure in words of its own, a file's
 // failure in the words `fileFailure` gives, anything else by what it says.
 JobResult ResultOf(std::exception_ptr error,
-                   const std::function<QString(const CFileException&)>& fileFailure)
+                   const std::function<QString(const FileException&)>& fileFailure)
 {
     if (!error)
         return {};
     try {
         std::rethrow_exception(error);
-    } catch (const CWorkCancelled&) {
+    } catch (const WorkCancelled&) {
         return JobResult::Cancelled();
     } catch (const JobFailure& failure) {
         return failure.result;
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         return JobResult::Failed(fileFailure(e));
     } catch (const std::exception& e) {
         return JobResult::Failed(FromLocal(e.what()));
@@ -138,19 +138,19 @@ JobResult ResultOf(std::exception_ptr error,
 }
 
 // The scratch or the journal failing under an edit.
-QString ScratchTrouble(const CText& what)
+QString ScratchTrouble(const Text& what)
 {
-    return CCorvaneDoc::tr("The map's scratch file could not be used.\n\n%1").arg(ShownText(what));
+    return CorvaneDoc::tr("The map's scratch file could not be used.\n\n%1").arg(ShownText(what));
 }
 
-QString ScratchTrouble(const CFileException& e)
+QString ScratchTrouble(const FileException& e)
 {
     return ScratchTrouble(e.GetText());
 }
 
 }  // namespace
 
-CCorvaneDoc::CCorvaneDoc() : m_title(Untitled())
+CorvaneDoc::CorvaneDoc() : m_title(Untitled())
 {
     m_store.SetWriteListener([this](int x, int y, int count) { NoteWrite(x, y, count); });
     // A flip on the worker thread is told on the UI thread, where the windows are.
@@ -164,39 +164,39 @@ CCorvaneDoc::CCorvaneDoc() : m_title(Untitled())
     connect(&m_runner, &JobRunner::starting, this, [this] { emit busyChanged(true); });
 }
 
-CCorvaneDoc::~CCorvaneDoc()
+CorvaneDoc::~CorvaneDoc()
 {
     WaitForSync();
 }
 
-CMapStore& CCorvaneDoc::GetMapStore()
+MapStore& CorvaneDoc::GetMapStore()
 {
     return IsStoreAway() ? m_standIn : m_store;
 }
 
-void CCorvaneDoc::AssertStoreIsOurs() const
+void CorvaneDoc::AssertStoreIsOurs() const
 {
-    Q_ASSERT_X(!IsStoreAway(), "CCorvaneDoc",
+    Q_ASSERT_X(!IsStoreAway(), "CorvaneDoc",
                "the UI thread touched the map store while a job has it");
 }
 
-bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)> work,
+bool CorvaneDoc::StartJob(Job job, std::function<void(WorkProgress& progress)> work,
                            bool lendStore, Finish finish, Continuation then)
 {
     if (!EndStrokeForJob())
         return false;
-    m_progress = std::make_unique<CWorkProgress>(m_runner.CancelFlag());
-    CWorkProgress* progress = m_progress.get();
+    m_progress = std::make_unique<WorkProgress>(m_runner.CancelFlag());
+    WorkProgress* progress = m_progress.get();
     // Direct: emitted on the worker thread, so that a blocking listener can hold it there.
-    connect(progress, &CWorkProgress::moved, this, &CCorvaneDoc::workProgress,
+    connect(progress, &WorkProgress::moved, this, &CorvaneDoc::workProgress,
             Qt::DirectConnection);
     // Queued to the UI thread, where whatever shows the progress lives; all of them arrive
     // before the job's end.
-    connect(progress, &CWorkProgress::begun, this, &CCorvaneDoc::progressBegun,
+    connect(progress, &WorkProgress::begun, this, &CorvaneDoc::progressBegun,
             Qt::QueuedConnection);
-    connect(progress, &CWorkProgress::moved, this, &CCorvaneDoc::progressMoved,
+    connect(progress, &WorkProgress::moved, this, &CorvaneDoc::progressMoved,
             Qt::QueuedConnection);
-    connect(progress, &CWorkProgress::ended, this, &CCorvaneDoc::progressEnded,
+    connect(progress, &WorkProgress::ended, this, &CorvaneDoc::progressEnded,
             Qt::QueuedConnection);
     m_storeLent = lendStore;
     if (m_sync.valid() && m_sync.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
@@ -229,7 +229,7 @@ bool CCorvaneDoc::StartJob(Job job, std::function<void(CWorkProgress& progress)>
     return started;
 }
 
-bool CCorvaneDoc::EndStrokeForJob()
+bool CorvaneDoc::EndStrokeForJob()
 {
     if (IsBusy())
         return false;
@@ -237,23 +237,23 @@ bool CCorvaneDoc::EndStrokeForJob()
     return !IsBusy();  // ending the stroke may have started a job of its own
 }
 
-bool CCorvaneDoc::StartMapJob(Job job,
-                              std::function<void(CMapStore& fresh, CWorkProgress&)> build,
+bool CorvaneDoc::StartMapJob(Job job,
+                              std::function<void(MapStore& fresh, WorkProgress&)> build,
                               std::function<JobResult()> adopted, Continuation then)
 {
     return StartJob(
         job,
-        [this, build = std::move(build)](CWorkProgress& progress) {
+        [this, build = std::move(build)](WorkProgress& progress) {
             // A failure or a cancel leaves with the fresh store, which takes its scratch and
             // the disk space reserved for it along, here on the worker.
-            CMapStore fresh;
+            MapStore fresh;
             build(fresh, progress);
             TakeMap(fresh);
         },
         true,
         [this, adopted = std::move(adopted)](std::exception_ptr error) {
             if (error)
-                return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
+                return ResultOf(error, [](const FileException& e) { return ScratchTrouble(e); });
             m_width = m_store.Width();
             m_height = m_store.Height();
             // New, Open and a recovered map each start with an empty history.
@@ -267,7 +267,7 @@ bool CCorvaneDoc::StartMapJob(Job job,
         std::move(then));
 }
 
-void CCorvaneDoc::TakeMap(CMapStore& fresh)
+void CorvaneDoc::TakeMap(MapStore& fresh)
 {
     // The old map's history and scratch go with it; removing a large file on a busy disk
     // takes a while, which is the job's.
@@ -277,7 +277,7 @@ void CCorvaneDoc::TakeMap(CMapStore& fresh)
     fresh.Close();
 }
 
-std::optional<JobResult> CCorvaneDoc::RefuseScratch(const QString& path, const QString& what) const
+std::optional<JobResult> CorvaneDoc::RefuseScratch(const QString& path, const QString& what) const
 {
     if (!m_scratchFolder.IsLiveScratch(LocalName(path)))
         return std::nullopt;
@@ -286,7 +286,7 @@ std::optional<JobResult> CCorvaneDoc::RefuseScratch(const QString& path, const Q
             .arg(Shown(path), what));
 }
 
-JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const QString& what) const
+JobResult CorvaneDoc::ScratchFailure(const MapStore& store, const QString& what) const
 {
     return JobResult::Failed(
         tr("No scratch file could be made in \"%1\", so the map was not %2.\n\n%3")
@@ -295,13 +295,13 @@ JobResult CCorvaneDoc::ScratchFailure(const CMapStore& store, const QString& wha
         ErrorCaption());
 }
 
-bool CCorvaneDoc::NewMap(int width, int height, Continuation then)
+bool CorvaneDoc::NewMap(int width, int height, Continuation then)
 {
     if (width < 1 || width > kMaxMapSide || height < 1 || height > kMaxMapSide)
         return false;
     return StartMapJob(
         Job::newMap,
-        [this, width, height](CMapStore& fresh, CWorkProgress& progress) {
+        [this, width, height](MapStore& fresh, WorkProgress& progress) {
             if (!fresh.Create(m_scratchFolder, width, height))
                 throw JobFailure{ScratchFailure(fresh, tr("created"))};
             FillBlankMap(fresh, &progress);
@@ -314,42 +314,42 @@ bool CCorvaneDoc::NewMap(int width, int height, Continuation then)
         std::move(then));
 }
 
-bool CCorvaneDoc::Open(const QString& path, Continuation then)
+bool CorvaneDoc::Open(const QString& path, Continuation then)
 {
     return Load(path, false, std::move(then));
 }
 
-bool CCorvaneDoc::Reload(Continuation then)
+bool CorvaneDoc::Reload(Continuation then)
 {
     return !m_pathName.isEmpty() && Load(m_pathName, true, std::move(then));
 }
 
-bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
+bool CorvaneDoc::Load(const QString& path, bool reload, Continuation then)
 {
     struct Loaded {
         MapLoadResult result;
         QString file;  // as the file was opened, for the messages
-        std::optional<CFileIdentity> identity;
+        std::optional<FileIdentity> identity;
     };
     auto loaded = std::make_shared<Loaded>();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString cannotOpen = tr("The map file \"%1\" could not be opened.\n\n").arg(Shown(path));
     return StartMapJob(
         reload ? Job::reload : Job::open,
-        [this, path, absolute, loaded, cannotOpen](CMapStore& fresh, CWorkProgress& progress) {
+        [this, path, absolute, loaded, cannotOpen](MapStore& fresh, WorkProgress& progress) {
             if (std::optional<JobResult> refused = RefuseScratch(path, tr("opened as a map")))
                 throw JobFailure{*refused};
-            CFile file;
-            CFileException error(CFileException::none, 0, "", "");
-            if (!file.Open(LocalName(path), CFile::modeRead, &error))
+            File file;
+            FileException error(FileException::none, 0, "", "");
+            if (!file.Open(LocalName(path), File::modeRead, &error))
                 throw JobFailure{JobResult::Failed(cannotOpen + CauseOf(error, path))};
             loaded->file = Shown(FromLocal(file.GetFilePath()));
             // Before the first byte is read: a change made while it loads counts as a change.
             loaded->identity = IdentityOf(LocalName(path));
             try {
-                CArchive ar(file, CArchive::load);
+                Archive ar(file, Archive::load);
                 loaded->result = ReadMap(ar, fresh, m_scratchFolder, &progress);
-            } catch (const CFileException& e) {
+            } catch (const FileException& e) {
                 throw JobFailure{JobResult::Failed(cannotOpen + CauseOf(e, path))};
             }
             const MapLoadResult& result = loaded->result;
@@ -402,11 +402,11 @@ bool CCorvaneDoc::Load(const QString& path, bool reload, Continuation then)
         std::move(then));
 }
 
-bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
+bool CorvaneDoc::Recover(const RecoverableMap& map, Continuation then)
 {
     return StartMapJob(
         Job::recover,
-        [map](CMapStore& fresh, CWorkProgress&) {
+        [map](MapStore& fresh, WorkProgress&) {
             if (!AdoptRecoverableMap(map, fresh))
                 throw JobFailure{
                     JobResult::Failed(tr("The map could not be recovered.\n\n%1")
@@ -421,21 +421,21 @@ bool CCorvaneDoc::Recover(const CRecoverableMap& map, Continuation then)
         std::move(then));
 }
 
-bool CCorvaneDoc::Save(const QString& path, Continuation then)
+bool CorvaneDoc::Save(const QString& path, Continuation then)
 {
     if (!CanSave() || path.isEmpty())
         return false;
     const std::string described = LocalName(QFileInfo(path).absoluteFilePath());
-    auto saved = std::make_shared<std::optional<CFileIdentity>>();
+    auto saved = std::make_shared<std::optional<FileIdentity>>();
     return StartJob(
         Job::save,
-        [this, path, described, saved](CWorkProgress& progress) {
+        [this, path, described, saved](WorkProgress& progress) {
             if (std::optional<JobResult> refused = RefuseScratch(path, tr("saved over")))
                 throw JobFailure{*refused};
-            // A cancelled or failed save unwinds through CSaveFile, which removes its
+            // A cancelled or failed save unwinds through SaveFile, which removes its
             // temporary file: the target is never touched before Commit.
-            CSaveFile save(LocalName(path));
-            CArchive ar(save.File(), CArchive::store);
+            SaveFile save(LocalName(path));
+            Archive ar(save.GetFile(), Archive::store);
             WriteMap(ar, m_store, m_width, m_height, &progress);
             ar.Close();
             save.Commit();
@@ -444,7 +444,7 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
         },
         true,
         [this, path, saved](std::exception_ptr error) {
-            JobResult result = ResultOf(error, [&path](const CFileException& e) {
+            JobResult result = ResultOf(error, [&path](const FileException& e) {
                 return tr("The map could not be saved to \"%1\"; the file on disk was not "
                           "changed.\n\n%2")
                     .arg(Shown(path), CauseOf(e, path));
@@ -458,39 +458,39 @@ bool CCorvaneDoc::Save(const QString& path, Continuation then)
         std::move(then));
 }
 
-bool CCorvaneDoc::Read(const std::function<void(CMapStore& store, CMapProgress& progress)>& read,
+bool CorvaneDoc::Read(const std::function<void(MapStore& store, MapProgress& progress)>& read,
                        Continuation then)
 {
     if (!CanSave())
         return false;
     return StartJob(
-        Job::read, [this, read](CWorkProgress& progress) { read(m_store, progress); }, true,
-        [](std::exception_ptr error) { return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); }); },
+        Job::read, [this, read](WorkProgress& progress) { read(m_store, progress); }, true,
+        [](std::exception_ptr error) { return ResultOf(error, [](const FileException& e) { return ScratchTrouble(e); }); },
         std::move(then));
 }
 
-std::optional<CFileIdentity> CCorvaneDoc::IdentityOf(const std::string& path)
+std::optional<FileIdentity> CorvaneDoc::IdentityOf(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return CFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                         static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
                         static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
-bool CCorvaneDoc::ChangedOnDisk(const QString& path) const
+bool CorvaneDoc::ChangedOnDisk(const QString& path) const
 {
     if (m_pathName.isEmpty() || QFileInfo(path).absoluteFilePath() != m_pathName)
         return false;
     // The store knows the file as it was opened or saved, or after a recovery as the lost
     // editor last had it (nothing when its description did not say, so that whatever is there
     // counts as changed).
-    const std::optional<CFileIdentity> now = IdentityOf(LocalName(path));
+    const std::optional<FileIdentity> now = IdentityOf(LocalName(path));
     return now && now != m_store.GetMapFile();
 }
 
-void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)
+void CorvaneDoc::SetPathName(const QString& path, bool addToRecent)
 {
     if (path.isEmpty()) {
         m_pathName.clear();
@@ -503,13 +503,13 @@ void CCorvaneDoc::SetPathName(const QString& path, bool addToRecent)
         emit addToRecentFileList(m_pathName);
 }
 
-void CCorvaneDoc::SetTitle(const QString& title)
+void CorvaneDoc::SetTitle(const QString& title)
 {
     m_title = title;
     emit titleChanged(m_title);
 }
 
-void CCorvaneDoc::SyncScratch()
+void CorvaneDoc::SyncScratch()
 {
     if (IsBusy())
         return;  // the job's own writes are synced by the job
@@ -519,52 +519,52 @@ void CCorvaneDoc::SyncScratch()
         m_sync = {};
     }
     try {
-        std::optional<CScratchSync> sync = m_store.StartSyncIfDue(std::chrono::system_clock::now());
+        std::optional<ScratchSync> sync = m_store.StartSyncIfDue(std::chrono::system_clock::now());
         if (!sync)
             return;
         m_sync = std::async(std::launch::async, [sync = std::move(*sync)]() mutable {
                      try {
                          sync.Run();
-                     } catch (const CFileException&) {
+                     } catch (const FileException&) {
                          // Only recovery is at stake; the next write of the map reports the
                          // disk's trouble.
                      }
                  }).share();
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         // As above.
     }
 }
 
-void CCorvaneDoc::WaitForSync()
+void CorvaneDoc::WaitForSync()
 {
     if (m_sync.valid())
         m_sync.wait();
     m_sync = {};
 }
 
-void CCorvaneDoc::SyncScratchNow()
+void CorvaneDoc::SyncScratchNow()
 {
     if (IsBusy() || !m_store.HasMap())
         return;
     WaitForSync();
     try {
         m_store.SyncNow();
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         // Nothing more can be done for the work on the way out.
     }
 }
 
-QString CCorvaneDoc::UndoName() const
+QString CorvaneDoc::UndoName() const
 {
     return IsBusy() ? QString() : QString::fromStdString(m_journal.UndoName());
 }
 
-QString CCorvaneDoc::RedoName() const
+QString CorvaneDoc::RedoName() const
 {
     return IsBusy() ? QString() : QString::fromStdString(m_journal.RedoName());
 }
 
-QString CCorvaneDoc::StartHistory()
+QString CorvaneDoc::StartHistory()
 {
     AssertStoreIsOurs();
     m_journal.Close();
@@ -572,7 +572,7 @@ QString CCorvaneDoc::StartHistory()
     if (!m_store.GetScratchPath().empty()) {
         try {
             m_journal.Open(UndoJournalPath(m_store.GetScratchPath()), m_journalCap);
-        } catch (const CFileException& e) {
+        } catch (const FileException& e) {
             trouble = tr("Undo is not available for this map: its journal could not be "
                          "made.\n\n%1")
                           .arg(ShownText(e.GetText()));
@@ -582,7 +582,7 @@ QString CCorvaneDoc::StartHistory()
     return trouble;
 }
 
-void CCorvaneDoc::BeginStep(const char* name)
+void CorvaneDoc::BeginStep(const char* name)
 {
     AssertStoreIsOurs();
     m_stepRefused = false;
@@ -591,20 +591,20 @@ void CCorvaneDoc::BeginStep(const char* name)
         m_journal.BeginStep(name);
 }
 
-void CCorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
+void CorvaneDoc::WriteStepRun(int x, int y, int count, const BYTE* cells)
 {
     WriteStep(static_cast<std::uint64_t>(std::max(count, 0)),
-              [&](ICellRunWriter& writer) { writer.WriteRun(x, y, count, cells); });
+              [&](CellRunWriter& writer) { writer.WriteRun(x, y, count, cells); });
 }
 
-void CCorvaneDoc::WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
+void CorvaneDoc::WriteStepRows(int y, int rows, int width, const ChangedColumns* changed,
                                 const BYTE* cells, const BYTE* oldCells)
 {
     std::uint64_t hexes = 0;
     for (int i = 0; i < rows; ++i)
         if (changed[i].left <= changed[i].right)
             hexes += static_cast<std::uint64_t>(changed[i].right - changed[i].left + 1);
-    WriteStep(hexes, [&](ICellRunWriter& writer) {
+    WriteStep(hexes, [&](CellRunWriter& writer) {
         if (oldCells)
             writer.WriteChangedRowsOver(y, rows, width, changed, cells, oldCells);
         else
@@ -612,28 +612,28 @@ void CCorvaneDoc::WriteStepRows(int y, int rows, int width, const CChangedColumn
     });
 }
 
-void CCorvaneDoc::WriteStep(std::uint64_t hexes,
-                            const std::function<void(ICellRunWriter& writer)>& write)
+void CorvaneDoc::WriteStep(std::uint64_t hexes,
+                            const std::function<void(CellRunWriter& writer)>& write)
 {
     if (m_stepRefused || IsStoreAway())
         return;
     if (m_stepScope) {
         // A step that is a job stops between two runs; RunStep takes back what it wrote.
         if (m_runner.IsCancelled())
-            throw CWorkCancelled{};
+            throw WorkCancelled{};
         m_stepDone += hexes;
         m_stepScope->SetPos(static_cast<int>(std::min(m_stepDone, m_stepHexes) *
-                                             CWorkProgress::kSteps / m_stepHexes));
+                                             WorkProgress::kSteps / m_stepHexes));
     }
     try {
         if (m_journal.IsStepOpen()) {
             write(m_journal);
         } else {
             // No history for this map: SetRow compares, so only a real change marks it.
-            CComparingStoreWriter plain(m_store);
+            ComparingStoreWriter plain(m_store);
             write(plain);
         }
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         // The journal has put the map back as it was before the step; the rest of the stroke
         // is dropped.
         m_stepRefused = true;
@@ -644,7 +644,7 @@ void CCorvaneDoc::WriteStep(std::uint64_t hexes,
     }
 }
 
-void CCorvaneDoc::ReportTrouble(const CText& what)
+void CorvaneDoc::ReportTrouble(const Text& what)
 {
     // Said once the event that met it has ended, never from inside a paint or a stroke; a
     // failing disk fails every read of a paint, which is said once.
@@ -659,7 +659,7 @@ void CCorvaneDoc::ReportTrouble(const CText& what)
         Qt::QueuedConnection);
 }
 
-void CCorvaneDoc::EndStep()
+void CorvaneDoc::EndStep()
 {
     AssertStoreIsOurs();
     if (m_journal.IsStepOpen()) {
@@ -678,7 +678,7 @@ void CCorvaneDoc::EndStep()
         }
         try {
             m_journal.EndStep();
-        } catch (const CFileException& e) {
+        } catch (const FileException& e) {
             m_stepRefused = true;
             NoteContentChanged();
             ReportTrouble(e.GetText());
@@ -687,13 +687,13 @@ void CCorvaneDoc::EndStep()
     emit historyChanged();
 }
 
-void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
+void CorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
                           const std::function<void()>& write)
 {
     if (IsBusy())
         return;
     if (m_journal.IsOpen() &&
-        CUndoJournal::LeastStepBytes(hexes, m_width) > m_journal.GetCap()) {
+        UndoJournal::LeastStepBytes(hexes, m_width) > m_journal.GetCap()) {
         // Whatever the cells, it would clear the history: the user decides first.
         const QString step = StepNoun(name);
         emit stepNeedsConsent(
@@ -713,14 +713,14 @@ void CCorvaneDoc::RunStep(const char* name, std::uint64_t hexes,
     RunStepNow(name, hexes, write);
 }
 
-void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
+void CorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
                              const std::function<void()>& write)
 {
     if (hexes < kWorkerStepHexes || !m_journal.IsOpen()) {
         BeginStep(name);
         try {
             write();
-        } catch (const CFileException& e) {
+        } catch (const FileException& e) {
             // Reading the map under the step failed: what it wrote is taken back.
             m_journal.CancelStep();
             NoteContentChanged();
@@ -734,41 +734,41 @@ void CCorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
     BeginStep(name);
     m_stepHexes = hexes;
     m_stepDone = 0;
-    StartStepJob(Job::step, StepNoun(name), [this, write](CWorkProgress& progress) {
-        CProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Painting..."), 0,
-                             CWorkProgress::kSteps);
+    StartStepJob(Job::step, StepNoun(name), [this, write](WorkProgress& progress) {
+        ProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Painting..."), 0,
+                             WorkProgress::kSteps);
         m_stepScope = &scope;
         const auto release = qScopeGuard([this] { m_stepScope = nullptr; });
         try {
             write();
-        } catch (const CWorkCancelled&) {
+        } catch (const WorkCancelled&) {
             return true;
         }
         return false;
     });
 }
 
-bool CCorvaneDoc::StartStepJob(Job job, QString step,
-                               std::function<bool(CWorkProgress& progress)> write)
+bool CorvaneDoc::StartStepJob(Job job, QString step,
+                               std::function<bool(WorkProgress& progress)> write)
 {
     auto unrecorded = std::make_shared<bool>(false);
     const bool started = StartJob(
         job,
-        [this, unrecorded, write = std::move(write)](CWorkProgress& progress) {
+        [this, unrecorded, write = std::move(write)](WorkProgress& progress) {
             // The writing asks about cancelling itself, between whole runs; the taking back
             // after it must not be cut short either.
             progress.SetThrowsOnCancel(false);
             bool cancelled = false;
             try {
                 cancelled = write(progress);
-            } catch (const CFileException&) {
+            } catch (const FileException&) {
                 // A failure of the store or a spill file: what the step wrote is taken back.
                 m_journal.CancelStep(&progress);
                 throw;
             }
             if (cancelled) {
                 m_journal.CancelStep(&progress);
-                throw CWorkCancelled{};
+                throw WorkCancelled{};
             }
             *unrecorded = m_journal.IsStepUnrecorded();
             if (m_journal.IsStepOpen())
@@ -777,7 +777,7 @@ bool CCorvaneDoc::StartStepJob(Job job, QString step,
         true,
         [this, step, unrecorded](std::exception_ptr error) {
             emit historyChanged();
-            JobResult result = ResultOf(error, [&step](const CFileException& e) {
+            JobResult result = ResultOf(error, [&step](const FileException& e) {
                 // The journal, or the step itself on a failing read, has put every hex back.
                 return tr("The %1 was taken back: the map is as it was before it.\n\n%2")
                     .arg(step, ShownText(e.GetText()));
@@ -795,11 +795,11 @@ bool CCorvaneDoc::StartStepJob(Job job, QString step,
     return started;
 }
 
-bool CCorvaneDoc::FillAt(int x, int y)
+bool CorvaneDoc::FillAt(int x, int y)
 {
     if (!m_store.HasMap() || !EndStrokeForJob())
         return false;
-    CFillOptions options;
+    FillOptions options;
     options.spillFolder = m_scratchFolder.Path();
     options.isCancelled = [this] { return m_runner.IsCancelled(); };
     const MapCell brush = m_editing.Brush();
@@ -807,49 +807,49 @@ bool CCorvaneDoc::FillAt(int x, int y)
     BeginStep("Fill");
     return StartStepJob(
         Job::fill, StepNoun("Fill"),
-        [this, options, x, y, brush, mode](CWorkProgress& progress) mutable {
+        [this, options, x, y, brush, mode](WorkProgress& progress) mutable {
             options.progress = &progress;
-            return FloodFill(m_store, m_stepWriter, CPoint{x, y}, brush, mode, options).bCancelled;
+            return FloodFill(m_store, m_stepWriter, Point{x, y}, brush, mode, options).cancelled;
         });
 }
 
-bool CCorvaneDoc::Undo()
+bool CorvaneDoc::Undo()
 {
-    return Replay(Job::undo, &CUndoJournal::CanUndo, &CUndoJournal::Undo);
+    return Replay(Job::undo, &UndoJournal::CanUndo, &UndoJournal::Undo);
 }
 
-bool CCorvaneDoc::Redo()
+bool CorvaneDoc::Redo()
 {
-    return Replay(Job::redo, &CUndoJournal::CanRedo, &CUndoJournal::Redo);
+    return Replay(Job::redo, &UndoJournal::CanRedo, &UndoJournal::Redo);
 }
 
-bool CCorvaneDoc::Replay(Job job, bool (CUndoJournal::*can)() const,
-                         bool (CUndoJournal::*replay)(CMapProgress*,
-                                                      const CUndoJournal::CancelCheck&))
+bool CorvaneDoc::Replay(Job job, bool (UndoJournal::*can)() const,
+                         bool (UndoJournal::*replay)(MapProgress*,
+                                                      const UndoJournal::CancelCheck&))
 {
     if (IsBusy() || !(m_journal.*can)())
         return false;
     return StartJob(
         job,
-        [this, replay](CWorkProgress& progress) {
+        [this, replay](WorkProgress& progress) {
             // Undo and redo ask about cancelling between runs and then restore on their own.
             progress.SetThrowsOnCancel(false);
             if (!(m_journal.*replay)(&progress, [this] { return m_runner.IsCancelled(); }) &&
                 m_runner.IsCancelled())
-                throw CWorkCancelled{};
+                throw WorkCancelled{};
         },
         true,
         [this](std::exception_ptr error) {
             emit historyChanged();
-            return ResultOf(error, [](const CFileException& e) { return ScratchTrouble(e); });
+            return ResultOf(error, [](const FileException& e) { return ScratchTrouble(e); });
         },
         {});
 }
 
-void CCorvaneDoc::NoteContentChanged()
+void CorvaneDoc::NoteContentChanged()
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, &CCorvaneDoc::contentChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CorvaneDoc::contentChanged, Qt::QueuedConnection);
         return;
     }
     emit contentChanged();
@@ -857,16 +857,16 @@ void CCorvaneDoc::NoteContentChanged()
 
 namespace {
 
-QRect ToQRect(const CRect& box)
+QRect ToQRect(const Rect& box)
 {
     return QRect(box.left, box.top, box.Width(), box.Height());
 }
 
 }  // namespace
 
-void CCorvaneDoc::NoteWrite(int x, int y, int count)
+void CorvaneDoc::NoteWrite(int x, int y, int count)
 {
-    std::optional<CRect> closed;
+    std::optional<Rect> closed;
     bool first = false;
     {
         const QMutexLocker lock(&m_changedLock);
@@ -877,28 +877,28 @@ void CCorvaneDoc::NoteWrite(int x, int y, int count)
         emit cellsChanged(ToQRect(*closed));
     // What stays open goes out once the event loop comes round.
     if (first)
-        QMetaObject::invokeMethod(this, &CCorvaneDoc::EmitChangedHexes, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CorvaneDoc::EmitChangedHexes, Qt::QueuedConnection);
 }
 
-void CCorvaneDoc::EmitChangedHexes()
+void CorvaneDoc::EmitChangedHexes()
 {
     // While a job writes, its box is taken a few times a second: taken at once, the worker
     // would find it empty again at its next row and wake this thread for nearly every row it
     // writes. A box held meanwhile keeps the worker from posting; the job's end takes it.
     if (m_runner.IsRunning()) {
-        if (!m_bChangedHeld) {
-            m_bChangedHeld = true;
-            QTimer::singleShot(kHeldChangesMs, this, &CCorvaneDoc::TakeChangedHexes);
+        if (!m_changedHeld) {
+            m_changedHeld = true;
+            QTimer::singleShot(kHeldChangesMs, this, &CorvaneDoc::TakeChangedHexes);
         }
         return;
     }
     TakeChangedHexes();
 }
 
-void CCorvaneDoc::TakeChangedHexes()
+void CorvaneDoc::TakeChangedHexes()
 {
-    m_bChangedHeld = false;
-    std::optional<CRect> box;
+    m_changedHeld = false;
+    std::optional<Rect> box;
     {
         const QMutexLocker lock(&m_changedLock);
         box = m_changed.Take();

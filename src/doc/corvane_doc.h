@@ -32,9 +32,9 @@
 #include "platform/scratch_folder.h"
 #include "view/view_document.h"
 
-class CWorkProgress;
+class WorkProgress;
 
-class CCorvaneDoc : public QObject, public IViewDocument {
+class CorvaneDoc : public QObject, public ViewDocument {
     Q_OBJECT
 
 public:
@@ -43,8 +43,8 @@ public:
     // The kinds of job, for those who follow jobFinished.
     enum class Job { newMap, open, save, reload, recover, fill, step, undo, redo, read };
 
-    CCorvaneDoc();
-    ~CCorvaneDoc() override;
+    CorvaneDoc();
+    ~CorvaneDoc() override;
 
     // The jobs. Each returns false, with nothing started, while a job runs (and a save or a read
     // without a map, a reload without a file); otherwise jobFinished(result) follows, then
@@ -64,15 +64,15 @@ public:
     bool Reload(Continuation then = {});
     // Makes a map left by an editor that ended without closing the current one: marked changed
     // and named as it was, its file known as that editor last had it (see ChangedOnDisk).
-    bool Recover(const CRecoverableMap& map, Continuation then = {});
+    bool Recover(const RecoverableMap& map, Continuation then = {});
     // Undo and redo of the last step. The changed mark follows the save point: back at the
     // state last saved or opened the map is unchanged.
     bool Undo();
     bool Redo();
     // Reads the map on the worker with the job's progress, the store the job's: the map cannot
-    // change meanwhile, and Cancel stops the reading (CWorkCancelled, from the progress). What
+    // change meanwhile, and Cancel stops the reading (WorkCancelled, from the progress). What
     // `read` throws is the job's failure: its what() is the message.
-    bool Read(const std::function<void(CMapStore& store, CMapProgress& progress)>& read,
+    bool Read(const std::function<void(MapStore& store, MapProgress& progress)>& read,
               Continuation then = {});
 
     bool IsBusy() const { return m_runner.IsRunning(); }
@@ -104,7 +104,7 @@ public:
     QString RedoName() const;
     // The journal's size before its oldest steps go (default 1 GiB); for the next map.
     void SetJournalCap(std::uint64_t capBytes) { m_journalCap = capBytes; }
-    const CUndoJournal& Journal() const { return m_journal; }
+    const UndoJournal& Journal() const { return m_journal; }
 
     // Starts putting the changing map's scratch on disk when it is due, and returns at once:
     // the syncer thread waits for the disk and then writes the description. For a timer, cheap
@@ -117,13 +117,13 @@ public:
     void WaitForSync();
     // The map's scratch and description outlive the document, for the next start to offer.
     void KeepForRecovery() { m_store.KeepForRecovery(); }
-    const CScratchFolder& ScratchFolder() const { return m_scratchFolder; }
+    const ScratchFolder& GetScratchFolder() const { return m_scratchFolder; }
 
     EditingState& Editing() { return m_editing; }
     const EditingState& Editing() const { return m_editing; }
 
-    // What the view reads and writes (IViewDocument).
-    CMapStore& GetMapStore() override;
+    // What the view reads and writes (ViewDocument).
+    MapStore& GetMapStore() override;
     bool IsViewHeld() const override { return m_storeLent; }
     MapCell GetBrush() const override { return m_editing.Brush(); }
     EditTool GetTool() const override { return m_editing.Tool(); }
@@ -132,11 +132,11 @@ public:
     void PickBrush(MapCell cell) override { m_editing.PickBrush(cell); }
     // The editing steps. Every tool writes through the one writer, between BeginStep and
     // EndStep, and each step goes into the undo journal beside the scratch. A step the journal
-    // refuses (a full disk) is rolled back and thrown as CFileException; the rest of that
+    // refuses (a full disk) is rolled back and thrown as FileException; the rest of that
     // stroke is dropped. Without a journal (it could not be made) the writes go straight to
     // the map.
     void BeginStep(const char* name) override;
-    ICellRunWriter& StepWriter() override { return m_stepWriter; }
+    CellRunWriter& StepWriter() override { return m_stepWriter; }
     void EndStep() override;
     // A step of at least kWorkerStepHexes is a job, with progress; a cancelled one is taken
     // back through the journal.
@@ -148,7 +148,7 @@ public:
     bool FillAt(int x, int y) override;
     // The scratch failed under the UI thread's reading or writing (a stroke, a paint): said
     // through troubleReported once the event loop comes round.
-    void ReportTrouble(const CText& what) override;
+    void ReportTrouble(const Text& what) override;
 
 signals:
     void titleChanged(const QString& title);
@@ -187,7 +187,7 @@ signals:
     // The scratch failed outside a job (see ReportTrouble): the words for the user.
     void troubleReported(const QString& message);
     // A job ended; busyChanged(false) came just before.
-    void jobFinished(CCorvaneDoc::Job job, const JobResult& result);
+    void jobFinished(CorvaneDoc::Job job, const JobResult& result);
 
 private:
     // Starts `work` as a job with the job's progress. lendStore: the work uses m_store and the
@@ -195,13 +195,13 @@ private:
     // `finish` turns what the work threw (null when nothing) into the result, then jobFinished
     // is emitted and `then` runs.
     using Finish = std::function<JobResult(std::exception_ptr error)>;
-    bool StartJob(Job job, std::function<void(CWorkProgress& progress)> work, bool lendStore,
+    bool StartJob(Job job, std::function<void(WorkProgress& progress)> work, bool lendStore,
                   Finish finish, Continuation then);
     // Before a job takes the store: the stroke still open ends (jobStarting). False when a job
     // runs, or ending the stroke started one.
     bool EndStrokeForJob();
     // A job that builds a map aside in `fresh` and then takes it in place of the current one.
-    bool StartMapJob(Job job, std::function<void(CMapStore& fresh, CWorkProgress&)> build,
+    bool StartMapJob(Job job, std::function<void(MapStore& fresh, WorkProgress&)> build,
                      std::function<JobResult()> adopted, Continuation then);
     // RunStep once the step may go ahead.
     void RunStepNow(const char* name, std::uint64_t hexes, const std::function<void()>& write);
@@ -209,29 +209,29 @@ private:
     bool Load(const QString& path, bool reload, Continuation then);
     // On the worker: the map built in `fresh` replaces the current one, whose scratch goes
     // with it; the history ends.
-    void TakeMap(CMapStore& fresh);
+    void TakeMap(MapStore& fresh);
     // Whether `path` is a live scratch; the failure to say so, naming the file.
     std::optional<JobResult> RefuseScratch(const QString& path, const QString& what) const;
-    JobResult ScratchFailure(const CMapStore& store, const QString& what) const;
+    JobResult ScratchFailure(const MapStore& store, const QString& what) const;
     void SetPathName(const QString& path, bool addToRecent = true);
     void SetTitle(const QString& title);
     // A fresh, empty history for the map the store has now; a message when it failed.
     QString StartHistory();
     // Writes one run of the open step (see BeginStep); WriteStepRows the changed runs of rows
-    // that follow each other (ICellRunWriter::WriteChangedRows) alike.
+    // that follow each other (CellRunWriter::WriteChangedRows) alike.
     void WriteStepRun(int x, int y, int count, const BYTE* cells);
-    void WriteStepRows(int y, int rows, int width, const CChangedColumns* changed,
+    void WriteStepRows(int y, int rows, int width, const ChangedColumns* changed,
                        const BYTE* cells, const BYTE* oldCells);
     // What both do: `write` goes to the journal's step, or `plain` to the map without one; a
     // failure drops the rest of the step.
-    void WriteStep(std::uint64_t hexes, const std::function<void(ICellRunWriter& writer)>& write);
+    void WriteStep(std::uint64_t hexes, const std::function<void(CellRunWriter& writer)>& write);
     // Undo or redo, when the journal can, as a job.
-    bool Replay(Job job, bool (CUndoJournal::*can)() const,
-                bool (CUndoJournal::*replay)(CMapProgress*, const CUndoJournal::CancelCheck&));
+    bool Replay(Job job, bool (UndoJournal::*can)() const,
+                bool (UndoJournal::*replay)(MapProgress*, const UndoJournal::CancelCheck&));
     // A step's writing as a job: `write` returns whether it was cancelled; the step is then
     // taken back, or else ended there, its records put on disk off the UI thread.
     // `step` names it in what the result says ("fill", "rectangle").
-    bool StartStepJob(Job job, QString step, std::function<bool(CWorkProgress& progress)> write);
+    bool StartStepJob(Job job, QString step, std::function<bool(WorkProgress& progress)> write);
     // After a step was taken back or refused: the whole map is drawn again. From the worker
     // the signal is posted to the UI thread.
     void NoteContentChanged();
@@ -248,59 +248,59 @@ private:
     void AssertStoreIsOurs() const;
 
     // The step writer the view is given: every run goes through WriteStepRun.
-    class StepWriterForDoc : public ICellRunWriter {
+    class StepWriterForDoc : public CellRunWriter {
     public:
-        explicit StepWriterForDoc(CCorvaneDoc& doc) : m_doc(doc) {}
+        explicit StepWriterForDoc(CorvaneDoc& doc) : m_doc(doc) {}
         void WriteRun(int x, int y, int count, const BYTE* cells) override
         {
             m_doc.WriteStepRun(x, y, count, cells);
         }
         // A fill's band goes on whole: the journal reads and writes it in stretches.
-        void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+        void WriteChangedRows(int y, int rows, int width, const ChangedColumns* changed,
                               const BYTE* cells) override
         {
             m_doc.WriteStepRows(y, rows, width, changed, cells, nullptr);
         }
         bool ReadsOldCells() const override { return m_doc.m_journal.ReadsOldCells(); }
-        void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+        void WriteChangedRowsOver(int y, int rows, int width, const ChangedColumns* changed,
                                   const BYTE* cells, const BYTE* oldCells) override
         {
             m_doc.WriteStepRows(y, rows, width, changed, cells, oldCells);
         }
 
     private:
-        CCorvaneDoc& m_doc;
+        CorvaneDoc& m_doc;
     };
 
     EditingState m_editing;
-    CMapStore m_store;
+    MapStore m_store;
     QMutex m_changedLock;  // the map may be written on another thread than the GUI's
-    bool m_bChangedHeld = false;  // a job's box waits for TakeChangedHexes (UI thread only)
-    CChangedHexes m_changed;
-    CMapStore m_standIn;  // what the UI thread sees while a job has m_store
+    bool m_changedHeld = false;  // a job's box waits for TakeChangedHexes (UI thread only)
+    ChangedHexes m_changed;
+    MapStore m_standIn;  // what the UI thread sees while a job has m_store
     JobRunner m_runner;
     // The sync SyncScratch started on the syncer thread (invalid: none). Only the UI thread
     // touches it; a job waits for a copy of it before it starts its work.
     std::shared_future<void> m_sync;
-    std::unique_ptr<CWorkProgress> m_progress;  // the running job's
+    std::unique_ptr<WorkProgress> m_progress;  // the running job's
     bool m_storeLent = false;
     bool m_modified = false;  // the changed state last signalled
-    CUndoJournal m_journal{m_store};
+    UndoJournal m_journal{m_store};
     StepWriterForDoc m_stepWriter{*this};
-    std::uint64_t m_journalCap = CUndoJournal::kDefaultCap;
+    std::uint64_t m_journalCap = UndoJournal::kDefaultCap;
     bool m_stepRefused = false;
     QString m_stepName;  // the open step's, for what is said of it
     std::atomic<bool> m_troublePending{false};  // a troubleReported on its way
     // A step that is a job (RunStep): its progress and the hexes written so far.
-    CProgressScope* m_stepScope = nullptr;
+    ProgressScope* m_stepScope = nullptr;
     std::uint64_t m_stepHexes = 0;
     std::uint64_t m_stepDone = 0;
     int m_width = 0;
     int m_height = 0;
     std::uint64_t m_mapSerial = 0;  // counts the maps taken in (TakeMap)
     // A file's identity as ChangedOnDisk compares it; the store keeps the document's own.
-    static std::optional<CFileIdentity> IdentityOf(const std::string& path);
+    static std::optional<FileIdentity> IdentityOf(const std::string& path);
     QString m_pathName;
     QString m_title;
-    CScratchFolder m_scratchFolder = CScratchFolder::FromEnvironment();
+    ScratchFolder m_scratchFolder = ScratchFolder::FromEnvironment();
 };

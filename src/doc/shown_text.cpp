@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-QString ShownText(const CText& text)
+QString ShownText(const Text& text)
 {
     return QString::fromStdU16String(text.Shown([](const char* context, const char* source) {
         return QCoreApplication::translate(context, source).toStdU16String();

@@ -6,4 +6,4 @@
 
 #include "platform/text.h"
 
-QString ShownText(const CText& text);
+QString ShownText(const Text& text);

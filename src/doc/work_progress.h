@@ -3,7 +3,7 @@
 // called on the worker thread, never more than about a thousand times a run; the document
 // hands them on to whatever shows them, queued to the UI thread. Report also looks at the
 // job's cancel flag and, for work that unwinds by exception (load, save, New), throws
-// CWorkCancelled.
+// WorkCancelled.
 
 #include <QObject>
 #include <QString>
@@ -11,21 +11,21 @@
 
 #include "model/map_progress.h"
 
-class CWorkProgress : public QObject, public CMapProgress {
+class WorkProgress : public QObject, public MapProgress {
     Q_OBJECT
 
 public:
     // Positions passed on per run at most, so that the queue stays short whatever the range.
     static constexpr int kSteps = 1000;
 
-    explicit CWorkProgress(const std::atomic<bool>& cancelFlag);
+    explicit WorkProgress(const std::atomic<bool>& cancelFlag);
 
     void Begin(const char* text, int low, int high) override;
-    void BeginText(const CText& text, int low, int high) override;
+    void BeginText(const Text& text, int low, int high) override;
     void End() override;
     // Whether a raised cancel flag makes Report throw; work that asks about cancelling on its
     // own (the fill, undo) and the restoring after it turn this off.
-    void SetThrowsOnCancel(bool bThrows) { m_bThrows.store(bThrows); }
+    void SetThrowsOnCancel(bool throws) { m_throws.store(throws); }
 
 signals:
     // On the worker thread; the text already translated.
@@ -38,7 +38,7 @@ protected:
 
 private:
     const std::atomic<bool>& m_cancel;
-    std::atomic<bool> m_bThrows{true};
-    int m_nHigh = 0;
-    int m_nStep = 1;
+    std::atomic<bool> m_throws{true};
+    int m_high = 0;
+    int m_step = 1;
 };

@@ -22,7 +22,7 @@
 #include "model/map_colour.h"
 #include "model/map_format.h"
 #include "model/save_file.h"
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
 namespace {
 
@@ -218,16 +218,16 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* bytes, std::size
 // same, gives the same bytes sooner. Each
 // band is a raw stream of its own; all but the last end on a byte boundary with a sync flush,
 // so that the bands joined make one stream.
-class CDeflater {
+class Deflater {
 public:
-    CDeflater()
+    Deflater()
     {
         if (deflateInit2(&m_stream, 1, Z_DEFLATED, -MAX_WBITS, 7, Z_RLE) != Z_OK)
             throw std::bad_alloc();
     }
-    ~CDeflater() { deflateEnd(&m_stream); }
-    CDeflater(const CDeflater&) = delete;
-    CDeflater& operator=(const CDeflater&) = delete;
+    ~Deflater() { deflateEnd(&m_stream); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
 
     void Pack(Band& band)
     {
@@ -257,9 +257,9 @@ private:
 };
 
 // Threads that pack the bands handed to them, in any order; the caller writes them in order.
-class CBandPool {
+class BandPool {
 public:
-    explicit CBandPool(int threads)
+    explicit BandPool(int threads)
     {
         try {
             for (int i = 0; i < threads; ++i)
@@ -270,9 +270,9 @@ public:
         }
     }
     // Bands still queued are dropped; a band being packed is finished first.
-    ~CBandPool() { Stop(); }
-    CBandPool(const CBandPool&) = delete;
-    CBandPool& operator=(const CBandPool&) = delete;
+    ~BandPool() { Stop(); }
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
 
     void Submit(Band& band)
     {
@@ -297,7 +297,7 @@ public:
 private:
     void Run()
     {
-        std::optional<CDeflater> deflater;
+        std::optional<Deflater> deflater;
         for (;;) {
             Band* band = nullptr;
             {
@@ -351,9 +351,9 @@ void PutBigEndian(BYTE* out, std::uint32_t value)
 
 // The PNG's chunks written to the file: the zlib stream goes out in IDAT chunks of a fixed
 // size, so that they too depend on the picture alone.
-class CPngStream {
+class PngStream {
 public:
-    explicit CPngStream(CFile& file) : m_file(file), m_idat(8 + kChunkBytes + 4) {}
+    explicit PngStream(File& file) : m_file(file), m_idat(8 + kChunkBytes + 4) {}
 
     void Start(int width, int height, const CompactPalette& palette)
     {
@@ -418,7 +418,7 @@ private:
         m_pending = 0;
     }
 
-    CFile& m_file;
+    File& m_file;
     std::vector<BYTE> m_idat;
     std::size_t m_pending = 0;
 };
@@ -442,7 +442,7 @@ const std::array<BYTE, 256>& MapImagePaletteIndex()
 }
 
 void WriteMapImage(const std::string& path, const MapRowReader& readRow, const MapImageArea& area,
-                   CMapProgress* progress, int threads)
+                   MapProgress* progress, int threads)
 {
     if (threads <= 0)
         threads = MapImageThreads();
@@ -455,16 +455,16 @@ void WriteMapImage(const std::string& path, const MapRowReader& readRow, const M
     const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, kBandBytes / stride));
     const int bands = (pixelHeight + rowsPerBand - 1) / rowsPerBand;
 
-    CSaveFile save(path);
-    CPngStream png(save.File());
+    SaveFile save(path);
+    PngStream png(save.GetFile());
     png.Start(pixelWidth, pixelHeight, palette);
 
     // One thread packs each band on the calling thread once read; more pack them behind the
     // reader, which goes on with the next bands meanwhile. The pool goes before the bands.
     const int slots = threads == 1 ? 1 : std::min(bands, threads * kBandsPerThread);
     std::vector<Band> ring(static_cast<std::size_t>(slots));
-    std::optional<CDeflater> deflater;
-    std::optional<CBandPool> pool;
+    std::optional<Deflater> deflater;
+    std::optional<BandPool> pool;
     if (threads == 1)
         deflater.emplace();
     else
@@ -483,7 +483,7 @@ void WriteMapImage(const std::string& path, const MapRowReader& readRow, const M
         ++written;
     };
 
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Exporting Image..."), 0,
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Exporting Image..."), 0,
                        pixelHeight);
     std::vector<BYTE> cells(n > 1 ? static_cast<std::size_t>(area.width) : 0);
     for (int k = 0; k < bands; ++k) {

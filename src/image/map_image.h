@@ -9,9 +9,9 @@
 #include <string>
 
 #include "model/map_progress.h"
-#include "platform/types.h"
+#include "base/types.h"
 
-// Reads `count` cells of row y from column x on, as CMapStore::GetRow does.
+// Reads `count` cells of row y from column x on, as MapStore::GetRow does.
 using MapRowReader = std::function<void(int x, int y, int count, BYTE* cells)>;
 
 // The hexes a picture shows, and how many hexes a side one pixel stands for.
@@ -29,13 +29,13 @@ struct MapImageArea {
     bool FitsMap(int mapWidth, int mapHeight) const;
 };
 
-// Writes the area's picture to `path` through CSaveFile: on any error the target is left as it
-// was and CFileException names it and the reason. The progress counts pixel rows and may stop
-// the work by throwing CWorkCancelled. `readRow` and the progress are called on the calling
+// Writes the area's picture to `path` through SaveFile: on any error the target is left as it
+// was and FileException names it and the reason. The progress counts pixel rows and may stop
+// the work by throwing WorkCancelled. `readRow` and the progress are called on the calling
 // thread only, rows in order. `threads` deflate the bands, 0 for MapImageThreads(); the file is
 // the same byte for byte whatever their number.
 void WriteMapImage(const std::string& path, const MapRowReader& readRow,
-                   const MapImageArea& area, CMapProgress* progress, int threads = 0);
+                   const MapImageArea& area, MapProgress* progress, int threads = 0);
 
 // The processors this process may run on (its affinity, so that taskset is heeded), 1 or more.
 int MapImageThreads();

@@ -9,14 +9,14 @@
 #include "model/map_store.h"
 
 // The columns left .. right of a row that an operation changed; none while left > right.
-struct CChangedColumns {
+struct ChangedColumns {
     int left = INT_MAX;
     int right = -1;
 };
 
-class ICellRunWriter {
+class CellRunWriter {
 public:
-    virtual ~ICellRunWriter() = default;
+    virtual ~CellRunWriter() = default;
     // Writes `count` cells of row y from column x on; cells outside the map are left out.
     virtual void WriteRun(int x, int y, int count, const BYTE* cells) = 0;
     // Writes the changed runs of rows y .. y + rows - 1 of a map `width` hexes wide: row y + i
@@ -25,7 +25,7 @@ public:
     // hexes between may or may not), and gives the cells outside the runs as the map holds
     // them, so that they may be written back as they are. One WriteRun a run unless the writer
     // can do better.
-    virtual void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+    virtual void WriteChangedRows(int y, int rows, int width, const ChangedColumns* changed,
                                   const BYTE* cells)
     {
         for (int i = 0; i < rows; ++i)
@@ -39,7 +39,7 @@ public:
     virtual bool ReadsOldCells() const { return false; }
     // As WriteChangedRows, with the cells the map holds under the rows before the change at
     // oldCells, laid out as the new ones; only those inside the runs are looked at.
-    virtual void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+    virtual void WriteChangedRowsOver(int y, int rows, int width, const ChangedColumns* changed,
                                       const BYTE* cells, const BYTE* /*oldCells*/)
     {
         WriteChangedRows(y, rows, width, changed, cells);
@@ -55,7 +55,7 @@ inline constexpr std::size_t kJoinGapBytes = 8192;
 // bytes [begin, end) of the band, counted from the start of its row 0. Rows for which skip(i)
 // holds take no part.
 template <typename Skip, typename Stretch>
-void ForEachJoinedStretch(int rows, int width, const CChangedColumns* changed, Skip skip,
+void ForEachJoinedStretch(int rows, int width, const ChangedColumns* changed, Skip skip,
                           Stretch stretch)
 {
     const auto at = [width](int row, int x) {
@@ -84,15 +84,15 @@ void ForEachJoinedStretch(int rows, int width, const CChangedColumns* changed, S
 }
 
 // Writes into the store and nothing else.
-class CStoreRunWriter : public ICellRunWriter {
+class StoreRunWriter : public CellRunWriter {
 public:
-    explicit CStoreRunWriter(CMapStore& store) : m_store(store) {}
+    explicit StoreRunWriter(MapStore& store) : m_store(store) {}
     void WriteRun(int x, int y, int count, const BYTE* cells) override
     {
         m_store.SetRow(x, y, count, cells);
     }
     // Changed runs need no compare, and rows close together go out as one write.
-    void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+    void WriteChangedRows(int y, int rows, int width, const ChangedColumns* changed,
                           const BYTE* cells) override
     {
         ForEachJoinedStretch(
@@ -103,5 +103,5 @@ public:
     }
 
 private:
-    CMapStore& m_store;
+    MapStore& m_store;
 };

@@ -148,19 +148,19 @@ namespace {
 // The pieces of a coding gathered in a small array and appended to the vector a few hundred
 // bytes at a time: a row of short runs has a piece every few cells, and the vector's checks
 // and growth cost more than the piece.
-class CPieceWriter {
+class PieceWriter {
 public:
     // `end`: the end of the cells coded, so that a literal may be copied in a fixed size.
-    CPieceWriter(std::vector<BYTE>& out, const BYTE* end) : m_out(out), m_pEnd(end) {}
-    ~CPieceWriter() { Flush(); }
-    CPieceWriter(const CPieceWriter&) = delete;
-    CPieceWriter& operator=(const CPieceWriter&) = delete;
+    PieceWriter(std::vector<BYTE>& out, const BYTE* end) : m_out(out), m_end(end) {}
+    ~PieceWriter() { Flush(); }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
 
     void Repeat(BYTE cell, std::size_t count)
     {
         Room(kMostCountBytes + 1);
         PutCount((static_cast<std::uint64_t>(count) << 1) | 1);
-        m_bytes[m_nUsed++] = cell;
+        m_bytes[m_used++] = cell;
     }
     void Literal(const BYTE* cells, std::size_t count)
     {
@@ -168,14 +168,14 @@ public:
             return;
         Room(kMostCountBytes + kShortLiteral);
         PutCount(static_cast<std::uint64_t>(count) << 1);
-        if (count <= kShortLiteral && static_cast<std::size_t>(m_pEnd - cells) >= kShortLiteral) {
+        if (count <= kShortLiteral && static_cast<std::size_t>(m_end - cells) >= kShortLiteral) {
             // Most literals between short repeats are a cell or two: one fixed-size copy,
             // cheaper than a call, and what lies past them is written over by what follows.
-            std::memcpy(m_bytes + m_nUsed, cells, kShortLiteral);
-            m_nUsed += count;
-        } else if (count <= sizeof m_bytes - m_nUsed) {
-            std::memcpy(m_bytes + m_nUsed, cells, count);
-            m_nUsed += count;
+            std::memcpy(m_bytes + m_used, cells, kShortLiteral);
+            m_used += count;
+        } else if (count <= sizeof m_bytes - m_used) {
+            std::memcpy(m_bytes + m_used, cells, count);
+            m_used += count;
         } else {
             Flush();
             m_out.insert(m_out.end(), cells, cells + count);
@@ -183,8 +183,8 @@ public:
     }
     void Flush()
     {
-        m_out.insert(m_out.end(), m_bytes, m_bytes + m_nUsed);
-        m_nUsed = 0;
+        m_out.insert(m_out.end(), m_bytes, m_bytes + m_used);
+        m_used = 0;
     }
 
 private:
@@ -192,22 +192,22 @@ private:
     static constexpr std::size_t kShortLiteral = 16;
     void Room(std::size_t bytes)
     {
-        if (sizeof m_bytes - m_nUsed < bytes)
+        if (sizeof m_bytes - m_used < bytes)
             Flush();
     }
     void PutCount(std::uint64_t value)
     {
         while (value >= 0x80) {
-            m_bytes[m_nUsed++] = static_cast<BYTE>(value | 0x80);
+            m_bytes[m_used++] = static_cast<BYTE>(value | 0x80);
             value >>= 7;
         }
-        m_bytes[m_nUsed++] = static_cast<BYTE>(value);
+        m_bytes[m_used++] = static_cast<BYTE>(value);
     }
 
     std::vector<BYTE>& m_out;
-    const BYTE* m_pEnd;
+    const BYTE* m_end;
     BYTE m_bytes[512];
-    std::size_t m_nUsed = 0;
+    std::size_t m_used = 0;
 };
 }  // namespace
 
@@ -244,7 +244,7 @@ void AppendCellRuns(const BYTE* cells, std::size_t count, std::vector<BYTE>& out
     // equal cells earlier. A row of short runs has a piece every few cells, so the starts and
     // ends are found in bit masks of 64 cells at a time, made once for each 64 cells; a run
     // that goes on past its 64 is followed by SameRunEnd.
-    CPieceWriter pieces(out, cells + count);
+    PieceWriter pieces(out, cells + count);
     std::size_t literal = 0;  // where the cells not yet written as a repeat begin
     std::size_t base = 0;     // the 64 cells the masks are of
     std::uint64_t equalNext = 0;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // Appends the number in seven-bit groups.
 void AppendCount(std::uint64_t value, std::vector<BYTE>& out);

@@ -4,28 +4,28 @@
 
 #include <functional>
 
-class CChangeFlag {
+class ChangeFlag {
 public:
-    CChangeFlag() = default;
-    CChangeFlag(const CChangeFlag&) = delete;
-    CChangeFlag& operator=(const CChangeFlag&) = delete;
+    ChangeFlag() = default;
+    ChangeFlag(const ChangeFlag&) = delete;
+    ChangeFlag& operator=(const ChangeFlag&) = delete;
 
-    CChangeFlag& operator=(bool bSet)
+    ChangeFlag& operator=(bool set)
     {
-        if (bSet != m_bSet) {
-            m_bSet = bSet;
+        if (set != m_set) {
+            m_set = set;
             if (m_onFlip)
-                m_onFlip(bSet);
+                m_onFlip(set);
         }
         return *this;
     }
-    operator bool() const { return m_bSet; }
+    operator bool() const { return m_set; }
 
     // `onFlip` is called with the new state each time it changes, never for a write of the
     // same state.
-    void SetListener(std::function<void(bool bSet)> onFlip) { m_onFlip = std::move(onFlip); }
+    void SetListener(std::function<void(bool set)> onFlip) { m_onFlip = std::move(onFlip); }
 
 private:
-    bool m_bSet = false;
-    std::function<void(bool bSet)> m_onFlip;
+    bool m_set = false;
+    std::function<void(bool set)> m_onFlip;
 };

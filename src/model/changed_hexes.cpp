@@ -9,42 +9,42 @@ namespace {
 constexpr long long kSpread = 4;
 constexpr long long kSlack = 4096;
 
-long long Area(const CRect& box)
+long long Area(const Rect& box)
 {
     return static_cast<long long>(box.Width()) * box.Height();
 }
 
 }  // namespace
 
-std::optional<CRect> CChangedHexes::Add(int x, int y, int count)
+std::optional<Rect> ChangedHexes::Add(int x, int y, int count)
 {
     if (count <= 0)
         return std::nullopt;
-    const CRect run(x, y, x + count, y + 1);
+    const Rect run(x, y, x + count, y + 1);
     if (m_box.IsRectEmpty()) {
         m_box = run;
-        m_nWritten = count;
+        m_written = count;
         return std::nullopt;
     }
-    const CRect both(std::min(m_box.left, run.left), std::min(m_box.top, run.top),
+    const Rect both(std::min(m_box.left, run.left), std::min(m_box.top, run.top),
                      std::max(m_box.right, run.right), std::max(m_box.bottom, run.bottom));
-    if (Area(both) <= kSpread * (m_nWritten + count) + kSlack) {
+    if (Area(both) <= kSpread * (m_written + count) + kSlack) {
         m_box = both;
-        m_nWritten += count;
+        m_written += count;
         return std::nullopt;
     }
-    const CRect closed = m_box;
+    const Rect closed = m_box;
     m_box = run;
-    m_nWritten = count;
+    m_written = count;
     return closed;
 }
 
-std::optional<CRect> CChangedHexes::Take()
+std::optional<Rect> ChangedHexes::Take()
 {
     if (m_box.IsRectEmpty())
         return std::nullopt;
-    const CRect box = m_box;
-    m_box = CRect();
-    m_nWritten = 0;
+    const Rect box = m_box;
+    m_box = Rect();
+    m_written = 0;
     return box;
 }

@@ -6,18 +6,18 @@
 
 #include <optional>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
-class CChangedHexes {
+class ChangedHexes {
 public:
     // Adds the run of `count` hexes of row y from column x on. Returns the box that closes, if
     // the run does not fit the one being gathered.
-    std::optional<CRect> Add(int x, int y, int count);
+    std::optional<Rect> Add(int x, int y, int count);
     // The box gathered so far (right and bottom outside), and a fresh start.
-    std::optional<CRect> Take();
+    std::optional<Rect> Take();
     bool IsEmpty() const { return m_box.IsRectEmpty(); }
 
 private:
-    CRect m_box;
-    long long m_nWritten = 0;  // hexes of the runs in the box
+    Rect m_box;
+    long long m_written = 0;  // hexes of the runs in the box
 };

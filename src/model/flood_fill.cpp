@@ -13,7 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
 namespace {
 
@@ -108,19 +108,19 @@ inline void Clear(std::uint64_t* row, int first, int last)
 // in the region when its bits under the region mask are the start hex's, painted by taking the
 // brush's bits under the brush mask. The masks are read off SameRegion and ApplyBrush, which
 // compare and lay whole nibbles.
-class CRegion {
+class Region {
 public:
-    CRegion(MapCell start, MapCell brush, PaintMode mode)
+    Region(MapCell start, MapCell brush, PaintMode mode)
     {
         for (int bit = 0; bit < 8; ++bit) {
             const auto b = static_cast<MapCell>(1 << bit);
             if (!SameRegion(0, b, mode))
-                m_nMask |= b;
+                m_mask |= b;
             if (ApplyBrush(0, b, mode) & b)
-                m_nBrushMask |= b;
+                m_brushMask |= b;
         }
-        m_nKey = start & m_nMask;
-        m_nBrush = brush & m_nBrushMask;
+        m_key = start & m_mask;
+        m_brush = brush & m_brushMask;
     }
 
     // The region's bits of `width` cells.
@@ -142,8 +142,8 @@ public:
                      BYTE* old) const
     {
         // Copies: a store through a cell pointer could otherwise be taken to change them.
-        const BYTE keep = static_cast<BYTE>(~m_nBrushMask);
-        const BYTE brush = m_nBrush;
+        const BYTE keep = static_cast<BYTE>(~m_brushMask);
+        const BYTE brush = m_brush;
         for (int w = left >> 6; w <= right >> 6; ++w) {
             const int x = w << 6;
             const int count = std::min(64, width - x);
@@ -151,10 +151,10 @@ public:
 #ifdef __SSE2__
             // Sixteen cells a step without a branch: the cells in the region, less those whose
             // bits are still set, take the brush.
-            const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
-            const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
-            const __m128i brushMask = _mm_set1_epi8(static_cast<char>(m_nBrushMask));
-            const __m128i brushes = _mm_set1_epi8(static_cast<char>(m_nBrush));
+            const __m128i mask = _mm_set1_epi8(static_cast<char>(m_mask));
+            const __m128i key = _mm_set1_epi8(static_cast<char>(m_key));
+            const __m128i brushMask = _mm_set1_epi8(static_cast<char>(m_brushMask));
+            const __m128i brushes = _mm_set1_epi8(static_cast<char>(m_brush));
             const __m128i bitOfByte = _mm_set1_epi64x(0x8040201008040201ll);
             for (; i + 16 <= count; i += 16) {
                 BYTE* at = cells + x + i;
@@ -194,8 +194,8 @@ private:
         int i = 0;
 #ifdef __SSE2__
         // Sixteen cells a step: compared in one instruction, their bits gathered in another.
-        const __m128i mask = _mm_set1_epi8(static_cast<char>(m_nMask));
-        const __m128i key = _mm_set1_epi8(static_cast<char>(m_nKey));
+        const __m128i mask = _mm_set1_epi8(static_cast<char>(m_mask));
+        const __m128i key = _mm_set1_epi8(static_cast<char>(m_key));
         for (; i + 16 <= count; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
             const __m128i in = _mm_cmpeq_epi8(_mm_and_si128(v, mask), key);
@@ -204,39 +204,39 @@ private:
         }
 #endif
         for (; i < count; ++i)
-            word |= std::uint64_t{(cells[i] & m_nMask) == m_nKey} << i;
+            word |= std::uint64_t{(cells[i] & m_mask) == m_key} << i;
         return word;
     }
 
-    BYTE m_nMask = 0;
-    BYTE m_nKey = 0;
-    BYTE m_nBrushMask = 0;
-    BYTE m_nBrush = 0;
+    BYTE m_mask = 0;
+    BYTE m_key = 0;
+    BYTE m_brushMask = 0;
+    BYTE m_brush = 0;
 };
 
 // Memory for the row cache's cells straight from the system: pages come as bands first touch
 // them, so a small fill holds little, and large pages are asked for, since whole bands are
 // read, painted and written at a time.
-class CCacheMemory {
+class CacheMemory {
 public:
-    explicit CCacheMemory(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
+    explicit CacheMemory(std::size_t bytes) : m_bytes(std::max<std::size_t>(bytes, 1))
     {
         void* p =
-            ::mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            ::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-        ::madvise(p, m_nBytes, MADV_HUGEPAGE);  // a hint: without it, plain pages
-        m_pData = static_cast<BYTE*>(p);
+        ::madvise(p, m_bytes, MADV_HUGEPAGE);  // a hint: without it, plain pages
+        m_data = static_cast<BYTE*>(p);
     }
-    ~CCacheMemory() { ::munmap(m_pData, m_nBytes); }
-    CCacheMemory(const CCacheMemory&) = delete;
-    CCacheMemory& operator=(const CCacheMemory&) = delete;
+    ~CacheMemory() { ::munmap(m_data, m_bytes); }
+    CacheMemory(const CacheMemory&) = delete;
+    CacheMemory& operator=(const CacheMemory&) = delete;
 
-    BYTE* Data() const { return m_pData; }
+    BYTE* Data() const { return m_data; }
 
 private:
-    std::size_t m_nBytes;
-    BYTE* m_pData = nullptr;
+    std::size_t m_bytes;
+    BYTE* m_data = nullptr;
 };
 
 // Whole rows of the map in bands of rows read in one go. Row y lies in the slot its number
@@ -246,23 +246,23 @@ private:
 // it are held at once. Each row keeps its region's bits (see bits above), made as it is read,
 // and the columns changed in it; a band goes to the writer, its rows together, when another
 // band takes its place, or at the end.
-class CRowCache {
+class RowCache {
 public:
-    CRowCache(CMapStore& store, ICellRunWriter& writer, const CRegion& region, std::size_t bytes)
+    RowCache(MapStore& store, CellRunWriter& writer, const Region& region, std::size_t bytes)
         : m_store(store),
           m_writer(writer),
           m_region(region),
-          m_nStride(bits::Words(store.Width()) + 1),
-          m_nWidth(store.Width()),
-          m_nHeight(store.Height()),
-          m_nBandShift(BandShiftFor(store, bytes)),
-          m_nBands(BandsFor(store, bytes, m_nBandShift)),
-          m_nSlotMask((m_nBands << m_nBandShift) - 1),
-          m_held(m_nBands, -1),
-          m_changed(m_nBands << m_nBandShift),
-          m_memory(m_changed.size() * static_cast<std::size_t>(m_nWidth)),
-          m_bits(m_changed.size() * m_nStride + 1),
-          m_outside(m_nStride + 1)
+          m_stride(bits::Words(store.Width()) + 1),
+          m_width(store.Width()),
+          m_height(store.Height()),
+          m_bandShift(BandShiftFor(store, bytes)),
+          m_bands(BandsFor(store, bytes, m_bandShift)),
+          m_slotMask((m_bands << m_bandShift) - 1),
+          m_held(m_bands, -1),
+          m_changed(m_bands << m_bandShift),
+          m_memory(m_changed.size() * static_cast<std::size_t>(m_width)),
+          m_bits(m_changed.size() * m_stride + 1),
+          m_outside(m_stride + 1)
     {
     }
 
@@ -270,8 +270,8 @@ public:
     // until another band takes the place, so never while the rows next to it are fetched.
     [[gnu::always_inline]] void Fetch(int y)
     {
-        const int band = y >> m_nBandShift;
-        const std::size_t slot = static_cast<std::size_t>(band) & (m_nBands - 1);
+        const int band = y >> m_bandShift;
+        const std::size_t slot = static_cast<std::size_t>(band) & (m_bands - 1);
         if (m_held[slot] != band)
             Load(band, slot);
     }
@@ -282,19 +282,19 @@ public:
     {
         Fetch(y);
         row = Bits(y);
-        const int inBand = y & ((1 << m_nBandShift) - 1);
+        const int inBand = y & ((1 << m_bandShift) - 1);
         if (y == 0) {
             up = Outside();
         } else if (inBand != 0) {
-            up = row - m_nStride;
+            up = row - m_stride;
         } else {
             Fetch(y - 1);
             up = Bits(y - 1);
         }
-        if (y + 1 >= m_nHeight) {
+        if (y + 1 >= m_height) {
             down = Outside();
-        } else if (inBand != (1 << m_nBandShift) - 1) {
-            down = row + m_nStride;
+        } else if (inBand != (1 << m_bandShift) - 1) {
+            down = row + m_stride;
         } else {
             Fetch(y + 1);
             down = Bits(y + 1);
@@ -305,28 +305,28 @@ public:
     const std::uint64_t* Outside() const { return m_outside.data() + 1; }
 
     // The region's bits of a row held.
-    std::uint64_t* Bits(int y) { return BandBits(0) + SlotOf(y) * m_nStride; }
+    std::uint64_t* Bits(int y) { return BandBits(0) + SlotOf(y) * m_stride; }
 
     // The columns filled in row y, which is held: their bits cleared, their cells painted when
     // the band is written.
-    CChangedColumns& ChangedOf(int y) { return m_changed[SlotOf(y)]; }
+    ChangedColumns& ChangedOf(int y) { return m_changed[SlotOf(y)]; }
 
     void WriteAll()
     {
-        for (std::size_t slot = 0; slot < m_nBands; ++slot)
+        for (std::size_t slot = 0; slot < m_bands; ++slot)
             Write(slot);
     }
 
     // The rectangle around every hex changed in the rows written so far (empty: none).
-    CRect GetWritten() const
+    Rect GetWritten() const
     {
-        return m_nTop > m_nBottom ? CRect() : CRect(m_nLeft, m_nTop, m_nRight + 1, m_nBottom + 1);
+        return m_top > m_bottom ? Rect() : Rect(m_left, m_top, m_right + 1, m_bottom + 1);
     }
 
 private:
     // Bands of 2^shift rows of about kBandBytes, four of them within `bytes` if the rows are
     // not too wide for that, and none taller than the map needs.
-    static int BandShiftFor(const CMapStore& store, std::size_t bytes)
+    static int BandShiftFor(const MapStore& store, std::size_t bytes)
     {
         const std::size_t width = static_cast<std::size_t>(store.Width());
         const std::size_t rows = std::min(kBandBytes, bytes / 4) / width;
@@ -335,7 +335,7 @@ private:
             ++shift;
         return shift;
     }
-    static std::size_t BandsFor(const CMapStore& store, std::size_t bytes, int shift)
+    static std::size_t BandsFor(const MapStore& store, std::size_t bytes, int shift)
     {
         const std::size_t fit = bytes / static_cast<std::size_t>(store.Width());
         std::size_t bands = 4;
@@ -345,29 +345,29 @@ private:
         return bands;
     }
 
-    std::size_t SlotOf(int y) const { return static_cast<std::size_t>(y) & m_nSlotMask; }
+    std::size_t SlotOf(int y) const { return static_cast<std::size_t>(y) & m_slotMask; }
 
     [[gnu::noinline]] void Load(int band, std::size_t slot)
     {
         Write(slot);
-        const int first = band << m_nBandShift;
-        const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
+        const int first = band << m_bandShift;
+        const int rows = std::min(1 << m_bandShift, m_height - first);
         BYTE* cells = BandCells(slot);
         m_store.GetRows(first, rows, cells);
         std::uint64_t* row = BandBits(slot);
-        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride)
-            m_region.Classify(cells, m_nWidth, row);
+        for (int i = 0; i < rows; ++i, cells += m_width, row += m_stride)
+            m_region.Classify(cells, m_width, row);
         m_held[slot] = band;
     }
 
     std::uint64_t* BandBits(std::size_t bandSlot)
     {
-        return m_bits.data() + 1 + (bandSlot << m_nBandShift) * m_nStride;
+        return m_bits.data() + 1 + (bandSlot << m_bandShift) * m_stride;
     }
 
     BYTE* BandCells(std::size_t bandSlot) const
     {
-        return m_memory.Data() + (bandSlot << m_nBandShift) * static_cast<std::size_t>(m_nWidth);
+        return m_memory.Data() + (bandSlot << m_bandShift) * static_cast<std::size_t>(m_width);
     }
 
     void Write(std::size_t slot)
@@ -377,75 +377,75 @@ private:
             return;
         // Given up first: after a writer that throws, the band is read again if needed.
         m_held[slot] = -1;
-        const int first = band << m_nBandShift;
-        const int rows = std::min(1 << m_nBandShift, m_nHeight - first);
-        CChangedColumns* changed = m_changed.data() + (slot << m_nBandShift);
+        const int first = band << m_bandShift;
+        const int rows = std::min(1 << m_bandShift, m_height - first);
+        ChangedColumns* changed = m_changed.data() + (slot << m_bandShift);
         BYTE* cells = BandCells(slot);
         const std::uint64_t* row = BandBits(slot);
         // A writer that keeps what it writes over (the undo journal) gets the band's cells as
         // read, copied as they are painted, and needs no read of its own.
         BYTE* old = nullptr;
         if (m_writer.ReadsOldCells()) {
-            m_old.resize(static_cast<std::size_t>(m_nWidth) << m_nBandShift);
+            m_old.resize(static_cast<std::size_t>(m_width) << m_bandShift);
             old = m_old.data();
         }
         bool any = false;
-        for (int i = 0; i < rows; ++i, cells += m_nWidth, row += m_nStride) {
+        for (int i = 0; i < rows; ++i, cells += m_width, row += m_stride) {
             if (changed[i].left <= changed[i].right) {
-                const std::size_t at = static_cast<std::size_t>(i) * m_nWidth;
+                const std::size_t at = static_cast<std::size_t>(i) * m_width;
                 if (old)
-                    m_region.PaintFilled<true>(cells, row, m_nWidth, changed[i].left,
+                    m_region.PaintFilled<true>(cells, row, m_width, changed[i].left,
                                                changed[i].right, old + at);
                 else
-                    m_region.PaintFilled<false>(cells, row, m_nWidth, changed[i].left,
+                    m_region.PaintFilled<false>(cells, row, m_width, changed[i].left,
                                                 changed[i].right, nullptr);
                 any = true;
-                m_nLeft = std::min(m_nLeft, changed[i].left);
-                m_nRight = std::max(m_nRight, changed[i].right);
-                m_nTop = std::min(m_nTop, first + i);
-                m_nBottom = std::max(m_nBottom, first + i);
+                m_left = std::min(m_left, changed[i].left);
+                m_right = std::max(m_right, changed[i].right);
+                m_top = std::min(m_top, first + i);
+                m_bottom = std::max(m_bottom, first + i);
             }
         }
         try {
             if (any && old)
-                m_writer.WriteChangedRowsOver(first, rows, m_nWidth, changed, BandCells(slot),
+                m_writer.WriteChangedRowsOver(first, rows, m_width, changed, BandCells(slot),
                                               old);
             else if (any)
-                m_writer.WriteChangedRows(first, rows, m_nWidth, changed, BandCells(slot));
+                m_writer.WriteChangedRows(first, rows, m_width, changed, BandCells(slot));
         } catch (...) {
-            std::fill(changed, changed + rows, CChangedColumns{});
+            std::fill(changed, changed + rows, ChangedColumns{});
             throw;
         }
-        std::fill(changed, changed + rows, CChangedColumns{});
+        std::fill(changed, changed + rows, ChangedColumns{});
     }
 
-    CMapStore& m_store;
-    ICellRunWriter& m_writer;
-    const CRegion& m_region;
-    std::size_t m_nStride;  // a row's words of bits and a clear word before the next slot's
-    int m_nWidth;
-    int m_nHeight;
-    int m_nBandShift;
-    std::size_t m_nBands;  // band slots, a power of two
-    std::size_t m_nSlotMask;
+    MapStore& m_store;
+    CellRunWriter& m_writer;
+    const Region& m_region;
+    std::size_t m_stride;  // a row's words of bits and a clear word before the next slot's
+    int m_width;
+    int m_height;
+    int m_bandShift;
+    std::size_t m_bands;  // band slots, a power of two
+    std::size_t m_slotMask;
     std::vector<int> m_held;  // the band in each band slot; -1 none
-    std::vector<CChangedColumns> m_changed;
-    CCacheMemory m_memory;
+    std::vector<ChangedColumns> m_changed;
+    CacheMemory m_memory;
     std::vector<std::uint64_t> m_bits;
     std::vector<std::uint64_t> m_outside;  // all clear
     std::vector<BYTE> m_old;               // a band's cells before painting, for the writer
-    int m_nLeft = INT_MAX;                 // around the rows written
-    int m_nTop = INT_MAX;
-    int m_nRight = INT_MIN;
-    int m_nBottom = INT_MIN;
+    int m_left = INT_MAX;                 // around the rows written
+    int m_top = INT_MAX;
+    int m_right = INT_MIN;
+    int m_bottom = INT_MIN;
 };
 
-class CFloodFiller {
+class FloodFiller {
 public:
-    CFloodFiller(CMapStore& store, ICellRunWriter& writer, MapCell startCell, MapCell brush,
-                 PaintMode mode, const CFillOptions& options)
-        : m_nWidth(store.Width()),
-          m_nHeight(store.Height()),
+    FloodFiller(MapStore& store, CellRunWriter& writer, MapCell startCell, MapCell brush,
+                 PaintMode mode, const FillOptions& options)
+        : m_width(store.Width()),
+          m_height(store.Height()),
           m_region(startCell, brush, mode),
           m_rows(store, writer, m_region, options.rowCacheBytes),
           m_stack(options.spillFolder, options.stackMemorySpans),
@@ -453,26 +453,26 @@ public:
     {
     }
 
-    CFillResult Run(CPoint start)
+    FillResult Run(Point start)
     {
-        const std::int64_t hexes = static_cast<std::int64_t>(m_nWidth) * m_nHeight;
-        CProgressScope bar(m_options.progress, CORVANE_TRANSLATE_NOOP("Progress", "Filling..."), 0,
+        const std::int64_t hexes = static_cast<std::int64_t>(m_width) * m_height;
+        ProgressScope bar(m_options.progress, CORVANE_TRANSLATE_NOOP("Progress", "Filling..."), 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
-        m_pBar = &bar;
+        m_bar = &bar;
         const std::uint64_t startBit = std::uint64_t{1} << (start.x & 63);
         m_stack.Push({start.y, start.x >> 6, start.x >> 6, 0, startBit, startBit});
-        CHexSpan span;
+        HexSpan span;
         while (m_stack.Pop(span)) {
             // A maze's spans are a hex or two each: asking about each would cost more than
             // the work it stops.
-            if (m_nSpans++ % kSpansPerCheck == 0 && Stopped())
+            if (m_spans++ % kSpansPerCheck == 0 && Stopped())
                 break;
             Step(span);
         }
-        bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
+        bar.SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.changedCount, INT_MAX)));
         m_rows.WriteAll();
-        m_result.nSpilledSpans = m_stack.GetPeakSpilled();
-        if (m_result.nChanged > 0)
+        m_result.spilledSpans = m_stack.GetPeakSpilled();
+        if (m_result.changedCount > 0)
             m_result.changed = m_rows.GetWritten();
         return m_result;
     }
@@ -493,17 +493,17 @@ private:
     //
     // What the step changes is kept in locals and stored once at its end: a store through a
     // row's bits could otherwise be taken to change the members.
-    void Step(const CHexSpan& span)
+    void Step(const HexSpan& span)
     {
         const int y = span.y;
         std::uint64_t* row;
         const std::uint64_t* up;
         const std::uint64_t* down;
         m_rows.FetchThree(y, row, up, down);
-        CChangedColumns& changed = m_rows.ChangedOf(y);
-        m_nLeft = changed.left;
-        m_nRight = changed.right;
-        m_nFilled = 0;
+        ChangedColumns& changed = m_rows.ChangedOf(y);
+        m_left = changed.left;
+        m_right = changed.right;
+        m_filled = 0;
         for (int w = span.left; w <= span.right; ++w) {
             const std::uint64_t r = row[w];
             const std::uint64_t seeds = r & (w == span.left ? span.first : bits::kAll) &
@@ -528,9 +528,9 @@ private:
             }
             FillWord(y, row, up, down, w, runs);
         }
-        changed.left = m_nLeft;
-        changed.right = m_nRight;
-        m_result.nChanged += m_nFilled;
+        changed.left = m_left;
+        changed.right = m_right;
+        m_result.changedCount += m_filled;
     }
 
     // The runs of `region` that hold a bit of `seeds` (which lies within it), a word's worth
@@ -573,9 +573,9 @@ private:
                                          const std::uint64_t* down, int w, std::uint64_t runs)
     {
         row[w] &= ~runs;
-        m_nFilled += CountBits(runs);
-        m_nLeft = std::min(m_nLeft, (w << 6) + std::countr_zero(runs));
-        m_nRight = std::max(m_nRight, (w << 6) + 63 - std::countl_zero(runs));
+        m_filled += CountBits(runs);
+        m_left = std::min(m_left, (w << 6) + std::countr_zero(runs));
+        m_right = std::max(m_right, (w << 6) + 63 - std::countl_zero(runs));
 
         const std::uint64_t above = runs | ((runs & kOddColumns) << 1) | ((runs & kOddColumns) >> 1);
         const int upCarry = static_cast<int>(runs >> 63);
@@ -599,9 +599,9 @@ private:
         const int first = bits::LastClear(row, x - 1) + 1;
         const int last = bits::FirstClear(row, x + 1) - 1;
         bits::Clear(row, first, last);
-        m_nFilled += static_cast<unsigned>(last - first + 1);
-        m_nLeft = std::min(m_nLeft, first);
-        m_nRight = std::max(m_nRight, last);
+        m_filled += static_cast<unsigned>(last - first + 1);
+        m_left = std::min(m_left, first);
+        m_right = std::max(m_right, last);
         // Above, an odd end column's hex reaches one further; below, an even one's.
         PushColumns(y - 1, up, first - (first & 1), last + (last & 1));
         PushColumns(y + 1, down, first - 1 + (first & 1), last + 1 - (last & 1));
@@ -614,7 +614,7 @@ private:
     void PushColumns(int y, const std::uint64_t* region, int left, int right)
     {
         left = std::max(left, 0);
-        right = std::min(right, m_nWidth - 1);
+        right = std::min(right, m_width - 1);
         if (left > right)
             return;
         left = bits::FirstSet(region, left, right);  // none in a row off the map
@@ -628,33 +628,33 @@ private:
     [[gnu::noinline]] bool Stopped()
     {
         if (m_options.isCancelled && m_options.isCancelled()) {
-            m_result.bCancelled = true;
+            m_result.cancelled = true;
             return true;
         }
-        m_pBar->SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.nChanged, INT_MAX)));
+        m_bar->SetPos(static_cast<int>(std::min<std::uint64_t>(m_result.changedCount, INT_MAX)));
         return false;
     }
 
-    int m_nWidth;
-    int m_nHeight;
-    CRegion m_region;
-    CRowCache m_rows;
-    CSpanStack m_stack;
-    const CFillOptions& m_options;
-    CFillResult m_result;
-    CProgressScope* m_pBar = nullptr;
-    unsigned m_nSpans = 0;  // taken so far
+    int m_width;
+    int m_height;
+    Region m_region;
+    RowCache m_rows;
+    SpanStack m_stack;
+    const FillOptions& m_options;
+    FillResult m_result;
+    ProgressScope* m_bar = nullptr;
+    unsigned m_spans = 0;  // taken so far
     // The step's changes to its row (see Step): the columns changed and the hexes filled.
     // Not 64-bit types, so that stores of the row bits cannot touch them.
-    int m_nLeft = 0;
-    int m_nRight = 0;
-    unsigned m_nFilled = 0;
+    int m_left = 0;
+    int m_right = 0;
+    unsigned m_filled = 0;
 };
 
 }  // namespace
 
-CFillResult FloodFill(CMapStore& store, ICellRunWriter& writer, CPoint start, MapCell brush,
-                      PaintMode mode, const CFillOptions& options)
+FillResult FloodFill(MapStore& store, CellRunWriter& writer, Point start, MapCell brush,
+                      PaintMode mode, const FillOptions& options)
 {
     if (!store.HasMap() || !store.Contains(start.x, start.y))
         return {};
@@ -663,6 +663,6 @@ CFillResult FloodFill(CMapStore& store, ICellRunWriter& writer, CPoint start, Ma
     // A brush that leaves the hexes in the region would meet its own work again and again.
     if (SameRegion(ApplyBrush(startCell, brush, mode), startCell, mode))
         return {};
-    CFloodFiller filler(store, writer, startCell, brush, mode, options);
+    FloodFiller filler(store, writer, startCell, brush, mode, options);
     return filler.Run(start);
 }

@@ -21,40 +21,40 @@
 #include "model/map_store.h"
 #include "model/paint_mode.h"
 #include "model/span_stack.h"
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
 // The rows the fill keeps in memory at once, in bytes (at least four rows are kept), and an
 // eighth more for their bits.
 inline constexpr std::size_t kFillRowCacheBytes = std::size_t{24} << 20;
 
-struct CFillOptions {
+struct FillOptions {
     // Where the span stack's spill file goes if it is needed: beside the scratch.
     std::string spillFolder;
     // "Filling..." over the hexes changed so far, of W x H at most; may be null.
-    CMapProgress* progress = nullptr;
+    MapProgress* progress = nullptr;
     // Asked before each run of hexes; true stops the fill there. May be empty.
     std::function<bool()> isCancelled;
     std::size_t rowCacheBytes = kFillRowCacheBytes;
     std::size_t stackMemorySpans = kSpanStackMemorySpans;
 };
 
-struct CFillResult {
+struct FillResult {
     // Hexes given a new value. Each hex filled really changes: its new value is out of the
     // region, which is also what keeps a hex from being filled twice.
-    std::uint64_t nChanged = 0;
+    std::uint64_t changedCount = 0;
     // The hexes changed lie in columns left .. right - 1 and rows top .. bottom - 1: what the
     // view repaints. Empty when nothing changed.
-    CRect changed;
+    Rect changed;
     // Stopped by isCancelled: the hexes changed until then have all gone through the writer
     // (and are counted above), so that the caller can take them back through the journal.
-    bool bCancelled = false;
+    bool cancelled = false;
     // The most spans that waited in the spill file at once (0: it was never needed).
-    std::uint64_t nSpilledSpans = 0;
+    std::uint64_t spilledSpans = 0;
 };
 
 // Fills from `start` with `brush` in `mode`. Returns at once, changing nothing, when the start
 // is off the map or when the brush would leave its hexes in the region (a water hex painted
-// water). Errors of the store, the writer or the spill file are thrown as CFileException; the
+// water). Errors of the store, the writer or the spill file are thrown as FileException; the
 // changes written through the writer by then stay written.
-CFillResult FloodFill(CMapStore& store, ICellRunWriter& writer, CPoint start, MapCell brush,
-                      PaintMode mode, const CFillOptions& options);
+FillResult FloodFill(MapStore& store, CellRunWriter& writer, Point start, MapCell brush,
+                      PaintMode mode, const FillOptions& options);

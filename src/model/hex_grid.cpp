@@ -8,7 +8,7 @@ namespace {
 
 // The nearest hex to a point between hex centres in cube space: round each coordinate, then
 // put back the one that moved most, so that q + r + s stays 0.
-CHexCube RoundCube(double q, double r, double s)
+HexCube RoundCube(double q, double r, double s)
 {
     double rq = std::round(q);
     double rr = std::round(r);
@@ -25,18 +25,18 @@ CHexCube RoundCube(double q, double r, double s)
     return {static_cast<int>(rq), static_cast<int>(rr), static_cast<int>(rs)};
 }
 
-bool RowThenColumn(CPoint a, CPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+bool RowThenColumn(Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
 
 }  // namespace
 
-int HexDistance(CPoint a, CPoint b)
+int HexDistance(Point a, Point b)
 {
-    const CHexCube ca = HexToCube(a);
-    const CHexCube cb = HexToCube(b);
+    const HexCube ca = HexToCube(a);
+    const HexCube cb = HexToCube(b);
     return (std::abs(ca.q - cb.q) + std::abs(ca.r - cb.r) + std::abs(ca.s - cb.s)) / 2;
 }
 
-std::array<CPoint, 6> HexNeighbours(CPoint hex)
+std::array<Point, 6> HexNeighbours(Point hex)
 {
     const int x = hex.x;
     const int y = hex.y;
@@ -51,18 +51,18 @@ std::array<CPoint, 6> HexNeighbours(CPoint hex)
              {x - 1, upper}}};
 }
 
-std::vector<CPoint> HexLine(CPoint a, CPoint b)
+std::vector<Point> HexLine(Point a, Point b)
 {
     const int n = HexDistance(a, b);
-    const CHexCube ca = HexToCube(a);
-    const CHexCube cb = HexToCube(b);
+    const HexCube ca = HexToCube(a);
+    const HexCube cb = HexToCube(b);
     // A point exactly on an edge between two hexes would round either way from one step to the
     // next; nudged off the edges, the whole line keeps to one side. The nudge sums to zero so
     // that the points stay on the plane q + r + s = 0.
     constexpr double kNudgeQ = 1e-6;
     constexpr double kNudgeR = 2e-6;
     constexpr double kNudgeS = -3e-6;
-    std::vector<CPoint> line;
+    std::vector<Point> line;
     line.reserve(static_cast<std::size_t>(n) + 1);
     line.push_back(a);
     for (int i = 1; i < n; ++i) {
@@ -77,13 +77,13 @@ std::vector<CPoint> HexLine(CPoint a, CPoint b)
     return line;
 }
 
-std::vector<CPoint> HexesWithin(CPoint centre, int radius)
+std::vector<Point> HexesWithin(Point centre, int radius)
 {
-    std::vector<CPoint> hexes;
+    std::vector<Point> hexes;
     if (radius < 0)
         return hexes;
     hexes.reserve(3 * static_cast<std::size_t>(radius) * (radius + 1) + 1);
-    const CHexCube c = HexToCube(centre);
+    const HexCube c = HexToCube(centre);
     for (int dq = -radius; dq <= radius; ++dq) {
         const int first = std::max(-radius, -dq - radius);
         const int last = std::min(radius, -dq + radius);
@@ -94,12 +94,12 @@ std::vector<CPoint> HexesWithin(CPoint centre, int radius)
     return hexes;
 }
 
-std::vector<CHexRun> HexRowRuns(std::vector<CPoint> hexes)
+std::vector<HexRun> HexRowRuns(std::vector<Point> hexes)
 {
     std::sort(hexes.begin(), hexes.end(), RowThenColumn);
     hexes.erase(std::unique(hexes.begin(), hexes.end()), hexes.end());
-    std::vector<CHexRun> runs;
-    for (const CPoint& hex : hexes) {
+    std::vector<HexRun> runs;
+    for (const Point& hex : hexes) {
         if (!runs.empty() && runs.back().y == hex.y && runs.back().x + runs.back().count == hex.x)
             ++runs.back().count;
         else

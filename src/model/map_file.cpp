@@ -21,14 +21,14 @@ std::string Absolute(const std::string& path)
 }
 
 template <typename Scratch>
-MapLoadResult Load(const std::string& path, CMapStore& store, const Scratch& scratch,
-                   CMapProgress* progress, const MapReadOptions& options)
+MapLoadResult Load(const std::string& path, MapStore& store, const Scratch& scratch,
+                   MapProgress* progress, const MapReadOptions& options)
 {
-    CFile file;
-    CFileException error(CFileException::none, 0, "", "");
-    if (!file.Open(path, CFile::modeRead, &error))
+    File file;
+    FileException error(FileException::none, 0, "", "");
+    if (!file.Open(path, File::modeRead, &error))
         throw error;
-    CArchive ar(file, CArchive::load);
+    Archive ar(file, Archive::load);
     const MapLoadResult result = ReadMap(ar, store, scratch, progress, options);
     if (result.status == MapLoadResult::loaded)
         store.SetMapPath(Absolute(path));
@@ -37,65 +37,65 @@ MapLoadResult Load(const std::string& path, CMapStore& store, const Scratch& scr
 
 }  // namespace
 
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const CScratchFolder& folder,
-                          CMapProgress* progress, const MapReadOptions& options)
+MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const ScratchFolder& folder,
+                          MapProgress* progress, const MapReadOptions& options)
 {
     return Load(path, store, folder, progress, options);
 }
 
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
-                          CMapProgress* progress, const MapReadOptions& options)
+MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const std::string& scratchName,
+                          MapProgress* progress, const MapReadOptions& options)
 {
     return Load(path, store, scratchName, progress, options);
 }
 
-MapLoadResult ScanMapFile(const std::string& path, CMapProgress* progress, CellCounts* counts,
+MapLoadResult ScanMapFile(const std::string& path, MapProgress* progress, CellCounts* counts,
                           const MapReadOptions& options)
 {
-    CFile file;
-    CFileException error(CFileException::none, 0, "", "");
-    if (!file.Open(path, CFile::modeRead, &error))
+    File file;
+    FileException error(FileException::none, 0, "", "");
+    if (!file.Open(path, File::modeRead, &error))
         throw error;
-    CArchive ar(file, CArchive::load);
+    Archive ar(file, Archive::load);
     return ScanMap(ar, progress, counts, options);
 }
 
-void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,
-                 CMapProgress* progress)
+void SaveMapFile(const std::string& path, MapStore& store, int width, int height,
+                 MapProgress* progress)
 {
-    CSaveFile save(path);
-    CArchive ar(save.File(), CArchive::store);
+    SaveFile save(path);
+    Archive ar(save.GetFile(), Archive::store);
     WriteMap(ar, store, width, height, progress);
     ar.Close();
     save.Commit();
 }
 
-void SaveBlankMapFile(const std::string& path, int width, int height, CMapProgress* progress)
+void SaveBlankMapFile(const std::string& path, int width, int height, MapProgress* progress)
 {
-    CSaveFile save(path);
-    CArchive ar(save.File(), CArchive::store);
+    SaveFile save(path);
+    Archive ar(save.GetFile(), Archive::store);
     WriteBlankMap(ar, width, height, progress);
     ar.Close();
     save.Commit();
 }
 
-MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapProgress* progress)
+MapLoadResult CopyMapFile(const std::string& from, const std::string& to, MapProgress* progress)
 {
-    CFile file;
-    CFileException error(CFileException::none, 0, "", "");
-    if (!file.Open(from, CFile::modeRead, &error))
+    File file;
+    FileException error(FileException::none, 0, "", "");
+    if (!file.Open(from, File::modeRead, &error))
         throw error;
-    CSaveFile save(to);
+    SaveFile save(to);
     // Written in place over the file read: the old content is read from its copy.
     struct stat source {};
     struct stat target {};
     if (save.IsInPlace() && ::fstat(file.Handle(), &source) == 0 &&
-        ::fstat(save.File().Handle(), &target) == 0 && source.st_dev == target.st_dev &&
+        ::fstat(save.GetFile().Handle(), &target) == 0 && source.st_dev == target.st_dev &&
         source.st_ino == target.st_ino &&
-        !file.Open(save.GetOldContentPath(), CFile::modeRead, &error))
+        !file.Open(save.GetOldContentPath(), File::modeRead, &error))
         throw error;
-    CArchive in(file, CArchive::load);
-    CArchive out(save.File(), CArchive::store);
+    Archive in(file, Archive::load);
+    Archive out(save.GetFile(), Archive::store);
     const MapLoadResult result = CopyMap(in, out, progress);
     if (result.status == MapLoadResult::loaded) {
         out.Close();

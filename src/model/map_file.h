@@ -7,23 +7,23 @@
 
 // Opens `path` for reading (a FIFO, device or folder is refused at once) and reads it with
 // ReadMap into a fresh scratch in the folder; a loaded map's description names `path`. Throws
-// CFileException when the file cannot be opened or read.
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const CScratchFolder& folder,
-                          CMapProgress* progress, const MapReadOptions& options = {});
+// FileException when the file cannot be opened or read.
+MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const ScratchFolder& folder,
+                          MapProgress* progress, const MapReadOptions& options = {});
 // As above on a named scratch file.
-MapLoadResult LoadMapFile(const std::string& path, CMapStore& store, const std::string& scratchName,
-                          CMapProgress* progress, const MapReadOptions& options = {});
+MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const std::string& scratchName,
+                          MapProgress* progress, const MapReadOptions& options = {});
 // Reads the map file `path` for its result alone (ScanMap), with no scratch.
-MapLoadResult ScanMapFile(const std::string& path, CMapProgress* progress,
+MapLoadResult ScanMapFile(const std::string& path, MapProgress* progress,
                           CellCounts* counts = nullptr, const MapReadOptions& options = {});
 
-// Writes the map to `path` with WriteMap through CSaveFile: on any error the target is left as
-// it was and CFileException names it and the reason. The store's changed state is the
-// caller's (CMapStore::MarkSaved).
-void SaveMapFile(const std::string& path, CMapStore& store, int width, int height,
-                 CMapProgress* progress);
+// Writes the map to `path` with WriteMap through SaveFile: on any error the target is left as
+// it was and FileException names it and the reason. The store's changed state is the
+// caller's (MapStore::MarkSaved).
+void SaveMapFile(const std::string& path, MapStore& store, int width, int height,
+                 MapProgress* progress);
 // A blank W x H map (WriteBlankMap) written to `path` as SaveMapFile writes.
-void SaveBlankMapFile(const std::string& path, int width, int height, CMapProgress* progress);
+void SaveBlankMapFile(const std::string& path, int width, int height, MapProgress* progress);
 // Loads the map file `from` and saves it as `to` in one pass (CopyMap), without a scratch. `to`
 // is replaced only when the map loads; on any other result, or an error, it is left as it was.
-MapLoadResult CopyMapFile(const std::string& from, const std::string& to, CMapProgress* progress);
+MapLoadResult CopyMapFile(const std::string& from, const std::string& to, MapProgress* progress);

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
-void FillBlankMap(CMapStore& store, CMapProgress* progress)
+void FillBlankMap(MapStore& store, MapProgress* progress)
 {
     // A full disk shows here, before the work and its progress bar begin.
     store.Reserve();
     const int total = store.Width() * store.Height();
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Creating Map..."), 0, total);
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Creating Map..."), 0, total);
     bar.SetPos(0);  // a place to stop before anything is written
     static constexpr std::array<BYTE, 2048> kZeros{};
     int block = static_cast<int>(kZeros.size());

@@ -15,7 +15,7 @@
 
 #include <sched.h>
 
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ const char* HeaderMessage(const MapLoadResult& result)
     }
 }
 
-MapLoadResult ReadMapHeader(CArchive& ar)
+MapLoadResult ReadMapHeader(Archive& ar)
 {
     MapLoadResult result;
     std::string header;
@@ -154,7 +154,7 @@ namespace {
 
 // The header first, so that a refused file makes no scratch; then the store, then the cells.
 template <typename OpenStore>
-MapLoadResult ReadMapInto(CArchive& ar, CMapStore& store, CMapProgress* progress,
+MapLoadResult ReadMapInto(Archive& ar, MapStore& store, MapProgress* progress,
                           const MapReadOptions& options, OpenStore open)
 {
     MapLoadResult result = ReadMapHeader(ar);
@@ -170,15 +170,15 @@ MapLoadResult ReadMapInto(CArchive& ar, CMapStore& store, CMapProgress* progress
 
 }  // namespace
 
-MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
-                      CMapProgress* progress, const MapReadOptions& options)
+MapLoadResult ReadMap(Archive& ar, MapStore& store, const ScratchFolder& folder,
+                      MapProgress* progress, const MapReadOptions& options)
 {
     return ReadMapInto(ar, store, progress, options,
                        [&](int width, int height) { return store.Create(folder, width, height); });
 }
 
-MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
-                      CMapProgress* progress, const MapReadOptions& options)
+MapLoadResult ReadMap(Archive& ar, MapStore& store, const std::string& scratchName,
+                      MapProgress* progress, const MapReadOptions& options)
 {
     return ReadMapInto(ar, store, progress, options, [&](int width, int height) {
         return store.Open(scratchName, width, height);
@@ -207,10 +207,10 @@ struct RowState {
     BYTE repeat = 0;
 };
 
-// Reads row y of an accepted header, its cells appended to `store`: a CMapStore, or anything
+// Reads row y of an accepted header, its cells appended to `store`: a MapStore, or anything
 // else with its Reserve, AppendCells and Flush. An early end appends only the rest of this row.
 template <typename Store>
-RowEnd ReadRow(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope& bar,
+RowEnd ReadRow(Archive& ar, Store& store, MapLoadResult& result, ProgressScope& bar,
                RowState& state, int y)
 {
     const int width = result.width;
@@ -339,7 +339,7 @@ RowEnd ReadRow(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope
 // Rows `first` on of an accepted header, appended to `store` (as ReadRow's), the archive at
 // row `first`'s start.
 template <typename Store>
-void ReadRowsFrom(CArchive& ar, Store& store, MapLoadResult& result, CProgressScope& bar,
+void ReadRowsFrom(Archive& ar, Store& store, MapLoadResult& result, ProgressScope& bar,
                   RowState& state, int first)
 {
     const int width = result.width;
@@ -360,10 +360,10 @@ void ReadRowsFrom(CArchive& ar, Store& store, MapLoadResult& result, CProgressSc
 
 // The cells of an accepted header, appended to `store` (as ReadRow's).
 template <typename Store>
-void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* progress,
+void ReadCells(Archive& ar, Store& store, MapLoadResult& result, MapProgress* progress,
                const char* title)
 {
-    CProgressScope bar(progress, title, 0, result.width * result.height);
+    ProgressScope bar(progress, title, 0, result.width * result.height);
     store.Reserve();
     RowState state(result.width);
     ReadRowsFrom(ar, store, result, bar, state, 0);
@@ -375,26 +375,26 @@ void ReadCells(CArchive& ar, Store& store, MapLoadResult& result, CMapProgress* 
 namespace {
 
 // A store for ReadRow that keeps the one row being read.
-class CRowStore {
+class RowStore {
 public:
-    explicit CRowStore(int width) : m_cells(static_cast<std::size_t>(width)) {}
+    explicit RowStore(int width) : m_cells(static_cast<std::size_t>(width)) {}
     void Reserve() {}
     void Flush() {}
     void AppendCells(const BYTE* cells, unsigned count)
     {
-        std::memcpy(m_cells.data() + m_nColumn, cells, count);
-        m_nColumn += count;
+        std::memcpy(m_cells.data() + m_column, cells, count);
+        m_column += count;
     }
     // The row read, and room for the next.
     const BYTE* Take()
     {
-        m_nColumn = 0;
+        m_column = 0;
         return m_cells.data();
     }
 
 private:
     std::vector<BYTE> m_cells;
-    std::size_t m_nColumn = 0;
+    std::size_t m_column = 0;
 };
 
 // The reader's memory for the threads' bands of text and cells, whatever their number.
@@ -484,17 +484,17 @@ int ParseBand(const char* text, std::size_t got, int first, int end, int width, 
 // reader goes on from (the height when none is left), with `state` and the counts in `result`
 // as the serial reader would have them there.
 template <typename Sink>
-class CAlikeBands {
+class AlikeBands {
 public:
     using Part = typename Sink::Part;
     using Outcome = BandOutcome<Part>;
 
-    CAlikeBands(CArchive& ar, int width, int height, Sink& sink, const MapReadOptions& options)
+    AlikeBands(Archive& ar, int width, int height, Sink& sink, const MapReadOptions& options)
         : m_file(ar.GetFile()),
           m_sink(sink),
-          m_nWidth(width),
-          m_nRowBytes(2 * static_cast<std::size_t>(width) + 1),
-          m_nBase(ar.GetLoadPosition())
+          m_width(width),
+          m_rowBytes(2 * static_cast<std::size_t>(width) + 1),
+          m_base(ar.GetLoadPosition())
     {
         int threads = options.threads < 0 ? ReadThreadsAvailable() : options.threads;
         if (threads == 0)
@@ -502,69 +502,69 @@ public:
         std::uint64_t length = 0;
         try {
             length = m_file.GetLength();
-        } catch (const CFileException&) {
+        } catch (const FileException&) {
             return;  // the serial reader meets what is wrong with the file
         }
-        if (length <= m_nBase)
+        if (length <= m_base)
             return;
         // Rows that do not lie whole in the file are the serial reader's.
-        m_nRows =
-            static_cast<int>(std::min<std::uint64_t>(height, (length - m_nBase) / m_nRowBytes));
-        if (m_nRows == 0)
+        m_rows =
+            static_cast<int>(std::min<std::uint64_t>(height, (length - m_base) / m_rowBytes));
+        if (m_rows == 0)
             return;
         threads = std::min(threads, kMostThreads);
         std::size_t bandBytes = options.bandBytes;
         if (bandBytes == 0)
             bandBytes =
                 std::min(kLargestBand, kBandMemory / (3 * static_cast<std::size_t>(threads)) * 2);
-        m_nBandRows = static_cast<int>(
-            std::clamp<std::size_t>(bandBytes / m_nRowBytes, 1, static_cast<std::size_t>(m_nRows)));
-        m_nBands = (m_nRows + m_nBandRows - 1) / m_nBandRows;
-        m_nLimit = m_nBands;
-        threads = std::min(threads, m_nBands);
+        m_bandRows = static_cast<int>(
+            std::clamp<std::size_t>(bandBytes / m_rowBytes, 1, static_cast<std::size_t>(m_rows)));
+        m_bands = (m_rows + m_bandRows - 1) / m_bandRows;
+        m_limit = m_bands;
+        threads = std::min(threads, m_bands);
         // Bands handed out run at most this far ahead of the one taken: bounded memory for the
         // outcomes, little work wasted past a row that is not alike.
-        m_nWindow = 2 * threads;
-        m_slots.resize(static_cast<std::size_t>(m_nWindow));
+        m_window = 2 * threads;
+        m_slots.resize(static_cast<std::size_t>(m_window));
         m_texts.resize(static_cast<std::size_t>(threads));
-        m_cells.resize(static_cast<std::size_t>(Sink::keepsCells ? m_nWindow : threads));
+        m_cells.resize(static_cast<std::size_t>(Sink::keepsCells ? m_window : threads));
         for (std::vector<char>& text : m_texts)
-            text.resize(static_cast<std::size_t>(m_nBandRows) * m_nRowBytes);
+            text.resize(static_cast<std::size_t>(m_bandRows) * m_rowBytes);
         for (std::vector<BYTE>& cells : m_cells)
-            cells.resize(static_cast<std::size_t>(m_nBandRows) * static_cast<std::size_t>(width));
+            cells.resize(static_cast<std::size_t>(m_bandRows) * static_cast<std::size_t>(width));
         // One thread, or one band (a small map): the bands are parsed on the calling thread, one
         // at a time, with no thread to start and wait for.
-        m_bHere = threads == 1;
-        if (!m_bHere) {
+        m_here = threads == 1;
+        if (!m_here) {
             try {
                 for (int i = 0; i < threads; ++i)
                     m_threads.emplace_back([this, i] { Work(i); });
             } catch (const std::system_error&) {
                 if (m_threads.empty())
-                    m_nBands = 0;  // all is the serial reader's
+                    m_bands = 0;  // all is the serial reader's
             } catch (...) {
                 Stop();
                 throw;
             }
         }
-        m_nResume = m_nBands == 0 ? 0 : m_nRows;
+        m_resume = m_bands == 0 ? 0 : m_rows;
     }
     // The threads stop however the reading ends, a stop of the progress too, before their
     // memory goes.
-    ~CAlikeBands() { Stop(); }
-    CAlikeBands(const CAlikeBands&) = delete;
-    CAlikeBands& operator=(const CAlikeBands&) = delete;
+    ~AlikeBands() { Stop(); }
+    AlikeBands(const AlikeBands&) = delete;
+    AlikeBands& operator=(const AlikeBands&) = delete;
 
     // The next band's outcome, its rows first .. stop - 1 parsed (none, perhaps), with its
     // counts merged into `result`, `state` and the progress at its end; null when every band is
     // taken or one stopped short. An error of the sink is thrown here.
-    Outcome* Take(MapLoadResult& result, CProgressScope& bar, RowState& state)
+    Outcome* Take(MapLoadResult& result, ProgressScope& bar, RowState& state)
     {
         std::unique_lock<std::mutex> held(m_lock);
-        if (m_bStopped || m_nTaken >= m_nBands)
+        if (m_stopped || m_taken >= m_bands)
             return nullptr;
-        Outcome& slot = m_slots[static_cast<std::size_t>(m_nTaken % m_nWindow)];
-        if (m_bHere)
+        Outcome& slot = m_slots[static_cast<std::size_t>(m_taken % m_window)];
+        if (m_here)
             TakeOne(held, 0);
         m_changed.wait(held, [&] { return slot.done; });
         held.unlock();
@@ -578,7 +578,7 @@ public:
         if (slot.stop > slot.first) {
             state.last[0] = slot.last[0];
             state.last[1] = slot.last[1];
-            bar.SetRun(slot.first * m_nWidth, slot.stop * m_nWidth - 1);
+            bar.SetRun(slot.first * m_width, slot.stop * m_width - 1);
         }
         if (slot.error)
             std::rethrow_exception(slot.error);
@@ -589,24 +589,24 @@ public:
     void Release()
     {
         std::lock_guard<std::mutex> held(m_lock);
-        Outcome& slot = m_slots[static_cast<std::size_t>(m_nTaken % m_nWindow)];
+        Outcome& slot = m_slots[static_cast<std::size_t>(m_taken % m_window)];
         slot.done = false;
-        ++m_nTaken;
-        if (slot.stop < std::min(m_nRows, slot.first + m_nBandRows)) {
-            m_nResume = slot.stop;
-            m_nLimit = 0;
-            m_bStopped = true;
+        ++m_taken;
+        if (slot.stop < std::min(m_rows, slot.first + m_bandRows)) {
+            m_resume = slot.stop;
+            m_limit = 0;
+            m_stopped = true;
         }
         m_changed.notify_all();
     }
-    int Resume() const { return m_nResume; }
+    int Resume() const { return m_resume; }
 
 private:
     void Stop()
     {
         {
             std::lock_guard<std::mutex> held(m_lock);
-            m_nLimit = 0;
+            m_limit = 0;
         }
         m_changed.notify_all();
         for (std::thread& thread : m_threads)
@@ -617,32 +617,32 @@ private:
     // and on return; false when none may be taken.
     bool TakeOne(std::unique_lock<std::mutex>& held, int me)
     {
-        if (m_nNext >= m_nLimit || m_nNext >= m_nTaken + m_nWindow)
+        if (m_next >= m_limit || m_next >= m_taken + m_window)
             return false;
-        const int band = m_nNext++;
-        const std::size_t at = static_cast<std::size_t>(band % m_nWindow);
+        const int band = m_next++;
+        const std::size_t at = static_cast<std::size_t>(band % m_window);
         // Made afresh under the lock: the calling thread looks at `done` while it waits.
         Outcome& slot = m_slots[at];
         slot = Outcome{};
         held.unlock();
         std::vector<char>& text = m_texts[static_cast<std::size_t>(me)];
         std::vector<BYTE>& out = m_cells[Sink::keepsCells ? at : static_cast<std::size_t>(me)];
-        const int first = band * m_nBandRows;
-        const int end = std::min(m_nRows, first + m_nBandRows);
+        const int first = band * m_bandRows;
+        const int end = std::min(m_rows, first + m_bandRows);
         std::size_t got = 0;
         try {
-            got = m_file.ReadAt(m_nBase + static_cast<std::uint64_t>(first) * m_nRowBytes,
-                                text.data(), static_cast<std::size_t>(end - first) * m_nRowBytes);
-        } catch (const CFileException&) {
+            got = m_file.ReadAt(m_base + static_cast<std::uint64_t>(first) * m_rowBytes,
+                                text.data(), static_cast<std::size_t>(end - first) * m_rowBytes);
+        } catch (const FileException&) {
             got = 0;  // read again by the serial reader, which reports it
         }
         slot.first = first;
         slot.cells = out.data();
-        slot.stop = ParseBand(text.data(), got, first, end, m_nWidth, out.data(), slot);
+        slot.stop = ParseBand(text.data(), got, first, end, m_width, out.data(), slot);
         if (!Sink::keepsCells && slot.stop > first) {
             try {
-                m_sink.Place(slot.part, static_cast<std::uint64_t>(first) * m_nWidth, out.data(),
-                             static_cast<std::size_t>(slot.stop - first) * m_nWidth);
+                m_sink.Place(slot.part, static_cast<std::uint64_t>(first) * m_width, out.data(),
+                             static_cast<std::size_t>(slot.stop - first) * m_width);
             } catch (...) {
                 slot.error = std::current_exception();
             }
@@ -657,44 +657,44 @@ private:
         std::unique_lock<std::mutex> held(m_lock);
         for (;;) {
             m_changed.wait(held,
-                           [&] { return m_nNext >= m_nLimit || m_nNext < m_nTaken + m_nWindow; });
+                           [&] { return m_next >= m_limit || m_next < m_taken + m_window; });
             if (!TakeOne(held, me))
                 return;
         }
     }
 
-    CFile& m_file;
+    File& m_file;
     Sink& m_sink;
-    const int m_nWidth;
-    const std::size_t m_nRowBytes;
-    const std::uint64_t m_nBase;
-    int m_nRows = 0;
-    int m_nBandRows = 1;
-    int m_nBands = 0;
-    int m_nWindow = 1;
-    int m_nResume = 0;
-    bool m_bHere = false;
-    bool m_bStopped = false;  // under m_lock
+    const int m_width;
+    const std::size_t m_rowBytes;
+    const std::uint64_t m_base;
+    int m_rows = 0;
+    int m_bandRows = 1;
+    int m_bands = 0;
+    int m_window = 1;
+    int m_resume = 0;
+    bool m_here = false;
+    bool m_stopped = false;  // under m_lock
     std::vector<Outcome> m_slots;
     std::vector<std::vector<char>> m_texts;
     std::vector<std::vector<BYTE>> m_cells;
 
     std::mutex m_lock;
     std::condition_variable m_changed;
-    int m_nNext = 0;   // the next band to hand out; under m_lock
-    int m_nTaken = 0;  // the bands whose outcomes are taken; under m_lock
-    int m_nLimit = 0;  // no band from here on is handed out; under m_lock
+    int m_next = 0;   // the next band to hand out; under m_lock
+    int m_taken = 0;  // the bands whose outcomes are taken; under m_lock
+    int m_limit = 0;  // no band from here on is handed out; under m_lock
     std::vector<std::thread> m_threads;
 };
 
 // The rows that are alike from the start of the cells on, their cells given to `sink`:
 // Accept(part) on the calling thread once a band is taken. Returns the row the serial reader
-// goes on from, as CAlikeBands::Resume.
+// goes on from, as AlikeBands::Resume.
 template <typename Sink>
-int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowState& state,
+int ReadAlikeRows(Archive& ar, MapLoadResult& result, ProgressScope& bar, RowState& state,
                   Sink& sink, const MapReadOptions& options)
 {
-    CAlikeBands<Sink> bands(ar, result.width, result.height, sink, options);
+    AlikeBands<Sink> bands(ar, result.width, result.height, sink, options);
     while (BandOutcome<typename Sink::Part>* band = bands.Take(result, bar, state)) {
         sink.Accept(band->part);
         bands.Release();
@@ -703,10 +703,10 @@ int ReadAlikeRows(CArchive& ar, MapLoadResult& result, CProgressScope& bar, RowS
 }
 
 // Puts the threads' cells where they belong in the store's scratch.
-struct CStorePlacer {
+struct StorePlacer {
     struct Part {};
     static constexpr bool keepsCells = false;
-    CMapStore& store;
+    MapStore& store;
     void Place(Part&, std::uint64_t cell, const BYTE* cells, std::size_t count) const
     {
         store.PlaceCells(cell, cells, count);
@@ -715,7 +715,7 @@ struct CStorePlacer {
 };
 
 // Adds up the threads' cells, a band at a time.
-struct CCellCounter {
+struct CellCounter {
     using Part = std::array<std::uint32_t, 256>;
     static constexpr bool keepsCells = false;
     CellCounts* counts;
@@ -736,9 +736,9 @@ struct CCellCounter {
 };
 
 // A store for ReadRow that keeps no cells, only their counts.
-class CCountingStore {
+class CountingStore {
 public:
-    explicit CCountingStore(CellCounts* counts) : m_counts(counts) {}
+    explicit CountingStore(CellCounts* counts) : m_counts(counts) {}
     void Reserve() {}
     void Flush() {}
     void AppendCells(const BYTE* cells, unsigned count)
@@ -754,7 +754,7 @@ private:
 };
 
 // The serial reader from where the threads left off: the archive at that row's start.
-void SeekRow(CArchive& ar, std::uint64_t base, const MapLoadResult& result, int row)
+void SeekRow(Archive& ar, std::uint64_t base, const MapLoadResult& result, int row)
 {
     if (row > 0)
         ar.SeekLoad(base + static_cast<std::uint64_t>(row) *
@@ -762,7 +762,7 @@ void SeekRow(CArchive& ar, std::uint64_t base, const MapLoadResult& result, int 
 }
 
 // Keeps each band's cells in its slot for the row source, which gives them a row at a time.
-struct CRowKeeper {
+struct RowKeeper {
     struct Part {};
     static constexpr bool keepsCells = true;
     void Place(Part&, std::uint64_t, const BYTE*, std::size_t) const {}
@@ -770,8 +770,8 @@ struct CRowKeeper {
 
 }  // namespace
 
-struct CMapRowSource::Impl {
-    Impl(CArchive& in, const MapLoadResult& header, CMapProgress* progress,
+struct MapRowSource::Impl {
+    Impl(Archive& in, const MapLoadResult& header, MapProgress* progress,
          const MapReadOptions& options)
         : ar(in),
           base(in.GetLoadPosition()),
@@ -783,40 +783,40 @@ struct CMapRowSource::Impl {
         if (options.threads != 0)
             bands.emplace(in, header.width, header.height, keeper, options);
     }
-    CArchive& ar;
+    Archive& ar;
     std::uint64_t base;  // where the first row starts
-    CProgressScope bar;
+    ProgressScope bar;
     RowState state;
-    CRowStore row;
+    RowStore row;
     bool ended = false;
-    CRowKeeper keeper;
+    RowKeeper keeper;
     // The threads' bands until the first row that is not alike; gone (the threads joined)
     // before the progress ends.
-    std::optional<CAlikeBands<CRowKeeper>> bands;
-    BandOutcome<CRowKeeper::Part>* band = nullptr;  // the band being given, taken from `bands`
+    std::optional<AlikeBands<RowKeeper>> bands;
+    BandOutcome<RowKeeper::Part>* band = nullptr;  // the band being given, taken from `bands`
 };
 
-CMapRowSource::CMapRowSource(CArchive& ar, CMapProgress* progress, const MapReadOptions& options)
+MapRowSource::MapRowSource(Archive& ar, MapProgress* progress, const MapReadOptions& options)
     : m_result(ReadMapHeader(ar))
 {
     if (m_result.status == MapLoadResult::loaded)
         m_impl = std::make_unique<Impl>(ar, m_result, progress, options);
 }
 
-CMapRowSource::~CMapRowSource() = default;
+MapRowSource::~MapRowSource() = default;
 
-const BYTE* CMapRowSource::NextRow()
+const BYTE* MapRowSource::NextRow()
 {
-    if (!m_impl || m_nRows >= m_result.height)
+    if (!m_impl || m_rows >= m_result.height)
         return nullptr;
-    const int y = m_nRows;
+    const int y = m_rows;
     const int width = m_result.width;
     Impl& impl = *m_impl;
     // The rows the threads parsed come from their bands, in order; from the first row that is
     // not alike, or lies not whole in the file, the serial reader goes on.
     while (impl.bands) {
         if (impl.band && y < impl.band->stop) {
-            ++m_nRows;
+            ++m_rows;
             return impl.band->cells + static_cast<std::size_t>(y - impl.band->first) * width;
         }
         if (impl.band) {
@@ -832,7 +832,7 @@ const BYTE* CMapRowSource::NextRow()
     }
     if (impl.ended) {
         impl.bar.SetRun(y * width, y * width + width - 1);
-        ++m_nRows;
+        ++m_rows;
         return impl.state.cells.data();
     }
     switch (ReadRow(impl.ar, impl.row, m_result, impl.bar, impl.state, y)) {
@@ -845,11 +845,11 @@ const BYTE* CMapRowSource::NextRow()
     case RowEnd::whole:
         break;
     }
-    ++m_nRows;
+    ++m_rows;
     return impl.row.Take();
 }
 
-const MapLoadResult& CMapRowSource::ReadRest()
+const MapLoadResult& MapRowSource::ReadRest()
 {
     while (NextRow()) {
     }
@@ -866,15 +866,15 @@ int ReadThreadsAvailable()
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress,
+void ReadMapCells(Archive& ar, MapStore& store, MapLoadResult& result, MapProgress* progress,
                   const MapReadOptions& options)
 {
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
                        result.width * result.height);
     store.Reserve();
     RowState state(result.width);
     const std::uint64_t base = ar.GetLoadPosition();
-    CStorePlacer placer{store};
+    StorePlacer placer{store};
     const int row = ReadAlikeRows(ar, result, bar, state, placer, options);
     SeekRow(ar, base, result, row);
     store.SetAppended(static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(result.width));
@@ -882,7 +882,7 @@ void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapPro
     store.Flush();
 }
 
-MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts,
+MapLoadResult ScanMap(Archive& ar, MapProgress* progress, CellCounts* counts,
                       const MapReadOptions& options)
 {
     if (counts)
@@ -890,21 +890,21 @@ MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts,
     MapLoadResult result = ReadMapHeader(ar);
     if (result.status != MapLoadResult::loaded)
         return result;
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Loading Map..."), 0,
                        result.width * result.height);
     RowState state(result.width);
     const std::uint64_t base = ar.GetLoadPosition();
-    CCellCounter counter{counts};
+    CellCounter counter{counts};
     const int row = ReadAlikeRows(ar, result, bar, state, counter, options);
     SeekRow(ar, base, result, row);
-    CCountingStore rest(counts);
+    CountingStore rest(counts);
     ReadRowsFrom(ar, rest, result, bar, state, row);
     if (counts && result.status != MapLoadResult::loaded)
         counts->fill(0);
     return result;
 }
 
-std::string FormatCell(CMapStore& store, int x, int y)
+std::string FormatCell(MapStore& store, int x, int y)
 {
     BYTE cell = 0;
     store.GetCell(x, y, cell);
@@ -914,21 +914,21 @@ std::string FormatCell(CMapStore& store, int x, int y)
 
 namespace {
 
-void WriteHeader(CArchive& ar, int width, int height)
+void WriteHeader(Archive& ar, int width, int height)
 {
     char header[32];
     std::snprintf(header, sizeof header, "%d %d\n", width, height);
     ar.WriteString(header);
 }
 
-void WriteTrailer(CArchive& ar)
+void WriteTrailer(Archive& ar)
 {
     ar.WriteString("-1\n");
     ar.WriteString("-1 -1 -1 -1\n");
 }
 
 // Formats cells straight into the archive's buffer, two characters each, without a copy.
-void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
+void FormatCells(Archive& ar, const BYTE* cells, std::size_t count)
 {
     const CellTables& t = Tables();
     while (count > 0) {
@@ -960,72 +960,72 @@ void FormatCells(CArchive& ar, const BYTE* cells, std::size_t count)
 // The progress of writing rows: the rows that count as done in the file (on disk, when it
 // syncs as it is written), so that the bar moves at the disk's pace and its end means the map
 // is on disk. Positions that would not move it are not set.
-class CRowsDone {
+class RowsDone {
 public:
     // `first`: where the first row starts in the file.
-    CRowsDone(CArchive& ar, CProgressScope& bar, std::uint64_t first, int width, int height)
+    RowsDone(Archive& ar, ProgressScope& bar, std::uint64_t first, int width, int height)
         : m_file(ar.GetFile()),
           m_bar(bar),
-          m_nFirst(first),
-          m_nRowBytes(2 * static_cast<std::uint64_t>(std::max(width, 0)) + 1),
-          m_nHeight(height)
+          m_first(first),
+          m_rowBytes(2 * static_cast<std::uint64_t>(std::max(width, 0)) + 1),
+          m_height(height)
     {
     }
     void Update()
     {
         const std::uint64_t done = m_file.GetDoneLength();
-        if (done > m_nFirst)
+        if (done > m_first)
             Show(static_cast<int>(
-                std::min<std::uint64_t>(m_nHeight, (done - m_nFirst) / m_nRowBytes)));
+                std::min<std::uint64_t>(m_height, (done - m_first) / m_rowBytes)));
     }
     // Writes out what waits, then puts it on disk a chunk at a time with the position after
     // each: the bar keeps moving through the last flush and reaches its end with it.
-    void Finish(CArchive& ar)
+    void Finish(Archive& ar)
     {
         ar.Flush();
         while (m_file.SyncStep())
             Update();
-        Show(m_nHeight);
+        Show(m_height);
     }
 
 private:
     void Show(int rows)
     {
-        if (rows <= m_nShown)
+        if (rows <= m_shown)
             return;
-        m_nShown = rows;
+        m_shown = rows;
         m_bar.SetPos(rows);
     }
 
-    CFile& m_file;
-    CProgressScope& m_bar;
-    std::uint64_t m_nFirst;
-    std::uint64_t m_nRowBytes;
-    int m_nHeight;
-    int m_nShown = 0;
+    File& m_file;
+    ProgressScope& m_bar;
+    std::uint64_t m_first;
+    std::uint64_t m_rowBytes;
+    int m_height;
+    int m_shown = 0;
 };
 
 // Reads the store's rows in blocks of about a megabyte: few, large reads of the scratch.
-class CRowReader {
+class RowReader {
 public:
-    CRowReader(CMapStore& store, int width, int height)
+    RowReader(MapStore& store, int width, int height)
         : m_store(store),
-          m_nWidth(static_cast<std::size_t>(std::max(width, 0))),
-          m_nRows(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(m_nWidth, 1))),
-          m_bWhole(store.HasMap() && width == store.Width() && height <= store.Height()),
-          m_cells(m_bWhole ? m_nRows * m_nWidth : m_nWidth)
+          m_width(static_cast<std::size_t>(std::max(width, 0))),
+          m_rows(std::max<std::size_t>(1, kBlock / std::max<std::size_t>(m_width, 1))),
+          m_whole(store.HasMap() && width == store.Width() && height <= store.Height()),
+          m_cells(m_whole ? m_rows * m_width : m_width)
     {
     }
     const BYTE* Row(int y)
     {
-        if (!m_bWhole) {
+        if (!m_whole) {
             // Columns or rows beyond the store's own map come back as outside cells.
-            m_store.GetRow(0, y, static_cast<int>(m_nWidth), m_cells.data());
+            m_store.GetRow(0, y, static_cast<int>(m_width), m_cells.data());
             return m_cells.data();
         }
-        if (!m_bLoaded || y < m_nFirst || y >= m_nFirst + static_cast<int>(m_nRows))
+        if (!m_loaded || y < m_first || y >= m_first + static_cast<int>(m_rows))
             Load(y);
-        return m_cells.data() + static_cast<std::size_t>(y - m_nFirst) * m_nWidth;
+        return m_cells.data() + static_cast<std::size_t>(y - m_first) * m_width;
     }
 
 private:
@@ -1033,26 +1033,26 @@ private:
 
     void Load(int y)
     {
-        m_nFirst = y;
-        m_bLoaded = true;
-        m_store.GetRows(y, static_cast<int>(m_nRows), m_cells.data());
+        m_first = y;
+        m_loaded = true;
+        m_store.GetRows(y, static_cast<int>(m_rows), m_cells.data());
     }
 
-    CMapStore& m_store;
-    std::size_t m_nWidth;
-    std::size_t m_nRows;
-    bool m_bWhole;
+    MapStore& m_store;
+    std::size_t m_width;
+    std::size_t m_rows;
+    bool m_whole;
     std::vector<BYTE> m_cells;
-    int m_nFirst = 0;
-    bool m_bLoaded = false;
+    int m_first = 0;
+    bool m_loaded = false;
 };
 
 // A store for ReadCells that writes each cell to a map file at once: a map read and written
 // in one pass, without a scratch. The cells of the file's text go straight from their two
 // characters to the two written, without a cell between.
-class CFormattingStore {
+class FormattingStore {
 public:
-    CFormattingStore(CArchive& out, int width) : m_out(out), m_nWidth(width) {}
+    FormattingStore(Archive& out, int width) : m_out(out), m_width(width) {}
     void Reserve() {}
     void Flush() {}
     void AppendCells(const BYTE* cells, unsigned count)
@@ -1099,7 +1099,7 @@ private:
     {
         int done = 0;
         while (done < count) {
-            const int n = std::min(count - done, m_nWidth - m_nColumn);
+            const int n = std::min(count - done, m_width - m_column);
             std::size_t room = 0;
             char* out = m_out.GetSpace(2 * static_cast<std::size_t>(n) + 1, room);
             const int part = std::min(n, static_cast<int>((room - 1) / 2));
@@ -1114,10 +1114,10 @@ private:
                 m_out.Write(cell, 2 * static_cast<std::size_t>(taken));
             }
             done += taken;
-            m_nColumn += taken;
-            if (m_nColumn == m_nWidth) {
+            m_column += taken;
+            if (m_column == m_width) {
                 m_out.Write("\n", 1);
-                m_nColumn = 0;
+                m_column = 0;
             }
             if (taken < std::max(part, 1))
                 break;
@@ -1125,20 +1125,20 @@ private:
         return done;
     }
 
-    CArchive& m_out;
-    int m_nWidth;
-    int m_nColumn = 0;
+    Archive& m_out;
+    int m_width;
+    int m_column = 0;
 };
 
 }  // namespace
 
-void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress)
+void WriteMap(Archive& ar, MapStore& store, int width, int height, MapProgress* progress)
 {
     WriteHeader(ar, width, height);
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Saving Map..."), 0, height);
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Saving Map..."), 0, height);
     bar.SetPos(0);  // before the first row: stopping here has written nothing of the map
-    CRowsDone done(ar, bar, ar.GetPosition(), width, height);
-    CRowReader rows(store, width, height);
+    RowsDone done(ar, bar, ar.GetPosition(), width, height);
+    RowReader rows(store, width, height);
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
     for (int y = 0; y < height; ++y) {
         FormatCells(ar, rows.Row(y), w);
@@ -1149,12 +1149,12 @@ void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgres
     done.Finish(ar);
 }
 
-void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress)
+void WriteBlankMap(Archive& ar, int width, int height, MapProgress* progress)
 {
     WriteHeader(ar, width, height);
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Creating Map..."), 0, height);
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Creating Map..."), 0, height);
     bar.SetPos(0);
-    CRowsDone done(ar, bar, ar.GetPosition(), width, height);
+    RowsDone done(ar, bar, ar.GetPosition(), width, height);
     // Every row is the same text: formatted once, then copied.
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
     std::string line;
@@ -1170,22 +1170,22 @@ void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress)
     done.Finish(ar);
 }
 
-MapLoadResult CopyMap(CArchive& in, CArchive& out, CMapProgress* progress)
+MapLoadResult CopyMap(Archive& in, Archive& out, MapProgress* progress)
 {
     MapLoadResult result = ReadMapHeader(in);
     if (result.status != MapLoadResult::loaded)
         return result;
     WriteHeader(out, result.width, result.height);
     const std::uint64_t first = out.GetPosition();
-    CFormattingStore cells(out, result.width);
+    FormattingStore cells(out, result.width);
     ReadCells(in, cells, result, progress,
               CORVANE_TRANSLATE_NOOP("Progress", "Normalizing Map..."));
     if (result.status != MapLoadResult::loaded)
         return result;
     WriteTrailer(out);
-    CProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Saving Map..."), 0,
+    ProgressScope bar(progress, CORVANE_TRANSLATE_NOOP("Progress", "Saving Map..."), 0,
                        result.height);
-    CRowsDone done(out, bar, first, result.width, result.height);
+    RowsDone done(out, bar, first, result.width, result.height);
     done.Finish(out);
     return result;
 }

@@ -10,7 +10,7 @@
 #include "model/map_progress.h"
 #include "model/map_store.h"
 #include "platform/archive.h"
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
 inline constexpr int kMaxMapSide = 45000;
 inline constexpr const char* kScratchFileName = "dswap.$$$";
@@ -70,7 +70,7 @@ struct MapReadOptions {
 int ReadThreadsAvailable();
 
 // Reads the header line: status loaded with the size when it is accepted, else the refusal.
-MapLoadResult ReadMapHeader(CArchive& ar);
+MapLoadResult ReadMapHeader(Archive& ar);
 // Reads the cells after an accepted header into a store already open, empty, for
 // result.width x result.height (a fresh scratch of the caller's): reserves the room, then
 // appends. A file that ends early loads whole: each missing cell repeats the last cell read
@@ -80,25 +80,25 @@ MapLoadResult ReadMapHeader(CArchive& ar);
 // row, column, endedEarly and the counts for warnings. Errors of the
 // archive or the store are thrown. The rows may be parsed by several threads (MapReadOptions)
 // when the archive reads a regular file; progress and a stop come on the calling thread.
-void ReadMapCells(CArchive& ar, CMapStore& store, MapLoadResult& result, CMapProgress* progress,
+void ReadMapCells(Archive& ar, MapStore& store, MapLoadResult& result, MapProgress* progress,
                   const MapReadOptions& options = {});
 
-// The header, then a fresh scratch in the folder (CMapStore::Create), then the cells. No
+// The header, then a fresh scratch in the folder (MapStore::Create), then the cells. No
 // scratch is made for a refused header. On any result but loaded the caller drops the store,
 // which removes the scratch and gives back its room.
-MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const CScratchFolder& folder,
-                      CMapProgress* progress, const MapReadOptions& options = {});
-// As above on the named file (CMapStore::Open), for callers that still name their scratch.
-MapLoadResult ReadMap(CArchive& ar, CMapStore& store, const std::string& scratchName,
-                      CMapProgress* progress, const MapReadOptions& options = {});
+MapLoadResult ReadMap(Archive& ar, MapStore& store, const ScratchFolder& folder,
+                      MapProgress* progress, const MapReadOptions& options = {});
+// As above on the named file (MapStore::Open), for callers that still name their scratch.
+MapLoadResult ReadMap(Archive& ar, MapStore& store, const std::string& scratchName,
+                      MapProgress* progress, const MapReadOptions& options = {});
 
 // How many hexes of each cell byte a map holds.
 using CellCounts = std::array<long long, 256>;
-// Reads a map file for its result alone, as CMapRowSource's ReadRest gives it (the same
+// Reads a map file for its result alone, as MapRowSource's ReadRest gives it (the same
 // progress), keeping no rows and making no scratch; with `counts`, sets them to how many hexes
 // of each cell byte the map holds as it loads (all 0 when it does not). Parses by several
 // threads as ReadMapCells does.
-MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts = nullptr,
+MapLoadResult ScanMap(Archive& ar, MapProgress* progress, CellCounts* counts = nullptr,
                       const MapReadOptions& options = {});
 
 // Reads a map file a row at a time, as ReadMap reads it (the same leniency, results and
@@ -106,22 +106,22 @@ MapLoadResult ScanMap(CArchive& ar, CMapProgress* progress, CellCounts* counts =
 // By default every row is read on the calling thread; `options` with threads has the rows that
 // are alike parsed ahead by them, a few bands at most, as ReadMapCells parses them, and the
 // rows given in order all the same (the progress then moves a band at a time).
-class CMapRowSource {
+class MapRowSource {
 public:
     // Reads the header: Result() has the size, or the refusal (then there are no rows).
     // The progress ("Loading Map...", by the cells) lasts until the last row or a stop.
-    explicit CMapRowSource(CArchive& ar, CMapProgress* progress = nullptr,
+    explicit MapRowSource(Archive& ar, MapProgress* progress = nullptr,
                            const MapReadOptions& options = {0, 0});
-    ~CMapRowSource();
-    CMapRowSource(const CMapRowSource&) = delete;
-    CMapRowSource& operator=(const CMapRowSource&) = delete;
+    ~MapRowSource();
+    MapRowSource(const MapRowSource&) = delete;
+    MapRowSource& operator=(const MapRowSource&) = delete;
 
     // The next row's width cells, good until the next call; null once every row is given or
     // reading stopped at an unknown terrain character (Result() says which). The rows of a
     // file that ends early come all the same, as ReadMap fills them. Archive errors are thrown.
     const BYTE* NextRow();
     // The rows given so far.
-    int RowsRead() const { return m_nRows; }
+    int RowsRead() const { return m_rows; }
     // Reads the rows not yet given, then gives the whole result.
     const MapLoadResult& ReadRest();
     // The result so far: whole after the last row or a stop.
@@ -130,26 +130,26 @@ public:
 private:
     struct Impl;
     MapLoadResult m_result;
-    int m_nRows = 0;
+    int m_rows = 0;
     std::unique_ptr<Impl> m_impl;
 };
 
 // Writes the header for width x height, every row from the store and the trailer. Cells
 // outside the store's own map are written as "][". The progress ("Saving Map...", 0 to the
 // rows) is set to 0 before the first row, then to the rows done: on disk when the archive's
-// file syncs as it is written (CFile::SyncAsWritten), in which case all is put on disk, a chunk
+// file syncs as it is written (File::SyncAsWritten), in which case all is put on disk, a chunk
 // at a time, before the last position is set.
-void WriteMap(CArchive& ar, CMapStore& store, int width, int height, CMapProgress* progress);
+void WriteMap(Archive& ar, MapStore& store, int width, int height, MapProgress* progress);
 // As WriteMap for a blank map (every hex clear at elevation 0) without a store:
 // "Creating Map...".
-void WriteBlankMap(CArchive& ar, int width, int height, CMapProgress* progress);
+void WriteBlankMap(Archive& ar, int width, int height, MapProgress* progress);
 // Reads a map file from `in` as ReadMap would and writes it to `out` as WriteMap would, in
 // one pass without a scratch ("Normalizing Map..." by the cells, then "Saving Map..." through
 // the last flush). On any result but loaded, `out` holds a part of a map and must be dropped.
-MapLoadResult CopyMap(CArchive& in, CArchive& out, CMapProgress* progress);
+MapLoadResult CopyMap(Archive& in, Archive& out, MapProgress* progress);
 
 // The two characters of one cell as WriteMap writes them.
-std::string FormatCell(CMapStore& store, int x, int y);
+std::string FormatCell(MapStore& store, int x, int y);
 
 // The header refusal text of a result, or null.
 const char* HeaderMessage(const MapLoadResult& result);

@@ -6,9 +6,9 @@
 
 #include "model/scratch_description.h"
 
-std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
+std::vector<RecoverableMap> FindRecoverableMaps(const ScratchFolder& folder)
 {
-    std::vector<CRecoverableMap> found;
+    std::vector<RecoverableMap> found;
     struct stat st {};
     if (::lstat(folder.Path().c_str(), &st) != 0 && errno == ENOENT)
         return found;
@@ -16,7 +16,7 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
     folder.Check();
     for (const std::string& path : folder.ListScratches()) {
         // Held while it is judged, so that no editor takes it, or is taken for dead, meanwhile.
-        CFile file;
+        File file;
         if (!OpenExistingScratch(path, file))
             continue;
         // A draft alone is a description whose rename a crash cut short: its changes may
@@ -28,9 +28,9 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
             RemoveScratch(path);  // never changed: nothing to offer
             continue;
         }
-        CRecoverableMap map;
+        RecoverableMap map;
         map.scratchPath = path;
-        CScratchDescription about;
+        ScratchDescription about;
         if (!about.Read(descriptionPath, map.problem)) {
             map.damaged = true;
             found.push_back(map);
@@ -49,14 +49,14 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
         std::uint64_t length = 0;
         try {
             length = file.GetLength();
-        } catch (const CFileException& e) {
+        } catch (const FileException& e) {
             map.damaged = true;
             map.problem =
-                CText(CORVANE_TEXT("Scratch", "Its length cannot be read: %1"), e.GetReason());
+                Text(CORVANE_TEXT("Scratch", "Its length cannot be read: %1"), e.GetReason());
         }
         if (!map.damaged && length != expected) {
             map.damaged = true;
-            map.problem = CText(CORVANE_TEXT("Scratch", "It holds %1 hexes, not %2 x %3 = %4."),
+            map.problem = Text(CORVANE_TEXT("Scratch", "It holds %1 hexes, not %2 x %3 = %4."),
                                 std::to_string(length), std::to_string(about.width),
                                 std::to_string(about.height), std::to_string(expected));
         }
@@ -65,7 +65,7 @@ std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder)
     return found;
 }
 
-bool AdoptRecoverableMap(const CRecoverableMap& map, CMapStore& store)
+bool AdoptRecoverableMap(const RecoverableMap& map, MapStore& store)
 {
     if (map.damaged)
         return false;
@@ -76,9 +76,9 @@ bool AdoptRecoverableMap(const CRecoverableMap& map, CMapStore& store)
     return true;
 }
 
-void DiscardRecoverableMap(const CRecoverableMap& map)
+void DiscardRecoverableMap(const RecoverableMap& map)
 {
-    CFile file;
+    File file;
     if (OpenExistingScratch(map.scratchPath, file))
         RemoveScratch(map.scratchPath);
 }

@@ -11,32 +11,32 @@
 #include "model/scratch_description.h"
 #include "platform/scratch_folder.h"
 
-struct CRecoverableMap {
+struct RecoverableMap {
     std::string scratchPath;
     int width = 0;
     int height = 0;
     std::string mapPath;  // empty: the map was never saved ("Untitled")
     // The map file as the lost editor opened or last saved it; none when its description
     // does not say.
-    std::optional<CFileIdentity> mapFile;
+    std::optional<FileIdentity> mapFile;
     std::time_t changed = 0;
     // A damaged scratch can only be discarded; `problem` says why, as a sentence.
     bool damaged = false;
-    CText problem;
+    Text problem;
 };
 
 // Scans the folder. Scratches held by a running editor are left alone. Free ones whose
 // description says nothing is unsaved, or that have no description (the map was never
 // changed), are leftovers and are removed here. A draft of the description counts when the
 // description itself is missing. The rest are returned, oldest name first; one whose
-// description is unreadable or not to be believed (see CScratchDescription::Read), or whose
+// description is unreadable or not to be believed (see ScratchDescription::Read), or whose
 // length is not W x H, is marked damaged. A missing folder holds nothing; one that fails
-// CScratchFolder::Check throws CFileException, and nothing in it is touched.
-std::vector<CRecoverableMap> FindRecoverableMaps(const CScratchFolder& folder);
+// ScratchFolder::Check throws FileException, and nothing in it is touched.
+std::vector<RecoverableMap> FindRecoverableMaps(const ScratchFolder& folder);
 
-// Makes the scratch the store's own in place, as CMapStore::Adopt; false (reason in the store's
+// Makes the scratch the store's own in place, as MapStore::Adopt; false (reason in the store's
 // GetOpenError, none for a damaged map) when it is damaged or another editor took it.
-bool AdoptRecoverableMap(const CRecoverableMap& map, CMapStore& store);
+bool AdoptRecoverableMap(const RecoverableMap& map, MapStore& store);
 
 // Removes the scratch and its description, unless another editor holds it meanwhile.
-void DiscardRecoverableMap(const CRecoverableMap& map);
+void DiscardRecoverableMap(const RecoverableMap& map);

@@ -42,11 +42,11 @@ std::string ResolveLinks(const std::string& target)
         std::vector<char> buf(PATH_MAX + 1);
         const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
         if (n < 0)
-            throw CFileException::FromErrno(errno, target);
+            throw FileException::FromErrno(errno, target);
         const std::string link(buf.data(), static_cast<std::size_t>(n));
         path = (!link.empty() && link[0] == '/') ? link : FolderOf(path) + "/" + link;
     }
-    throw CFileException::FromErrno(ELOOP, target);
+    throw FileException::FromErrno(ELOOP, target);
 }
 
 // "." + name + ".XXXXXX" in the target's folder, the name shortened so that the whole fits the
@@ -89,19 +89,19 @@ std::string NameHidden(int fd, const std::string& destination, const std::string
         const std::string name = RandomHiddenName(pattern, random);
         if (entry) {
             entry->path = name;
-            *recordId = CSaveRecord::Own().Add(*entry);
+            *recordId = SaveRecord::Own().Add(*entry);
         }
         if (NameUnnamedFile(fd, name))
             return name;
         const int err = errno;
         if (entry) {
-            CSaveRecord::Own().Remove(*recordId);
+            SaveRecord::Own().Remove(*recordId);
             *recordId = -1;
         }
         if (err != EEXIST)
-            throw CFileException::FromErrno(err, target);
+            throw FileException::FromErrno(err, target);
     }
-    throw CFileException::FromErrno(EEXIST, target);
+    throw FileException::FromErrno(EEXIST, target);
 }
 
 // A new file in the target's folder, unnamed where the file system allows (`path` stays
@@ -117,26 +117,26 @@ int OpenFresh(const std::string& destination, const std::string& target, mode_t 
         errno = EOPNOTSUPP;
     if (fd >= 0 || errno != EOPNOTSUPP) {
         if (fd < 0)
-            throw CFileException::FromErrno(errno, target);
+            throw FileException::FromErrno(errno, target);
         return fd;
     }
     std::random_device random;
     const std::string pattern = TempPattern(destination);
     for (int attempt = 0; attempt < 100; ++attempt) {
         entry.path = RandomHiddenName(pattern, random);
-        recordId = CSaveRecord::Own().Add(entry);
+        recordId = SaveRecord::Own().Add(entry);
         fd = ::open(entry.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             path = entry.path;
             return fd;
         }
         const int err = errno;
-        CSaveRecord::Own().Remove(recordId);
+        SaveRecord::Own().Remove(recordId);
         recordId = -1;
         if (err != EEXIST)
-            throw CFileException::FromErrno(err, target);
+            throw FileException::FromErrno(err, target);
     }
-    throw CFileException::FromErrno(EEXIST, target);
+    throw FileException::FromErrno(EEXIST, target);
 }
 
 // Copies everything of `from` to `to`, both from their start; false with errno.
@@ -222,7 +222,7 @@ mode_t NewFileMode()
 
 }  // namespace
 
-CSaveFile::CSaveFile(const std::string& target)
+SaveFile::SaveFile(const std::string& target)
     : m_target(target), m_destination(ResolveLinks(target))
 {
     struct stat existing {};
@@ -232,15 +232,15 @@ CSaveFile::CSaveFile(const std::string& target)
         return;
     }
     if (!S_ISREG(existing.st_mode))
-        throw CFileException(CFileException::invalidFile, 0, target,
-                             CText(CORVANE_TEXT("File", "not a regular file")));
+        throw FileException(FileException::invalidFile, 0, target,
+                             Text(CORVANE_TEXT("File", "not a regular file")));
     // Refused whoever runs the editor: the owner has marked the file not to be changed, or
     // the user may not write it (root passes the second test, not the first).
     if (!(existing.st_mode & S_IWUSR) ||
         ::faccessat(AT_FDCWD, m_destination.c_str(), W_OK, AT_EACCESS) != 0)
-        throw CFileException(
-            CFileException::accessDenied, EACCES, target,
-            CText(CORVANE_TEXT("File", "The file %1 is read-only."), NameOf(target)));
+        throw FileException(
+            FileException::accessDenied, EACCES, target,
+            Text(CORVANE_TEXT("File", "The file %1 is read-only."), NameOf(target)));
     // A new file under the name would be the user's and leave the other names with the old
     // content: such a file is written where it is.
     if (existing.st_uid != ::geteuid() || existing.st_nlink > 1)
@@ -249,19 +249,19 @@ CSaveFile::CSaveFile(const std::string& target)
         OpenReplacement(existing.st_mode & 07777, static_cast<long long>(existing.st_gid));
 }
 
-void CSaveFile::SetUnnamedFilesRefused(bool refused)
+void SaveFile::SetUnnamedFilesRefused(bool refused)
 {
     g_unnamedRefused = refused;
 }
 
-void CSaveFile::OpenReplacement(unsigned mode, long long group)
+void SaveFile::OpenReplacement(unsigned mode, long long group)
 {
     SaveRecordEntry entry;
     entry.kind = SaveRecordEntry::temporary;
     entry.target = m_destination;
     const int fd = OpenFresh(m_destination, m_target, mode, m_tempPath, entry, m_recordId);
     if (!m_tempPath.empty())
-        m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
+        m_cleanup = std::make_unique<SignalCleanup>(m_tempPath, SignalCleanup::file);
     m_file.Attach(fd, m_target);
     m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 
@@ -269,25 +269,25 @@ void CSaveFile::OpenReplacement(unsigned mode, long long group)
         const int err = errno;
         if (!m_tempPath.empty())
             ::unlink(m_tempPath.c_str());  // no destructor runs for an unfinished constructor
-        CSaveRecord::Own().Remove(m_recordId);
+        SaveRecord::Own().Remove(m_recordId);
         m_cleanup.reset();
-        throw CFileException::FromErrno(err, m_target);
+        throw FileException::FromErrno(err, m_target);
     }
     // The file is the user's; a group of the target's that the user is in is kept.
     if (group >= 0 && static_cast<gid_t>(group) != ::getegid())
         (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group));
 }
 
-void CSaveFile::OpenInPlace()
+void SaveFile::OpenInPlace()
 {
     const int fd = ::open(m_destination.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        throw CFileException::FromErrno(errno, m_target);
-    CFile target;
+        throw FileException::FromErrno(errno, m_target);
+    File target;
     target.Attach(fd, m_target);
     struct stat old {};
     if (::fstat(fd, &old) != 0)
-        throw CFileException::FromErrno(errno, m_target);
+        throw FileException::FromErrno(errno, m_target);
     m_oldTimes[0] = old.st_atim;
     m_oldTimes[1] = old.st_mtim;
 
@@ -303,15 +303,15 @@ void CSaveFile::OpenInPlace()
     entry.times[1] = old.st_mtim;
     std::string named;
     const int copy = OpenFresh(m_destination, m_target, 0600, named, entry, m_recordId);
-    CFile backup;
+    File backup;
     backup.Attach(copy, m_target);
     const auto fail = [&](int err) {
         backup.Close();
         if (!named.empty())
             ::unlink(named.c_str());
-        CSaveRecord::Own().Remove(m_recordId);
+        SaveRecord::Own().Remove(m_recordId);
         m_recordId = -1;
-        throw CFileException::FromErrno(err, m_target);
+        throw FileException::FromErrno(err, m_target);
     };
     if (!CopyContent(fd, copy) || ::fdatasync(copy) != 0)
         fail(errno);
@@ -321,20 +321,20 @@ void CSaveFile::OpenInPlace()
     m_backupPath = named;
     backup.Close();
 
-    CSaveRecord::Own().Mark(m_recordId, CSaveRecord::ready);
+    SaveRecord::Own().Mark(m_recordId, SaveRecord::ready);
     if (::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::unlink(m_backupPath.c_str());
-        CSaveRecord::Own().Remove(m_recordId);
+        SaveRecord::Own().Remove(m_recordId);
         m_recordId = -1;
         m_backupPath.clear();
-        throw CFileException::FromErrno(err, m_target);
+        throw FileException::FromErrno(err, m_target);
     }
     m_file.Swap(target);
     m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 }
 
-CSaveFile::~CSaveFile()
+SaveFile::~SaveFile()
 {
     if (!m_committed) {
         if (IsInPlace())
@@ -342,12 +342,12 @@ CSaveFile::~CSaveFile()
         else if (!m_tempPath.empty())
             ::unlink(m_tempPath.c_str());
         if (!IsInPlace())
-            CSaveRecord::Own().Remove(m_recordId);
+            SaveRecord::Own().Remove(m_recordId);
     }
     m_cleanup.reset();
 }
 
-void CSaveFile::Restore() noexcept
+void SaveFile::Restore() noexcept
 {
     const int fd = m_file.Handle();
     const int copy = ::open(m_backupPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -360,42 +360,42 @@ void CSaveFile::Restore() noexcept
     // Unless the target is whole again, the copy is the only whole one: it stays.
     if (restored) {
         ::unlink(m_backupPath.c_str());
-        CSaveRecord::Own().Remove(m_recordId);
+        SaveRecord::Own().Remove(m_recordId);
         SyncFolder(m_destination);
     }
     m_file.Close();
 }
 
-void CSaveFile::Commit()
+void SaveFile::Commit()
 {
     m_file.SyncData();
     if (IsInPlace()) {
         m_committed = true;
-        CSaveRecord::Own().Mark(m_recordId, CSaveRecord::written);
+        SaveRecord::Own().Mark(m_recordId, SaveRecord::written);
         m_file.Close();
         ::unlink(m_backupPath.c_str());
-        CSaveRecord::Own().Remove(m_recordId);
+        SaveRecord::Own().Remove(m_recordId);
         SyncFolder(m_destination);
         return;
     }
     CommitReplacement();
 }
 
-void CSaveFile::CommitReplacement()
+void SaveFile::CommitReplacement()
 {
     if (m_tempPath.empty()) {
         m_tempPath = NameHidden(m_file.Handle(), m_destination, m_target);
-        m_cleanup = std::make_unique<CSignalCleanup>(m_tempPath, CSignalCleanup::file);
+        m_cleanup = std::make_unique<SignalCleanup>(m_tempPath, SignalCleanup::file);
     }
     const int old = ::open(m_destination.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0) {
         const int err = errno;
         if (old >= 0)
             ::close(old);
-        throw CFileException::FromErrno(err, m_target);
+        throw FileException::FromErrno(err, m_target);
     }
     m_committed = true;
-    CSaveRecord::Own().Remove(m_recordId);
+    SaveRecord::Own().Remove(m_recordId);
     m_cleanup.reset();
     m_file.Close();
 
@@ -457,9 +457,9 @@ bool WriteBack(const SaveRecordEntry& entry, const struct stat& copyState)
 
 }  // namespace
 
-std::vector<CText> CleanUpUnfinishedSaves(const CScratchFolder& folder)
+std::vector<Text> CleanUpUnfinishedSaves(const ScratchFolder& folder)
 {
-    std::vector<CText> told;
+    std::vector<Text> told;
     ForEachAbandonedSaveRecord(folder, [&](const std::vector<SaveRecordEntry>& entries) {
         for (const SaveRecordEntry& entry : entries) {
             struct stat st {};

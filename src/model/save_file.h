@@ -7,13 +7,13 @@
 // for the instant between the two, so a crash leaves nothing behind. Where the file system
 // cannot make unnamed files, a hidden named temporary is written instead (removed by the
 // signal cleanup when one is installed, as in corvane-map, and listed in the process's
-// CSaveRecord, so that the next start removes it after a crash).
+// SaveRecord, so that the next start removes it after a crash).
 //
 // A file that belongs to someone else, or has other hard links, is written in place, so that
 // it keeps its owner and every name sees the new content: its old content is first copied to a
 // hidden file beside it, which is removed when the save is done and copied back when it fails
 // or is given up. A crash meanwhile leaves that copy, the only whole one; it is listed in the
-// process's CSaveRecord, so that the next start can put it back (CleanUpUnfinishedSaves).
+// process's SaveRecord, so that the next start can put it back (CleanUpUnfinishedSaves).
 //
 // A symbolic link is written through, not replaced; an existing target keeps its permissions.
 // A target the user may not write is refused, and so is one without its owner's write
@@ -28,18 +28,18 @@
 #include "platform/save_record.h"
 #include "platform/signal_cleanup.h"
 
-class CSaveFile {
+class SaveFile {
 public:
-    // Opens the file to write; throws CFileException naming the target.
-    explicit CSaveFile(const std::string& target);
+    // Opens the file to write; throws FileException naming the target.
+    explicit SaveFile(const std::string& target);
     // Unless Commit succeeded: drops the new file, or puts the old content back.
-    ~CSaveFile();
-    CSaveFile(const CSaveFile&) = delete;
-    CSaveFile& operator=(const CSaveFile&) = delete;
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
 
     // The file written; its errors name the target. It syncs as it is written
-    // (CFile::SyncAsWritten), so that Commit's flush is short.
-    CFile& File() { return m_file; }
+    // (File::SyncAsWritten), so that Commit's flush is short.
+    File& GetFile() { return m_file; }
 
     // Syncs the data and puts the new file in place of the target, then syncs the folder.
     void Commit();
@@ -64,14 +64,14 @@ private:
     std::string m_backupPath;   // in place: the copy of the old content
     struct timespec m_oldTimes[2] = {};  // in place: what a restore gives back, so that
                                          // watchers see no change
-    CFile m_file;
-    std::unique_ptr<CSignalCleanup> m_cleanup;
+    File m_file;
+    std::unique_ptr<SignalCleanup> m_cleanup;
     bool m_committed = false;
-    long m_recordId = -1;  // the named file's entry in the process's CSaveRecord
+    long m_recordId = -1;  // the named file's entry in the process's SaveRecord
 };
 
 // Deals with the named files of saves whose process is gone, as their records list them (see
-// CSaveRecord): for the editor's start and each corvane-map command. A file is touched only when
+// SaveRecord): for the editor's start and each corvane-map command. A file is touched only when
 // it is still a regular file of ours with one link and a hidden name of the pattern, beside its
 // target; a symbolic link or anyone else's file stays.
 //
@@ -81,4 +81,4 @@ private:
 // its other names and its old times) and then removed. When the target is no longer the file
 // that was written, or cannot be written back, the copy stays where it is. Returns what the
 // user should hear of: each target put back, each copy kept, as a sentence.
-std::vector<CText> CleanUpUnfinishedSaves(const CScratchFolder& folder);
+std::vector<Text> CleanUpUnfinishedSaves(const ScratchFolder& folder);

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxDescription = 64 * 1024;
 
 }  // namespace
 
-void CScratchDescription::Write(const std::string& path) const
+void ScratchDescription::Write(const std::string& path) const
 {
     char head[160];
     std::snprintf(head, sizeof head, "%ssize %d %d\nchanged %lld\nunsaved %d\n", kMagic, width,
@@ -38,7 +38,7 @@ void CScratchDescription::Write(const std::string& path) const
 
     const std::string temp = path + ".new";
     // Made afresh, never opened as found: a draft someone else made could be theirs to edit.
-    CFile file;
+    File file;
     CreatePrivateFile(temp, file);
     try {
         file.Write(text.data(), text.size());
@@ -51,7 +51,7 @@ void CScratchDescription::Write(const std::string& path) const
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        throw CFileException::FromErrno(err, path);
+        throw FileException::FromErrno(err, path);
     }
     // The new name on disk too, so that after a power cut the scratch's changes are not found
     // without the description that tells of them.
@@ -64,32 +64,32 @@ void CScratchDescription::Write(const std::string& path) const
     }
 }
 
-bool CScratchDescription::Read(const std::string& path, CText& problem)
+bool ScratchDescription::Read(const std::string& path, Text& problem)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         problem = errno == ELOOP
-                      ? CText(CORVANE_TEXT("Scratch",
+                      ? Text(CORVANE_TEXT("Scratch",
                                            "Its description is a symbolic "
                                            "link; it is not followed."))
-                      : CText(CORVANE_TEXT("Scratch", "Its description cannot be read: %1."),
+                      : Text(CORVANE_TEXT("Scratch", "Its description cannot be read: %1."),
                               std::strerror(errno));
         return false;
     }
-    CFile file;
+    File file;
     file.Attach(fd, path);
     // What it says decides where a recovered map is saved: only our own, unshared file counts.
-    CText distrust;
+    Text distrust;
     if (!IsTrustedFile(fd, distrust)) {
-        problem = CText(CORVANE_TEXT("Scratch", "Its description is not believed. %1"), distrust);
+        problem = Text(CORVANE_TEXT("Scratch", "Its description is not believed. %1"), distrust);
         return false;
     }
     std::string text(kMaxDescription + 1, '\0');
     try {
         text.resize(file.Read(text.data(), text.size()));
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         problem =
-            CText(CORVANE_TEXT("Scratch", "Its description cannot be read: %1"), e.GetReason());
+            Text(CORVANE_TEXT("Scratch", "Its description cannot be read: %1"), e.GetReason());
         return false;
     }
     long long seconds = 0;
@@ -101,7 +101,7 @@ bool CScratchDescription::Read(const std::string& path, CText& problem)
                     &height, &seconds, &dirty, &consumed) != 4 ||
         consumed == 0 || width < 1 || height < 1 || width > kMaxMapSide || height > kMaxMapSide ||
         (dirty != 0 && dirty != 1)) {
-        problem = CText(CORVANE_TEXT("Scratch", "Its description is damaged."));
+        problem = Text(CORVANE_TEXT("Scratch", "Its description is damaged."));
         return false;
     }
     changed = static_cast<std::time_t>(seconds);
@@ -119,16 +119,16 @@ bool CScratchDescription::Read(const std::string& path, CText& problem)
                         &size, &sec, &nsec, &used) != 5 ||
             used == 0 || rest[static_cast<std::size_t>(used) - 1] != '\n' || size < 0 ||
             nsec < 0 || nsec > 999999999) {
-            problem = CText(CORVANE_TEXT("Scratch", "Its description is damaged."));
+            problem = Text(CORVANE_TEXT("Scratch", "Its description is damaged."));
             return false;
         }
-        mapFile = CFileIdentity{device, inode, size, sec, nsec};
+        mapFile = FileIdentity{device, inode, size, sec, nsec};
         rest.erase(0, static_cast<std::size_t>(used));
     }
     mapPath.clear();
     if (!rest.empty()) {
         if (rest.compare(0, 5, "path ") != 0 || rest.size() < 7 || rest.back() != '\n') {
-            problem = CText(CORVANE_TEXT("Scratch", "Its description is damaged."));
+            problem = Text(CORVANE_TEXT("Scratch", "Its description is damaged."));
             return false;
         }
         mapPath = rest.substr(5, rest.size() - 6);

@@ -22,27 +22,27 @@
 #include "platform/text.h"
 
 // A file as stat(2) saw it: what changes when anyone writes or replaces it.
-struct CFileIdentity {
+struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSec = 0;
     std::int64_t modifiedNsec = 0;
-    bool operator==(const CFileIdentity&) const = default;
+    bool operator==(const FileIdentity&) const = default;
 };
 
-struct CScratchDescription {
+struct ScratchDescription {
     int width = 0;
     int height = 0;
     std::string mapPath;  // empty: none
-    std::optional<CFileIdentity> mapFile;  // the map file as opened or last saved
+    std::optional<FileIdentity> mapFile;  // the map file as opened or last saved
     std::time_t changed = 0;
     bool unsaved = false;
 
     // Replaces the file at once and durably (written as "<path>.new", made afresh as
-    // CreatePrivateFile makes it, synced, renamed); throws CFileException.
+    // CreatePrivateFile makes it, synced, renamed); throws FileException.
     void Write(const std::string& path) const;
     // False with the reason when the file is missing, unreadable or not a description, and
     // when it is not to be believed: a link, not a regular file of ours, or writable by others.
-    bool Read(const std::string& path, CText& problem);
+    bool Read(const std::string& path, Text& problem);
 };

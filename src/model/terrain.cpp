@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
 namespace {
 

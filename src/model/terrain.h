@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 // One hex: terrain code in the low nibble, elevation 0..15 in the high nibble.
 using MapCell = BYTE;

@@ -24,11 +24,11 @@ constexpr int kProgressEnd = 1000;
 
 // Whole phrases, as word order differs between languages; the step's name is a tool's, marked
 // in the context "Tool" where it is given (view/edit_tool.cpp).
-CText StepText(bool backward, const std::string& step)
+Text StepText(bool backward, const std::string& step)
 {
-    return CText(
+    return Text(
         backward ? CORVANE_TEXT("Progress", "Undo %1") : CORVANE_TEXT("Progress", "Redo %1"),
-        CText(CTextSource{"Tool", step.c_str()}));
+        Text(TextSource{"Tool", step.c_str()}));
 }
 
 void PutLength(BYTE* p, std::uint32_t length)
@@ -54,14 +54,14 @@ std::string UndoJournalPath(const std::string& scratchPath)
     return scratchPath + ".journal";
 }
 
-CUndoJournal::CUndoJournal(CMapStore& store) : m_store(store) {}
+UndoJournal::UndoJournal(MapStore& store) : m_store(store) {}
 
-CUndoJournal::~CUndoJournal()
+UndoJournal::~UndoJournal()
 {
     Close();
 }
 
-void CUndoJournal::Open(const std::string& path, std::uint64_t capBytes, std::size_t maxSteps)
+void UndoJournal::Open(const std::string& path, std::uint64_t capBytes, std::size_t maxSteps)
 {
     Close();
     int fd = OpenFresh(path);
@@ -69,119 +69,119 @@ void CUndoJournal::Open(const std::string& path, std::uint64_t capBytes, std::si
         // Left by an editor that ended without closing (or a link planted there, which is
         // removed, never followed): no history of it belongs to the map opened now.
         if (::unlink(path.c_str()) != 0)
-            throw CFileException::FromErrno(errno, path);
+            throw FileException::FromErrno(errno, path);
         fd = OpenFresh(path);
     }
     if (fd < 0)
-        throw CFileException::FromErrno(errno, path);
+        throw FileException::FromErrno(errno, path);
     m_file.Attach(fd, path);
     // Nameless from now on: the file goes with the descriptor, however the editor ends.
     if (::unlink(path.c_str()) != 0) {
         const int err = errno;
         m_file.Close();
-        throw CFileException::FromErrno(err, path);
+        throw FileException::FromErrno(err, path);
     }
-    m_nCap = std::max<std::uint64_t>(capBytes, 1);
-    m_nMaxSteps = std::max<std::size_t>(maxSteps, 1);
-    m_nFileLength = 0;
+    m_cap = std::max<std::uint64_t>(capBytes, 1);
+    m_maxSteps = std::max<std::size_t>(maxSteps, 1);
+    m_fileLength = 0;
     ResetHistory();
-    m_nSavePoint = m_store.IsDirty() ? -1 : 0;
+    m_savePoint = m_store.IsDirty() ? -1 : 0;
 }
 
-void CUndoJournal::Close()
+void UndoJournal::Close()
 {
     m_file.Close();
-    m_nFileLength = 0;
+    m_fileLength = 0;
     ResetHistory();
-    m_nSavePoint = -1;
+    m_savePoint = -1;
 }
 
-void CUndoJournal::ResetHistory()
+void UndoJournal::ResetHistory()
 {
     m_steps.clear();
-    m_nCurrent = 0;
-    m_nFirstSerial = 0;
-    m_nBegin = m_nEnd = m_nBufferStart = m_nOpenBegin = 0;
+    m_current = 0;
+    m_firstSerial = 0;
+    m_begin = m_end = m_bufferStart = m_openBegin = 0;
     m_buffer.clear();
     m_window.clear();
-    m_bStepOpen = false;
-    m_bUnrecorded = false;
+    m_stepOpen = false;
+    m_unrecorded = false;
 }
 
-std::uint64_t CUndoJournal::GetFileLength() const
+std::uint64_t UndoJournal::GetFileLength() const
 {
     return IsOpen() ? m_file.GetLength() : 0;
 }
 
-std::string CUndoJournal::UndoName() const
+std::string UndoJournal::UndoName() const
 {
-    return CanUndo() ? m_steps[m_nCurrent - 1].name : std::string();
+    return CanUndo() ? m_steps[m_current - 1].name : std::string();
 }
 
-std::string CUndoJournal::RedoName() const
+std::string UndoJournal::RedoName() const
 {
-    return CanRedo() ? m_steps[m_nCurrent].name : std::string();
+    return CanRedo() ? m_steps[m_current].name : std::string();
 }
 
-void CUndoJournal::DropOldestStep()
+void UndoJournal::DropOldestStep()
 {
     m_steps.pop_front();
     // Undone steps dropped earlier may leave dead records before the next step kept.
-    m_nBegin = !m_steps.empty() ? m_steps.front().begin : m_bStepOpen ? m_nOpenBegin : m_nEnd;
-    ++m_nFirstSerial;
-    if (m_nCurrent > 0)
-        --m_nCurrent;
-    if (m_nSavePoint >= 0 && m_nSavePoint < m_nFirstSerial)
-        m_nSavePoint = -1;
+    m_begin = !m_steps.empty() ? m_steps.front().begin : m_stepOpen ? m_openBegin : m_end;
+    ++m_firstSerial;
+    if (m_current > 0)
+        --m_current;
+    if (m_savePoint >= 0 && m_savePoint < m_firstSerial)
+        m_savePoint = -1;
 }
 
-void CUndoJournal::DropRedoFuture()
+void UndoJournal::DropRedoFuture()
 {
-    if (m_nCurrent == m_steps.size())
+    if (m_current == m_steps.size())
         return;
-    if (m_nSavePoint > Position())
-        m_nSavePoint = -1;
-    m_steps.resize(m_nCurrent);
+    if (m_savePoint > Position())
+        m_savePoint = -1;
+    m_steps.resize(m_current);
     // Their records stay where they are until older steps go: a step opened meanwhile has
     // written after them.
     if (m_steps.empty())
-        m_nBegin = m_bStepOpen ? m_nOpenBegin : m_nEnd;
+        m_begin = m_stepOpen ? m_openBegin : m_end;
 }
 
-void CUndoJournal::TruncateFile()
+void UndoJournal::TruncateFile()
 {
-    if (m_nFileLength == 0)
+    if (m_fileLength == 0)
         return;
     try {
         m_file.SetLength(0);
-        m_nFileLength = 0;
-    } catch (const CFileException&) {
+        m_fileLength = 0;
+    } catch (const FileException&) {
         // The room is written over again from the start all the same.
     }
 }
 
-void CUndoJournal::BeginStep(std::string name)
+void UndoJournal::BeginStep(std::string name)
 {
     if (!IsOpen())
         throw std::logic_error("the undo journal is not open");
-    if (m_bStepOpen)
+    if (m_stepOpen)
         throw std::logic_error("an undo step is already open");
     // The undone steps stay until this one changes something: a step cancelled or changing
     // nothing leaves Redo as it was.
     if (m_steps.empty()) {
         // Nothing to keep: the file starts over, and gives its disk space back.
-        m_nBegin = m_nEnd = m_nBufferStart = 0;
+        m_begin = m_end = m_bufferStart = 0;
         TruncateFile();
     }
-    m_bStepOpen = true;
-    m_bUnrecorded = false;
+    m_stepOpen = true;
+    m_unrecorded = false;
     m_openName = std::move(name);
-    m_nOpenBegin = m_nEnd;
+    m_openBegin = m_end;
 }
 
-void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
+void UndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
 {
-    if (!m_bStepOpen)
+    if (!m_stepOpen)
         throw std::logic_error("no undo step is open");
     if (!m_store.HasMap() || y < 0 || y >= m_store.Height() || count <= 0)
         return;
@@ -193,7 +193,7 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
     const BYTE* inside = cells + (first - x);
     const int n = last - first;
     try {
-        if (m_bUnrecorded) {
+        if (m_unrecorded) {
             m_store.SetRow(first, y, n, inside);
             return;
         }
@@ -204,13 +204,13 @@ void CUndoJournal::WriteRun(int x, int y, int count, const BYTE* cells)
                       changedCount))
             m_store.WriteRow(first + static_cast<int>(head), y, static_cast<int>(changedCount),
                              inside + head);  // compared just above
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         RollBackOpenStep(nullptr);
         throw;
     }
 }
 
-bool CUndoJournal::RecordRun(int x, int y, std::size_t count, const BYTE* oldCells,
+bool UndoJournal::RecordRun(int x, int y, std::size_t count, const BYTE* oldCells,
                              const BYTE* newCells, std::size_t& head, std::size_t& changed)
 {
     // Only the changed part is kept: a brush laid over what is there costs nothing.
@@ -218,33 +218,33 @@ bool CUndoJournal::RecordRun(int x, int y, std::size_t count, const BYTE* oldCel
     if (head == count)
         return false;
     changed = count - head - EqualSuffix(oldCells + head, newCells + head, count - head);
-    if (!m_bUnrecorded)
+    if (!m_unrecorded)
         AppendRecord(x + static_cast<int>(head), y, static_cast<int>(changed), oldCells + head,
                      newCells + head);
     return true;
 }
 
-void CUndoJournal::WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+void UndoJournal::WriteChangedRows(int y, int rows, int width, const ChangedColumns* changed,
                                     const BYTE* cells)
 {
     WriteBand(y, rows, width, changed, cells, nullptr);
 }
 
-void CUndoJournal::WriteChangedRowsOver(int y, int rows, int width,
-                                        const CChangedColumns* changed, const BYTE* cells,
+void UndoJournal::WriteChangedRowsOver(int y, int rows, int width,
+                                        const ChangedColumns* changed, const BYTE* cells,
                                         const BYTE* oldCells)
 {
     WriteBand(y, rows, width, changed, cells, oldCells);
 }
 
-void CUndoJournal::WriteBand(int y, int rows, int width, const CChangedColumns* changed,
+void UndoJournal::WriteBand(int y, int rows, int width, const ChangedColumns* changed,
                              const BYTE* cells, const BYTE* oldCells)
 {
-    if (!m_bStepOpen)
+    if (!m_stepOpen)
         throw std::logic_error("no undo step is open");
     if (!m_store.HasMap() || width != m_store.Width() || y < 0 || rows <= 0 ||
         static_cast<std::int64_t>(y) + rows > m_store.Height()) {
-        ICellRunWriter::WriteChangedRows(y, rows, width, changed, cells);
+        CellRunWriter::WriteChangedRows(y, rows, width, changed, cells);
         return;
     }
     const auto at = [width](int row, int x) {
@@ -256,11 +256,11 @@ void CUndoJournal::WriteBand(int y, int rows, int width, const CChangedColumns* 
                changed[i].right >= m_store.Width();
     };
     try {
-        // The rows joined as CStoreRunWriter joins them: one read, one write.
+        // The rows joined as StoreRunWriter joins them: one read, one write.
         ForEachJoinedStretch(
             rows, width, changed, none,
             [&](int first, int next, std::size_t begin, std::size_t end) {
-                if (!m_bUnrecorded) {
+                if (!m_unrecorded) {
                     const BYTE* old = oldCells ? oldCells + begin : nullptr;
                     if (!old) {
                         m_stretch.resize(end - begin);
@@ -282,13 +282,13 @@ void CUndoJournal::WriteBand(int y, int rows, int width, const CChangedColumns* 
                 m_store.WriteStretch(changed[first].left, y + first, end - begin,
                                      cells + begin);
             });
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         RollBackOpenStep(nullptr);
         throw;
     }
 }
 
-std::uint64_t CUndoJournal::LeastStepBytes(std::uint64_t hexes, int width)
+std::uint64_t UndoJournal::LeastStepBytes(std::uint64_t hexes, int width)
 {
     if (hexes == 0 || width <= 0)
         return 0;
@@ -299,7 +299,7 @@ std::uint64_t CUndoJournal::LeastStepBytes(std::uint64_t hexes, int width)
     return runs * kLeastRecord;
 }
 
-bool CUndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells)
+bool UndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells)
 {
     const std::size_t start = m_buffer.size();
     m_buffer.resize(start + kLengthBytes);
@@ -310,14 +310,14 @@ bool CUndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, c
     AppendCellRuns(newCells, static_cast<std::size_t>(count), m_buffer);
     const std::uint64_t size = m_buffer.size() - start + kLengthBytes;
 
-    while (m_nEnd + size - m_nBegin > m_nCap && !m_steps.empty()) {
+    while (m_end + size - m_begin > m_cap && !m_steps.empty()) {
         // Undone steps go before done ones: the first of them cannot go without the rest.
-        if (m_nCurrent < m_steps.size())
+        if (m_current < m_steps.size())
             DropRedoFuture();
         else
             DropOldestStep();
     }
-    if (m_nEnd + size - m_nBegin > m_nCap || size > UINT32_MAX) {
+    if (m_end + size - m_begin > m_cap || size > UINT32_MAX) {
         m_buffer.resize(start);
         GoUnrecorded();
         return false;
@@ -325,57 +325,57 @@ bool CUndoJournal::AppendRecord(int x, int y, int count, const BYTE* oldCells, c
     m_buffer.resize(start + size);
     PutLength(m_buffer.data() + start, static_cast<std::uint32_t>(size));
     PutLength(m_buffer.data() + start + size - kLengthBytes, static_cast<std::uint32_t>(size));
-    m_nEnd += size;
+    m_end += size;
     if (m_buffer.size() >= kFlushAt)
         FlushBuffer();
     return true;
 }
 
-void CUndoJournal::GoUnrecorded()
+void UndoJournal::GoUnrecorded()
 {
     // The step can no longer be taken back, and neither can any before it: its cells lie
     // over theirs.
     const std::int64_t position = Position();
     m_steps.clear();
-    m_nCurrent = 0;
-    m_nFirstSerial = position + 1;
-    m_nSavePoint = -1;
+    m_current = 0;
+    m_firstSerial = position + 1;
+    m_savePoint = -1;
     m_buffer.clear();
-    m_nBegin = m_nEnd = m_nBufferStart = m_nOpenBegin = 0;
+    m_begin = m_end = m_bufferStart = m_openBegin = 0;
     TruncateFile();
-    m_bUnrecorded = true;
+    m_unrecorded = true;
 }
 
-void CUndoJournal::FlushBuffer()
+void UndoJournal::FlushBuffer()
 {
     if (m_buffer.empty())
         return;
     // Kept until written: a rollback after a failure reads the records from here.
-    WriteRing(m_nBufferStart, m_buffer.data(), m_buffer.size());
-    m_nBufferStart += m_buffer.size();
+    WriteRing(m_bufferStart, m_buffer.data(), m_buffer.size());
+    m_bufferStart += m_buffer.size();
     m_buffer.clear();
 }
 
-void CUndoJournal::WriteRing(std::uint64_t pos, const BYTE* data, std::size_t count)
+void UndoJournal::WriteRing(std::uint64_t pos, const BYTE* data, std::size_t count)
 {
     while (count > 0) {
-        const std::uint64_t at = pos % m_nCap;
+        const std::uint64_t at = pos % m_cap;
         const std::size_t part =
-            static_cast<std::size_t>(std::min<std::uint64_t>(count, m_nCap - at));
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, m_cap - at));
         m_file.WriteAt(at, data, part);
-        m_nFileLength = std::max(m_nFileLength, at + part);
+        m_fileLength = std::max(m_fileLength, at + part);
         pos += part;
         data += part;
         count -= part;
     }
 }
 
-void CUndoJournal::ReadJournal(std::uint64_t pos, BYTE* data, std::size_t count)
+void UndoJournal::ReadJournal(std::uint64_t pos, BYTE* data, std::size_t count)
 {
-    while (count > 0 && pos < m_nBufferStart) {
-        const std::uint64_t at = pos % m_nCap;
+    while (count > 0 && pos < m_bufferStart) {
+        const std::uint64_t at = pos % m_cap;
         const std::size_t part = static_cast<std::size_t>(
-            std::min<std::uint64_t>({count, m_nCap - at, m_nBufferStart - pos}));
+            std::min<std::uint64_t>({count, m_cap - at, m_bufferStart - pos}));
         if (m_file.ReadAt(at, data, part) != part)
             Damaged();
         pos += part;
@@ -384,36 +384,36 @@ void CUndoJournal::ReadJournal(std::uint64_t pos, BYTE* data, std::size_t count)
     }
     if (count == 0)
         return;
-    if (pos - m_nBufferStart + count > m_buffer.size())
+    if (pos - m_bufferStart + count > m_buffer.size())
         Damaged();
-    std::copy_n(m_buffer.data() + (pos - m_nBufferStart), count, data);
+    std::copy_n(m_buffer.data() + (pos - m_bufferStart), count, data);
 }
 
-const BYTE* CUndoJournal::Window(std::uint64_t first, std::uint64_t last, std::uint64_t loadFirst,
+const BYTE* UndoJournal::Window(std::uint64_t first, std::uint64_t last, std::uint64_t loadFirst,
                                  std::uint64_t loadLast)
 {
-    if (first < m_nWindowStart || last > m_nWindowStart + m_window.size()) {
+    if (first < m_windowStart || last > m_windowStart + m_window.size()) {
         m_window.resize(static_cast<std::size_t>(loadLast - loadFirst));
         ReadJournal(loadFirst, m_window.data(), m_window.size());
-        m_nWindowStart = loadFirst;
+        m_windowStart = loadFirst;
     }
-    return m_window.data() + (first - m_nWindowStart);
+    return m_window.data() + (first - m_windowStart);
 }
 
-void CUndoJournal::Damaged() const
+void UndoJournal::Damaged() const
 {
-    throw CFileException(CFileException::invalidFile, 0, m_file.GetFilePath(),
-                         CText(CORVANE_TEXT("File", "the undo journal is damaged")));
+    throw FileException(FileException::invalidFile, 0, m_file.GetFilePath(),
+                         Text(CORVANE_TEXT("File", "the undo journal is damaged")));
 }
 
-void CUndoJournal::ApplyRecords(std::uint64_t from, std::uint64_t to, Direction direction,
-                                const CancelCheck& cancelled, CProgressScope* scope)
+void UndoJournal::ApplyRecords(std::uint64_t from, std::uint64_t to, Direction direction,
+                                const CancelCheck& cancelled, ProgressScope* scope)
 {
     const bool backward = direction == Direction::backward;
     m_window.clear();  // the journal may have changed since the last replay
-    m_nWindowStart = 0;
+    m_windowStart = 0;
     std::uint64_t pos = backward ? to : from;
-    m_nReached = pos;
+    m_reached = pos;
     while (backward ? pos > from : pos < to) {
         if (cancelled && cancelled())
             return;
@@ -439,14 +439,14 @@ void CUndoJournal::ApplyRecords(std::uint64_t from, std::uint64_t to, Direction 
             Damaged();
         ApplyRecord(record + kLengthBytes, record + length - kLengthBytes, backward);
         pos = backward ? pos - length : pos + length;
-        m_nReached = pos;
+        m_reached = pos;
         if (scope)
             scope->SetPos(
                 static_cast<int>((backward ? to - pos : pos - from) * kProgressEnd / (to - from)));
     }
 }
 
-void CUndoJournal::ApplyRecord(const BYTE* p, const BYTE* end, bool oldCells)
+void UndoJournal::ApplyRecord(const BYTE* p, const BYTE* end, bool oldCells)
 {
     std::uint64_t y = 0, x = 0, count = 0;
     p = ReadCount(p, end, y);
@@ -470,73 +470,73 @@ void CUndoJournal::ApplyRecord(const BYTE* p, const BYTE* end, bool oldCells)
     m_store.SetRow(static_cast<int>(x), static_cast<int>(y), static_cast<int>(n), cells);
 }
 
-void CUndoJournal::EndStep()
+void UndoJournal::EndStep()
 {
-    if (!m_bStepOpen)
+    if (!m_stepOpen)
         throw std::logic_error("no undo step is open");
-    if (!m_bUnrecorded && m_nEnd > m_nOpenBegin) {
+    if (!m_unrecorded && m_end > m_openBegin) {
         try {
             FlushBuffer();
-        } catch (const CFileException&) {
+        } catch (const FileException&) {
             RollBackOpenStep(nullptr);
             throw;
         }
         DropRedoFuture();
-        m_steps.push_back({m_nOpenBegin, m_nEnd, std::move(m_openName)});
-        ++m_nCurrent;
-        while (m_steps.size() > m_nMaxSteps)
+        m_steps.push_back({m_openBegin, m_end, std::move(m_openName)});
+        ++m_current;
+        while (m_steps.size() > m_maxSteps)
             DropOldestStep();
     }
-    m_bStepOpen = false;
-    m_bUnrecorded = false;
+    m_stepOpen = false;
+    m_unrecorded = false;
 }
 
-bool CUndoJournal::CancelStep(CMapProgress* progress)
+bool UndoJournal::CancelStep(MapProgress* progress)
 {
-    if (!m_bStepOpen)
+    if (!m_stepOpen)
         return true;
-    const bool recorded = !m_bUnrecorded;
+    const bool recorded = !m_unrecorded;
     RollBackOpenStep(progress);
     return recorded;
 }
 
-void CUndoJournal::RollBackOpenStep(CMapProgress* progress)
+void UndoJournal::RollBackOpenStep(MapProgress* progress)
 {
-    const bool recorded = !m_bUnrecorded;
-    m_bStepOpen = false;
-    m_bUnrecorded = false;
-    const std::uint64_t from = m_nOpenBegin;
+    const bool recorded = !m_unrecorded;
+    m_stepOpen = false;
+    m_unrecorded = false;
+    const std::uint64_t from = m_openBegin;
     bool restored = true;
-    if (recorded && m_nEnd > from) {
+    if (recorded && m_end > from) {
         try {
-            CProgressScope scope(progress, StepText(true, m_openName), 0, kProgressEnd);
-            ApplyRecords(from, m_nEnd, Direction::backward, {}, &scope);
-        } catch (const CFileException&) {
+            ProgressScope scope(progress, StepText(true, m_openName), 0, kProgressEnd);
+            ApplyRecords(from, m_end, Direction::backward, {}, &scope);
+        } catch (const FileException&) {
             restored = false;
         }
     }
     m_buffer.clear();
-    m_nEnd = m_nBufferStart = from;
+    m_end = m_bufferStart = from;
     if (!restored) {
         // The map now matches no state of the history.
         ResetHistory();
-        m_nSavePoint = -1;
+        m_savePoint = -1;
     }
     FollowSavePoint();
 }
 
-bool CUndoJournal::Replay(const CStep& step, Direction direction, CMapProgress* progress,
+bool UndoJournal::Replay(const Step& step, Direction direction, MapProgress* progress,
                           const CancelCheck& cancelled)
 {
     const bool backward = direction == Direction::backward;
-    CProgressScope scope(progress, StepText(backward, step.name), 0, kProgressEnd);
+    ProgressScope scope(progress, StepText(backward, step.name), 0, kProgressEnd);
     std::exception_ptr failure;
     try {
         ApplyRecords(step.begin, step.end, direction, cancelled, &scope);
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         failure = std::current_exception();
     }
-    const std::uint64_t reached = m_nReached;
+    const std::uint64_t reached = m_reached;
     if (!failure && reached == (backward ? step.begin : step.end))
         return true;
     // Back to the state before the call: the runs done are taken back the other way.
@@ -545,9 +545,9 @@ bool CUndoJournal::Replay(const CStep& step, Direction direction, CMapProgress* 
             ApplyRecords(reached, step.end, Direction::forward, {}, nullptr);
         else
             ApplyRecords(step.begin, reached, Direction::backward, {}, nullptr);
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         ResetHistory();
-        m_nSavePoint = -1;
+        m_savePoint = -1;
         if (!failure)
             failure = std::current_exception();
     }
@@ -558,45 +558,45 @@ bool CUndoJournal::Replay(const CStep& step, Direction direction, CMapProgress* 
     return false;
 }
 
-bool CUndoJournal::Undo(CMapProgress* progress, const CancelCheck& cancelled)
+bool UndoJournal::Undo(MapProgress* progress, const CancelCheck& cancelled)
 {
     if (!CanUndo())
         return false;
-    const CStep step = m_steps[m_nCurrent - 1];
+    const Step step = m_steps[m_current - 1];
     const bool done = Replay(step, Direction::backward, progress, cancelled);
     if (done)
-        --m_nCurrent;
+        --m_current;
     FollowSavePoint();
     return done;
 }
 
-bool CUndoJournal::Redo(CMapProgress* progress, const CancelCheck& cancelled)
+bool UndoJournal::Redo(MapProgress* progress, const CancelCheck& cancelled)
 {
     if (!CanRedo())
         return false;
-    const CStep step = m_steps[m_nCurrent];
+    const Step step = m_steps[m_current];
     const bool done = Replay(step, Direction::forward, progress, cancelled);
     if (done)
-        ++m_nCurrent;
+        ++m_current;
     FollowSavePoint();
     return done;
 }
 
-void CUndoJournal::MarkSavePoint()
+void UndoJournal::MarkSavePoint()
 {
-    const bool changing = m_bStepOpen && (m_bUnrecorded || m_nEnd > m_nOpenBegin);
+    const bool changing = m_stepOpen && (m_unrecorded || m_end > m_openBegin);
     // Saved in the middle of a step, the state saved is no state the history can return to.
-    m_nSavePoint = changing ? -1 : Position();
+    m_savePoint = changing ? -1 : Position();
 }
 
-bool CUndoJournal::IsAtSavePoint() const
+bool UndoJournal::IsAtSavePoint() const
 {
-    if (m_bStepOpen && (m_bUnrecorded || m_nEnd > m_nOpenBegin))
+    if (m_stepOpen && (m_unrecorded || m_end > m_openBegin))
         return false;
-    return m_nSavePoint >= 0 && m_nSavePoint == Position();
+    return m_savePoint >= 0 && m_savePoint == Position();
 }
 
-void CUndoJournal::FollowSavePoint()
+void UndoJournal::FollowSavePoint()
 {
     if (!m_store.HasMap())
         return;
@@ -609,8 +609,8 @@ void CUndoJournal::FollowSavePoint()
     }
 }
 
-CJournalStep::~CJournalStep()
+JournalStep::~JournalStep()
 {
-    if (!m_bEnded)
+    if (!m_ended)
         m_journal.CancelStep();
 }

@@ -2,7 +2,7 @@
 // The undo history of one map, kept in a journal file beside its scratch, never in memory.
 //
 // A step (a stroke, a line, a rectangle, a fill) is begun with its name and ended; while it is
-// open the journal is the step's ICellRunWriter. For each run written it first reads the
+// open the journal is the step's CellRunWriter. For each run written it first reads the
 // cells the run replaces and appends a record to the journal: the row, the columns and the old
 // and the new cells, both run-length coded (see cell_runs.h), so that a whole row of a uniform
 // sea costs a few bytes. Only then does it write the run into the store. Undo writes a step's
@@ -46,7 +46,7 @@
 // The journal beside a scratch: "<scratch>.journal".
 std::string UndoJournalPath(const std::string& scratchPath);
 
-class CUndoJournal : public ICellRunWriter {
+class UndoJournal : public CellRunWriter {
 public:
     static constexpr std::uint64_t kDefaultCap = std::uint64_t(1) << 30;  // 1 GiB
     // At about 50 bytes of memory a step, a few MiB at most.
@@ -55,15 +55,15 @@ public:
     // Asked between two runs of a long undo or redo; true stops it.
     using CancelCheck = std::function<bool()>;
 
-    explicit CUndoJournal(CMapStore& store);
-    ~CUndoJournal() override;
-    CUndoJournal(const CUndoJournal&) = delete;
-    CUndoJournal& operator=(const CUndoJournal&) = delete;
+    explicit UndoJournal(MapStore& store);
+    ~UndoJournal() override;
+    UndoJournal(const UndoJournal&) = delete;
+    UndoJournal& operator=(const UndoJournal&) = delete;
 
     // Starts an empty history for the store's present map in a fresh journal at `path` (any
     // file already there is removed first), with at most `capBytes` of journal and `maxSteps`
     // steps. The state now is the save point, unless the store counts the map as changed (a
-    // recovered map), which then has none until it is saved. Throws CFileException naming the
+    // recovered map), which then has none until it is saved. Throws FileException naming the
     // journal; the journal is closed then.
     void Open(const std::string& path, std::uint64_t capBytes = kDefaultCap,
               std::size_t maxSteps = kDefaultMaxSteps);
@@ -78,38 +78,38 @@ public:
     // Within an open step: records the cells the run replaces, then writes it into the store;
     // cells outside the map are left out and a run that changes nothing is not recorded. A
     // failure (of the journal or the store) rolls the step back, closes it and is thrown as
-    // CFileException. Throws std::logic_error when no step is open.
+    // FileException. Throws std::logic_error when no step is open.
     void WriteRun(int x, int y, int count, const BYTE* cells) override;
-    // As WriteRun for each changed run (see ICellRunWriter), but the runs of rows that follow
-    // each other closely are read and written as one stretch, as CStoreRunWriter writes them:
+    // As WriteRun for each changed run (see CellRunWriter), but the runs of rows that follow
+    // each other closely are read and written as one stretch, as StoreRunWriter writes them:
     // a read and a write a band of rows, not a row. Each run is still its own record.
-    void WriteChangedRows(int y, int rows, int width, const CChangedColumns* changed,
+    void WriteChangedRows(int y, int rows, int width, const ChangedColumns* changed,
                           const BYTE* cells) override;
     // While the step is recorded, the old cells given are recorded as they are, unread: a fill
     // hands over what it read for its band.
-    bool ReadsOldCells() const override { return m_bStepOpen && !m_bUnrecorded; }
-    void WriteChangedRowsOver(int y, int rows, int width, const CChangedColumns* changed,
+    bool ReadsOldCells() const override { return m_stepOpen && !m_unrecorded; }
+    void WriteChangedRowsOver(int y, int rows, int width, const ChangedColumns* changed,
                               const BYTE* cells, const BYTE* oldCells) override;
     // Closes the step; one that changed nothing leaves no step behind. The step's records are
-    // on disk when it returns: a failure rolls the step back and is thrown as CFileException.
+    // on disk when it returns: a failure rolls the step back and is thrown as FileException.
     void EndStep();
     // Restores every hex the open step changed and closes it without a trace (a fill cancelled
     // by the user, a tool that failed). Not cancellable; reports progress for a large step.
     // Returns false when the step had grown past the cap and went unrecorded: its hexes stay
     // painted. Without an open step it does nothing and returns true.
-    bool CancelStep(CMapProgress* progress = nullptr);
-    bool IsStepOpen() const { return m_bStepOpen; }
+    bool CancelStep(MapProgress* progress = nullptr);
+    bool IsStepOpen() const { return m_stepOpen; }
     // Whether the open step has grown past the cap: the history is gone and the step goes on
     // unrecorded, to be told once it ends.
-    bool IsStepUnrecorded() const { return m_bStepOpen && m_bUnrecorded; }
-    std::uint64_t GetCap() const { return m_nCap; }
+    bool IsStepUnrecorded() const { return m_stepOpen && m_unrecorded; }
+    std::uint64_t GetCap() const { return m_cap; }
     // The fewest journal bytes a step of `hexes` hexes takes when it changes them all, in runs
     // of at most `width`: a record a run, each as short as a uniform run codes. A step whose
     // least is past the cap cannot be undone whatever the cells are.
     static std::uint64_t LeastStepBytes(std::uint64_t hexes, int width);
 
-    bool CanUndo() const { return !m_bStepOpen && m_nCurrent > 0; }
-    bool CanRedo() const { return !m_bStepOpen && m_nCurrent < m_steps.size(); }
+    bool CanUndo() const { return !m_stepOpen && m_current > 0; }
+    bool CanRedo() const { return !m_stepOpen && m_current < m_steps.size(); }
     // The step Undo or Redo would take back or do again ("Paint", "Fill"), empty when none.
     std::string UndoName() const;
     std::string RedoName() const;
@@ -117,9 +117,9 @@ public:
     // progress ("Undo Fill", 0 .. 1000). `cancelled` is asked before each run: when it says so
     // the runs already done are taken back, the map is as it was before the call and false is
     // returned. False too when there is nothing to undo or redo. A failure is thrown as
-    // CFileException after the same restoring; when even that fails, the history is emptied.
-    bool Undo(CMapProgress* progress = nullptr, const CancelCheck& cancelled = {});
-    bool Redo(CMapProgress* progress = nullptr, const CancelCheck& cancelled = {});
+    // FileException after the same restoring; when even that fails, the history is emptied.
+    bool Undo(MapProgress* progress = nullptr, const CancelCheck& cancelled = {});
+    bool Redo(MapProgress* progress = nullptr, const CancelCheck& cancelled = {});
 
     // The map as it is now is the one saved: call after a successful save.
     void MarkSavePoint();
@@ -127,14 +127,14 @@ public:
     bool IsAtSavePoint() const;
 
     // The journal bytes the history holds (the open step's included).
-    std::uint64_t GetHistoryBytes() const { return m_nEnd - m_nBegin; }
+    std::uint64_t GetHistoryBytes() const { return m_end - m_begin; }
     // The steps that can be undone and redone together.
     std::size_t GetStepCount() const { return m_steps.size(); }
     // The journal file's length on disk; never more than the cap.
     std::uint64_t GetFileLength() const;
 
 private:
-    struct CStep {
+    struct Step {
         std::uint64_t begin;  // the journal positions of its records, [begin, end)
         std::uint64_t end;
         std::string name;
@@ -143,7 +143,7 @@ private:
 
     void ResetHistory();
     // The number of the map's state: it grows with each step done, falls with each undone.
-    std::int64_t Position() const { return m_nFirstSerial + static_cast<std::int64_t>(m_nCurrent); }
+    std::int64_t Position() const { return m_firstSerial + static_cast<std::int64_t>(m_current); }
     void DropOldestStep();
     void DropRedoFuture();
     // Appends one record to the buffer, making room under the cap; false when the open step
@@ -151,7 +151,7 @@ private:
     bool AppendRecord(int x, int y, int count, const BYTE* oldCells, const BYTE* newCells);
     void GoUnrecorded();
     // WriteChangedRows and WriteChangedRowsOver: the old cells read when `oldCells` is null.
-    void WriteBand(int y, int rows, int width, const CChangedColumns* changed, const BYTE* cells,
+    void WriteBand(int y, int rows, int width, const ChangedColumns* changed, const BYTE* cells,
                    const BYTE* oldCells);
     // Records the changed part of a run whose old cells are given, the `changed` cells from
     // `head` on (none once the step is unrecorded); false when no cell changes.
@@ -162,9 +162,9 @@ private:
     void WriteRing(std::uint64_t pos, const BYTE* data, std::size_t count);
     void ReadJournal(std::uint64_t pos, BYTE* data, std::size_t count);
     // Writes the old (backward) or new (forward) cells of the records in [from, to) into the
-    // store, until `cancelled` says stop; m_nReached follows the position reached.
+    // store, until `cancelled` says stop; m_reached follows the position reached.
     void ApplyRecords(std::uint64_t from, std::uint64_t to, Direction direction,
-                      const CancelCheck& cancelled, CProgressScope* scope);
+                      const CancelCheck& cancelled, ProgressScope* scope);
     // Writes one record's old or new cells into the store.
     void ApplyRecord(const BYTE* p, const BYTE* end, bool oldCells);
     // The journal bytes [first, last) through m_window, which a miss fills with [loadFirst,
@@ -173,36 +173,36 @@ private:
                        std::uint64_t loadLast);
     [[noreturn]] void Damaged() const;
     // Undoes the open step's records and closes it; a failure empties the history.
-    void RollBackOpenStep(CMapProgress* progress);
+    void RollBackOpenStep(MapProgress* progress);
     // Undo and Redo: one step's records, restored when cancelled or failed.
-    bool Replay(const CStep& step, Direction direction, CMapProgress* progress,
+    bool Replay(const Step& step, Direction direction, MapProgress* progress,
                 const CancelCheck& cancelled);
     void FollowSavePoint();
 
-    CMapStore& m_store;
-    CFile m_file;
-    std::uint64_t m_nCap = kDefaultCap;
-    std::size_t m_nMaxSteps = kDefaultMaxSteps;
-    std::uint64_t m_nFileLength = 0;  // how far the ring has been written
+    MapStore& m_store;
+    File m_file;
+    std::uint64_t m_cap = kDefaultCap;
+    std::size_t m_maxSteps = kDefaultMaxSteps;
+    std::uint64_t m_fileLength = 0;  // how far the ring has been written
 
     // Journal positions grow without end; a position lives at its remainder by the cap.
-    std::uint64_t m_nBegin = 0;  // the oldest record kept
-    std::uint64_t m_nEnd = 0;    // past the newest record
-    std::deque<CStep> m_steps;
-    std::size_t m_nCurrent = 0;       // steps done; the rest were undone
-    std::int64_t m_nFirstSerial = 0;  // the number of the state before m_steps.front()
-    std::int64_t m_nSavePoint = 0;    // the state's number, or -1 when it cannot be reached
+    std::uint64_t m_begin = 0;  // the oldest record kept
+    std::uint64_t m_end = 0;    // past the newest record
+    std::deque<Step> m_steps;
+    std::size_t m_current = 0;       // steps done; the rest were undone
+    std::int64_t m_firstSerial = 0;  // the number of the state before m_steps.front()
+    std::int64_t m_savePoint = 0;    // the state's number, or -1 when it cannot be reached
 
-    bool m_bStepOpen = false;
-    bool m_bUnrecorded = false;  // the open step passed the cap
+    bool m_stepOpen = false;
+    bool m_unrecorded = false;  // the open step passed the cap
     std::string m_openName;
-    std::uint64_t m_nOpenBegin = 0;
+    std::uint64_t m_openBegin = 0;
 
-    std::vector<BYTE> m_buffer;  // records not yet written, from m_nBufferStart on
-    std::uint64_t m_nBufferStart = 0;
-    std::vector<BYTE> m_window;  // journal bytes read for a replay, from m_nWindowStart on
-    std::uint64_t m_nWindowStart = 0;
-    std::uint64_t m_nReached = 0;
+    std::vector<BYTE> m_buffer;  // records not yet written, from m_bufferStart on
+    std::uint64_t m_bufferStart = 0;
+    std::vector<BYTE> m_window;  // journal bytes read for a replay, from m_windowStart on
+    std::uint64_t m_windowStart = 0;
+    std::uint64_t m_reached = 0;
     std::vector<BYTE> m_old;  // a row's cells, read or decoded
     std::vector<BYTE> m_stretch;  // the old cells under a stretch of rows (WriteChangedRows)
     std::vector<BYTE> m_new;
@@ -210,24 +210,24 @@ private:
 
 // One step as a scope: begun on construction; left without End (an exception, a tool given
 // up), it is rolled back.
-class CJournalStep {
+class JournalStep {
 public:
-    CJournalStep(CUndoJournal& journal, std::string name) : m_journal(journal)
+    JournalStep(UndoJournal& journal, std::string name) : m_journal(journal)
     {
         journal.BeginStep(std::move(name));
     }
-    ~CJournalStep();
-    CJournalStep(const CJournalStep&) = delete;
-    CJournalStep& operator=(const CJournalStep&) = delete;
+    ~JournalStep();
+    JournalStep(const JournalStep&) = delete;
+    JournalStep& operator=(const JournalStep&) = delete;
 
-    ICellRunWriter& Writer() { return m_journal; }
+    CellRunWriter& GetWriter() { return m_journal; }
     void End()
     {
-        m_bEnded = true;
+        m_ended = true;
         m_journal.EndStep();
     }
 
 private:
-    CUndoJournal& m_journal;
-    bool m_bEnded = false;
+    UndoJournal& m_journal;
+    bool m_ended = false;
 };

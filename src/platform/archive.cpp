@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-CArchive::CArchive(CFile& file, Mode mode, std::size_t bufferSize)
+Archive::Archive(File& file, Mode mode, std::size_t bufferSize)
     : m_file(file), m_mode(mode), m_buffer(bufferSize ? bufferSize : 1)
 {
 }
 
-bool CArchive::Fill()
+bool Archive::Fill()
 {
     if (m_begin < m_end)
         return true;
@@ -17,7 +17,7 @@ bool CArchive::Fill()
     return m_end > 0;
 }
 
-bool CArchive::ReadString(std::string& line, std::size_t maxKeep)
+bool Archive::ReadString(std::string& line, std::size_t maxKeep)
 {
     line.clear();
     if (!Fill())
@@ -43,13 +43,13 @@ bool CArchive::ReadString(std::string& line, std::size_t maxKeep)
     }
 }
 
-void CArchive::SkipLine()
+void Archive::SkipLine()
 {
     std::string ignored;
     ReadString(ignored, 0);
 }
 
-std::size_t CArchive::Read(void* buffer, std::size_t count)
+std::size_t Archive::Read(void* buffer, std::size_t count)
 {
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
@@ -72,13 +72,13 @@ std::size_t CArchive::Read(void* buffer, std::size_t count)
     return done;
 }
 
-void CArchive::SeekLoad(std::uint64_t offset)
+void Archive::SeekLoad(std::uint64_t offset)
 {
     m_begin = m_end = 0;
-    m_file.Seek(static_cast<std::int64_t>(offset), CFile::begin);
+    m_file.Seek(static_cast<std::int64_t>(offset), File::begin);
 }
 
-const char* CArchive::Peek(std::size_t count)
+const char* Archive::Peek(std::size_t count)
 {
     if (m_begin == m_end && !Fill())
         return nullptr;
@@ -92,12 +92,12 @@ const char* CArchive::Peek(std::size_t count)
     return m_end - m_begin >= count ? m_buffer.data() + m_begin : nullptr;
 }
 
-void CArchive::WriteString(std::string_view text)
+void Archive::WriteString(std::string_view text)
 {
     Write(text.data(), text.size());
 }
 
-void CArchive::Write(const void* buffer, std::size_t count)
+void Archive::Write(const void* buffer, std::size_t count)
 {
     const auto* in = static_cast<const char*>(buffer);
     if (m_end + count > m_buffer.size()) {
@@ -111,7 +111,7 @@ void CArchive::Write(const void* buffer, std::size_t count)
     m_end += count;
 }
 
-char* CArchive::GetSpace(std::size_t count, std::size_t& room)
+char* Archive::GetSpace(std::size_t count, std::size_t& room)
 {
     if (m_buffer.size() - m_end < std::min(count, m_buffer.size()))
         Flush();
@@ -119,7 +119,7 @@ char* CArchive::GetSpace(std::size_t count, std::size_t& room)
     return m_buffer.data() + m_end;
 }
 
-void CArchive::Flush()
+void Archive::Flush()
 {
     if (m_mode != store || m_end == 0)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// Buffered text and byte streams over a CFile: one direction each, as the map reader and
+// Buffered text and byte streams over a File: one direction each, as the map reader and
 // writer use them.
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include "platform/file.h"
 
-class CArchive {
+class Archive {
 public:
     enum Mode { load, store };
     // Large enough that the disk sees few, large requests; a map row is at most 90001 bytes.
@@ -18,13 +18,13 @@ public:
 
     // The archive does not own the file; a storing archive must be Flush()ed or Close()d
     // before it is destroyed, so that write errors are not lost in a destructor.
-    CArchive(CFile& file, Mode mode, std::size_t bufferSize = kDefaultBuffer);
-    CArchive(const CArchive&) = delete;
-    CArchive& operator=(const CArchive&) = delete;
+    Archive(File& file, Mode mode, std::size_t bufferSize = kDefaultBuffer);
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
 
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
-    CFile& GetFile() { return m_file; }
+    File& GetFile() { return m_file; }
 
     // Reads one line and removes its end: an LF, or a CR together with the character after it,
     // whatever that is. Returns false when the file had already ended (nothing read). Only the
@@ -59,7 +59,7 @@ public:
 private:
     bool Fill();  // false at the end of the file
 
-    CFile& m_file;
+    File& m_file;
     Mode m_mode;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;  // loading: next unread byte

@@ -24,37 +24,37 @@ void IgnoreFileSizeSignal()
     (void)done;
 }
 
-CFileException Refusal(CFileException::Cause cause, const std::string& name, CText reason)
+FileException Refusal(FileException::Cause cause, const std::string& name, Text reason)
 {
-    return CFileException(cause, 0, name, reason);
+    return FileException(cause, 0, name, reason);
 }
 
 }  // namespace
 
-CText NotRegularReason(unsigned mode)
+Text NotRegularReason(unsigned mode)
 {
     // Whole sentences: how the kind is said changes the words around it in other languages.
     if (S_ISDIR(mode))
-        return CText(CORVANE_TEXT("File",
+        return Text(CORVANE_TEXT("File",
                                   "This is not a regular file but a folder; only map "
                                   "files are read."));
     if (S_ISFIFO(mode))
-        return CText(CORVANE_TEXT("File",
+        return Text(CORVANE_TEXT("File",
                                   "This is not a regular file but a FIFO; only map "
                                   "files are read."));
     if (S_ISCHR(mode))
-        return CText(CORVANE_TEXT("File",
+        return Text(CORVANE_TEXT("File",
                                   "This is not a regular file but a character device; "
                                   "only map files are read."));
     if (S_ISBLK(mode))
-        return CText(CORVANE_TEXT("File",
+        return Text(CORVANE_TEXT("File",
                                   "This is not a regular file but a block device; only "
                                   "map files are read."));
     if (S_ISSOCK(mode))
-        return CText(CORVANE_TEXT("File",
+        return Text(CORVANE_TEXT("File",
                                   "This is not a regular file but a socket; only map "
                                   "files are read."));
-    return CText(CORVANE_TEXT("File",
+    return Text(CORVANE_TEXT("File",
                               "This is not a regular file but a special file; only map "
                               "files are read."));
 }
@@ -91,13 +91,13 @@ int OpenAnonymousFile(const std::string& folder, const std::string& prefix)
     return named;
 }
 
-CFile::~CFile()
+File::~File()
 {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
+bool File::Open(const std::string& name, unsigned flags, FileException* error)
 {
     Close();
     IgnoreFileSizeSignal();
@@ -120,9 +120,9 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
         if (fd < 0) {
             if (errno == ELOOP && create)
                 throw Refusal(
-                    CFileException::accessDenied, name,
-                    CText(CORVANE_TEXT("File", "the name is a symbolic link; it is not followed")));
-            throw CFileException::FromErrno(errno, name);
+                    FileException::accessDenied, name,
+                    Text(CORVANE_TEXT("File", "the name is a symbolic link; it is not followed")));
+            throw FileException::FromErrno(errno, name);
         }
         m_fd = fd;
         m_name = name;
@@ -131,39 +131,39 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
         if (exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             if (err == EWOULDBLOCK)
-                throw CFileException(
-                    CFileException::sharingViolation, err, name,
-                    CText(CORVANE_TEXT("File",
+                throw FileException(
+                    FileException::sharingViolation, err, name,
+                    Text(CORVANE_TEXT("File",
                                        "the file is in use by another program (is another copy of "
                                        "the editor running in this folder?)")));
-            throw CFileException::FromErrno(err, name);
+            throw FileException::FromErrno(err, name);
         }
 
         struct stat st {};
         if (::fstat(fd, &st) != 0)
-            throw CFileException::FromErrno(errno, name);
+            throw FileException::FromErrno(errno, name);
         if (!S_ISREG(st.st_mode))
-            throw Refusal(CFileException::invalidFile, name, NotRegularReason(st.st_mode));
+            throw Refusal(FileException::invalidFile, name, NotRegularReason(st.st_mode));
         if (oflags & O_NONBLOCK) {
             const int status = ::fcntl(fd, F_GETFL);
             if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-                throw CFileException::FromErrno(errno, name);
+                throw FileException::FromErrno(errno, name);
         }
         if (create) {
             if (st.st_uid != ::geteuid())
                 throw Refusal(
-                    CFileException::accessDenied, name,
-                    CText(CORVANE_TEXT("File",
+                    FileException::accessDenied, name,
+                    Text(CORVANE_TEXT("File",
                                        "the file belongs to another user; it is not overwritten")));
             if (st.st_nlink != 1)
-                throw Refusal(CFileException::accessDenied, name,
-                              CText(CORVANE_TEXT(
+                throw Refusal(FileException::accessDenied, name,
+                              Text(CORVANE_TEXT(
                                   "File", "the file has other hard links; it is not overwritten")));
             if (::ftruncate(fd, 0) != 0)
-                throw CFileException::FromErrno(errno, name);
+                throw FileException::FromErrno(errno, name);
         }
         return true;
-    } catch (CFileException& e) {
+    } catch (FileException& e) {
         Close();
         if (error)
             *error = e;
@@ -171,7 +171,7 @@ bool CFile::Open(const std::string& name, unsigned flags, CFileException* error)
     }
 }
 
-void CFile::Attach(int fd, const std::string& name)
+void File::Attach(int fd, const std::string& name)
 {
     Close();
     IgnoreFileSizeSignal();
@@ -179,19 +179,19 @@ void CFile::Attach(int fd, const std::string& name)
     m_name = name;
 }
 
-void CFile::Swap(CFile& other)
+void File::Swap(File& other)
 {
     std::swap(m_fd, other.m_fd);
     std::swap(m_pos, other.m_pos);
     m_name.swap(other.m_name);
-    std::swap(m_nWritten, other.m_nWritten);
-    std::swap(m_nChunk, other.m_nChunk);
-    std::swap(m_nWindow, other.m_nWindow);
-    std::swap(m_nStarted, other.m_nStarted);
-    std::swap(m_nSynced, other.m_nSynced);
+    std::swap(m_written, other.m_written);
+    std::swap(m_chunk, other.m_chunk);
+    std::swap(m_window, other.m_window);
+    std::swap(m_started, other.m_started);
+    std::swap(m_synced, other.m_synced);
 }
 
-void CFile::Close()
+void File::Close()
 {
     if (m_fd >= 0) {
         // Closing a descriptor cannot lose data that was written with pwrite; its result is
@@ -200,18 +200,18 @@ void CFile::Close()
         m_fd = -1;
     }
     m_pos = 0;
-    m_nWritten = 0;
-    m_nChunk = 0;
-    m_nStarted = 0;
-    m_nSynced = 0;
+    m_written = 0;
+    m_chunk = 0;
+    m_started = 0;
+    m_synced = 0;
 }
 
-void CFile::Fail(int err) const
+void File::Fail(int err) const
 {
-    throw CFileException::FromErrno(err, m_name);
+    throw FileException::FromErrno(err, m_name);
 }
 
-std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from)
+std::uint64_t File::Seek(std::int64_t offset, SeekPosition from)
 {
     std::int64_t base = 0;
     if (from == current)
@@ -225,7 +225,7 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from)
     return m_pos;
 }
 
-std::uint64_t CFile::GetLength() const
+std::uint64_t File::GetLength() const
 {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
@@ -233,26 +233,26 @@ std::uint64_t CFile::GetLength() const
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-void CFile::SetLength(std::uint64_t length)
+void File::SetLength(std::uint64_t length)
 {
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
         Fail(errno);
 }
 
-std::size_t CFile::Read(void* buffer, std::size_t count)
+std::size_t File::Read(void* buffer, std::size_t count)
 {
     const std::size_t n = ReadAt(m_pos, buffer, count);
     m_pos += n;
     return n;
 }
 
-void CFile::Write(const void* buffer, std::size_t count)
+void File::Write(const void* buffer, std::size_t count)
 {
     WriteAt(m_pos, buffer, count);
     m_pos += count;
 }
 
-std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
+std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
 {
     auto* p = static_cast<char*>(buffer);
     std::size_t done = 0;
@@ -270,13 +270,13 @@ std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
     return done;
 }
 
-void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
+void File::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
 {
     PutAt(offset, buffer, count);
     NoteWritten(offset + count);
 }
 
-void CFile::PutAt(std::uint64_t offset, const void* buffer, std::size_t count) const
+void File::PutAt(std::uint64_t offset, const void* buffer, std::size_t count) const
 {
     const auto* p = static_cast<const char*>(buffer);
     std::size_t done = 0;
@@ -293,78 +293,78 @@ void CFile::PutAt(std::uint64_t offset, const void* buffer, std::size_t count) c
     }
 }
 
-void CFile::SyncAsWritten(std::size_t chunk, std::size_t window)
+void File::SyncAsWritten(std::size_t chunk, std::size_t window)
 {
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    m_nChunk = chunk;
-    m_nWindow = std::max(window, chunk);
-    m_nStarted = m_nSynced = 0;
+    m_chunk = chunk;
+    m_window = std::max(window, chunk);
+    m_started = m_synced = 0;
 #else
     (void)chunk;
     (void)window;
 #endif
 }
 
-std::uint64_t CFile::GetDoneLength() const
+std::uint64_t File::GetDoneLength() const
 {
-    return m_nChunk ? m_nSynced : m_nWritten;
+    return m_chunk ? m_synced : m_written;
 }
 
-void CFile::NoteWritten(std::uint64_t end)
+void File::NoteWritten(std::uint64_t end)
 {
-    m_nWritten = std::max(m_nWritten, end);
-    if (!m_nChunk || m_nWritten - m_nStarted < m_nChunk)
+    m_written = std::max(m_written, end);
+    if (!m_chunk || m_written - m_started < m_chunk)
         return;
-    StartWriteBack(m_nWritten - (m_nWritten - m_nStarted) % m_nChunk);
-    while (m_nChunk && m_nStarted - m_nSynced > m_nWindow)
-        WaitWriteBack(m_nSynced + m_nChunk);
+    StartWriteBack(m_written - (m_written - m_started) % m_chunk);
+    while (m_chunk && m_started - m_synced > m_window)
+        WaitWriteBack(m_synced + m_chunk);
 }
 
-void CFile::StartWriteBack(std::uint64_t end)
+void File::StartWriteBack(std::uint64_t end)
 {
-    if (::sync_file_range(m_fd, static_cast<off_t>(m_nStarted),
-                          static_cast<off_t>(end - m_nStarted), SYNC_FILE_RANGE_WRITE) != 0) {
+    if (::sync_file_range(m_fd, static_cast<off_t>(m_started),
+                          static_cast<off_t>(end - m_started), SYNC_FILE_RANGE_WRITE) != 0) {
         if (errno != EINVAL && errno != ENOSYS && errno != ESPIPE)
             Fail(errno);
-        m_nChunk = 0;  // not for this file: the final SyncData does it all
+        m_chunk = 0;  // not for this file: the final SyncData does it all
         return;
     }
-    m_nStarted = end;
+    m_started = end;
 }
 
-void CFile::WaitWriteBack(std::uint64_t end)
+void File::WaitWriteBack(std::uint64_t end)
 {
-    end = std::min(end, m_nStarted);
-    if (::sync_file_range(m_fd, static_cast<off_t>(m_nSynced), static_cast<off_t>(end - m_nSynced),
+    end = std::min(end, m_started);
+    if (::sync_file_range(m_fd, static_cast<off_t>(m_synced), static_cast<off_t>(end - m_synced),
                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                               SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
         if (errno != EINVAL && errno != ENOSYS && errno != ESPIPE)
             Fail(errno);
-        m_nChunk = 0;
+        m_chunk = 0;
         return;
     }
-    m_nSynced = end;
+    m_synced = end;
 }
 
-bool CFile::SyncStep()
+bool File::SyncStep()
 {
-    if (!m_nChunk)
+    if (!m_chunk)
         return false;
-    if (m_nStarted < m_nWritten)
-        StartWriteBack(m_nWritten);
-    if (m_nChunk && m_nSynced < m_nStarted)
-        WaitWriteBack(m_nSynced + m_nChunk);
-    return m_nChunk && m_nSynced < m_nWritten;
+    if (m_started < m_written)
+        StartWriteBack(m_written);
+    if (m_chunk && m_synced < m_started)
+        WaitWriteBack(m_synced + m_chunk);
+    return m_chunk && m_synced < m_written;
 }
 
-void CFile::Reserve(std::uint64_t length)
+void File::Reserve(std::uint64_t length)
 {
     if (length == 0)
         return;
     const auto noSpace = [&](int err) {
-        return CFileException(
-            CFileException::diskFull, err, m_name,
-            CText(CORVANE_TEXT(
+        return FileException(
+            FileException::diskFull, err, m_name,
+            Text(CORVANE_TEXT(
                       "File",
                       "there is not enough free disk space for the map (%1 bytes are needed)"),
                   std::to_string(length)));
@@ -387,7 +387,7 @@ void CFile::Reserve(std::uint64_t length)
     Fail(err);
 }
 
-void CFile::SyncData()
+void File::SyncData()
 {
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION  // a fuzzer's saves need not reach the disk
     if (::fdatasync(m_fd) != 0)

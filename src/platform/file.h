@@ -1,6 +1,6 @@
 #pragma once
 // A file on disk over POSIX descriptors with 64-bit offsets. Every failing operation throws
-// CFileException; Open alone reports failure through its result.
+// FileException; Open alone reports failure through its result.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "platform/file_exception.h"
 
 // The reason given for a path that is a folder, FIFO, device or socket, from its st_mode.
-CText NotRegularReason(unsigned mode);
+Text NotRegularReason(unsigned mode);
 
 // A new regular file in `folder` that has no name (O_TMPFILE), opened for reading and writing
 // with the given mode: if the process dies, nothing of it is left. Returns the descriptor, or
@@ -23,7 +23,7 @@ bool NameUnnamedFile(int fd, const std::string& path);
 // descriptor, or -1 with errno.
 int OpenAnonymousFile(const std::string& folder, const std::string& prefix);
 
-class CFile {
+class File {
 public:
     enum OpenFlags : unsigned {
         modeRead = 0x0000,
@@ -34,22 +34,22 @@ public:
     };
     enum SeekPosition { begin, current, end };
 
-    CFile() = default;
-    ~CFile();
-    CFile(const CFile&) = delete;
-    CFile& operator=(const CFile&) = delete;
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
 
     // modeRead opens an existing regular file for reading. modeCreate | modeReadWrite |
     // shareExclusive opens a private scratch file: created with mode 0600 or truncated, but only
     // after an exclusive lock is held and the file is known to be a regular file of ours with a
     // single link, so that neither a second user of the file nor a planted link is clobbered.
     // modeRead never waits: a FIFO, device or folder is refused at once as not a regular file.
-    bool Open(const std::string& name, unsigned flags, CFileException* error = nullptr);
+    bool Open(const std::string& name, unsigned flags, FileException* error = nullptr);
     // Takes over an open descriptor (closed by Close and the destructor).
     void Attach(int fd, const std::string& name);
     void Close();
     // Exchanges the open files, names and positions of the two.
-    void Swap(CFile& other);
+    void Swap(File& other);
     bool IsOpen() const { return m_fd >= 0; }
     int Handle() const { return m_fd; }
     const std::string& GetFilePath() const { return m_name; }
@@ -98,9 +98,9 @@ private:
     int m_fd = -1;
     std::uint64_t m_pos = 0;
     std::string m_name;
-    std::uint64_t m_nWritten = 0;  // the end of the bytes written
-    std::size_t m_nChunk = 0;      // 0: the file is not synced as it is written
-    std::size_t m_nWindow = 0;
-    std::uint64_t m_nStarted = 0;  // write-back started up to here
-    std::uint64_t m_nSynced = 0;   // write-back finished up to here
+    std::uint64_t m_written = 0;  // the end of the bytes written
+    std::size_t m_chunk = 0;      // 0: the file is not synced as it is written
+    std::size_t m_window = 0;
+    std::uint64_t m_started = 0;  // write-back started up to here
+    std::uint64_t m_synced = 0;   // write-back finished up to here
 };

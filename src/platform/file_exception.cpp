@@ -4,32 +4,32 @@
 #include <cstring>
 
 namespace {
-CText Compose(const std::string& fileName, const CText& reason)
+Text Compose(const std::string& fileName, const Text& reason)
 {
-    return fileName.empty() ? reason : CText(CORVANE_TEXT("File", "%1: %2"), fileName, reason);
+    return fileName.empty() ? reason : Text(CORVANE_TEXT("File", "%1: %2"), fileName, reason);
 }
 }  // namespace
 
-CFileException::CFileException(Cause cause, int osError, std::string fileName, CText reason)
+FileException::FileException(Cause cause, int osError, std::string fileName, Text reason)
     : std::runtime_error(Compose(fileName, reason).English()),
       m_cause(cause),
-      m_lOsError(osError),
-      m_strFileName(std::move(fileName)),
+      m_osError(osError),
+      m_fileName(std::move(fileName)),
       m_reason(std::move(reason))
 {
 }
 
-CFileException::CFileException(Cause cause, int osError, std::string fileName, std::string reason)
-    : CFileException(cause, osError, std::move(fileName), CText::Verbatim(std::move(reason)))
+FileException::FileException(Cause cause, int osError, std::string fileName, std::string reason)
+    : FileException(cause, osError, std::move(fileName), Text::Verbatim(std::move(reason)))
 {
 }
 
-CText CFileException::GetText() const
+Text FileException::GetText() const
 {
-    return Compose(m_strFileName, m_reason);
+    return Compose(m_fileName, m_reason);
 }
 
-CFileException::Cause CFileException::CauseFromErrno(int err)
+FileException::Cause FileException::CauseFromErrno(int err)
 {
     switch (err) {
     case ENOENT: return fileNotFound;
@@ -53,7 +53,7 @@ CFileException::Cause CFileException::CauseFromErrno(int err)
     }
 }
 
-CFileException CFileException::FromErrno(int err, const std::string& fileName)
+FileException FileException::FromErrno(int err, const std::string& fileName)
 {
-    return CFileException(CauseFromErrno(err), err, fileName, std::strerror(err));
+    return FileException(CauseFromErrno(err), err, fileName, std::strerror(err));
 }

@@ -8,7 +8,7 @@
 
 #include "platform/text.h"
 
-class CFileException : public std::runtime_error {
+class FileException : public std::runtime_error {
 public:
     enum Cause {
         none = 0,
@@ -25,25 +25,25 @@ public:
         badSeek = 11,
     };
 
-    CFileException(Cause cause, int osError, std::string fileName, CText reason);
+    FileException(Cause cause, int osError, std::string fileName, Text reason);
     // A reason in the system's own words (strerror), or none.
-    CFileException(Cause cause, int osError, std::string fileName, std::string reason);
+    FileException(Cause cause, int osError, std::string fileName, std::string reason);
 
     // Builds the exception for a failed system call from its errno.
-    static CFileException FromErrno(int err, const std::string& fileName);
+    static FileException FromErrno(int err, const std::string& fileName);
     static Cause CauseFromErrno(int err);
 
     Cause GetCause() const { return m_cause; }
-    int GetOsError() const { return m_lOsError; }
-    const std::string& GetFileName() const { return m_strFileName; }
+    int GetOsError() const { return m_osError; }
+    const std::string& GetFileName() const { return m_fileName; }
     // The reason alone, without the file name.
-    const CText& GetReason() const { return m_reason; }
+    const Text& GetReason() const { return m_reason; }
     // The file's name and the reason: what() before it is put in English.
-    CText GetText() const;
+    Text GetText() const;
 
 private:
     Cause m_cause;
-    int m_lOsError;
-    std::string m_strFileName;
-    CText m_reason;  // the reason alone, without the file name
+    int m_osError;
+    std::string m_fileName;
+    Text m_reason;  // the reason alone, without the file name
 };

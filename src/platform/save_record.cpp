@@ -76,13 +76,13 @@ bool IsOurOwnAt(int fd, const std::string& path)
 
 }  // namespace
 
-CSaveRecord& CSaveRecord::Own()
+SaveRecord& SaveRecord::Own()
 {
-    static CSaveRecord record;
+    static SaveRecord record;
     return record;
 }
 
-bool CSaveRecord::Append(const std::string& bytes, bool sync)
+bool SaveRecord::Append(const std::string& bytes, bool sync)
 {
     if (m_fd < 0)
         return false;
@@ -91,7 +91,7 @@ bool CSaveRecord::Append(const std::string& bytes, bool sync)
     return !sync || ::fdatasync(m_fd) == 0;
 }
 
-long CSaveRecord::Add(const SaveRecordEntry& entry)
+long SaveRecord::Add(const SaveRecordEntry& entry)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd >= 0 && m_pid != ::getpid()) {
@@ -99,13 +99,13 @@ long CSaveRecord::Add(const SaveRecordEntry& entry)
         ::close(m_fd);
         m_fd = -1;
         m_path.clear();
-        m_nLive = 0;
+        m_live = 0;
     }
     if (m_fd < 0) {
-        const CScratchFolder folder = CScratchFolder::FromEnvironment();
+        const ScratchFolder folder = ScratchFolder::FromEnvironment();
         try {
             folder.Prepare();
-        } catch (const CFileException&) {
+        } catch (const FileException&) {
             return -1;
         }
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -153,11 +153,11 @@ long CSaveRecord::Add(const SaveRecordEntry& entry)
     // On disk before the file it lists has its name.
     if (!Append(bytes, true))
         return -1;
-    ++m_nLive;
+    ++m_live;
     return id;
 }
 
-void CSaveRecord::Mark(long id, Stage stage)
+void SaveRecord::Mark(long id, Stage stage)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (id < 0)
@@ -168,7 +168,7 @@ void CSaveRecord::Mark(long id, Stage stage)
     Append(bytes, true);
 }
 
-void CSaveRecord::Remove(long id)
+void SaveRecord::Remove(long id)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (id < 0)
@@ -177,26 +177,26 @@ void CSaveRecord::Remove(long id)
     Field(bytes, "gone");
     Field(bytes, id);
     // Lost in a crash, it only makes the next start look for a file that is gone.
-    if (Append(bytes, false) && --m_nLive == 0) {
+    if (Append(bytes, false) && --m_live == 0) {
         // Nothing is listed any more: a long session's record stays small.
         (void)::ftruncate(m_fd, static_cast<off_t>(std::char_traits<char>::length(kHeader)));
     }
 }
 
-void CSaveRecord::Close()
+void SaveRecord::Close()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd < 0)
         return;
-    if (m_nLive == 0)
+    if (m_live == 0)
         ::unlink(m_path.c_str());
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
-    m_nLive = 0;
+    m_live = 0;
 }
 
-std::string CSaveRecord::Path() const
+std::string SaveRecord::Path() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_path;
@@ -266,7 +266,7 @@ bool ParseSaveRecord(const std::string& text, std::vector<SaveRecordEntry>& entr
 }
 
 void ForEachAbandonedSaveRecord(
-    const CScratchFolder& folder,
+    const ScratchFolder& folder,
     const std::function<void(const std::vector<SaveRecordEntry>&)>& handle)
 {
     struct stat st {};
@@ -274,7 +274,7 @@ void ForEachAbandonedSaveRecord(
         return;
     try {
         folder.Check();
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         return;  // what others could have planted there names nothing to remove
     }
     std::vector<std::string> paths;

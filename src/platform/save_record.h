@@ -35,16 +35,16 @@ struct SaveRecordEntry {
     bool written = false;
 };
 
-class CSaveRecord {
+class SaveRecord {
 public:
-    // The process's own record, in the folder CScratchFolder::FromEnvironment() names at the
+    // The process's own record, in the folder ScratchFolder::FromEnvironment() names at the
     // time it is first needed; made at the first Add.
-    static CSaveRecord& Own();
+    static SaveRecord& Own();
 
-    CSaveRecord() = default;
-    ~CSaveRecord() { Close(); }
-    CSaveRecord(const CSaveRecord&) = delete;
-    CSaveRecord& operator=(const CSaveRecord&) = delete;
+    SaveRecord() = default;
+    ~SaveRecord() { Close(); }
+    SaveRecord(const SaveRecord&) = delete;
+    SaveRecord& operator=(const SaveRecord&) = delete;
 
     // Lists a file about to be named, durably; returns its id, or -1 when no record can be kept
     // (the scratch folder is refused or cannot be written): the save goes on without.
@@ -68,7 +68,7 @@ private:
     int m_fd = -1;
     std::string m_path;
     long m_nextId = 1;
-    long m_nLive = 0;
+    long m_live = 0;
     int m_pid = 0;  // a child of a fork keeps no record of its parent's
 };
 
@@ -79,7 +79,7 @@ bool ParseSaveRecord(const std::string& text, std::vector<SaveRecordEntry>& entr
 // Each record in the folder whose owner is gone: locked, read and handed to `handle`, then
 // removed. Records held by a live process are left alone, and so is anything that is not a
 // regular file of ours with one link. A missing folder holds none; a folder that fails
-// CScratchFolder::Check is not looked into.
+// ScratchFolder::Check is not looked into.
 void ForEachAbandonedSaveRecord(
-    const CScratchFolder& folder,
+    const ScratchFolder& folder,
     const std::function<void(const std::vector<SaveRecordEntry>&)>& handle);

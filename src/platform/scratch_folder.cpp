@@ -35,9 +35,9 @@ std::string HomeFolder()
     return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
-CFileException Refusal(const std::string& name, CText reason)
+FileException Refusal(const std::string& name, Text reason)
 {
-    return CFileException(CFileException::accessDenied, 0, name, reason);
+    return FileException(FileException::accessDenied, 0, name, reason);
 }
 
 // A folder that others could enter or rename things in would let them plant a scratch.
@@ -45,25 +45,25 @@ void CheckFolder(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
-        throw CFileException::FromErrno(errno, path);
+        throw FileException::FromErrno(errno, path);
     if (S_ISLNK(st.st_mode))
         throw Refusal(
-            path, CText(CORVANE_TEXT("Scratch",
+            path, Text(CORVANE_TEXT("Scratch",
                                      "The scratch folder is a symbolic link; it is not used.")));
     if (!S_ISDIR(st.st_mode))
-        throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+        throw Refusal(path, Text(CORVANE_TEXT("Scratch",
                                                "The scratch folder's name is taken by "
                                                "something that is not a folder.")));
     if (st.st_uid != ::geteuid())
         throw Refusal(
-            path, CText(CORVANE_TEXT(
+            path, Text(CORVANE_TEXT(
                       "Scratch", "The scratch folder belongs to another user; it is not used.")));
     // Whoever can write in it can plant or swap the files beside a scratch, and so choose where
     // a recovered map is saved; a sticky bit does not help against names made in advance.
     if (st.st_mode & (S_IWGRP | S_IWOTH)) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+        throw Refusal(path, Text(CORVANE_TEXT("Scratch",
                                                "The scratch folder can be written by other users "
                                                "(mode %1); it is not used. Make it private with: "
                                                "chmod go-w %2"),
@@ -76,57 +76,57 @@ void CheckScratch(int fd, const std::string& name)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw CFileException::FromErrno(errno, name);
+        throw FileException::FromErrno(errno, name);
     if (!S_ISREG(st.st_mode))
-        throw CFileException(CFileException::invalidFile, 0, name, NotRegularReason(st.st_mode));
+        throw FileException(FileException::invalidFile, 0, name, NotRegularReason(st.st_mode));
     if (st.st_uid != ::geteuid())
         throw Refusal(
-            name, CText(CORVANE_TEXT("Scratch",
+            name, Text(CORVANE_TEXT("Scratch",
                                      "The scratch file belongs to another user; it is not used.")));
     if (st.st_nlink != 1)
         throw Refusal(
-            name, CText(CORVANE_TEXT("Scratch",
+            name, Text(CORVANE_TEXT("Scratch",
                                      "The scratch file has other hard links; it is not used.")));
 }
 
 }  // namespace
 
-CScratchFolder CScratchFolder::FromEnvironment()
+ScratchFolder ScratchFolder::FromEnvironment()
 {
     const char* own = std::getenv("CORVANE_SCRATCH_DIR");
     if (own && *own)
-        return CScratchFolder(own);
+        return ScratchFolder(own);
     // Only an absolute cache folder counts; a relative one would depend on the start folder.
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (cache && cache[0] == '/')
-        return CScratchFolder(std::string(cache) + "/corvane");
-    return CScratchFolder(HomeFolder() + "/.cache/corvane");
+        return ScratchFolder(std::string(cache) + "/corvane");
+    return ScratchFolder(HomeFolder() + "/.cache/corvane");
 }
 
-void CScratchFolder::Prepare() const
+void ScratchFolder::Prepare() const
 {
     if (m_path.empty())
-        throw CFileException(
-            CFileException::badPath, 0, m_path,
-            CText(CORVANE_TEXT("Scratch",
+        throw FileException(
+            FileException::badPath, 0, m_path,
+            Text(CORVANE_TEXT("Scratch",
                                "There is no folder for scratch files (HOME is not set).")));
     // Each missing folder on the way is made private; existing parents are left as they are.
     for (std::size_t at = m_path.find('/', 1);; at = m_path.find('/', at + 1)) {
         const std::string part = m_path.substr(0, at);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw CFileException::FromErrno(errno, part);
+            throw FileException::FromErrno(errno, part);
         if (at == std::string::npos)
             break;
     }
     Check();
 }
 
-void CScratchFolder::Check() const
+void ScratchFolder::Check() const
 {
     CheckFolder(m_path);
 }
 
-bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
+bool ScratchFolder::CreateScratch(File& file, FileException* error) const
 {
     file.Close();
     std::string name;
@@ -139,7 +139,7 @@ bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
             if (fd < 0) {
                 if (errno == EEXIST && attempt < 100)
                     continue;
-                throw CFileException::FromErrno(errno, name);
+                throw FileException::FromErrno(errno, name);
             }
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 // A scan held it for a moment before the lock: this empty file is nobody's
@@ -149,13 +149,13 @@ bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
                 ::close(fd);
                 if (err == EWOULDBLOCK && attempt < 100)
                     continue;
-                throw CFileException::FromErrno(err, name);
+                throw FileException::FromErrno(err, name);
             }
             file.Attach(fd, name);
             CheckScratch(fd, name);
             return true;
         }
-    } catch (CFileException& e) {
+    } catch (FileException& e) {
         if (file.IsOpen()) {
             ::unlink(name.c_str());
             file.Close();
@@ -166,7 +166,7 @@ bool CScratchFolder::CreateScratch(CFile& file, CFileException* error) const
     }
 }
 
-std::vector<std::string> CScratchFolder::ListScratches() const
+std::vector<std::string> ScratchFolder::ListScratches() const
 {
     std::vector<std::string> paths;
     DIR* dir = ::opendir(m_path.c_str());
@@ -182,7 +182,7 @@ std::vector<std::string> CScratchFolder::ListScratches() const
     return paths;
 }
 
-bool CScratchFolder::IsLiveScratch(const std::string& path) const
+bool ScratchFolder::IsLiveScratch(const std::string& path) const
 {
     struct stat target {};
     if (::stat(path.c_str(), &target) != 0)
@@ -209,7 +209,7 @@ std::string ScratchDescriptionDraftPath(const std::string& scratchPath)
     return ScratchDescriptionPath(scratchPath) + ".new";
 }
 
-void CreatePrivateFile(const std::string& path, CFile& file)
+void CreatePrivateFile(const std::string& path, File& file)
 {
     file.Close();
     for (int attempt = 0;; ++attempt) {
@@ -220,67 +220,67 @@ void CreatePrivateFile(const std::string& path, CFile& file)
             return;
         }
         if (errno != EEXIST || attempt > 0)
-            throw CFileException::FromErrno(errno, path);
+            throw FileException::FromErrno(errno, path);
         // Only our own leftover of a crash goes; a name someone else made stays theirs.
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0)
             continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
-            throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+            throw Refusal(path, Text(CORVANE_TEXT("Scratch",
                                                    "A file of that name is in the way and "
                                                    "is not ours to remove.")));
         if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-            throw CFileException::FromErrno(errno, path);
+            throw FileException::FromErrno(errno, path);
     }
 }
 
-bool IsTrustedFile(int fd, CText& problem)
+bool IsTrustedFile(int fd, Text& problem)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         problem =
-            CText(CORVANE_TEXT("Scratch", "It cannot be examined: %1."), std::strerror(errno));
+            Text(CORVANE_TEXT("Scratch", "It cannot be examined: %1."), std::strerror(errno));
         return false;
     }
     if (!S_ISREG(st.st_mode))
-        problem = CText(CORVANE_TEXT("Scratch", "It is not a regular file."));
+        problem = Text(CORVANE_TEXT("Scratch", "It is not a regular file."));
     else if (st.st_uid != ::geteuid())
-        problem = CText(CORVANE_TEXT("Scratch", "It belongs to another user."));
+        problem = Text(CORVANE_TEXT("Scratch", "It belongs to another user."));
     else if (st.st_mode & (S_IWGRP | S_IWOTH))
-        problem = CText(CORVANE_TEXT("Scratch", "Other users can write to it."));
+        problem = Text(CORVANE_TEXT("Scratch", "Other users can write to it."));
     else
         return true;
     return false;
 }
 
-bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* error)
+bool OpenExistingScratch(const std::string& path, File& file, FileException* error)
 {
     file.Close();
     try {
         const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ELOOP)
-                throw Refusal(path, CText(CORVANE_TEXT("Scratch",
+                throw Refusal(path, Text(CORVANE_TEXT("Scratch",
                                                        "The scratch file is a symbolic "
                                                        "link; it is not followed.")));
-            throw CFileException::FromErrno(errno, path);
+            throw FileException::FromErrno(errno, path);
         }
         file.Attach(fd, path);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             if (err == EWOULDBLOCK)
-                throw CFileException(
-                    CFileException::sharingViolation, err, path,
-                    CText(
+                throw FileException(
+                    FileException::sharingViolation, err, path,
+                    Text(
                         CORVANE_TEXT("Scratch", "The scratch file is in use by another editor.")));
-            throw CFileException::FromErrno(err, path);
+            throw FileException::FromErrno(err, path);
         }
         CheckScratch(fd, path);
         const int status = ::fcntl(fd, F_GETFL);
         if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-            throw CFileException::FromErrno(errno, path);
+            throw FileException::FromErrno(errno, path);
         return true;
-    } catch (CFileException& e) {
+    } catch (FileException& e) {
         file.Close();
         if (error)
             *error = e;

@@ -9,24 +9,24 @@
 
 #include "platform/file.h"
 
-class CScratchFolder {
+class ScratchFolder {
 public:
     // The folder named by the environment, as above; not yet created or checked.
-    static CScratchFolder FromEnvironment();
-    explicit CScratchFolder(std::string path) : m_path(std::move(path)) {}
+    static ScratchFolder FromEnvironment();
+    explicit ScratchFolder(std::string path) : m_path(std::move(path)) {}
 
     const std::string& Path() const { return m_path; }
 
     // Creates the folder with mode 0700 (and any missing parents) and checks it as Check does.
     void Prepare() const;
     // Checks that the folder is a real folder of ours, not a symbolic link, that no group or
-    // other user can write in; throws CFileException naming it and saying how to fix it.
+    // other user can write in; throws FileException naming it and saying how to fix it.
     void Check() const;
 
     // Prepares the folder and creates a scratch of a new unique name in it: O_EXCL, O_NOFOLLOW,
     // mode 0600, locked, checked to be a regular file of ours with one link. The file's path is
     // file.GetFilePath(). Returns false with the reason in `error`.
-    bool CreateScratch(CFile& file, CFileException* error = nullptr) const;
+    bool CreateScratch(File& file, FileException* error = nullptr) const;
 
     // The paths of the scratches in the folder, sorted; none when the folder is missing.
     std::vector<std::string> ListScratches() const;
@@ -49,16 +49,16 @@ std::string RandomName(const char* prefix, const char* suffix);
 
 // Creates a file in the scratch folder for writing: O_EXCL, O_NOFOLLOW, mode 0600. A leftover
 // at that name is removed first, but only when it is a regular file of ours with one link;
-// anything else is refused. Throws CFileException.
-void CreatePrivateFile(const std::string& path, CFile& file);
+// anything else is refused. Throws FileException.
+void CreatePrivateFile(const std::string& path, File& file);
 
 // Whether a file beside a scratch may be believed: a regular file of ours that no group or other
 // user can write. False with the reason, as a sentence, in `problem`.
-bool IsTrustedFile(int fd, CText& problem);
+bool IsTrustedFile(int fd, Text& problem);
 
 // Opens an existing scratch for reading and writing and locks it, with the checks of
 // CreateScratch; fails (sharingViolation) when another editor holds it.
-bool OpenExistingScratch(const std::string& path, CFile& file, CFileException* error = nullptr);
+bool OpenExistingScratch(const std::string& path, File& file, FileException* error = nullptr);
 
 // Whether no one holds the scratch's lock (false also when it cannot be opened).
 bool IsScratchLockFree(const std::string& path);

@@ -17,7 +17,7 @@ struct Slot {
     // and cleared before the slot is given back.
     std::atomic<bool> used{false};
     std::atomic<unsigned> sequence{0};
-    CSignalCleanup::Kind kind = CSignalCleanup::file;
+    SignalCleanup::Kind kind = SignalCleanup::file;
     char path[kPathMax] = {};
 };
 
@@ -44,7 +44,7 @@ void OnSignal(int sig)
         if (newest < 0)
             break;
         Slot& slot = g_slots[newest];
-        if (slot.kind == CSignalCleanup::folder)
+        if (slot.kind == SignalCleanup::folder)
             ::rmdir(slot.path);
         else
             ::unlink(slot.path);
@@ -56,7 +56,7 @@ void OnSignal(int sig)
 
 }  // namespace
 
-CSignalCleanup::CSignalCleanup(const std::string& path, Kind kind)
+SignalCleanup::SignalCleanup(const std::string& path, Kind kind)
 {
     if (path.empty() || path.size() >= kPathMax)
         return;
@@ -70,19 +70,19 @@ CSignalCleanup::CSignalCleanup(const std::string& path, Kind kind)
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
         slot.sequence.store(++g_sequence);
         slot.used.store(true);
-        m_nSlot = i;
+        m_slot = i;
         return;
     }
 }
 
-void CSignalCleanup::Release()
+void SignalCleanup::Release()
 {
-    if (m_nSlot < 0)
+    if (m_slot < 0)
         return;
-    g_slots[m_nSlot].used.store(false);
+    g_slots[m_slot].used.store(false);
     std::lock_guard<std::mutex> lock(g_claim);
-    g_claimed[m_nSlot] = false;
-    m_nSlot = -1;
+    g_claimed[m_slot] = false;
+    m_slot = -1;
 }
 
 void InstallSignalCleanup()

@@ -5,22 +5,22 @@
 
 #include <string>
 
-class CSignalCleanup {
+class SignalCleanup {
 public:
     enum Kind { file, folder };
 
-    CSignalCleanup() = default;
+    SignalCleanup() = default;
     // Registers the path; a path too long for a slot, or no slot free, is simply not tracked.
-    CSignalCleanup(const std::string& path, Kind kind);
-    ~CSignalCleanup() { Release(); }
-    CSignalCleanup(const CSignalCleanup&) = delete;
-    CSignalCleanup& operator=(const CSignalCleanup&) = delete;
+    SignalCleanup(const std::string& path, Kind kind);
+    ~SignalCleanup() { Release(); }
+    SignalCleanup(const SignalCleanup&) = delete;
+    SignalCleanup& operator=(const SignalCleanup&) = delete;
 
     // Forgets the path without removing it (it was renamed, or is removed by other means).
     void Release();
 
 private:
-    int m_nSlot = -1;
+    int m_slot = -1;
 };
 
 // Installs the handler: it unlinks the tracked files and removes the tracked folders, newest

@@ -25,7 +25,7 @@ void OnSignal(int sig)
 
 }  // namespace
 
-CSignalPipe::CSignalPipe()
+SignalPipe::SignalPipe()
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -48,7 +48,7 @@ CSignalPipe::CSignalPipe()
         ::sigaction(kSignals[i], &action, &m_old[i]);
 }
 
-CSignalPipe::~CSignalPipe()
+SignalPipe::~SignalPipe()
 {
     if (m_readFd < 0)
         return;
@@ -59,7 +59,7 @@ CSignalPipe::~CSignalPipe()
     ::close(m_readFd);
 }
 
-int CSignalPipe::TakeSignal()
+int SignalPipe::TakeSignal()
 {
     unsigned char byte = 0;
     if (m_readFd < 0 || ::read(m_readFd, &byte, 1) != 1)

@@ -7,14 +7,14 @@
 #include <csignal>
 #include <iterator>
 
-class CSignalPipe {
+class SignalPipe {
 public:
     // Installs the handler; Installed() says whether it could (the pipe may fail to open, or
     // another pipe holds the signals).
-    CSignalPipe();
-    ~CSignalPipe();
-    CSignalPipe(const CSignalPipe&) = delete;
-    CSignalPipe& operator=(const CSignalPipe&) = delete;
+    SignalPipe();
+    ~SignalPipe();
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
 
     bool Installed() const { return m_readFd >= 0; }
     // Readable once a signal has come; non-blocking.

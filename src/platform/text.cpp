@@ -24,21 +24,21 @@ String Fill(const String& pattern, std::size_t count, ArgumentOf argument)
 
 }  // namespace
 
-CText CText::Verbatim(std::string words)
+Text Text::Verbatim(std::string words)
 {
-    CText text;
+    Text text;
     text.m_text = std::move(words);
     return text;
 }
 
-std::string CText::English() const
+std::string Text::English() const
 {
     if (!m_context)
         return m_text;
     return Fill(m_text, m_args.size(), [this](std::size_t i) { return m_args[i].English(); });
 }
 
-std::u16string CText::Shown(const Translate& translate) const
+std::u16string Text::Shown(const Translate& translate) const
 {
     if (!m_context)
         return FileNameToText(m_text);

@@ -10,21 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
-class CText {
+class Text {
 public:
-    CText() = default;
-    // Each argument is a CText or, taken as it is, a string.
+    Text() = default;
+    // Each argument is a Text or, taken as it is, a string.
     template <class... Args>
-    explicit CText(CTextSource source, Args&&... args)
+    explicit Text(TextSource source, Args&&... args)
         : m_context(source.context), m_text(source.text)
     {
         m_args.reserve(sizeof...(args));
         (m_args.push_back(Argument(std::forward<Args>(args))), ...);
     }
     // Words shown as they are, never translated.
-    static CText Verbatim(std::string words);
+    static Text Verbatim(std::string words);
 
     bool IsEmpty() const { return m_text.empty() && !m_context; }
     std::string English() const;
@@ -34,10 +34,10 @@ public:
     std::u16string Shown(const Translate& translate) const;
 
 private:
-    static CText Argument(CText text) { return text; }
-    static CText Argument(std::string words) { return Verbatim(std::move(words)); }
+    static Text Argument(Text text) { return text; }
+    static Text Argument(std::string words) { return Verbatim(std::move(words)); }
 
     const char* m_context = nullptr;  // none: m_text is verbatim
     std::string m_text;
-    std::vector<CText> m_args;
+    std::vector<Text> m_args;
 };

@@ -10,15 +10,15 @@
 namespace {
 
 const char* const kLines[] = {
-    QT_TRANSLATE_NOOP("CAboutDlg", "corvane Version 1.1"),
-    QT_TRANSLATE_NOOP("CAboutDlg", "Written by the corvane developers."),
-    QT_TRANSLATE_NOOP("CAboutDlg",
+    QT_TRANSLATE_NOOP("AboutDlg", "corvane Version 1.1"),
+    QT_TRANSLATE_NOOP("AboutDlg", "Written by the corvane developers."),
+    QT_TRANSLATE_NOOP("AboutDlg",
                       "Questions and comments are welcome on the project's issue tracker."),
 };
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(pParent)
+AboutDlg::AboutDlg(QWidget* parent) : Dialog(parent)
 {
     setWindowTitle(tr("About corvane"));
     // The icon is drawn for the screen's ratio rather than blown up from 32 pixels.
@@ -36,6 +36,6 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(pParent)
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AboutDlg::accept);
     LayOutBeside(icon, texts, buttons);
 }

@@ -2,12 +2,12 @@
 // The About box: the application icon beside the version, authorship and contact lines, and
 // OK below.
 
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 
-class CAboutDlg : public CDialog {
+class AboutDlg : public Dialog {
     Q_OBJECT
 
 public:
-    // Runs as a window of `pParent` (the main window), centred on it.
-    explicit CAboutDlg(QWidget* pParent = nullptr);
+    // Runs as a window of `parent` (the main window), centred on it.
+    explicit AboutDlg(QWidget* parent = nullptr);
 };

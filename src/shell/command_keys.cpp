@@ -14,7 +14,7 @@ namespace {
 // The shortcut map looks a keypad key up without its keypad modifier, so the keypad's digits
 // would choose levels as the main keyboard's do. The window claims them before the map is asked,
 // as a control claims the keys it types with: they reach the focused control as plain keys.
-class CKeypadDigitGuard : public QObject {
+class KeypadDigitGuard : public QObject {
 public:
     using QObject::QObject;
 
@@ -36,15 +36,15 @@ protected:
 // A menu closed with Escape leaves the menu bar walked with the keyboard, holding the focus, and
 // it would take the keys that follow (Insert, the arrows) for itself. A command's key ends the
 // walk first, as a second Escape would, so the focus goes back where it was before the menu.
-class CMenuWalkEnder : public QObject {
+class MenuWalkEnder : public QObject {
 public:
-    explicit CMenuWalkEnder(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow) {}
+    explicit MenuWalkEnder(QWidget* window) : QObject(window), m_window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Shortcut)
-            if (auto* bar = qobject_cast<QMenuBar*>(m_pWindow->focusWidget())) {
+            if (auto* bar = qobject_cast<QMenuBar*>(m_window->focusWidget())) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QCoreApplication::sendEvent(bar, &escape);
             }
@@ -52,7 +52,7 @@ protected:
     }
 
 private:
-    QWidget* m_pWindow;
+    QWidget* m_window;
 };
 
 }  // namespace
@@ -74,9 +74,9 @@ std::vector<CommandKeys> ResolveCommandKeys(const std::vector<CommandKeys>& tabl
     return resolved;
 }
 
-void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(unsigned nID)>& actionOf)
+void AssignCommandKeys(QWidget* window, const std::function<QAction*(unsigned id)>& actionOf)
 {
-    auto* walkEnder = new CMenuWalkEnder(pWindow);
+    auto* walkEnder = new MenuWalkEnder(window);
     const std::vector<CommandKeys> table =
         ResolveCommandKeys(AcceleratorTable(), [](QKeySequence::StandardKey key) {
             return QKeySequence::keyBindings(key);
@@ -84,14 +84,14 @@ void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(unsigned n
     for (const CommandKeys& command : table) {
         QAction* action = actionOf(command.id);
         if (!action) {
-            action = new QAction(pWindow);
+            action = new QAction(window);
             action->setData(command.id);
         }
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        pWindow->addAction(action);
+        window->addAction(action);
         action->installEventFilter(walkEnder);
     }
     // The override reaches the window from whichever of its controls has the focus.
-    pWindow->installEventFilter(new CKeypadDigitGuard(pWindow));
+    window->installEventFilter(new KeypadDigitGuard(window));
 }

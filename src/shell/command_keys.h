@@ -23,7 +23,7 @@ std::vector<CommandKeys> ResolveCommandKeys(const std::vector<CommandKeys>& tabl
                                             const StandardBindings& bindings);
 
 // Gives each command of the table its keys (resolved with the desktop's as above), on the action
-// `actionOf` gives for it, and adds the action to pWindow so that they count in all of it. A
+// `actionOf` gives for it, and adds the action to window so that they count in all of it. A
 // command without an action (the clipboard and pane keys) gets one that takes its keys and does
 // nothing, in no menu.
-void AssignCommandKeys(QWidget* pWindow, const std::function<QAction*(unsigned nID)>& actionOf);
+void AssignCommandKeys(QWidget* window, const std::function<QAction*(unsigned id)>& actionOf);

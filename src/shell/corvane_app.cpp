@@ -12,10 +12,10 @@
 
 #include "doc/corvane_doc.h"
 #include "doc/shown_text.h"
-#include "framework/file_dialog.h"
-#include "framework/message_box.h"
-#include "framework/settings_move.h"
-#include "framework/settings_writer.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+#include "ui/settings_move.h"
+#include "ui/settings_writer.h"
 #include "model/save_file.h"
 #include "platform/file_exception.h"
 #include "platform/file_name.h"
@@ -32,19 +32,19 @@ namespace {
 constexpr int kRecentFiles = 5;
 }  // namespace
 
-CCorvaneApp::CCorvaneApp() : m_recentFiles(kRegistryKey, kProfileName, kRecentFiles) {}
+CorvaneApp::CorvaneApp() : m_recentFiles(kRegistryKey, kProfileName, kRecentFiles) {}
 
-CCorvaneApp::~CCorvaneApp()
+CorvaneApp::~CorvaneApp()
 {
     // The window goes before the document it shows.
-    m_pFrame.reset();
-    m_pDoc.reset();
+    m_frame.reset();
+    m_doc.reset();
     // The window's settings and the recent files are still on their way, on the writer's
     // thread: they are in the file before the program ends.
     WaitForSettingsWrites();
 }
 
-std::optional<QPoint> CCorvaneApp::ParseHexOption(const QString& text)
+std::optional<QPoint> CorvaneApp::ParseHexOption(const QString& text)
 {
     const QStringList parts = text.split(',');
     if (parts.size() != 2)
@@ -58,31 +58,31 @@ std::optional<QPoint> CCorvaneApp::ParseHexOption(const QString& text)
     return QPoint(x, y);
 }
 
-bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> goTo)
+bool CorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> goTo)
 {
     // Before anything reads the settings, so that the first start at the new place has them.
     MoveSettings(kOldRegistryKey, kProfileName, kRegistryKey, kProfileName);
     m_recentFiles.ReadList();
-    m_pDoc = std::make_unique<CCorvaneDoc>();
+    m_doc = std::make_unique<CorvaneDoc>();
     // The undo journal's size, in bytes, before its oldest steps go. ReadList waited for the
     // writes still on their way, so this reads what the last run left.
     const QSettings settings(kRegistryKey, kProfileName);
-    const qulonglong cap = settings.value("Undo/JournalCap", qulonglong{CUndoJournal::kDefaultCap})
+    const qulonglong cap = settings.value("Undo/JournalCap", qulonglong{UndoJournal::kDefaultCap})
                                .toULongLong();
     if (cap > 0)
-        m_pDoc->SetJournalCap(cap);
-    connect(m_pDoc.get(), &CCorvaneDoc::addToRecentFileList, this,
+        m_doc->SetJournalCap(cap);
+    connect(m_doc.get(), &CorvaneDoc::addToRecentFileList, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
-    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
-    if (m_pFrame->OnCreate() == -1)
+    m_frame = std::make_unique<MainFrame>(*m_doc);
+    if (m_frame->OnCreate() == -1)
         return false;
-    connect(m_pFrame->Action(ID_FILE_NEW), &QAction::triggered, this, &CCorvaneApp::OnFileNew);
-    connect(m_pFrame->Action(ID_FILE_OPEN), &QAction::triggered, this, &CCorvaneApp::OnFileOpen);
-    connect(m_pFrame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CCorvaneApp::OnAppAbout);
-    connect(m_pFrame.get(), &CMainFrame::recentFilesShown, this,
-            &CCorvaneApp::OnUpdateRecentFileMenu);
-    connect(m_pFrame.get(), &CMainFrame::recentFileChosen, this, &CCorvaneApp::OnOpenRecentFile);
-    connect(m_pFrame.get(), &CMainFrame::fileDropped, this,
+    connect(m_frame->Action(ID_FILE_NEW), &QAction::triggered, this, &CorvaneApp::OnFileNew);
+    connect(m_frame->Action(ID_FILE_OPEN), &QAction::triggered, this, &CorvaneApp::OnFileOpen);
+    connect(m_frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CorvaneApp::OnAppAbout);
+    connect(m_frame.get(), &MainFrame::recentFilesShown, this,
+            &CorvaneApp::OnUpdateRecentFileMenu);
+    connect(m_frame.get(), &MainFrame::recentFileChosen, this, &CorvaneApp::OnOpenRecentFile);
+    connect(m_frame.get(), &MainFrame::fileDropped, this,
             [this](const QString& path) { OpenDocumentFile(path); });
     // A logout cannot wait for an answer: the work is kept for the next start, as for a signal.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
@@ -92,7 +92,7 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
     // error about it appears over the editor, which then stays without a map. Unsaved work
     // left by an editor that ended without closing comes first; a file named after a map was
     // recovered replaces it only through the usual question.
-    m_pFrame->ShowAtDefaultSize();
+    m_frame->ShowAtDefaultSize();
     if (files.isEmpty()) {
         OfferRecovery([](bool) {});
         return true;
@@ -102,81 +102,81 @@ bool CCorvaneApp::InitInstance(const QStringList& files, std::optional<QPoint> g
         const auto open = [this, file, goTo] {
             OpenDocumentFile(file, [this, goTo](bool opened) {
                 if (opened && goTo)
-                    m_pFrame->GoToHex(goTo->x(), goTo->y());
+                    m_frame->GoToHex(goTo->x(), goTo->y());
             });
         };
         if (recovered)
-            m_pFrame->SaveModified(open);
+            m_frame->SaveModified(open);
         else
             open();
     });
     return true;
 }
 
-void CCorvaneApp::EndOnSignals()
+void CorvaneApp::EndOnSignals()
 {
-    if (m_pSignals)
+    if (m_signals)
         return;
-    m_pSignals = std::make_unique<CSignalNotifier>();
-    connect(m_pSignals.get(), &CSignalNotifier::signalled, this,
+    m_signals = std::make_unique<SignalNotifier>();
+    connect(m_signals.get(), &SignalNotifier::signalled, this,
             [this](int sig) { EndSession(128 + sig); });
 }
 
-void CCorvaneApp::EndSession(int status)
+void CorvaneApp::EndSession(int status)
 {
     if (m_endStatus)
         return;
     m_endStatus = status;
     // The close that comes with a quit would ask about the changes, with no one to answer.
-    if (m_pFrame)
-        m_pFrame->installEventFilter(this);
+    if (m_frame)
+        m_frame->installEventFilter(this);
     FinishEnding();
 }
 
-void CCorvaneApp::FinishEnding()
+void CorvaneApp::FinishEnding()
 {
-    if (m_pDoc && m_pDoc->IsBusy()) {
+    if (m_doc && m_doc->IsBusy()) {
         // A save unwinds as on Cancel and takes its temporary file with it.
-        m_pDoc->CancelWork();
+        m_doc->CancelWork();
         connect(
-            m_pDoc.get(), &CCorvaneDoc::jobFinished, this,
+            m_doc.get(), &CorvaneDoc::jobFinished, this,
             [this] {
                 // Once the job's continuation has run, which may have started another job.
-                QTimer::singleShot(0, this, &CCorvaneApp::FinishEnding);
+                QTimer::singleShot(0, this, &CorvaneApp::FinishEnding);
             },
             Qt::SingleShotConnection);
         return;
     }
-    if (m_pDoc) {
-        m_pDoc->SyncScratchNow();
-        m_bKeepWork = m_pDoc->IsModified();
-        if (m_bKeepWork)
-            m_pDoc->KeepForRecovery();
+    if (m_doc) {
+        m_doc->SyncScratchNow();
+        m_keepWork = m_doc->IsModified();
+        if (m_keepWork)
+            m_doc->KeepForRecovery();
     }
-    if (m_pFrame)
-        m_pFrame->SaveViewSettings();
+    if (m_frame)
+        m_frame->SaveViewSettings();
     emit ended(*m_endStatus);
 }
 
-bool CCorvaneApp::eventFilter(QObject* watched, QEvent* event)
+bool CorvaneApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_endStatus && watched == m_pFrame.get() && event->type() == QEvent::Close) {
+    if (m_endStatus && watched == m_frame.get() && event->type() == QEvent::Close) {
         event->ignore();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
+void CorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
 {
     // Files that saves of an editor killed meanwhile left beside their targets; a target put
     // back, or a copy of its old content kept, is said before the maps are offered.
-    const std::vector<CText> notes = CleanUpUnfinishedSaves(m_pDoc->ScratchFolder());
+    const std::vector<Text> notes = CleanUpUnfinishedSaves(m_doc->GetScratchFolder());
     if (!notes.empty()) {
         QString text;
-        for (const CText& note : notes)
+        for (const Text& note : notes)
             text += (text.isEmpty() ? "" : "\n\n") + ShownText(note);
-        MessageBox(m_pFrame.get(), text, AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
+        MessageBox(m_frame.get(), text, AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
                    [this, then = std::move(then)](QMessageBox::StandardButton) mutable {
                        OfferRecoveredMaps(std::move(then));
                    });
@@ -185,18 +185,18 @@ void CCorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
     OfferRecoveredMaps(std::move(then));
 }
 
-void CCorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
+void CorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
 {
-    auto maps = std::make_shared<std::vector<CRecoverableMap>>();
+    auto maps = std::make_shared<std::vector<RecoverableMap>>();
     try {
-        *maps = FindRecoverableMaps(m_pDoc->ScratchFolder());
-    } catch (const CFileException& e) {
+        *maps = FindRecoverableMaps(m_doc->GetScratchFolder());
+    } catch (const FileException& e) {
         // Maps left in a folder that is not used are not offered; said at start, so that they
         // do not seem lost without a word.
-        MessageBox(m_pFrame.get(),
+        MessageBox(m_frame.get(),
                    tr("Maps left behind in the scratch folder \"%1\" are not offered for "
                       "recovery.\n\n%2")
-                       .arg(QString::fromLocal8Bit(m_pDoc->ScratchFolder().Path().c_str()),
+                       .arg(QString::fromLocal8Bit(m_doc->GetScratchFolder().Path().c_str()),
                             ShownText(e.GetReason())),
                    AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
                    [then = std::move(then)](QMessageBox::StandardButton) { then(false); });
@@ -205,75 +205,75 @@ void CCorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
     OfferRecoverable(maps, 0, std::nullopt, std::move(then));
 }
 
-void CCorvaneApp::OfferRecoverable(std::shared_ptr<const std::vector<CRecoverableMap>> maps,
+void CorvaneApp::OfferRecoverable(std::shared_ptr<const std::vector<RecoverableMap>> maps,
                                    std::size_t next, std::optional<std::size_t> chosen,
                                    std::function<void(bool recovered)> then)
 {
     if (next == maps->size()) {
-        if (!chosen || !m_pDoc->Recover((*maps)[*chosen], [then](const JobResult& result) {
+        if (!chosen || !m_doc->Recover((*maps)[*chosen], [then](const JobResult& result) {
                 then(result.Succeeded());
             }))
             then(false);
         return;
     }
-    const CRecoverableMap& map = (*maps)[next];
-    auto* dlg = new CRecoverMapDlg(map, !chosen, m_pFrame.get());
+    const RecoverableMap& map = (*maps)[next];
+    auto* dlg = new RecoverMapDlg(map, !chosen, m_frame.get());
     dlg->Ask([this, dlg, maps, next, chosen, then = std::move(then)](QDialog::DialogCode) mutable {
-        const CRecoverableMap& offered = (*maps)[next];
+        const RecoverableMap& offered = (*maps)[next];
         switch (dlg->GetAnswer()) {
-        case CRecoverMapDlg::recover:
+        case RecoverMapDlg::recover:
             if (!offered.damaged && !chosen)
                 chosen = next;
             break;
-        case CRecoverMapDlg::discard: DiscardRecoverableMap(offered); break;
+        case RecoverMapDlg::discard: DiscardRecoverableMap(offered); break;
         default: break;  // offered again at the next start
         }
         OfferRecoverable(maps, next + 1, chosen, std::move(then));
     });
 }
 
-void CCorvaneApp::OnUpdateRecentFileMenu()
+void CorvaneApp::OnUpdateRecentFileMenu()
 {
     std::vector<QString> texts;
     for (int i = 0; i < m_recentFiles.Entries().size(); ++i)
         texts.push_back(m_recentFiles.MenuText(i));
-    m_pFrame->SetRecentFiles(texts);
+    m_frame->SetRecentFiles(texts);
 }
 
-void CCorvaneApp::OnAppAbout()
+void CorvaneApp::OnAppAbout()
 {
-    (new CAboutDlg(m_pFrame.get()))->Ask([](QDialog::DialogCode) {});
+    (new AboutDlg(m_frame.get()))->Ask([](QDialog::DialogCode) {});
 }
 
-void CCorvaneApp::OnFileNew()
+void CorvaneApp::OnFileNew()
 {
     // Cancelling the size keeps the map, its name and its changed state.
-    m_pFrame->SaveModified([this] {
-        auto* dlg = new CMapSizeDlg(m_pFrame.get());
+    m_frame->SaveModified([this] {
+        auto* dlg = new MapSizeDlg(m_frame.get());
         dlg->Ask([this, dlg](QDialog::DialogCode answer) {
             if (answer == QDialog::Accepted)
-                m_pDoc->NewMap(dlg->Width(), dlg->Height());
+                m_doc->NewMap(dlg->Width(), dlg->Height());
         });
     });
 }
 
-void CCorvaneApp::OnFileOpen()
+void CorvaneApp::OnFileOpen()
 {
-    m_pFrame->SaveModified([this] {
-        PromptFileName(m_pFrame.get(), true, QString(), [this](const QString& path) {
+    m_frame->SaveModified([this] {
+        PromptFileName(m_frame.get(), true, QString(), [this](const QString& path) {
             if (!path.isEmpty())
                 OpenDocumentFile(path);
         });
     });
 }
 
-void CCorvaneApp::OnOpenRecentFile(unsigned nID)
+void CorvaneApp::OnOpenRecentFile(unsigned id)
 {
-    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    const int index = static_cast<int>(id - ID_FILE_MRU_FILE1);
     if (index >= m_recentFiles.Entries().size())
         return;
     const QString path = m_recentFiles.Entries()[index];  // the list changes as it opens
-    m_pFrame->SaveModified([this, path] {
+    m_frame->SaveModified([this, path] {
         OpenDocumentFile(path, [this, path](bool opened) {
             std::error_code error;
             if (!opened &&
@@ -283,9 +283,9 @@ void CCorvaneApp::OnOpenRecentFile(unsigned nID)
     });
 }
 
-void CCorvaneApp::OpenDocumentFile(const QString& path, std::function<void(bool opened)> then)
+void CorvaneApp::OpenDocumentFile(const QString& path, std::function<void(bool opened)> then)
 {
-    const bool started = m_pDoc->Open(path, [then](const JobResult& result) {
+    const bool started = m_doc->Open(path, [then](const JobResult& result) {
         if (then)
             then(result.Succeeded());
     });

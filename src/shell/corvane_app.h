@@ -12,20 +12,20 @@
 #include <vector>
 #include <optional>
 
-#include "framework/recent_file_list.h"
+#include "ui/recent_file_list.h"
 #include "model/map_recovery.h"
-#include "platform/types.h"
+#include "base/types.h"
 
-class CCorvaneDoc;
-class CMainFrame;
-class CSignalNotifier;
+class CorvaneDoc;
+class MainFrame;
+class SignalNotifier;
 
-class CCorvaneApp : public QObject {
+class CorvaneApp : public QObject {
     Q_OBJECT
 
 public:
-    CCorvaneApp();
-    ~CCorvaneApp() override;
+    CorvaneApp();
+    ~CorvaneApp() override;
 
     // Makes the document, the main window and its view, and then opens the one file named, if
     // any, as a job: when that file cannot be opened the editor stays without a map. With a hex
@@ -39,7 +39,7 @@ public:
     void OnFileNew();
     void OnFileOpen();
     // A recent file that cannot be opened because it is gone leaves the list.
-    void OnOpenRecentFile(unsigned nID);
+    void OnOpenRecentFile(unsigned id);
     // Opens a map file into the document as a job; `then` runs after it with whether the map
     // was loaded.
     void OpenDocumentFile(const QString& path, std::function<void(bool opened)> then = {});
@@ -60,10 +60,10 @@ public:
     bool IsEnding() const { return m_endStatus.has_value(); }
     // After ended: the map had unsaved changes, so its scratch and description are to stay on
     // disk for the next start to offer back.
-    bool KeepsWorkForRecovery() const { return m_bKeepWork; }
+    bool KeepsWorkForRecovery() const { return m_keepWork; }
 
-    CCorvaneDoc* GetDocument() const { return m_pDoc.get(); }
-    CMainFrame* GetMainWnd() const { return m_pFrame.get(); }
+    CorvaneDoc* GetDocument() const { return m_doc.get(); }
+    MainFrame* GetMainWnd() const { return m_frame.get(); }
 
 signals:
     // The editor is to end now with this exit status (see EndSession).
@@ -76,16 +76,16 @@ private:
     // EndSession's end: waits for the job to unwind, again for any job its continuation starts.
     void FinishEnding();
     // Offers maps[next] onwards, one dialog after another, then recovers the one chosen.
-    void OfferRecoverable(std::shared_ptr<const std::vector<CRecoverableMap>> maps,
+    void OfferRecoverable(std::shared_ptr<const std::vector<RecoverableMap>> maps,
                           std::size_t next, std::optional<std::size_t> chosen,
                           std::function<void(bool recovered)> then);
     // The File menu's recent files, as the list holds them now.
     void OnUpdateRecentFileMenu();
 
-    CRecentFileList m_recentFiles;
-    std::unique_ptr<CCorvaneDoc> m_pDoc;
-    std::unique_ptr<CMainFrame> m_pFrame;
-    std::unique_ptr<CSignalNotifier> m_pSignals;
+    RecentFileList m_recentFiles;
+    std::unique_ptr<CorvaneDoc> m_doc;
+    std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<SignalNotifier> m_signals;
     std::optional<int> m_endStatus;  // set once the editor is ending
-    bool m_bKeepWork = false;
+    bool m_keepWork = false;
 };

@@ -3,7 +3,7 @@
 // side one pixel stands for; it shows the picture's size as the choice changes. OK leaves the
 // chosen area for Area().
 
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 #include "image/map_image.h"
 
 class QLabel;
@@ -11,13 +11,13 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class CExportImageDlg : public CDialog {
+class ExportImageDlg : public Dialog {
     Q_OBJECT
 
 public:
     // `visible` is the part the view shows, within the mapWidth x mapHeight map.
-    CExportImageDlg(int mapWidth, int mapHeight, const MapImageArea& visible,
-                    QWidget* pParent = nullptr);
+    ExportImageDlg(int mapWidth, int mapHeight, const MapImageArea& visible,
+                    QWidget* parent = nullptr);
 
     void accept() override;
 
@@ -25,24 +25,24 @@ public:
     const MapImageArea& Area() const { return m_area; }
 
     // The choices, the size shown and the buttons, for tests to press and read.
-    QRadioButton* WholeButton() const { return m_pWhole; }
-    QRadioButton* VisibleButton() const { return m_pVisible; }
+    QRadioButton* WholeButton() const { return m_wholeButton; }
+    QRadioButton* VisibleButton() const { return m_visibleButton; }
     QSpinBox* HexesPerPixelSpin() const { return m_spinHexesPerPixel; }
-    QLabel* PictureSizeLabel() const { return m_pPictureSize; }
-    QPushButton* OkButton() const { return m_pOK; }
-    QPushButton* CancelButton() const { return m_pCancel; }
+    QLabel* PictureSizeLabel() const { return m_pictureSize; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     // The area the choices give now.
     MapImageArea Chosen() const;
     void ShowPictureSize();
 
-    QRadioButton* m_pWhole;
-    QRadioButton* m_pVisible;
+    QRadioButton* m_wholeButton;
+    QRadioButton* m_visibleButton;
     QSpinBox* m_spinHexesPerPixel;
-    QLabel* m_pPictureSize;
-    QPushButton* m_pOK;
-    QPushButton* m_pCancel;
+    QLabel* m_pictureSize;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 
     // What OK took.
     MapImageArea m_area;

@@ -6,26 +6,26 @@
 
 #include <algorithm>
 
-#include "framework/message_box.h"
+#include "ui/message_box.h"
 
-CGoToHexDlg::CGoToHexDlg(int nWidth, int nHeight, int x, int y, QWidget* pParent)
-    : CDialog(pParent), m_nWidth(nWidth), m_nHeight(nHeight)
+GoToHexDlg::GoToHexDlg(int width, int height, int x, int y, QWidget* parent)
+    : Dialog(parent), m_width(width), m_height(height)
 {
     setWindowTitle(tr("Go to Hex"));
-    m_spinX = new CNumberSpinBox(this);
-    m_spinY = new CNumberSpinBox(this);
+    m_spinX = new NumberSpinBox(this);
+    m_spinY = new NumberSpinBox(this);
     // Wide enough for the largest column, and growing with the font.
     const int fieldWidth = MapDialogRect(0, 0, 85, 0).width();
-    m_spinX->SetStepRange(0, std::max(nWidth - 1, 0));
-    m_spinY->SetStepRange(0, std::max(nHeight - 1, 0));
+    m_spinX->SetStepRange(0, std::max(width - 1, 0));
+    m_spinY->SetStepRange(0, std::max(height - 1, 0));
     m_spinX->SetNumber(x);
     m_spinY->SetNumber(y);
-    for (CNumberSpinBox* box : {m_spinX, m_spinY})
+    for (NumberSpinBox* box : {m_spinX, m_spinY})
         box->setMinimumWidth(fieldWidth);
-    m_pXEdit = m_spinX->lineEdit();
-    m_pYEdit = m_spinY->lineEdit();
+    m_xEdit = m_spinX->lineEdit();
+    m_yEdit = m_spinY->lineEdit();
 
-    QDialogButtonBox* buttons = NewOkCancel(m_pOK, m_pCancel);
+    QDialogButtonBox* buttons = NewOkCancel(m_ok, m_cancel);
 
     auto* fields = new QFormLayout;
     fields->addRow(tr("&X"), m_spinX);
@@ -33,31 +33,31 @@ CGoToHexDlg::CGoToHexDlg(int nWidth, int nHeight, int x, int y, QWidget* pParent
     LayOutForm(fields, buttons);
 
     setTabOrder(m_spinX, m_spinY);
-    setTabOrder(m_spinY, m_pOK);
-    setTabOrder(m_pOK, m_pCancel);
+    setTabOrder(m_spinY, m_ok);
+    setTabOrder(m_ok, m_cancel);
     m_spinX->setFocus();
     m_spinX->selectAll();
 }
 
-void CGoToHexDlg::accept()
+void GoToHexDlg::accept()
 {
-    if (Take(m_spinX, "X", m_nWidth - 1, m_nX) && Take(m_spinY, "Y", m_nHeight - 1, m_nY))
-        CDialog::accept();
+    if (Take(m_spinX, "X", m_width - 1, m_x) && Take(m_spinY, "Y", m_height - 1, m_y))
+        Dialog::accept();
 }
 
-bool CGoToHexDlg::Take(CNumberSpinBox* pBox, const char* name, int nLast, int& n)
+bool GoToHexDlg::Take(NumberSpinBox* box, const char* name, int last, int& n)
 {
     bool ok = false;
-    const long long number = pBox->text().trimmed().toLongLong(&ok);
-    if (ok && number >= 0 && number <= nLast) {
+    const long long number = box->text().trimmed().toLongLong(&ok);
+    if (ok && number >= 0 && number <= last) {
         n = static_cast<int>(number);
         return true;
     }
     MessageBox(this,
-               ok ? tr("%1 must be a whole number from 0 to %2.").arg(name).arg(nLast)
+               ok ? tr("%1 must be a whole number from 0 to %2.").arg(name).arg(last)
                   : tr("Enter a whole number for %1.").arg(name),
                windowTitle(), QMessageBox::Warning);
-    pBox->setFocus();
-    pBox->selectAll();
+    box->setFocus();
+    box->selectAll();
     return false;
 }

@@ -3,48 +3,48 @@
 // them. It opens on the cursor's hex with X focused; OK (Enter) takes two numbers within the
 // map, checking X first, and names the range of the first one outside it.
 
-#include "framework/dialog.h"
-#include "framework/number_spin_box.h"
+#include "ui/dialog.h"
+#include "ui/number_spin_box.h"
 
 class QLineEdit;
 class QPushButton;
 
-class CGoToHexDlg : public CDialog {
+class GoToHexDlg : public Dialog {
     Q_OBJECT
 
 public:
-    // For a map nWidth x nHeight, showing hex (x, y).
-    CGoToHexDlg(int nWidth, int nHeight, int x, int y, QWidget* pParent = nullptr);
+    // For a map width x height, showing hex (x, y).
+    GoToHexDlg(int width, int height, int x, int y, QWidget* parent = nullptr);
 
     // Takes the two numbers, or names the first one out of the map and stays open on it.
     void accept() override;
 
     // What OK took.
-    int X() const { return m_nX; }
-    int Y() const { return m_nY; }
+    int X() const { return m_x; }
+    int Y() const { return m_y; }
 
     // The fields and buttons, for tests to type into and press.
-    CNumberSpinBox* XSpin() const { return m_spinX; }
-    CNumberSpinBox* YSpin() const { return m_spinY; }
-    QLineEdit* XEdit() const { return m_pXEdit; }
-    QLineEdit* YEdit() const { return m_pYEdit; }
-    QPushButton* OkButton() const { return m_pOK; }
-    QPushButton* CancelButton() const { return m_pCancel; }
+    NumberSpinBox* XSpin() const { return m_spinX; }
+    NumberSpinBox* YSpin() const { return m_spinY; }
+    QLineEdit* XEdit() const { return m_xEdit; }
+    QLineEdit* YEdit() const { return m_yEdit; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
-    bool Take(CNumberSpinBox* pBox, const char* name, int nLast, int& n);
+    bool Take(NumberSpinBox* box, const char* name, int last, int& n);
 
-    CNumberSpinBox* m_spinX;
-    CNumberSpinBox* m_spinY;
+    NumberSpinBox* m_spinX;
+    NumberSpinBox* m_spinY;
     // What OK took.
-    int m_nX = 0;
-    int m_nY = 0;
+    int m_x = 0;
+    int m_y = 0;
 
-    QLineEdit* m_pXEdit;
-    QLineEdit* m_pYEdit;
-    QPushButton* m_pOK;
-    QPushButton* m_pCancel;
+    QLineEdit* m_xEdit;
+    QLineEdit* m_yEdit;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 
-    int m_nWidth;
-    int m_nHeight;
+    int m_width;
+    int m_height;
 };

@@ -5,24 +5,24 @@
 #include "doc/corvane_doc.h"
 #include "platform/file_name.h"
 
-CImageExport::CImageExport(CCorvaneDoc& doc, QObject* pParent) : QObject(pParent), m_doc(doc)
+ImageExport::ImageExport(CorvaneDoc& doc, QObject* parent) : QObject(parent), m_doc(doc)
 {
 }
 
-bool CImageExport::Run(const QString& path, const MapImageArea& area)
+bool ImageExport::Run(const QString& path, const MapImageArea& area)
 {
-    if (m_bRunning)
+    if (m_running)
         return false;
-    const auto write = [path, area](CMapStore& store, CMapProgress& progress) {
+    const auto write = [path, area](MapStore& store, MapProgress& progress) {
         const auto readRow = [&store](int x, int y, int count, BYTE* cells) {
             store.GetRow(x, y, count, cells);
         };
         WriteMapImage(FileNameFromText(path.toStdU16String()), readRow, area, &progress);
     };
-    m_bRunning = m_doc.Read(write, [this](const JobResult& result) {
-        m_bRunning = false;
+    m_running = m_doc.Read(write, [this](const JobResult& result) {
+        m_running = false;
         // Stopped: the file at the path is as it was, and nothing is to be said.
         emit finished(result.Succeeded(), result.message);
     });
-    return m_bRunning;
+    return m_running;
 }

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     line.parser.process(application);
     std::optional<QPoint> hex;
     if (line.parser.isSet(line.goTo)) {
-        hex = CCorvaneApp::ParseHexOption(line.parser.value(line.goTo));
+        hex = CorvaneApp::ParseHexOption(line.parser.value(line.goTo));
         if (!hex) {
             std::fprintf(
                 stderr, "%s\n",
@@ -125,10 +125,10 @@ int main(int argc, char** argv)
         }
     }
 
-    CCorvaneApp app;
+    CorvaneApp app;
     // Before the map named is loaded, so that a signal during the load cancels it too.
     app.EndOnSignals();
-    QObject::connect(&app, &CCorvaneApp::ended, &application,
+    QObject::connect(&app, &CorvaneApp::ended, &application,
                      [](int status) { QCoreApplication::exit(status); });
     if (!app.InitInstance(PositionalNames(argc, argv, line.parser.positionalArguments()), hex))
         return 1;

@@ -20,10 +20,10 @@
 #include <algorithm>
 
 #include "doc/corvane_doc.h"
-#include "framework/file_dialog.h"
-#include "framework/message_box.h"
-#include "framework/settings_writer.h"
-#include "framework/status_bar.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+#include "ui/settings_writer.h"
+#include "ui/status_bar.h"
 #include "platform/file_name.h"
 #include "res/menu_table.h"
 #include "res/resource.h"
@@ -54,9 +54,9 @@ constexpr unsigned kFreeCommands[] = {ID_APP_ABOUT,       ID_HELP_KEYS,    ID_AP
                                       ID_APP_QUIT,        ID_VIEW_TOOLBAR, ID_VIEW_OVERVIEW,
                                       ID_VIEW_FULL_SCREEN};
 
-bool IsTerrain(unsigned nID)
+bool IsTerrain(unsigned id)
 {
-    return nID >= ID_TERRAIN_CLEAR && nID <= ID_TERRAIN_ICE;
+    return id >= ID_TERRAIN_CLEAR && id <= ID_TERRAIN_ICE;
 }
 
 // The names of the tools and of the steps they make, which the view and the journal keep in
@@ -66,105 +66,105 @@ QString NameText(const QString& name)
     return QCoreApplication::translate("Tool", name.toUtf8().constData());
 }
 
-// Checks the action of the group that carries nID, and only that one.
-void CheckOnly(QActionGroup* group, unsigned nID)
+// Checks the action of the group that carries id, and only that one.
+void CheckOnly(QActionGroup* group, unsigned id)
 {
     for (QAction* action : group->actions())
-        action->setChecked(action->data().toUInt() == nID);
+        action->setChecked(action->data().toUInt() == id);
 }
 
 }  // namespace
 
-CMainFrame::CMainFrame(CCorvaneDoc& doc) : m_doc(doc)
+MainFrame::MainFrame(CorvaneDoc& doc) : m_doc(doc)
 {
     BuildMenus();
     ConnectCommands();
-    AssignCommandKeys(this, [this](unsigned nID) { return Action(nID); });
+    AssignCommandKeys(this, [this](unsigned id) { return Action(id); });
 }
 
-CMainFrame::~CMainFrame()
+MainFrame::~MainFrame()
 {
-    if (m_pViewWidget) {
-        m_pViewWidget->SetDocument(nullptr);
-        m_pViewWidget->SetStatusPanes(nullptr);
+    if (m_viewWidget) {
+        m_viewWidget->SetDocument(nullptr);
+        m_viewWidget->SetStatusPanes(nullptr);
     }
 }
 
-int CMainFrame::OnCreate()
+int MainFrame::OnCreate()
 {
-    m_wndToolBar = new CMapToolBar(this);
-    if (!m_wndToolBar->CreateEx(this, [this](unsigned nID) { return Action(nID); }))
+    m_toolBar = new MapToolBar(this);
+    if (!m_toolBar->CreateEx(this, [this](unsigned id) { return Action(id); }))
         return -1;
-    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
     QAction* toolbar = Action(ID_VIEW_TOOLBAR);
-    connect(toolbar, &QAction::triggered, m_wndToolBar, &QToolBar::setVisible);
-    connect(m_wndToolBar, &QToolBar::visibilityChanged, toolbar, &QAction::setChecked);
+    connect(toolbar, &QAction::triggered, m_toolBar, &QToolBar::setVisible);
+    connect(m_toolBar, &QToolBar::visibilityChanged, toolbar, &QAction::setChecked);
 
-    m_wndStatusBar = new CStatusBar(this);
-    m_wndStatusBar->setObjectName("statusbar");
-    m_wndStatusBar->SetIndicators(kIndicators, kPaneCount);
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setObjectName("statusbar");
+    m_statusBar->SetIndicators(kIndicators, kPaneCount);
     for (int i = 0; i < kPaneCount; ++i)
-        m_wndStatusBar->SetPaneWidth(i, kPaneWidths[i]);
-    setStatusBar(m_wndStatusBar);
-    connect(m_wndStatusBar, &CStatusBar::cancelClicked, &m_doc, &CCorvaneDoc::CancelWork);
+        m_statusBar->SetPaneWidth(i, kPaneWidths[i]);
+    setStatusBar(m_statusBar);
+    connect(m_statusBar, &StatusBar::cancelClicked, &m_doc, &CorvaneDoc::CancelWork);
     // The job's progress, in the map size's pane until the job ends.
-    connect(&m_doc, &CCorvaneDoc::progressBegun, m_wndStatusBar,
+    connect(&m_doc, &CorvaneDoc::progressBegun, m_statusBar,
             [this](const QString& text, int low, int high) {
-                // Translated where the work began (CWorkProgress).
-                m_wndStatusBar->BeginProgress(text, low, high);
+                // Translated where the work began (WorkProgress).
+                m_statusBar->BeginProgress(text, low, high);
             });
-    connect(&m_doc, &CCorvaneDoc::progressMoved, m_wndStatusBar, &CStatusBar::SetProgressPos);
-    connect(&m_doc, &CCorvaneDoc::progressEnded, m_wndStatusBar, &CStatusBar::EndProgress);
-    m_pImageExport = new CImageExport(m_doc, this);
+    connect(&m_doc, &CorvaneDoc::progressMoved, m_statusBar, &StatusBar::SetProgressPos);
+    connect(&m_doc, &CorvaneDoc::progressEnded, m_statusBar, &StatusBar::EndProgress);
+    m_imageExport = new ImageExport(m_doc, this);
 
-    m_pViewWidget = new CMapViewWidget(this);
-    m_pViewWidget->SetDocument(&m_doc);
-    m_pViewWidget->SetStatusPanes(this);
-    setCentralWidget(m_pViewWidget);
+    m_viewWidget = new MapViewWidget(this);
+    m_viewWidget->SetDocument(&m_doc);
+    m_viewWidget->SetStatusPanes(this);
+    setCentralWidget(m_viewWidget);
     FollowDocument();
-    connect(m_pViewWidget, &CMapViewWidget::zoomWheelTurned, this,
-            [this](int nSteps, QPoint point) { StepZoom(nSteps, &point); });
+    connect(m_viewWidget, &MapViewWidget::zoomWheelTurned, this,
+            [this](int steps, QPoint point) { StepZoom(steps, &point); });
 
     // Right of the panes, after the filler that keeps them on the left.
-    m_pNotice = new QLabel(this);
-    m_pNotice->setObjectName("notice");
-    m_wndStatusBar->addPermanentWidget(m_pNotice);
-    m_pNoticeTimer = new QTimer(this);
-    m_pNoticeTimer->setSingleShot(true);
-    connect(m_pNoticeTimer, &QTimer::timeout, m_pNotice, &QLabel::clear);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName("notice");
+    m_statusBar->addPermanentWidget(m_notice);
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setSingleShot(true);
+    connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
     setAcceptDrops(true);
-    m_pViewWidget->setFocus();
+    m_viewWidget->setFocus();
 
     // Shown from the first run on; the menu's check mark follows the dock however it closes.
-    m_pOverviewDock = new COverviewDock(m_doc, *m_pViewWidget, this);
-    addDockWidget(Qt::RightDockWidgetArea, m_pOverviewDock);
+    m_overviewDock = new OverviewDock(m_doc, *m_viewWidget, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_overviewDock);
     QAction* overview = Action(ID_VIEW_OVERVIEW);
     overview->setChecked(true);
-    connect(overview, &QAction::triggered, m_pOverviewDock, &QDockWidget::setVisible);
-    connect(m_pOverviewDock->toggleViewAction(), &QAction::toggled, overview, &QAction::setChecked);
+    connect(overview, &QAction::triggered, m_overviewDock, &QDockWidget::setVisible);
+    connect(m_overviewDock->toggleViewAction(), &QAction::toggled, overview, &QAction::setChecked);
 
     // The combos hand their entry to the document. The elevation's is queued, as a posted
     // command: a level command carried out in the meantime takes precedence over it.
-    QComboBox* zoom = m_wndToolBar->ZoomBox();
-    QComboBox* elevation = m_wndToolBar->ElevationBox();
+    QComboBox* zoom = m_toolBar->ZoomBox();
+    QComboBox* elevation = m_toolBar->ElevationBox();
     EditingState& editing = m_doc.Editing();
     connect(zoom, &QComboBox::activated, this, [this](int sel) { SetZoom(sel, nullptr); });
     connect(elevation, &QComboBox::activated, &editing, &EditingState::OnElevationChosen,
             Qt::QueuedConnection);
     for (QComboBox* combo : {zoom, elevation})
-        connect(combo, &QComboBox::activated, this, &CMainFrame::FocusMap, Qt::QueuedConnection);
+        connect(combo, &QComboBox::activated, this, &MainFrame::FocusMap, Qt::QueuedConnection);
     connect(&editing, &EditingState::elevationSelChanged, elevation, &QComboBox::setCurrentIndex);
 
-    connect(&editing, &EditingState::brushChanged, this, &CMainFrame::OnBrushChanged);
-    connect(&m_doc, &CCorvaneDoc::mapChanged, this, &CMainFrame::OnMapChanged);
-    connect(&editing, &EditingState::toolChanged, this, &CMainFrame::OnToolChanged);
-    connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMainFrame::UpdateTitle);
-    connect(&m_doc, &CCorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(&editing, &EditingState::brushChanged, this, &MainFrame::OnBrushChanged);
+    connect(&m_doc, &CorvaneDoc::mapChanged, this, &MainFrame::OnMapChanged);
+    connect(&editing, &EditingState::toolChanged, this, &MainFrame::OnToolChanged);
+    connect(&m_doc, &CorvaneDoc::titleChanged, this, &MainFrame::UpdateTitle);
+    connect(&m_doc, &CorvaneDoc::modifiedChanged, this, &QWidget::setWindowModified);
     OnBrushChanged(editing.Brush());
-    connect(&m_doc, &CCorvaneDoc::historyChanged, this, &CMainFrame::OnHistoryChanged);
-    connect(&m_doc, &CCorvaneDoc::busyChanged, this, &CMainFrame::OnBusyChanged);
-    connect(&m_doc, &CCorvaneDoc::jobFinished, this, &CMainFrame::OnJobFinished);
-    connect(&m_doc, &CCorvaneDoc::stepNeedsConsent, this,
+    connect(&m_doc, &CorvaneDoc::historyChanged, this, &MainFrame::OnHistoryChanged);
+    connect(&m_doc, &CorvaneDoc::busyChanged, this, &MainFrame::OnBusyChanged);
+    connect(&m_doc, &CorvaneDoc::jobFinished, this, &MainFrame::OnJobFinished);
+    connect(&m_doc, &CorvaneDoc::stepNeedsConsent, this,
             [this](const QString& question, const std::function<void()>& go) {
                 MessageBox(this, question, AppTitle(), QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No,
@@ -173,25 +173,25 @@ int CMainFrame::OnCreate()
                                    go();
                            });
             });
-    connect(&m_doc, &CCorvaneDoc::troubleReported, this, [this](const QString& message) {
+    connect(&m_doc, &CorvaneDoc::troubleReported, this, [this](const QString& message) {
         // One box at a time: a failing disk fails every read until the user has read it.
-        if (m_bTroubleShown)
+        if (m_troubleShown)
             return;
-        m_bTroubleShown = true;
+        m_troubleShown = true;
         MessageBox(this, message, AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
-                   [this](QMessageBox::StandardButton) { m_bTroubleShown = false; });
+                   [this](QMessageBox::StandardButton) { m_troubleShown = false; });
     });
     // Escape is the view's while a line or rectangle is dragged; while work runs it cancels.
-    m_pCancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_pCancelWork->setEnabled(false);
-    connect(m_pCancelWork, &QShortcut::activated, &m_doc, &CCorvaneDoc::CancelWork);
+    m_cancelWork = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_cancelWork->setEnabled(false);
+    connect(m_cancelWork, &QShortcut::activated, &m_doc, &CorvaneDoc::CancelWork);
     OnMapChanged();
     OnToolChanged();
     OnHistoryChanged();
     UpdateTitle();
 
-    m_pWatcher = new CMapFileWatcher(m_doc, this);
-    connect(m_pWatcher, &CMapFileWatcher::reloaded, this, [this](const QString& path) {
+    m_watcher = new MapFileWatcher(m_doc, this);
+    connect(m_watcher, &MapFileWatcher::reloaded, this, [this](const QString& path) {
         // The scroll position stays as far as the bars allow; the view puts a cursor the map
         // no longer reaches on its nearest hex itself.
         ShowNotice(tr("%1 changed on disk and was reloaded.").arg(QFileInfo(path).fileName()));
@@ -201,17 +201,17 @@ int CMainFrame::OnCreate()
     // store decides when it is due and the document's syncer thread waits for the disk, so the
     // tick itself costs nothing.
     auto* sync = new QTimer(this);
-    connect(sync, &QTimer::timeout, &m_doc, &CCorvaneDoc::SyncScratch);
+    connect(sync, &QTimer::timeout, &m_doc, &CorvaneDoc::SyncScratch);
     sync->start(1000);
     return 0;
 }
 
-void CMainFrame::BuildMenus()
+void MainFrame::BuildMenus()
 {
-    m_pTerrains = new QActionGroup(this);
-    m_pLevels = new QActionGroup(this);
-    m_pTools = new QActionGroup(this);
-    m_pPaintModes = new QActionGroup(this);
+    m_terrains = new QActionGroup(this);
+    m_levels = new QActionGroup(this);
+    m_tools = new QActionGroup(this);
+    m_paintModes = new QActionGroup(this);
     for (const MenuPopup& popup : MainMenu()) {
         QMenu* menu = menuBar()->addMenu(MenuText(popup.title));
         // The popup is heard by its title, without the mnemonic mark.
@@ -226,13 +226,13 @@ void CMainFrame::BuildMenus()
             action->setData(item.id);
             m_actions[item.id] = action;
             if (IsTerrain(item.id))
-                m_pTerrains->addAction(action);
+                m_terrains->addAction(action);
             else if (IsLevelCommand(item.id))
-                m_pLevels->addAction(action);
+                m_levels->addAction(action);
             else if (IsToolCommand(item.id))
-                m_pTools->addAction(action);
+                m_tools->addAction(action);
             else if (IsPaintModeCommand(item.id))
-                m_pPaintModes->addAction(action);
+                m_paintModes->addAction(action);
             if (std::find(std::begin(kFreeCommands), std::end(kFreeCommands), item.id) ==
                 std::end(kFreeCommands))
                 m_mapActions.push_back(action);
@@ -242,34 +242,34 @@ void CMainFrame::BuildMenus()
                                  item.id == ID_VIEW_OVERVIEW || item.id == ID_VIEW_FULL_SCREEN);
         }
         // Back to the map when a menu closes without a command.
-        connect(menu, &QMenu::aboutToHide, this, &CMainFrame::FocusMap);
+        connect(menu, &QMenu::aboutToHide, this, &MainFrame::FocusMap);
     }
     // Greyed while the recent-file list is empty, replaced by it otherwise.
-    m_pRecentPlaceholder = m_actions.at(ID_FILE_MRU_FILE1);
-    m_pRecentPlaceholder->setEnabled(false);
+    m_recentPlaceholder = m_actions.at(ID_FILE_MRU_FILE1);
+    m_recentPlaceholder->setEnabled(false);
     m_actions.erase(ID_FILE_MRU_FILE1);
-    m_mapActions.erase(std::find(m_mapActions.begin(), m_mapActions.end(), m_pRecentPlaceholder));
-    connect(m_menus.front(), &QMenu::aboutToShow, this, &CMainFrame::recentFilesShown);
+    m_mapActions.erase(std::find(m_mapActions.begin(), m_mapActions.end(), m_recentPlaceholder));
+    connect(m_menus.front(), &QMenu::aboutToShow, this, &MainFrame::recentFilesShown);
     m_actions.at(ID_VIEW_TOOLBAR)->setChecked(true);
 }
 
-void CMainFrame::ConnectCommands()
+void MainFrame::ConnectCommands()
 {
-    connect(m_pTerrains, &QActionGroup::triggered, this,
+    connect(m_terrains, &QActionGroup::triggered, this,
             [this](QAction* action) { OnTerrain(action->data().toUInt()); });
-    connect(m_pLevels, &QActionGroup::triggered, this,
+    connect(m_levels, &QActionGroup::triggered, this,
             [this](QAction* action) { OnLevel(action->data().toUInt()); });
     // The commands count in the order of the tools and of the paint modes.
     EditingState& editing = m_doc.Editing();
-    connect(m_pTools, &QActionGroup::triggered, this, [&editing](QAction* action) {
+    connect(m_tools, &QActionGroup::triggered, this, [&editing](QAction* action) {
         editing.SetTool(static_cast<EditTool>(action->data().toUInt() - ID_TOOL_PENCIL));
     });
-    connect(m_pPaintModes, &QActionGroup::triggered, this, [&editing](QAction* action) {
+    connect(m_paintModes, &QActionGroup::triggered, this, [&editing](QAction* action) {
         editing.SetMode(
             static_cast<PaintMode>(action->data().toUInt() - ID_PAINT_TERRAIN_ELEVATION));
     });
     connect(Action(ID_TOOL_PICK), &QAction::triggered, this, [this] {
-        if (CBigScrollView* view = GetActiveView())
+        if (BigScrollView* view = GetActiveView())
             view->PickAtCursor();
     });
     connect(Action(ID_BRUSH_SMALLER), &QAction::triggered, this,
@@ -278,32 +278,32 @@ void CMainFrame::ConnectCommands()
             [&editing] { editing.SetBrushRadius(editing.BrushRadius() + 1); });
     connect(Action(ID_FILE_SAVE), &QAction::triggered, this, [this] { SaveDocument(false); });
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, [this] { SaveDocument(true); });
-    connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this, &CMainFrame::OnViewCoordinates);
+    connect(Action(ID_VIEW_COORDINATES), &QAction::triggered, this, &MainFrame::OnViewCoordinates);
     connect(Action(ID_FILE_EXPORT_IMAGE), &QAction::triggered, this,
-            &CMainFrame::OnFileExportImage);
-    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
-    connect(Action(ID_APP_QUIT), &QAction::triggered, this, &CMainFrame::OnAppExit);
+            &MainFrame::OnFileExportImage);
+    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &MainFrame::OnAppExit);
+    connect(Action(ID_APP_QUIT), &QAction::triggered, this, &MainFrame::OnAppExit);
     // The check mark follows the window's state (changeEvent), however it changed.
     connect(Action(ID_VIEW_FULL_SCREEN), &QAction::triggered, this, [this](bool checked) {
         setWindowState(checked ? windowState() | Qt::WindowFullScreen
                                : windowState() & ~Qt::WindowFullScreen);
     });
-    connect(Action(ID_HELP_KEYS), &QAction::triggered, this, &CMainFrame::OnHelpKeys);
-    connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CCorvaneDoc::Undo);
-    connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CCorvaneDoc::Redo);
-    connect(Action(ID_EDIT_GO_TO_HEX), &QAction::triggered, this, &CMainFrame::OnGoToHex);
+    connect(Action(ID_HELP_KEYS), &QAction::triggered, this, &MainFrame::OnHelpKeys);
+    connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CorvaneDoc::Undo);
+    connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CorvaneDoc::Redo);
+    connect(Action(ID_EDIT_GO_TO_HEX), &QAction::triggered, this, &MainFrame::OnGoToHex);
     connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
     connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
-    connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &CMainFrame::ResetZoom);
+    connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &MainFrame::ResetZoom);
 }
 
-QAction* CMainFrame::Action(unsigned nID) const
+QAction* MainFrame::Action(unsigned id) const
 {
-    const auto it = m_actions.find(nID);
+    const auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
+void MainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
 {
     for (QAction* action : m_recentActions)
         delete action;
@@ -315,55 +315,55 @@ void CMainFrame::SetRecentFiles(const std::vector<QString>& menuTexts)
         action->setData(id);
         action->setEnabled(!m_doc.IsBusy());  // the list may be opened while a job runs
         connect(action, &QAction::triggered, this, [this, id] { emit recentFileChosen(id); });
-        file->insertAction(m_pRecentPlaceholder, action);
+        file->insertAction(m_recentPlaceholder, action);
         m_recentActions.push_back(action);
     }
-    m_pRecentPlaceholder->setVisible(menuTexts.empty());
+    m_recentPlaceholder->setVisible(menuTexts.empty());
 }
 
-void CMainFrame::OnBrushChanged(MapCell brush)
+void MainFrame::OnBrushChanged(MapCell brush)
 {
-    CheckOnly(m_pTerrains, ID_TERRAIN_CLEAR + static_cast<unsigned>(CellTerrain(brush)));
-    CheckOnly(m_pLevels, LevelCommand(CellElevation(brush)));
+    CheckOnly(m_terrains, ID_TERRAIN_CLEAR + static_cast<unsigned>(CellTerrain(brush)));
+    CheckOnly(m_levels, LevelCommand(CellElevation(brush)));
 }
 
-void CMainFrame::OnToolChanged()
+void MainFrame::OnToolChanged()
 {
-    CheckOnly(m_pTools, ID_TOOL_PENCIL + static_cast<unsigned>(m_doc.GetTool()));
-    CheckOnly(m_pPaintModes,
+    CheckOnly(m_tools, ID_TOOL_PENCIL + static_cast<unsigned>(m_doc.GetTool()));
+    CheckOnly(m_paintModes,
               ID_PAINT_TERRAIN_ELEVATION + static_cast<unsigned>(m_doc.GetPaintMode()));
-    if (m_wndStatusBar)
-        m_wndStatusBar->SetPaneText(kToolPane, tr("%1, radius %2")
+    if (m_statusBar)
+        m_statusBar->SetPaneText(kToolPane, tr("%1, radius %2")
                                                    .arg(NameText(ToolName(m_doc.GetTool())))
                                                    .arg(m_doc.GetBrushRadius()));
 }
 
-void CMainFrame::FollowDocument()
+void MainFrame::FollowDocument()
 {
     // Before anything else hears of a new map: the overview asks the view what it shows.
-    connect(&m_doc, &CCorvaneDoc::mapChanged, this, [this] {
-        CBigScrollView& view = m_pViewWidget->view();
+    connect(&m_doc, &CorvaneDoc::mapChanged, this, [this] {
+        BigScrollView& view = m_viewWidget->view();
         view.SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
         view.InvalidateRect(nullptr);
     });
-    connect(&m_doc, &CCorvaneDoc::contentChanged, this,
-            [this] { m_pViewWidget->view().InvalidateRect(nullptr); });
+    connect(&m_doc, &CorvaneDoc::contentChanged, this,
+            [this] { m_viewWidget->view().InvalidateRect(nullptr); });
     // The pen comes up before a job takes the map: a stroke's step ends while it still can.
     // What waits for a repaint is drawn now, from the map: the screen the job holds shows it.
-    connect(&m_doc, &CCorvaneDoc::jobStarting, this, [this] {
-        m_pViewWidget->view().LiftPen();
-        m_pViewWidget->RenderMarked();
+    connect(&m_doc, &CorvaneDoc::jobStarting, this, [this] {
+        m_viewWidget->view().LiftPen();
+        m_viewWidget->RenderMarked();
     });
 }
 
-void CMainFrame::OnMapChanged()
+void MainFrame::OnMapChanged()
 {
     // An export is the document's work too: CanSave is false while it runs.
     for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX})
         Action(id)->setEnabled(m_doc.CanSave());
 }
 
-void CMainFrame::OnHistoryChanged()
+void MainFrame::OnHistoryChanged()
 {
     // "&Undo Paint", greyed as "&Undo" when there is nothing to take back.
     QAction* undo = Action(ID_EDIT_UNDO);
@@ -378,19 +378,19 @@ void CMainFrame::OnHistoryChanged()
     redo->setEnabled(m_doc.CanRedo());
 }
 
-void CMainFrame::FocusMap()
+void MainFrame::FocusMap()
 {
-    if (m_pViewWidget)
-        m_pViewWidget->setFocus();
+    if (m_viewWidget)
+        m_viewWidget->setFocus();
 }
 
-void CMainFrame::SaveModified(std::function<void()> proceed)
+void MainFrame::SaveModified(std::function<void()> proceed)
 {
     if (!m_doc.IsModified()) {
         proceed();
         return;
     }
-    auto* dlg = new CSaveChangesDlg(this);
+    auto* dlg = new SaveChangesDlg(this);
     dlg->Ask([this, dlg, proceed = std::move(proceed)](QDialog::DialogCode) {
         switch (dlg->Answer()) {
         case QMessageBox::Yes:
@@ -405,7 +405,7 @@ void CMainFrame::SaveModified(std::function<void()> proceed)
     });
 }
 
-void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> then)
+void MainFrame::SaveDocument(bool askName, std::function<void(bool saved)> then)
 {
     const auto write = [this, then](const QString& path) {
         const bool started = !path.isEmpty() && m_doc.Save(path, [then](const JobResult& result) {
@@ -433,40 +433,40 @@ void CMainFrame::SaveDocument(bool bAskName, std::function<void(bool saved)> the
     };
     if (!m_doc.CanSave())
         return save(QString());
-    if (!bAskName && !m_doc.GetPathName().isEmpty())
+    if (!askName && !m_doc.GetPathName().isEmpty())
         return save(m_doc.GetPathName());
     const QString suggestion =
         m_doc.GetPathName().isEmpty() ? m_doc.GetTitle() : m_doc.GetPathName();
     PromptFileName(this, false, suggestion, save);
 }
 
-void CMainFrame::OnBusyChanged(bool bBusy)
+void MainFrame::OnBusyChanged(bool busy)
 {
     for (QAction* action : m_mapActions)
-        action->setEnabled(!bBusy);
+        action->setEnabled(!busy);
     for (QAction* action : m_recentActions)
-        action->setEnabled(!bBusy);
-    m_wndToolBar->ZoomBox()->setEnabled(!bBusy);
-    m_wndToolBar->ElevationBox()->setEnabled(!bBusy);
+        action->setEnabled(!busy);
+    m_toolBar->ZoomBox()->setEnabled(!busy);
+    m_toolBar->ElevationBox()->setEnabled(!busy);
     // The job has the map: the view takes no input (and so lifts its pen), and a click in the
     // overview would move it.
-    m_pViewWidget->setEnabled(!bBusy);
-    m_pOverviewDock->widget()->setEnabled(!bBusy);
-    m_wndStatusBar->ShowCancel(bBusy);
-    m_pCancelWork->setEnabled(bBusy);
-    if (bBusy)
+    m_viewWidget->setEnabled(!busy);
+    m_overviewDock->widget()->setEnabled(!busy);
+    m_statusBar->ShowCancel(busy);
+    m_cancelWork->setEnabled(busy);
+    if (busy)
         return;
     // Greyed by what they need, not only by the job.
     OnMapChanged();
     OnHistoryChanged();
     FocusMap();
-    if (m_bCloseWhenIdle) {
-        m_bCloseWhenIdle = false;
+    if (m_closeWhenIdle) {
+        m_closeWhenIdle = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
 }
 
-void CMainFrame::OnJobFinished(CCorvaneDoc::Job, const JobResult& result)
+void MainFrame::OnJobFinished(CorvaneDoc::Job, const JobResult& result)
 {
     if (result.status == JobResult::Status::cancelled || result.message.isEmpty())
         return;
@@ -474,7 +474,7 @@ void CMainFrame::OnJobFinished(CCorvaneDoc::Job, const JobResult& result)
                QMessageBox::Warning);
 }
 
-bool CMainFrame::OnClose()
+bool MainFrame::OnClose()
 {
     if (m_doc.IsBusy()) {
         MessageBox(this,
@@ -486,7 +486,7 @@ bool CMainFrame::OnClose()
                            return;
                        if (m_doc.IsBusy()) {
                            // Closed once the job has unwound (OnBusyChanged).
-                           m_bCloseWhenIdle = true;
+                           m_closeWhenIdle = true;
                            m_doc.CancelWork();
                        } else {
                            // The work ended while the question was up: the close goes on now.
@@ -495,17 +495,17 @@ bool CMainFrame::OnClose()
                    });
         return false;
     }
-    if (m_bCloseConfirmed || !m_doc.IsModified())
+    if (m_closeConfirmed || !m_doc.IsModified())
         return true;
     // Asked now; the window closes once the changes were saved or given up.
     SaveModified([this] {
-        m_bCloseConfirmed = true;
+        m_closeConfirmed = true;
         QTimer::singleShot(0, this, &QWidget::close);
     });
     return false;
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainFrame::closeEvent(QCloseEvent* event)
 {
     if (OnClose()) {
         SaveViewSettings();
@@ -515,7 +515,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
 }
 
-QString CMainFrame::DroppedFile(const QMimeData* data) const
+QString MainFrame::DroppedFile(const QMimeData* data) const
 {
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile() || m_doc.IsBusy())
@@ -527,13 +527,13 @@ QString CMainFrame::DroppedFile(const QMimeData* data) const
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+void MainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void CMainFrame::dropEvent(QDropEvent* event)
+void MainFrame::dropEvent(QDropEvent* event)
 {
     const QString path = DroppedFile(event->mimeData());
     if (path.isEmpty())
@@ -544,18 +544,18 @@ void CMainFrame::dropEvent(QDropEvent* event)
         this, [this, path] { OpenDropped(path); }, Qt::QueuedConnection);
 }
 
-void CMainFrame::OpenDropped(const QString& path)
+void MainFrame::OpenDropped(const QString& path)
 {
     SaveModified([this, path] { emit fileDropped(path); });
 }
 
-void CMainFrame::OnGoToHex()
+void MainFrame::OnGoToHex()
 {
-    CBigScrollView* view = GetActiveView();
+    BigScrollView* view = GetActiveView();
     if (!view || !m_doc.GetMapStore().HasMap())
         return;
     auto* dlg =
-        new CGoToHexDlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
+        new GoToHexDlg(m_doc.GetWidth(), m_doc.GetHeight(), view->CursorX(), view->CursorY(), this);
     dlg->Ask([this, view, dlg](QDialog::DialogCode answer) {
         if (answer == QDialog::Accepted)
             view->CentreOn(dlg->X(), dlg->Y());
@@ -563,9 +563,9 @@ void CMainFrame::OnGoToHex()
     });
 }
 
-bool CMainFrame::GoToHex(int x, int y)
+bool MainFrame::GoToHex(int x, int y)
 {
-    CBigScrollView* view = GetActiveView();
+    BigScrollView* view = GetActiveView();
     if (!view || !m_doc.GetMapStore().HasMap())
         return false;
     const int width = m_doc.GetWidth();
@@ -584,54 +584,54 @@ bool CMainFrame::GoToHex(int x, int y)
     return true;
 }
 
-void CMainFrame::StepZoom(int nSteps, const QPoint* pAnchor)
+void MainFrame::StepZoom(int steps, const QPoint* anchor)
 {
-    QComboBox* zoom = m_wndToolBar->ZoomBox();
-    const int sel = std::clamp(zoom->currentIndex() + nSteps, 0, zoom->count() - 1);
+    QComboBox* zoom = m_toolBar->ZoomBox();
+    const int sel = std::clamp(zoom->currentIndex() + steps, 0, zoom->count() - 1);
     if (sel != zoom->currentIndex())
-        SetZoom(sel, pAnchor);
+        SetZoom(sel, anchor);
 }
 
-void CMainFrame::ResetZoom()
+void MainFrame::ResetZoom()
 {
-    const int sel = m_wndToolBar->ZoomBox()->findText("100%");
-    if (sel >= 0 && sel != m_wndToolBar->ZoomBox()->currentIndex())
+    const int sel = m_toolBar->ZoomBox()->findText("100%");
+    if (sel >= 0 && sel != m_toolBar->ZoomBox()->currentIndex())
         SetZoom(sel, nullptr);
 }
 
-void CMainFrame::SetZoom(int nSel, const QPoint* pAnchor)
+void MainFrame::SetZoom(int sel, const QPoint* anchor)
 {
-    m_wndToolBar->ZoomBox()->setCurrentIndex(nSel);
-    CBigScrollView* view = GetActiveView();
+    m_toolBar->ZoomBox()->setCurrentIndex(sel);
+    BigScrollView* view = GetActiveView();
     if (!view)
         return;
-    if (pAnchor)
-        view->ZoomAt(ZoomPointSize(nSel), CPoint{pAnchor->x(), pAnchor->y()});
+    if (anchor)
+        view->ZoomAt(ZoomPointSize(sel), Point{anchor->x(), anchor->y()});
     else
-        view->ZoomKeepingCursor(ZoomPointSize(nSel));
+        view->ZoomKeepingCursor(ZoomPointSize(sel));
 }
 
-void CMainFrame::ShowNotice(const QString& text)
+void MainFrame::ShowNotice(const QString& text)
 {
-    m_pNotice->setText(text);
-    m_pNoticeTimer->start(kNoticeMs);
+    m_notice->setText(text);
+    m_noticeTimer->start(kNoticeMs);
 }
 
-QString CMainFrame::NoticeText() const
+QString MainFrame::NoticeText() const
 {
-    return m_pNotice ? m_pNotice->text() : QString();
+    return m_notice ? m_notice->text() : QString();
 }
 
-void CMainFrame::SaveViewSettings()
+void MainFrame::SaveViewSettings()
 {
     std::vector<SettingsChange> changes = {
         {"View/Geometry", saveGeometry()},
         {"View/State", saveState()},
-        {"View/Zoom", m_wndToolBar->ZoomBox()->currentIndex()},
+        {"View/Zoom", m_toolBar->ZoomBox()->currentIndex()},
     };
-    if (const CBigScrollView* view = GetActiveView())
+    if (const BigScrollView* view = GetActiveView())
         changes.push_back({"View/Coordinates", view->GetShowCoords() != 0});
-    changes.push_back({"View/Toolbar", !m_wndToolBar->isHidden()});
+    changes.push_back({"View/Toolbar", !m_toolBar->isHidden()});
     changes.push_back({"Tools/Tool", static_cast<int>(m_doc.GetTool())});
     changes.push_back({"Tools/PaintMode", static_cast<int>(m_doc.GetPaintMode())});
     changes.push_back({"Tools/Brush", static_cast<int>(m_doc.GetBrush())});
@@ -639,7 +639,7 @@ void CMainFrame::SaveViewSettings()
     WriteSettings(kRegistryKey, kProfileName, std::move(changes));
 }
 
-void CMainFrame::RestoreViewSettings(const QSettings& settings)
+void MainFrame::RestoreViewSettings(const QSettings& settings)
 {
     // Each value within what the editor offers; anything else keeps the default.
     const auto number = [&](const char* key, int lowest, int highest, int fallback) {
@@ -649,14 +649,14 @@ void CMainFrame::RestoreViewSettings(const QSettings& settings)
     };
     restoreState(settings.value("View/State").toByteArray());
     const bool toolbar = settings.value("View/Toolbar", true).toBool();
-    m_wndToolBar->setVisible(toolbar);
+    m_toolBar->setVisible(toolbar);
     Action(ID_VIEW_TOOLBAR)->setChecked(toolbar);
 
-    QComboBox* zoom = m_wndToolBar->ZoomBox();
+    QComboBox* zoom = m_toolBar->ZoomBox();
     const int sel = number("View/Zoom", 0, zoom->count() - 1, zoom->currentIndex());
     if (sel != zoom->currentIndex())
         SetZoom(sel, nullptr);
-    if (CBigScrollView* view = GetActiveView()) {
+    if (BigScrollView* view = GetActiveView()) {
         const bool coords = settings.value("View/Coordinates", false).toBool();
         if (coords != (view->GetShowCoords() != 0))
             OnViewCoordinates();
@@ -677,9 +677,9 @@ void CMainFrame::RestoreViewSettings(const QSettings& settings)
         editing.PickBrush(static_cast<MapCell>(brush));
 }
 
-void CMainFrame::OnViewCoordinates()
+void MainFrame::OnViewCoordinates()
 {
-    CBigScrollView* view = GetActiveView();
+    BigScrollView* view = GetActiveView();
     if (!view)
         return;
     view->SetShowCoords(view->GetShowCoords() ? 0 : 1);
@@ -687,13 +687,13 @@ void CMainFrame::OnViewCoordinates()
     Action(ID_VIEW_COORDINATES)->setChecked(view->GetShowCoords() != 0);
 }
 
-MapImageArea CMainFrame::VisibleArea()
+MapImageArea MainFrame::VisibleArea()
 {
     MapImageArea area;
     area.width = m_doc.GetWidth();
     area.height = m_doc.GetHeight();
-    const CBigScrollView* view = GetActiveView();
-    const CRect hexes = view ? view->GetVisibleHexes() : CRect();
+    const BigScrollView* view = GetActiveView();
+    const Rect hexes = view ? view->GetVisibleHexes() : Rect();
     if (hexes.IsRectEmpty())
         return area;
     area.x = hexes.left;
@@ -703,11 +703,11 @@ MapImageArea CMainFrame::VisibleArea()
     return area;
 }
 
-void CMainFrame::OnFileExportImage()
+void MainFrame::OnFileExportImage()
 {
     if (!m_doc.CanSave())
         return;
-    auto* dlg = new CExportImageDlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
+    auto* dlg = new ExportImageDlg(m_doc.GetWidth(), m_doc.GetHeight(), VisibleArea(), this);
     dlg->Ask([this, dlg](QDialog::DialogCode answer) {
         if (answer != QDialog::Accepted)
             return;
@@ -719,25 +719,25 @@ void CMainFrame::OnFileExportImage()
         PromptFileName(this, false, suggestion, [this, area = dlg->Area()](const QString& path) {
             // A failure is told as every job's is (OnJobFinished).
             if (!path.isEmpty())
-                m_pImageExport->Run(path, area);
+                m_imageExport->Run(path, area);
         });
     });
 }
 
-void CMainFrame::OnAppExit()
+void MainFrame::OnAppExit()
 {
     close();
 }
 
-void CMainFrame::OnHelpKeys()
+void MainFrame::OnHelpKeys()
 {
     // The list as the actions stand now (Undo's name, the desktop's keys).
-    (new CShortcutsDlg(ShortcutRows(*this), this))->Ask([this](QDialog::DialogCode) {
+    (new ShortcutsDlg(ShortcutRows(*this), this))->Ask([this](QDialog::DialogCode) {
         FocusMap();
     });
 }
 
-void CMainFrame::changeEvent(QEvent* event)
+void MainFrame::changeEvent(QEvent* event)
 {
     if (QAction* fullScreen = Action(ID_VIEW_FULL_SCREEN);
         fullScreen && event->type() == QEvent::WindowStateChange)
@@ -745,17 +745,17 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void CMainFrame::OnTerrain(unsigned nID)
+void MainFrame::OnTerrain(unsigned id)
 {
-    m_doc.Editing().SetBrushTerrain(static_cast<int>(nID - ID_TERRAIN_CLEAR));
+    m_doc.Editing().SetBrushTerrain(static_cast<int>(id - ID_TERRAIN_CLEAR));
 }
 
-void CMainFrame::OnLevel(unsigned nID)
+void MainFrame::OnLevel(unsigned id)
 {
-    m_doc.Editing().SetBrushElevation(LevelOfCommand(nID));
+    m_doc.Editing().SetBrushElevation(LevelOfCommand(id));
 }
 
-void CMainFrame::ShowAtDefaultSize()
+void MainFrame::ShowAtDefaultSize()
 {
     WaitForSettingsWrites();
     const QSettings settings(kRegistryKey, kProfileName);
@@ -763,8 +763,8 @@ void CMainFrame::ShowAtDefaultSize()
         QSize size(800, 600);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             size = screen->availableGeometry().size() * 3 / 4;
-        if (m_wndToolBar)
-            size.setWidth(std::max(size.width(), m_wndToolBar->sizeHint().width() + 16));
+        if (m_toolBar)
+            size.setWidth(std::max(size.width(), m_toolBar->sizeHint().width() + 16));
         resize(size);
     } else if (isFullScreen()) {
         // Full screen is for the run it was chosen in: the window opens as it was before, in
@@ -788,26 +788,26 @@ void CMainFrame::ShowAtDefaultSize()
             move(available.topLeft());
         }
     }
-    if (m_wndToolBar)
+    if (m_toolBar)
         RestoreViewSettings(settings);
     show();
 }
 
-void CMainFrame::UpdateTitle()
+void MainFrame::UpdateTitle()
 {
     // Qt shows "[*]" as "*" while the window is marked modified, and as nothing otherwise.
     setWindowTitle(tr("%1[*] - %2").arg(m_doc.GetTitle(), AppTitle()));
     setWindowModified(m_doc.IsModified());
 }
 
-CBigScrollView* CMainFrame::GetActiveView()
+BigScrollView* MainFrame::GetActiveView()
 {
-    return m_pViewWidget ? &m_pViewWidget->view() : nullptr;
+    return m_viewWidget ? &m_viewWidget->view() : nullptr;
 }
 
-void CMainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
+void MainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
 {
-    if (!m_wndStatusBar || !m_pViewWidget)
+    if (!m_statusBar || !m_viewWidget)
         return;
     const auto terrain = [](MapCell c) {
         const char* name = TerrainName(CellTerrain(c));
@@ -819,27 +819,27 @@ void CMainFrame::ShowCursor(int x, int y, MapCell cell, int width, int height)
     const QString column = tr("X Pos: %1").arg(x);
     const QString row = tr("Y Pos: %1").arg(y);
     const QString ground = terrain(cell);
-    m_wndStatusBar->SetPaneText(0, column);
-    m_wndStatusBar->SetPaneText(1, row);
-    m_wndStatusBar->SetPaneText(3, tr("Map Size: %1 x %2").arg(width).arg(height));
-    m_wndStatusBar->SetPaneText(2, ground);
+    m_statusBar->SetPaneText(0, column);
+    m_statusBar->SetPaneText(1, row);
+    m_statusBar->SetPaneText(3, tr("Map Size: %1 x %2").arg(width).arg(height));
+    m_statusBar->SetPaneText(2, ground);
     //: The map's description for screen readers: the column, row and terrain panes.
     DescribeMap(tr("%1, %2, %3").arg(column, row, ground));
 }
 
-void CMainFrame::DescribeMap(const QString& text)
+void MainFrame::DescribeMap(const QString& text)
 {
     // The view shows the cursor several times a step and at every paint of it; Qt tells a
     // screen reader of each description set, changed or not.
-    if (m_pViewWidget->accessibleDescription() != text)
-        m_pViewWidget->setAccessibleDescription(text);
+    if (m_viewWidget->accessibleDescription() != text)
+        m_viewWidget->setAccessibleDescription(text);
 }
 
-void CMainFrame::SetPaneText(int nPane, const std::string& text)
+void MainFrame::SetPaneText(int pane, const std::string& text)
 {
-    if (m_wndStatusBar)
-        m_wndStatusBar->SetPaneText(nPane, QString::fromStdString(text));
+    if (m_statusBar)
+        m_statusBar->SetPaneText(pane, QString::fromStdString(text));
     // Without a map the view empties the cursor's panes: there is no hex to describe.
-    if (nPane <= 2 && text.empty() && m_pViewWidget)
+    if (pane <= 2 && text.empty() && m_viewWidget)
         DescribeMap(QString());
 }

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "doc/corvane_doc.h"
-#include "framework/message_box.h"
+#include "ui/message_box.h"
 #include "platform/file_name.h"
 #include "res/string_table.h"
 
@@ -16,23 +16,23 @@ namespace {
 constexpr int kSettleMs = 500;
 }  // namespace
 
-CMapFileWatcher::CMapFileWatcher(CCorvaneDoc& doc, QWidget* pOwner)
-    : QObject(pOwner), m_doc(doc), m_pOwner(pOwner)
+MapFileWatcher::MapFileWatcher(CorvaneDoc& doc, QWidget* owner)
+    : QObject(owner), m_doc(doc), m_owner(owner)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, &CMapFileWatcher::Settled);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CMapFileWatcher::FileChanged);
+    connect(&m_settle, &QTimer::timeout, this, &MapFileWatcher::Settled);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &MapFileWatcher::FileChanged);
     // Every open, save, Save As, recovery and New sets the document's title.
-    connect(&m_doc, &CCorvaneDoc::titleChanged, this, &CMapFileWatcher::Follow);
+    connect(&m_doc, &CorvaneDoc::titleChanged, this, &MapFileWatcher::Follow);
     Follow();
 }
 
-CMapFileWatcher::CStamp CMapFileWatcher::StampOf(const QString& path)
+MapFileWatcher::Stamp MapFileWatcher::StampOf(const QString& path)
 {
     const std::filesystem::path file(FileNameFromText(path.toStdU16String()));
     std::error_code error;
-    CStamp stamp;
+    Stamp stamp;
     stamp.size = std::filesystem::file_size(file, error);
     if (error)
         return stamp;
@@ -41,36 +41,36 @@ CMapFileWatcher::CStamp CMapFileWatcher::StampOf(const QString& path)
     return stamp;
 }
 
-void CMapFileWatcher::Follow()
+void MapFileWatcher::Follow()
 {
     const QString path = m_doc.GetPathName();
     if (!m_watcher.files().isEmpty())
         m_watcher.removePaths(m_watcher.files());
     m_settle.stop();
-    m_strPath = path;
-    m_bStopped = false;
+    m_path = path;
+    m_stopped = false;
     m_known = StampOf(path);
     if (!path.isEmpty() && m_known.exists)
         m_watcher.addPath(path);
 }
 
-void CMapFileWatcher::WatchAgain()
+void MapFileWatcher::WatchAgain()
 {
-    if (!m_bStopped && !m_strPath.isEmpty() && !m_watcher.files().contains(m_strPath) &&
-        QFileInfo::exists(m_strPath))
-        m_watcher.addPath(m_strPath);
+    if (!m_stopped && !m_path.isEmpty() && !m_watcher.files().contains(m_path) &&
+        QFileInfo::exists(m_path))
+        m_watcher.addPath(m_path);
 }
 
-void CMapFileWatcher::FileChanged()
+void MapFileWatcher::FileChanged()
 {
     // A rename over the file ends the system's watch of it; the new file is watched from now.
     WatchAgain();
     m_settle.start();
 }
 
-void CMapFileWatcher::Settled()
+void MapFileWatcher::Settled()
 {
-    if (m_bStopped || m_bAsking || m_strPath.isEmpty())
+    if (m_stopped || m_asking || m_path.isEmpty())
         return;
     if (m_doc.IsBusy()) {
         // Looked at once the work is done: a save under way ends by following its own file.
@@ -78,7 +78,7 @@ void CMapFileWatcher::Settled()
         return;
     }
     WatchAgain();
-    const CStamp now = StampOf(m_strPath);
+    const Stamp now = StampOf(m_path);
     if (!now.exists) {
         // Between a removal and the new file's arrival: looked at again later.
         m_settle.start();
@@ -92,32 +92,32 @@ void CMapFileWatcher::Settled()
         Reload();
         return;
     }
-    m_bAsking = true;
-    MessageBox(m_pOwner,
+    m_asking = true;
+    MessageBox(m_owner,
                tr("The map file \"%1\" has changed on disk. Reload it and lose your changes?")
-                   .arg(QDir::toNativeSeparators(m_strPath)),
+                   .arg(QDir::toNativeSeparators(m_path)),
                AppTitle(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                [this](QMessageBox::StandardButton answer) {
-                   m_bAsking = false;
+                   m_asking = false;
                    if (answer != QMessageBox::Yes) {
-                       m_bStopped = true;
+                       m_stopped = true;
                        m_watcher.removePaths(m_watcher.files());
                        return;
                    }
                    // Changed again while the question was up: what is read now is the newest.
-                   m_known = StampOf(m_strPath);
+                   m_known = StampOf(m_path);
                    Reload();
                });
 }
 
-void CMapFileWatcher::Reload()
+void MapFileWatcher::Reload()
 {
-    const QString path = m_strPath;
+    const QString path = m_path;
     const bool started = m_doc.Reload([this, path](const JobResult& result) {
         if (result.Succeeded())
             emit reloaded(path);
     });
     // Another job came first (one started while the question was up): tried after it.
     if (!started && m_doc.IsBusy())
-        QTimer::singleShot(m_settle.interval(), this, &CMapFileWatcher::Reload);
+        QTimer::singleShot(m_settle.interval(), this, &MapFileWatcher::Reload);
 }

@@ -10,20 +10,20 @@
 #include <QTimer>
 #include <filesystem>
 
-class CCorvaneDoc;
+class CorvaneDoc;
 class QWidget;
 
-class CMapFileWatcher : public QObject {
+class MapFileWatcher : public QObject {
     Q_OBJECT
 
 public:
-    CMapFileWatcher(CCorvaneDoc& doc, QWidget* pOwner);
+    MapFileWatcher(CorvaneDoc& doc, QWidget* owner);
 
     // How long the file must stay unchanged before it is read: a script's writes come in
     // pieces.
-    void SetSettleTime(int nMilliseconds) { m_settle.setInterval(nMilliseconds); }
+    void SetSettleTime(int milliseconds) { m_settle.setInterval(milliseconds); }
     // The file watched; empty when none is (no file, or the watch was stopped).
-    QString WatchedPath() const { return m_bStopped ? QString() : m_strPath; }
+    QString WatchedPath() const { return m_stopped ? QString() : m_path; }
 
 signals:
     // The map was read again from its file.
@@ -31,13 +31,13 @@ signals:
 
 private:
     // What tells one version of the file from another without reading it.
-    struct CStamp {
+    struct Stamp {
         bool exists = false;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type written;
-        bool operator==(const CStamp&) const = default;
+        bool operator==(const Stamp&) const = default;
     };
-    static CStamp StampOf(const QString& path);
+    static Stamp StampOf(const QString& path);
 
     // The document was opened, saved, recovered or made new: its file as it is now.
     void Follow();
@@ -49,12 +49,12 @@ private:
     // A replaced file is a new one to the system's watch.
     void WatchAgain();
 
-    CCorvaneDoc& m_doc;
-    QWidget* m_pOwner;
+    CorvaneDoc& m_doc;
+    QWidget* m_owner;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
-    QString m_strPath;
-    CStamp m_known;
-    bool m_bStopped = false;
-    bool m_bAsking = false;
+    QString m_path;
+    Stamp m_known;
+    bool m_stopped = false;
+    bool m_asking = false;
 };

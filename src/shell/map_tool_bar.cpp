@@ -35,16 +35,16 @@ QString PlainName(const QString& text)
 // A button's tooltip: the command's name as the menu has it, with the first of its action's
 // keys, the one the menu shows ("Water (W)"), so that both never disagree. The tooltip string
 // when no menu item has it.
-QString ButtonTip(unsigned nID, const QAction& action, const std::string& tip)
+QString ButtonTip(unsigned id, const QAction& action, const std::string& tip)
 {
     for (const MenuPopup& popup : MainMenu())
         for (const MenuItem& item : popup.items) {
-            if (item.id != nID || !item.text)
+            if (item.id != id || !item.text)
                 continue;
             const QString name = PlainName(MenuText(item.text));
             if (action.shortcut().isEmpty())
                 return name;
-            return CMapToolBar::tr("%1 (%2)").arg(
+            return MapToolBar::tr("%1 (%2)").arg(
                 name, action.shortcut().toString(QKeySequence::NativeText));
         }
     return QString::fromStdString(tip);
@@ -52,12 +52,12 @@ QString ButtonTip(unsigned nID, const QAction& action, const std::string& tip)
 
 // The colour the map draws a terrain command's terrain in (at elevation 0); none for other
 // commands.
-QColor TerrainInk(unsigned nID)
+QColor TerrainInk(unsigned id)
 {
-    if (nID < ID_TERRAIN_CLEAR || nID >= ID_TERRAIN_CLEAR + TERRAIN_COUNT)
+    if (id < ID_TERRAIN_CLEAR || id >= ID_TERRAIN_CLEAR + TERRAIN_COUNT)
         return {};
     COLORREF colour = 0;
-    GetTerrainGlyph(ComposeCell(static_cast<int>(nID - ID_TERRAIN_CLEAR), 0), colour);
+    GetTerrainGlyph(ComposeCell(static_cast<int>(id - ID_TERRAIN_CLEAR), 0), colour);
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
@@ -71,14 +71,14 @@ QAccessibleInterface* SeparatorInterface(const QString& className, QObject* obje
 
 }  // namespace
 
-CMapToolBar::CMapToolBar(QWidget* parent) : QToolBar(parent)
+MapToolBar::MapToolBar(QWidget* parent) : QToolBar(parent)
 {
     QAccessible::installFactory(SeparatorInterface);
 }
 
-bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
+bool MapToolBar::CreateEx(QWidget* parentWnd, const ActionOf& actionOf)
 {
-    setParent(pParentWnd);
+    setParent(parentWnd);
     setObjectName("toolbar");
     setWindowTitle(tr("Toolbar"));
     setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
@@ -93,40 +93,40 @@ bool CMapToolBar::CreateEx(QWidget* pParentWnd, const ActionOf& actionOf)
 
     // The drop-down lists are twelve lines high.
     const int lines = 12;
-    m_wndZoom = CreateCombo(kZoomSlot, ID_MAP_ZOOM, lines);
+    m_zoom = CreateCombo(kZoomSlot, ID_MAP_ZOOM, lines);
     for (int percent = 20; percent <= 180; percent += 20)
-        m_wndZoom->addItem(tr("%1%", "a zoom level").arg(percent));
-    m_wndZoom->setCurrentIndex(4);
+        m_zoom->addItem(tr("%1%", "a zoom level").arg(percent));
+    m_zoom->setCurrentIndex(4);
 
-    m_wndElevation = CreateCombo(kElevationSlot, ID_ELEVATION, lines);
+    m_elevation = CreateCombo(kElevationSlot, ID_ELEVATION, lines);
     for (int level = 0; level <= 15; ++level)
-        m_wndElevation->addItem(QString::number(level));
-    m_wndElevation->setCurrentIndex(0);
+        m_elevation->addItem(QString::number(level));
+    m_elevation->setCurrentIndex(0);
     FitCombos();
     return true;
 }
 
-void CMapToolBar::FitCombos()
+void MapToolBar::FitCombos()
 {
-    if (!m_wndZoom || !m_wndElevation)
+    if (!m_zoom || !m_elevation)
         return;
     // Both combos are as wide as the zoom combo needs for its widest entry in its font and
     // style, so that a larger font or another style never clips "100%".
-    const int width = m_wndZoom->sizeHint().width();
-    m_wndZoom->setFixedWidth(width);
-    m_wndElevation->setFixedWidth(width);
+    const int width = m_zoom->sizeHint().width();
+    m_zoom->setFixedWidth(width);
+    m_elevation->setFixedWidth(width);
 }
 
-void CMapToolBar::changeEvent(QEvent* event)
+void MapToolBar::changeEvent(QEvent* event)
 {
     QToolBar::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         FitCombos();
 }
 
-bool CMapToolBar::LoadToolBar(unsigned nIDResource, const ActionOf& actionOf)
+bool MapToolBar::LoadToolBar(unsigned idResource, const ActionOf& actionOf)
 {
-    const std::vector<ToolbarSlot>& resource = ToolbarResource(nIDResource);
+    const std::vector<ToolbarSlot>& resource = ToolbarResource(idResource);
     if (resource.empty())
         return false;
     clear();
@@ -163,28 +163,28 @@ bool CMapToolBar::LoadToolBar(unsigned nIDResource, const ActionOf& actionOf)
     return true;
 }
 
-QRect CMapToolBar::GetItemRect(int nIndex) const
+QRect MapToolBar::GetItemRect(int index) const
 {
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_slots.size()) || !m_slots[nIndex].action)
+    if (index < 0 || index >= static_cast<int>(m_slots.size()) || !m_slots[index].action)
         return {};
-    QWidget* widget = widgetForAction(m_slots[nIndex].action);
+    QWidget* widget = widgetForAction(m_slots[index].action);
     return widget ? widget->geometry() : QRect();
 }
 
-QComboBox* CMapToolBar::CreateCombo(int nSlot, unsigned nID, int nListHeight)
+QComboBox* MapToolBar::CreateCombo(int slot, unsigned id, int listHeight)
 {
-    m_slots[nSlot].id = nID;
+    m_slots[slot].id = id;
     auto* combo = new QComboBox(this);
-    combo->setObjectName(nID == ID_MAP_ZOOM ? "zoom" : "elevation");
+    combo->setObjectName(id == ID_MAP_ZOOM ? "zoom" : "elevation");
     // The size hint follows the entries and the font, also after a change of either.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMaxVisibleItems(nListHeight);
-    combo->setToolTip(QString::fromStdString(TooltipOf(nID)));
+    combo->setMaxVisibleItems(listHeight);
+    combo->setToolTip(QString::fromStdString(TooltipOf(id)));
     // Qt on Linux names a combo by its value and describes it by the tooltip; elsewhere by this.
     combo->setAccessibleName(combo->toolTip());
     // The keyboard stays with the map; the combos are for the mouse and Tab.
     combo->setFocusPolicy(Qt::TabFocus);
-    QAction* placeholder = m_slots[nSlot].action;
+    QAction* placeholder = m_slots[slot].action;
     const QPointer<QWidget> button = widgetForAction(placeholder);
     QAction* widgetAction = insertWidget(placeholder, combo);
     removeAction(placeholder);
@@ -192,6 +192,6 @@ QComboBox* CMapToolBar::CreateCombo(int nSlot, unsigned nID, int nListHeight)
     // Qt hides the placeholder's button and only schedules its deletion, which for this bar
     // waited until the end: meanwhile screen readers listed a button without a name.
     delete button;
-    m_slots[nSlot].action = widgetAction;
+    m_slots[slot].action = widgetAction;
     return combo;
 }

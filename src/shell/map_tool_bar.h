@@ -10,20 +10,20 @@
 class QAction;
 class QComboBox;
 
-class CMapToolBar : public QToolBar {
+class MapToolBar : public QToolBar {
     Q_OBJECT
 
 public:
     // The action that carries out a command, or null when nothing does.
-    using ActionOf = std::function<QAction*(unsigned nID)>;
+    using ActionOf = std::function<QAction*(unsigned id)>;
 
-    explicit CMapToolBar(QWidget* parent = nullptr);
+    explicit MapToolBar(QWidget* parent = nullptr);
 
     // Makes the bar, loads its buttons and puts the two combos into their slots.
-    bool CreateEx(QWidget* pParentWnd, const ActionOf& actionOf);
+    bool CreateEx(QWidget* parentWnd, const ActionOf& actionOf);
     // The buttons of a toolbar resource; false when there is no such resource.
-    bool LoadToolBar(unsigned nIDResource, const ActionOf& actionOf);
-    QRect GetItemRect(int nIndex) const;
+    bool LoadToolBar(unsigned idResource, const ActionOf& actionOf);
+    QRect GetItemRect(int index) const;
 
     // The action of each slot (null for separators) and the command it sends.
     struct Slot {
@@ -33,19 +33,19 @@ public:
     const std::vector<Slot>& Slots() const { return m_slots; }
 
     // The two combos, null until CreateEx has put them into their slots.
-    QComboBox* ZoomBox() const { return m_wndZoom; }
-    QComboBox* ElevationBox() const { return m_wndElevation; }
+    QComboBox* ZoomBox() const { return m_zoom; }
+    QComboBox* ElevationBox() const { return m_elevation; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Puts a combo for command nID into slot nSlot in place of its placeholder button.
-    QComboBox* CreateCombo(int nSlot, unsigned nID, int nListHeight);
+    // Puts a combo for command id into slot slot in place of its placeholder button.
+    QComboBox* CreateCombo(int slot, unsigned id, int listHeight);
     // Gives both combos the width the zoom combo's entries need in its font.
     void FitCombos();
 
     std::vector<Slot> m_slots;
-    QComboBox* m_wndZoom = nullptr;
-    QComboBox* m_wndElevation = nullptr;
+    QComboBox* m_zoom = nullptr;
+    QComboBox* m_elevation = nullptr;
 };

@@ -4,37 +4,37 @@
 #include "view/qt/map_view_widget.h"
 #include "view/qt/overview_widget.h"
 
-COverviewDock::COverviewDock(CCorvaneDoc& doc, CMapViewWidget& view, QWidget* parent)
+OverviewDock::OverviewDock(CorvaneDoc& doc, MapViewWidget& view, QWidget* parent)
     : QDockWidget(tr("Overview"), parent), m_doc(doc), m_view(view)
 {
     // The name the window's saved state knows the dock by.
     setObjectName("overview");
-    m_pOverview = new COverviewWidget(this);
-    setWidget(m_pOverview);
-    connect(&m_doc, &CCorvaneDoc::mapChanged, this, &COverviewDock::MapChanged);
-    connect(&m_doc, &CCorvaneDoc::cellsChanged, this, [this](const QRect& hexes) {
-        m_pOverview->CellsChanged(CRect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
+    m_overview = new OverviewWidget(this);
+    setWidget(m_overview);
+    connect(&m_doc, &CorvaneDoc::mapChanged, this, &OverviewDock::MapChanged);
+    connect(&m_doc, &CorvaneDoc::cellsChanged, this, [this](const QRect& hexes) {
+        m_overview->CellsChanged(Rect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
                                         hexes.top() + hexes.height()));
     });
-    connect(&m_view, &CMapViewWidget::scrollStateChanged, this, &COverviewDock::ViewMoved);
-    connect(m_pOverview, &COverviewWidget::hexChosen, this, &COverviewDock::HexChosen);
+    connect(&m_view, &MapViewWidget::scrollStateChanged, this, &OverviewDock::ViewMoved);
+    connect(m_overview, &OverviewWidget::hexChosen, this, &OverviewDock::HexChosen);
     MapChanged();
 }
 
-void COverviewDock::MapChanged()
+void OverviewDock::MapChanged()
 {
-    CMapStore& store = m_doc.GetMapStore();
-    m_pOverview->SetMap(store.GetFilePath(), store.HasMap() ? store.Width() : 0,
+    MapStore& store = m_doc.GetMapStore();
+    m_overview->SetMap(store.GetFilePath(), store.HasMap() ? store.Width() : 0,
                         store.HasMap() ? store.Height() : 0);
     ViewMoved();
 }
 
-void COverviewDock::ViewMoved()
+void OverviewDock::ViewMoved()
 {
-    m_pOverview->SetVisibleHexes(m_view.view().GetVisibleHexes());
+    m_overview->SetVisibleHexes(m_view.view().GetVisibleHexes());
 }
 
-void COverviewDock::HexChosen(int x, int y)
+void OverviewDock::HexChosen(int x, int y)
 {
     m_view.view().CentreOn(x, y);
 }

@@ -5,17 +5,17 @@
 
 #include <QDockWidget>
 
-class CCorvaneDoc;
-class CMapViewWidget;
-class COverviewWidget;
+class CorvaneDoc;
+class MapViewWidget;
+class OverviewWidget;
 
-class COverviewDock : public QDockWidget {
+class OverviewDock : public QDockWidget {
     Q_OBJECT
 
 public:
-    COverviewDock(CCorvaneDoc& doc, CMapViewWidget& view, QWidget* parent);
+    OverviewDock(CorvaneDoc& doc, MapViewWidget& view, QWidget* parent);
 
-    COverviewWidget* Overview() const { return m_pOverview; }
+    OverviewWidget* Overview() const { return m_overview; }
 
 private:
     // New, Open, recovery: the picture is built again from the map's file.
@@ -23,7 +23,7 @@ private:
     void ViewMoved();
     void HexChosen(int x, int y);
 
-    CCorvaneDoc& m_doc;
-    CMapViewWidget& m_view;
-    COverviewWidget* m_pOverview = nullptr;
+    CorvaneDoc& m_doc;
+    MapViewWidget& m_view;
+    OverviewWidget* m_overview = nullptr;
 };

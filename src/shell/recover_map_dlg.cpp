@@ -10,35 +10,35 @@
 #include "doc/shown_text.h"
 #include "platform/file_name.h"
 
-CRecoverMapDlg::CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent)
-    : CDialog(pParent)
+RecoverMapDlg::RecoverMapDlg(const RecoverableMap& map, bool mayRecover, QWidget* parent)
+    : Dialog(parent)
 {
     setWindowTitle(tr("Recover Map"));
-    const bool canRecover = bCanRecover && !map.damaged;
+    const bool canRecover = mayRecover && !map.damaged;
     auto* buttons = new QDialogButtonBox(this);
-    m_pRecover =
+    m_recover =
         canRecover ? buttons->addButton(tr("&Recover"), QDialogButtonBox::AcceptRole) : nullptr;
-    m_pDiscard = buttons->addButton(tr("&Discard"), QDialogButtonBox::DestructiveRole);
-    m_pLater = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
+    m_discard = buttons->addButton(tr("&Discard"), QDialogButtonBox::DestructiveRole);
+    m_later = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
     // Nothing is lost by the default: Later when Recover is not on offer.
-    (m_pRecover ? m_pRecover : m_pLater)->setDefault(true);
+    (m_recover ? m_recover : m_later)->setDefault(true);
     // Later, Escape and the close box all reject: the map waits for the next start.
-    connect(buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* pButton) {
-        if (pButton == m_pLater)
+    connect(buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
+        if (button == m_later)
             return reject();
-        m_answer = pButton == m_pRecover ? recover : discard;
+        m_answer = button == m_recover ? recover : discard;
         accept();
     });
 
     const auto icon = map.damaged ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxQuestion;
-    QLabel* text = LayOutQuestion(icon, Describe(map, bCanRecover), buttons);
+    QLabel* text = LayOutQuestion(icon, Describe(map, mayRecover), buttons);
     // A long file name wraps rather than widening the box past the screen.
     text->setWordWrap(true);
     text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
-    (m_pRecover ? m_pRecover : m_pLater)->setFocus();
+    (m_recover ? m_recover : m_later)->setFocus();
 }
 
-QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
+QString RecoverMapDlg::Describe(const RecoverableMap& map, bool mayRecover)
 {
     const QString file =
         map.mapPath.empty()
@@ -53,7 +53,7 @@ QString CRecoverMapDlg::Describe(const CRecoverableMap& map, bool bCanRecover)
                        .arg(changed.toString("yyyy-MM-dd hh:mm:ss"));
     if (map.damaged)
         text += tr("\n\nIt cannot be recovered: %1").arg(ShownText(map.problem));
-    else if (!bCanRecover)
+    else if (!mayRecover)
         text +=
             tr("\n\nAnother map has been recovered already. Choose Later to recover this "
                "one at the next start.");

@@ -5,35 +5,35 @@
 // it for the next start. A damaged one, or one after a map was already recovered, cannot be
 // recovered now, and the box says why.
 
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 #include "model/map_recovery.h"
 
 class QPushButton;
 
-class CRecoverMapDlg : public CDialog {
+class RecoverMapDlg : public Dialog {
     Q_OBJECT
 
 public:
     // Recover and Discard accept the dialog; Later, Escape and the close box reject it.
     enum Answer { recover, discard, later };
 
-    // `bCanRecover` false: a map has been recovered already, so this one must wait.
-    CRecoverMapDlg(const CRecoverableMap& map, bool bCanRecover, QWidget* pParent = nullptr);
+    // `mayRecover` false: a map has been recovered already, so this one must wait.
+    RecoverMapDlg(const RecoverableMap& map, bool mayRecover, QWidget* parent = nullptr);
 
     // The text the box shows for a map.
-    static QString Describe(const CRecoverableMap& map, bool bCanRecover);
+    static QString Describe(const RecoverableMap& map, bool mayRecover);
 
     // The three answers, for tests to press; no Recover button when the map cannot be
     // recovered now.
-    QPushButton* RecoverButton() const { return m_pRecover; }
-    QPushButton* DiscardButton() const { return m_pDiscard; }
-    QPushButton* LaterButton() const { return m_pLater; }
+    QPushButton* RecoverButton() const { return m_recover; }
+    QPushButton* DiscardButton() const { return m_discard; }
+    QPushButton* LaterButton() const { return m_later; }
     // The answer given: later until Recover or Discard is pressed.
     Answer GetAnswer() const { return m_answer; }
 
 private:
-    QPushButton* m_pRecover;  // null when the map cannot be recovered now
-    QPushButton* m_pDiscard;
-    QPushButton* m_pLater;
+    QPushButton* m_recover;  // null when the map cannot be recovered now
+    QPushButton* m_discard;
+    QPushButton* m_later;
     Answer m_answer = later;
 };

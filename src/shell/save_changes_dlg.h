@@ -6,28 +6,28 @@
 
 #include <QMessageBox>
 
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 
 class QPushButton;
 
-class CSaveChangesDlg : public CDialog {
+class SaveChangesDlg : public Dialog {
     Q_OBJECT
 
 public:
-    // Runs as a window of `pParent`, centred on it. Yes and No accept it, Cancel rejects it.
-    explicit CSaveChangesDlg(QWidget* pParent = nullptr);
+    // Runs as a window of `parent`, centred on it. Yes and No accept it, Cancel rejects it.
+    explicit SaveChangesDlg(QWidget* parent = nullptr);
 
     // The button pressed: Yes, No, or Cancel when none was (Escape, the close box).
     QMessageBox::StandardButton Answer() const { return m_answer; }
 
     // The three answers, for tests to press.
-    QPushButton* YesButton() const { return m_pYes; }
-    QPushButton* NoButton() const { return m_pNo; }
-    QPushButton* CancelButton() const { return m_pCancel; }
+    QPushButton* YesButton() const { return m_yes; }
+    QPushButton* NoButton() const { return m_no; }
+    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
-    QPushButton* m_pYes;
-    QPushButton* m_pNo;
-    QPushButton* m_pCancel;
+    QPushButton* m_yes;
+    QPushButton* m_no;
+    QPushButton* m_cancel;
     QMessageBox::StandardButton m_answer = QMessageBox::Cancel;
 };

@@ -52,23 +52,23 @@ bool IsRecentFile(const QAction* action)
 const std::vector<MapKey>& MapKeys()
 {
     static const std::vector<MapKey> keys = {
-        {QT_TRANSLATE_NOOP("CShortcutsDlg", "Move the cursor"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Move the cursor"),
          {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down},
          MapKeyEffect::moveCursor},
-        {QT_TRANSLATE_NOOP("CShortcutsDlg", "Page through the map"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Page through the map"),
          {Qt::CTRL | Qt::Key_Left, Qt::CTRL | Qt::Key_Right, Qt::CTRL | Qt::Key_Up,
           Qt::CTRL | Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown},
          MapKeyEffect::page},
-        {QT_TRANSLATE_NOOP("CShortcutsDlg", "First and last column of the row"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "First and last column of the row"),
          {Qt::Key_Home, Qt::Key_End},
          MapKeyEffect::rowEnd},
-        {QT_TRANSLATE_NOOP("CShortcutsDlg", "First and last hex of the map"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "First and last hex of the map"),
          {Qt::CTRL | Qt::Key_Home, Qt::CTRL | Qt::Key_End},
          MapKeyEffect::mapCorner},
-        {QT_TRANSLATE_NOOP("CShortcutsDlg", "Paint while held, as the pen"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Paint while held, as the pen"),
          {Qt::Key_Insert},
          MapKeyEffect::pen},
-        {QT_TRANSLATE_NOOP("CShortcutsDlg",
+        {QT_TRANSLATE_NOOP("ShortcutsDlg",
                            "Drop the line or rectangle being dragged; stop long work"),
          {Qt::Key_Escape},
          MapKeyEffect::escape},
@@ -87,71 +87,71 @@ std::vector<ShortcutRow> ShortcutRows(const QMainWindow& window)
                 rows.push_back({PlainText(action->text()), KeysText(action->shortcuts())});
     }
     for (const MapKey& key : MapKeys())
-        rows.push_back({CShortcutsDlg::tr(key.what), KeysText(key.keys)});
+        rows.push_back({ShortcutsDlg::tr(key.what), KeysText(key.keys)});
     return rows;
 }
 
-CShortcutsDlg::CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pParent)
-    : CDialog(pParent)
+ShortcutsDlg::ShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* parent)
+    : Dialog(parent)
 {
     setWindowTitle(tr("Keyboard Shortcuts"));
-    m_pFilter = new QLineEdit(this);
-    m_pFilter->setPlaceholderText(tr("Filter by command or key"));
-    m_pFilter->setClearButtonEnabled(true);
+    m_filter = new QLineEdit(this);
+    m_filter->setPlaceholderText(tr("Filter by command or key"));
+    m_filter->setClearButtonEnabled(true);
     // The hint shown in the empty box is its description; the box and its clear button need
     // names of their own.
-    m_pFilter->setAccessibleName(tr("Filter"));
-    for (QToolButton* clear : m_pFilter->findChildren<QToolButton*>())
+    m_filter->setAccessibleName(tr("Filter"));
+    for (QToolButton* clear : m_filter->findChildren<QToolButton*>())
         clear->setAccessibleName(tr("Clear Filter"));
-    m_pList = new QTreeWidget(this);
-    m_pList->setAccessibleName(tr("Commands and Keys"));
-    m_pList->setHeaderLabels({tr("Command"), tr("Keys")});
-    m_pList->setRootIsDecorated(false);
-    m_pList->setUniformRowHeights(true);
-    m_pList->setSelectionMode(QAbstractItemView::NoSelection);
-    m_pList->setFocusPolicy(Qt::NoFocus);
+    m_list = new QTreeWidget(this);
+    m_list->setAccessibleName(tr("Commands and Keys"));
+    m_list->setHeaderLabels({tr("Command"), tr("Keys")});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
     for (const ShortcutRow& row : rows)
-        new QTreeWidgetItem(m_pList, {row.command, row.keys});
-    m_pList->resizeColumnToContents(0);
-    m_pList->resizeColumnToContents(1);
-    connect(m_pFilter, &QLineEdit::textChanged, this, &CShortcutsDlg::ApplyFilter);
+        new QTreeWidgetItem(m_list, {row.command, row.keys});
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    connect(m_filter, &QLineEdit::textChanged, this, &ShortcutsDlg::ApplyFilter);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     close->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CShortcutsDlg::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ShortcutsDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pFilter);
-    layout->addWidget(m_pList);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_list);
     layout->addWidget(buttons);
     // Room for a good part of the list at whatever font, and for its longest lines, within
     // the screen.
     const QSize room = MapDialogRect(0, 0, 320, 280).size();
-    const int lines = m_pList->header()->length() + 2 * m_pList->frameWidth() +
-                      m_pList->verticalScrollBar()->sizeHint().width() +
+    const int lines = m_list->header()->length() + 2 * m_list->frameWidth() +
+                      m_list->verticalScrollBar()->sizeHint().width() +
                       layout->contentsMargins().left() + layout->contentsMargins().right();
     QSize size(std::max(lines, room.width()), room.height());
-    if (const QScreen* screen = pParent ? pParent->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
-    m_pFilter->setFocus();
+    m_filter->setFocus();
 }
 
-QStringList CShortcutsDlg::ShownRows() const
+QStringList ShortcutsDlg::ShownRows() const
 {
     QStringList shown;
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
-        if (const QTreeWidgetItem* item = m_pList->topLevelItem(i); !item->isHidden())
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem* item = m_list->topLevelItem(i); !item->isHidden())
             shown << item->text(0) + ": " + item->text(1);
     return shown;
 }
 
-void CShortcutsDlg::ApplyFilter(const QString& text)
+void ShortcutsDlg::ApplyFilter(const QString& text)
 {
     const QString wanted = text.trimmed();
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_pList->topLevelItem(i);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
         const bool match = item->text(0).contains(wanted, Qt::CaseInsensitive) ||
                            item->text(1).contains(wanted, Qt::CaseInsensitive);
         item->setHidden(!match);

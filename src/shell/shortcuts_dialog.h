@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 
 class QLineEdit;
 class QMainWindow;
@@ -18,7 +18,7 @@ enum class MapKeyEffect { moveCursor, page, rowEnd, mapCorner, pen, escape };
 
 // A key the map view handles itself rather than through an action.
 struct MapKey {
-    const char* what;  // English, marked for translation in the context "CShortcutsDlg"
+    const char* what;  // English, marked for translation in the context "ShortcutsDlg"
     QList<QKeySequence> keys;
     MapKeyEffect effect;
 };
@@ -35,20 +35,20 @@ struct ShortcutRow {
 // own keys.
 std::vector<ShortcutRow> ShortcutRows(const QMainWindow& window);
 
-class CShortcutsDlg : public CDialog {
+class ShortcutsDlg : public Dialog {
     Q_OBJECT
 
 public:
-    CShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* pParent = nullptr);
+    ShortcutsDlg(const std::vector<ShortcutRow>& rows, QWidget* parent = nullptr);
 
-    QLineEdit* Filter() const { return m_pFilter; }
-    QTreeWidget* List() const { return m_pList; }
+    QLineEdit* Filter() const { return m_filter; }
+    QTreeWidget* List() const { return m_list; }
     // The rows the filter leaves, as "command: keys".
     QStringList ShownRows() const;
 
 private:
     void ApplyFilter(const QString& text);
 
-    QLineEdit* m_pFilter = nullptr;
-    QTreeWidget* m_pList = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QTreeWidget* m_list = nullptr;
 };

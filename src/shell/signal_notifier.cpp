@@ -2,17 +2,17 @@
 
 #include <QSocketNotifier>
 
-CSignalNotifier::CSignalNotifier(QObject* parent) : QObject(parent)
+SignalNotifier::SignalNotifier(QObject* parent) : QObject(parent)
 {
     if (!m_pipe.Installed())
         return;
-    m_pNotifier = new QSocketNotifier(m_pipe.ReadFd(), QSocketNotifier::Read, this);
-    connect(m_pNotifier, &QSocketNotifier::activated, this, &CSignalNotifier::OnReadable);
+    m_notifier = new QSocketNotifier(m_pipe.ReadFd(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SignalNotifier::OnReadable);
 }
 
-CSignalNotifier::~CSignalNotifier() = default;
+SignalNotifier::~SignalNotifier() = default;
 
-void CSignalNotifier::OnReadable()
+void SignalNotifier::OnReadable()
 {
     while (const int sig = m_pipe.TakeSignal())
         emit signalled(sig);

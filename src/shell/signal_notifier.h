@@ -1,6 +1,6 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as a Qt signal on the UI thread: the handler writes to a pipe
-// (CSignalPipe) and a socket notifier reads it in the event loop, where ending the editor in
+// (SignalPipe) and a socket notifier reads it in the event loop, where ending the editor in
 // order is safe.
 
 #include <QObject>
@@ -10,12 +10,12 @@
 
 class QSocketNotifier;
 
-class CSignalNotifier : public QObject {
+class SignalNotifier : public QObject {
     Q_OBJECT
 
 public:
-    explicit CSignalNotifier(QObject* parent = nullptr);
-    ~CSignalNotifier() override;
+    explicit SignalNotifier(QObject* parent = nullptr);
+    ~SignalNotifier() override;
 
     bool Installed() const { return m_pipe.Installed(); }
 
@@ -26,6 +26,6 @@ signals:
 private:
     void OnReadable();
 
-    CSignalPipe m_pipe;
-    QSocketNotifier* m_pNotifier = nullptr;
+    SignalPipe m_pipe;
+    QSocketNotifier* m_notifier = nullptr;
 };

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/hex_grid.h"
-#include "platform/geometry.h"
-#include "platform/types.h"
+#include "base/geometry.h"
+#include "base/types.h"
 #include "view/cell_row_cache.h"
 #include "view/font.h"
 #include "view/scroll_bar_state.h"
@@ -22,49 +22,49 @@
 #include "view/view_keys.h"
 #include "view/view_window.h"
 
-class CBigScrollView {
+class BigScrollView {
 public:
-    explicit CBigScrollView(IViewWindow& window);
-    ~CBigScrollView();
-    CBigScrollView(const CBigScrollView&) = delete;
-    CBigScrollView& operator=(const CBigScrollView&) = delete;
+    explicit BigScrollView(ViewWindow& window);
+    ~BigScrollView();
+    BigScrollView(const BigScrollView&) = delete;
+    BigScrollView& operator=(const BigScrollView&) = delete;
 
     // Neither is owned; either may be null (no map to show, no panes to fill).
-    void SetDocument(IViewDocument* pDocument) { m_pDocument = pDocument; }
-    void SetStatusPanes(IStatusPanes* pPanes) { m_pStatusPanes = pPanes; }
+    void SetDocument(ViewDocument* document) { m_document = document; }
+    void SetStatusPanes(StatusPanes* panes) { m_statusPanes = panes; }
 
     // Layout (big_scroll_view_layout.cpp). A new map size puts the cursor on the map's
     // nearest hex; nothing is repainted.
-    void SetMapSize(int nWidth, int nHeight);
-    void SetZoomFont(int nPointSize);
+    void SetMapSize(int width, int height);
+    void SetZoomFont(int pointSize);
     // A new zoom that keeps the hex under the pointer (in client pixels) under it, as far as
     // the map's edges allow.
-    void ZoomAt(int nPointSize, CPoint point);
+    void ZoomAt(int pointSize, Point point);
     // A new zoom that keeps the cursor hex in view: centred when it would leave it.
-    void ZoomKeepingCursor(int nPointSize);
+    void ZoomKeepingCursor(int pointSize);
     void RecalcLayout();
-    CRect GetVisibleUnits(CRect* pRect = nullptr) const;
+    Rect GetVisibleUnits(Rect* rect = nullptr) const;
     // The hexes partly or wholly in view, columns left .. right - 1 and rows top .. bottom - 1,
     // within the map; empty without a map.
-    CRect GetVisibleHexes() const;
+    Rect GetVisibleHexes() const;
     void GetHexOrigin(int x, int y, int& px, int& py) const;
     static int CountDigits(int n);
-    void SetShowCoords(bool bShow);
-    bool GetShowCoords() const { return m_bShowCoords; }
+    void SetShowCoords(bool show);
+    bool GetShowCoords() const { return m_showCoords; }
     // Marks the rectangle (the whole view when null) for repainting.
-    void InvalidateRect(const CRect* pRect = nullptr);
+    void InvalidateRect(const Rect* rect = nullptr);
     int OnCreate();
-    void OnSize(unsigned nType, int cx, int cy);
-    bool OnEraseBkgnd(CTextSurface* pDC);
+    void OnSize(unsigned type, int cx, int cy);
+    bool OnEraseBkgnd(TextSurface* surface);
 
     // Drawing (big_scroll_view_draw.cpp). OnDraw draws on the surface it is given and skips
     // the hexes that cannot reach its clip box; DrawHex draws straight onto the window, at once.
-    void OnDraw(CTextSurface* pDC);
+    void OnDraw(TextSurface* surface);
     void DrawHex(int x, int y);
 
     // Scrolling and keys (big_scroll_view_scroll.cpp).
     // A scroll bar's action; toPosition takes the thumb's position, the others none.
-    void OnScroll(Axis axis, ScrollAction action, int nThumbPos = 0);
+    void OnScroll(Axis axis, ScrollAction action, int thumbPos = 0);
     void OnKeyDown(ViewKey key);
     void OnKeyUp(ViewKey key);
 
@@ -80,12 +80,12 @@ public:
     bool IsHexVisible(int x, int y) const;
     // The hex under a client point; false over the rulers, without a map or without cells.
     // The hex may lie off the map.
-    bool HexAt(CPoint point, int& x, int& y) const;
-    void OnMouseMove(unsigned nFlags, CPoint point);
-    void OnLButtonDown(unsigned nFlags, CPoint point);
-    void OnLButtonUp(unsigned nFlags, CPoint point);
+    bool HexAt(Point point, int& x, int& y) const;
+    void OnMouseMove(unsigned flags, Point point);
+    void OnLButtonDown(unsigned flags, Point point);
+    void OnLButtonUp(unsigned flags, Point point);
     // The cursor goes to the hex under the pointer and that hex becomes the brush.
-    void OnRButtonDown(unsigned nFlags, CPoint point);
+    void OnRButtonDown(unsigned flags, Point point);
 
     // The pen and its tools (big_scroll_view_tools.cpp). Pen down at the cursor starts what
     // the document's tool does: a pencil stroke, a line or rectangle dragged from the cursor,
@@ -110,43 +110,43 @@ public:
     bool InPreview(int x, int y) const;
 
     // The cursor hex, on the map while there is one.
-    int CursorX() const { return m_nCursorX; }
-    int CursorY() const { return m_nCursorY; }
+    int CursorX() const { return m_cursorX; }
+    int CursorY() const { return m_cursorY; }
     // The map's last column and row; -1 without a map.
-    int MaxX() const { return m_nMaxX; }
-    int MaxY() const { return m_nMaxY; }
+    int MaxX() const { return m_maxX; }
+    int MaxY() const { return m_maxY; }
     // Whether the pen, the left button or Insert, is down.
-    bool IsPenDown() const { return m_bPenDown; }
+    bool IsPenDown() const { return m_penDown; }
     // The metrics and ruler sizes are set by RecalcLayout; the ruler sizes only while the
     // rulers are shown. A hex is three character cells across, HexPitch, and two lines high.
-    int HexPitch() const { return m_nHexPitch; }
-    int LineHeight() const { return m_nLineHeight; }
-    int RulerWidth() const { return m_nRulerWidth; }
-    int RulerHeight() const { return m_nRulerHeight; }
+    int HexPitch() const { return m_hexPitch; }
+    int LineHeight() const { return m_lineHeight; }
+    int RulerWidth() const { return m_rulerWidth; }
+    int RulerHeight() const { return m_rulerHeight; }
     // The zoom's font; null before OnCreate.
-    const CFont* Font() const { return m_pFont.get(); }
+    const Font* GetFont() const { return m_font.get(); }
 
 private:
-    bool m_bShowCoords = false;
-    bool m_bPenDown = false;
-    int m_nCursorX = 0;
-    int m_nCursorY = 0;
-    int m_nRulerWidth = 0;
-    int m_nRulerHeight = 0;
-    int m_nHexPitch = 0;
-    int m_nLineHeight = 0;
-    std::unique_ptr<CFont> m_pFont;
-    int m_nMaxX = 0;
-    int m_nMaxY = 0;
-    bool m_bInLayout = false;
+    bool m_showCoords = false;
+    bool m_penDown = false;
+    int m_cursorX = 0;
+    int m_cursorY = 0;
+    int m_rulerWidth = 0;
+    int m_rulerHeight = 0;
+    int m_hexPitch = 0;
+    int m_lineHeight = 0;
+    std::unique_ptr<Font> m_font;
+    int m_maxX = 0;
+    int m_maxY = 0;
+    bool m_inLayout = false;
 
     // Both maxima at least 0; SetMapSize(0, 0) and the start are the no-map state.
-    bool HasMapSize() const { return m_nMaxX >= 0 && m_nMaxY >= 0; }
+    bool HasMapSize() const { return m_maxX >= 0 && m_maxY >= 0; }
     // A font too small to measure leaves nothing to draw or hit.
-    bool HasCells() const { return m_nHexPitch / 3 > 0 && m_nLineHeight > 0; }
+    bool HasCells() const { return m_hexPitch / 3 > 0 && m_lineHeight > 0; }
     // The store's answer for (x, y): true inside the map; 15 outside or without a document.
     bool ReadCell(int x, int y, BYTE& cell);
-    bool HexAt(const CRect& units, CPoint point, int& x, int& y) const;
+    bool HexAt(const Rect& units, Point point, int& x, int& y) const;
     // Sets both bars' positions, as far as they go; true if either moved. Nothing is marked.
     bool SetScrollPositions(int horzPos, int vertPos);
     // Scrolls both bars to the positions given, as far as they go, and repaints what moved.
@@ -155,72 +155,72 @@ private:
     // outline is marked where the scrolling has put it and the new one is drawn.
     void SetCursor(int x, int y);
     // CentreOn and JumpCursor: each axis on which the hex is out of sight, or every axis when
-    // bAlwaysCentre, is scrolled to put the hex in the middle.
-    void PlaceCursor(int x, int y, bool bAlwaysCentre);
+    // alwaysCentre, is scrolled to put the hex in the middle.
+    void PlaceCursor(int x, int y, bool alwaysCentre);
     // These take the visible units, read once for a whole paint, and the surface to draw on;
     // the public forms read the units from the bars and draw onto the window.
-    void GetHexOrigin(const CRect& units, int x, int y, int& px, int& py) const;
+    void GetHexOrigin(const Rect& units, int x, int y, int& px, int& py) const;
     // The top-left corner of the hex's first line.
-    void GetHexTopLeft(const CRect& units, int x, int y, int& px, int& py) const;
+    void GetHexTopLeft(const Rect& units, int x, int y, int& px, int& py) const;
     // The columns and rows, in hex units (right and bottom outside), that OnDraw looks at for
     // the clip rectangle: all that may reach it, so that a small clip costs little.
-    CRect GetHexesNear(const CRect& clip, const CRect& units) const;
+    Rect GetHexesNear(const Rect& clip, const Rect& units) const;
     // Whether DrawHex(x, y) may draw anything inside the clip rectangle.
-    bool HexMayReach(const CRect& clip, const CRect& units, int x, int y) const;
-    void DrawHex(CTextSurface& dc, const CRect& units, int x, int y);
-    void UpdateCursor(CTextSurface& dc, const CRect& units);
+    bool HexMayReach(const Rect& clip, const Rect& units, int x, int y) const;
+    void DrawHex(TextSurface& dc, const Rect& units, int x, int y);
+    void UpdateCursor(TextSurface& dc, const Rect& units);
     // The outline of the cursor at (x, y): its two character columns, left and right, each two
     // lines high.
-    std::array<CRect, 2> GetCursorSides(const CRect& units, int x, int y) const;
+    std::array<Rect, 2> GetCursorSides(const Rect& units, int x, int y) const;
     // All that drawing the cursor may touch: its outline and, while the pen is down, the
     // painted hex with the pieces DrawHex draws around it.
-    CRect GetCursorReach(const CRect& units) const;
+    Rect GetCursorReach(const Rect& units) const;
     // With rulers shown, whether the rectangle lies wholly beside and below them.
-    bool InMapArea(const CRect& rect) const;
-    void DrawPiece(CTextSurface& dc, std::string_view text, int left, int top, int right,
+    bool InMapArea(const Rect& rect) const;
+    void DrawPiece(TextSurface& dc, std::string_view text, int left, int top, int right,
                    int bottom, COLORREF color);
-    void DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,
-                         const CRect& units);
-    void SetPaneText(int nPane, const std::string& text);
+    void DrawRulerPieces(TextSurface& dc, int x, int y, int px, int py, bool edge,
+                         const Rect& units);
+    void SetPaneText(int pane, const std::string& text);
     // Where the picture shows only what the map decides, whatever the visible units: left of
     // the edge column and above the line where the last row's even columns end; the hexes
     // cover all of it. Beyond lie the edge column, its caps and the black past the last row,
     // which pixels moved by a scroll do not show rightly.
-    CRect GetSettledArea(const CRect& units) const;
+    Rect GetSettledArea(const Rect& units) const;
     // After pixels in the map area moved by dx, dy from the visible units `before`: marks what
     // they brought that is not right for the new units, besides the strip they uncovered.
-    void InvalidateUnsettled(const CRect& before, int dx, int dy, const CRect& mapArea);
+    void InvalidateUnsettled(const Rect& before, int dx, int dy, const Rect& mapArea);
 
-    // The cursor moved: the stroke follows it there along the hex line, or with bAlong false
+    // The cursor moved: the stroke follows it there along the hex line, or with along false
     // goes on from the hex it landed on alone; a dragged end moves there either way.
-    void FollowCursor(bool bAlong = true);
+    void FollowCursor(bool along = true);
     // Lays the brush on every hex within the radius of each hex from `first` on, through the
     // step's writer; the cursor hex alone is drawn at once, more is marked for repainting.
-    void LayBrush(const std::vector<CPoint>& hexes, std::size_t first);
+    void LayBrush(const std::vector<Point>& hexes, std::size_t first);
     // Writes the brush over the runs, as far as they lie on the map.
-    void WriteRuns(const std::vector<CHexRun>& runs);
+    void WriteRuns(const std::vector<HexRun>& runs);
     // The runs of the dragged line with its brush, or the rows of the dragged rectangle.
-    std::vector<CHexRun> DragRuns() const;
+    std::vector<HexRun> DragRuns() const;
     // Marks for repainting the hexes in the box, in hex units (right and bottom outside it),
     // as far as they can be seen.
-    void InvalidateHexes(const CRect& box);
+    void InvalidateHexes(const Rect& box);
     void InvalidatePreview();
     // The runs' box in hex units.
-    static CRect BoxOf(const std::vector<CHexRun>& runs);
+    static Rect BoxOf(const std::vector<HexRun>& runs);
 
     // What the pen is doing since it went down; a cancelled drag leaves it inactive.
-    struct CStroke {
+    struct Stroke {
         bool active = false;
         EditTool tool = EditTool::pencil;
-        CPoint anchor;  // where the pen went down
-        CPoint last;    // where the stroke or the dragged end has got to
+        Point anchor;  // where the pen went down
+        Point last;    // where the stroke or the dragged end has got to
     };
-    CStroke m_stroke;
+    Stroke m_stroke;
     // The dragged line's runs, sorted by row and column, while a line is dragged.
-    std::vector<CHexRun> m_previewRuns;
+    std::vector<HexRun> m_previewRuns;
 
-    IViewWindow& m_window;
-    IViewDocument* m_pDocument = nullptr;
-    IStatusPanes* m_pStatusPanes = nullptr;
-    CCellRowCache m_rowCache;
+    ViewWindow& m_window;
+    ViewDocument* m_document = nullptr;
+    StatusPanes* m_statusPanes = nullptr;
+    CellRowCache m_rowCache;
 };

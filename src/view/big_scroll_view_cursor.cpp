@@ -12,30 +12,30 @@ constexpr COLORREF kCursorCyan = RGB(0, 255, 255);
 constexpr bool IsEven(int n) { return n % 2 == 0; }
 
 // Whether column x, or row y, lies among the visible ones (the last one partly seen counts).
-bool IsColumnVisible(const CRect& units, int x)
+bool IsColumnVisible(const Rect& units, int x)
 {
     return x >= units.left / 3 && x <= units.right / 3;
 }
 
-bool IsRowVisible(const CRect& units, int y)
+bool IsRowVisible(const Rect& units, int y)
 {
     return y >= units.top / 2 && y <= units.bottom / 2;
 }
 
 }  // namespace
 
-void CBigScrollView::SetPaneText(int nPane, const std::string& text)
+void BigScrollView::SetPaneText(int pane, const std::string& text)
 {
-    if (m_pStatusPanes != nullptr)
-        m_pStatusPanes->SetPaneText(nPane, text);
+    if (m_statusPanes != nullptr)
+        m_statusPanes->SetPaneText(pane, text);
 }
 
-void CBigScrollView::UpdateCursor()
+void BigScrollView::UpdateCursor()
 {
     UpdateCursor(m_window.GetClientDC(), GetVisibleUnits());
 }
 
-void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
+void BigScrollView::UpdateCursor(TextSurface& dc, const Rect& units)
 {
     // The pen writes at its events (big_scroll_view_tools.cpp), never from here: this also
     // runs inside a repaint.
@@ -47,56 +47,56 @@ void CBigScrollView::UpdateCursor(CTextSurface& dc, const CRect& units)
 
     // Only the four slanted sides; the hex's inside stays as drawn. The rulers stay readable:
     // a side under them is left out (sides and rulers both keep to whole character cells).
-    const int L = m_nLineHeight;
-    const auto [left, right] = GetCursorSides(units, m_nCursorX, m_nCursorY);
-    const auto side = [&](std::string_view text, const CRect& cell) {
+    const int L = m_lineHeight;
+    const auto [left, right] = GetCursorSides(units, m_cursorX, m_cursorY);
+    const auto side = [&](std::string_view text, const Rect& cell) {
         if (InMapArea(cell))
             DrawPiece(dc, text, cell.left, cell.top, cell.right, cell.bottom, kCursorCyan);
     };
-    side("/", CRect(left.left, left.top, left.right, left.top + L));
-    side("/", CRect(right.left, right.top + L, right.right, right.bottom));
-    side("\\", CRect(right.left, right.top, right.right, right.top + L));
-    side("\\", CRect(left.left, left.top + L, left.right, left.bottom));
+    side("/", Rect(left.left, left.top, left.right, left.top + L));
+    side("/", Rect(right.left, right.top + L, right.right, right.bottom));
+    side("\\", Rect(right.left, right.top, right.right, right.top + L));
+    side("\\", Rect(left.left, left.top + L, left.right, left.bottom));
 
     BYTE cell = TERRAIN_OUTSIDE;
-    ReadCell(m_nCursorX, m_nCursorY, cell);
-    if (m_pStatusPanes)
-        m_pStatusPanes->ShowCursor(m_nCursorX, m_nCursorY, cell, m_nMaxX + 1, m_nMaxY + 1);
+    ReadCell(m_cursorX, m_cursorY, cell);
+    if (m_statusPanes)
+        m_statusPanes->ShowCursor(m_cursorX, m_cursorY, cell, m_maxX + 1, m_maxY + 1);
 }
 
-std::array<CRect, 2> CBigScrollView::GetCursorSides(const CRect& units, int x, int y) const
+std::array<Rect, 2> BigScrollView::GetCursorSides(const Rect& units, int x, int y) const
 {
-    const int P = m_nHexPitch;
+    const int P = m_hexPitch;
     const int C = P / 3;
-    const int L = m_nLineHeight;
+    const int L = m_lineHeight;
     int px = 0;
     int py = 0;
     GetHexTopLeft(units, x, y, px, py);
-    return {CRect(px, py, px + C, py + 2 * L), CRect(px + P, py, px + P + C, py + 2 * L)};
+    return {Rect(px, py, px + C, py + 2 * L), Rect(px + P, py, px + P + C, py + 2 * L)};
 }
 
-CRect CBigScrollView::GetCursorReach(const CRect& units) const
+Rect BigScrollView::GetCursorReach(const Rect& units) const
 {
-    const int P = m_nHexPitch;
-    const int L = m_nLineHeight;
+    const int P = m_hexPitch;
+    const int L = m_lineHeight;
     int px = 0;
     int py = 0;
-    GetHexOrigin(units, m_nCursorX, m_nCursorY, px, py);
+    GetHexOrigin(units, m_cursorX, m_cursorY, px, py);
     // As far as HexMayReach looks, and the right side of the outline in the next column.
-    return CRect(px, py - 2 * L, px + P + P / 3, py + 5 * L);
+    return Rect(px, py - 2 * L, px + P + P / 3, py + 5 * L);
 }
 
-bool CBigScrollView::InMapArea(const CRect& rect) const
+bool BigScrollView::InMapArea(const Rect& rect) const
 {
-    return !m_bShowCoords || (rect.left >= m_nRulerWidth && rect.top >= m_nRulerHeight);
+    return !m_showCoords || (rect.left >= m_rulerWidth && rect.top >= m_rulerHeight);
 }
 
-void CBigScrollView::MoveCursor(int dx, int dy)
+void BigScrollView::MoveCursor(int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
 
-    if (!IsHexVisible(m_nCursorX + dx, m_nCursorY + dy)) {
+    if (!IsHexVisible(m_cursorX + dx, m_cursorY + dy)) {
         // One hex step along every axis that moves, however far the target lies.
         if (dy != 0)
             for (int i = 0; i < 2; ++i)
@@ -108,44 +108,44 @@ void CBigScrollView::MoveCursor(int dx, int dy)
 
     // The negative test first: with no map a forward move leaves -1.
     const auto limit = [](int n, int max) { return n < 0 ? 0 : n > max ? max : n; };
-    SetCursor(limit(m_nCursorX + dx, m_nMaxX), limit(m_nCursorY + dy, m_nMaxY));
+    SetCursor(limit(m_cursorX + dx, m_maxX), limit(m_cursorY + dy, m_maxY));
 }
 
-void CBigScrollView::SetCursor(int x, int y)
+void BigScrollView::SetCursor(int x, int y)
 {
     // The old outline, where any scrolling has now put it.
-    for (const CRect& side : GetCursorSides(GetVisibleUnits(), m_nCursorX, m_nCursorY))
+    for (const Rect& side : GetCursorSides(GetVisibleUnits(), m_cursorX, m_cursorY))
         InvalidateRect(&side);
-    m_nCursorX = x;
-    m_nCursorY = y;
+    m_cursorX = x;
+    m_cursorY = y;
     FollowCursor();
     UpdateCursor();
 }
 
-bool CBigScrollView::HexAt(CPoint point, int& x, int& y) const
+bool BigScrollView::HexAt(Point point, int& x, int& y) const
 {
     return HexAt(GetVisibleUnits(), point, x, y);
 }
 
-bool CBigScrollView::HexAt(const CRect& units, CPoint point, int& x, int& y) const
+bool BigScrollView::HexAt(const Rect& units, Point point, int& x, int& y) const
 {
-    if (!HasMapSize() || m_nHexPitch <= 0 || m_nLineHeight <= 0)
+    if (!HasMapSize() || m_hexPitch <= 0 || m_lineHeight <= 0)
         return false;
-    const int P = m_nHexPitch;
-    const int L = m_nLineHeight;
+    const int P = m_hexPitch;
+    const int L = m_lineHeight;
 
     // The rulers stay put while the map scrolls under them: they are tested in client pixels.
     // A point outside the client area, as a drag gives, is over the map beyond the view.
-    if (m_bShowCoords && PtInRect(m_window.GetClientRect(), point) &&
-        (point.x < m_nRulerWidth || point.y < m_nRulerHeight))
+    if (m_showCoords && PtInRect(m_window.GetClientRect(), point) &&
+        (point.x < m_rulerWidth || point.y < m_rulerHeight))
         return false;
 
     // Into pixels of the whole map's text grid.
     int X = point.x + (P * units.left) / 3;
     int Y = point.y + L * units.top;
-    if (m_bShowCoords) {
-        X -= m_nRulerWidth;
-        Y -= m_nRulerHeight;
+    if (m_showCoords) {
+        X -= m_rulerWidth;
+        Y -= m_rulerHeight;
     }
 
     const int col = X / P;
@@ -158,56 +158,56 @@ bool CBigScrollView::HexAt(const CRect& units, CPoint point, int& x, int& y) con
     return true;
 }
 
-void CBigScrollView::OnMouseMove(unsigned /*nFlags*/, CPoint point)
+void BigScrollView::OnMouseMove(unsigned /*flags*/, Point point)
 {
     int col = 0;
     int row = 0;
     if (HexAt(point, col, row))
-        MoveCursor(col - m_nCursorX, row - m_nCursorY);
+        MoveCursor(col - m_cursorX, row - m_cursorY);
 }
 
-bool CBigScrollView::IsHexVisible(int x, int y) const
+bool BigScrollView::IsHexVisible(int x, int y) const
 {
-    const CRect units = GetVisibleUnits();
+    const Rect units = GetVisibleUnits();
     return IsColumnVisible(units, x) && IsRowVisible(units, y);
 }
 
-void CBigScrollView::CentreOn(int x, int y)
+void BigScrollView::CentreOn(int x, int y)
 {
     PlaceCursor(x, y, true);
 }
 
-void CBigScrollView::JumpCursor(int x, int y)
+void BigScrollView::JumpCursor(int x, int y)
 {
     PlaceCursor(x, y, false);
 }
 
-void CBigScrollView::PlaceCursor(int x, int y, bool bAlwaysCentre)
+void BigScrollView::PlaceCursor(int x, int y, bool alwaysCentre)
 {
     if (!HasMapSize())
         return;
-    x = std::clamp(x, 0, m_nMaxX);
-    y = std::clamp(y, 0, m_nMaxY);
+    x = std::clamp(x, 0, m_maxX);
+    y = std::clamp(y, 0, m_maxY);
 
     const ScrollExtent horz = m_window.GetScrollExtent(Axis::horizontal);
     const ScrollExtent vert = m_window.GetScrollExtent(Axis::vertical);
-    const CRect units = GetVisibleUnits();
+    const Rect units = GetVisibleUnits();
     // The hex's middle: it spans cells 3x to 3x + 4 with its outline, and two lines from 2y,
     // one lower in even columns.
     const int middleX = 3 * x + 2;
     const int middleY = 2 * y + (IsEven(x) ? 1 : 0) + 1;
     int horzPos = horz.position;
     int vertPos = vert.position;
-    if (bAlwaysCentre || !IsColumnVisible(units, x))
+    if (alwaysCentre || !IsColumnVisible(units, x))
         horzPos = middleX - horz.page / 2;
-    if (bAlwaysCentre || !IsRowVisible(units, y))
+    if (alwaysCentre || !IsRowVisible(units, y))
         vertPos = middleY - vert.page / 2;
 
     ScrollToUnits(horzPos, vertPos);
     SetCursor(x, y);
 }
 
-bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos)
+bool BigScrollView::SetScrollPositions(int horzPos, int vertPos)
 {
     bool moved = false;
     for (const auto& [axis, pos] :
@@ -219,19 +219,19 @@ bool CBigScrollView::SetScrollPositions(int horzPos, int vertPos)
     return moved;
 }
 
-void CBigScrollView::ScrollToUnits(int horzPos, int vertPos)
+void BigScrollView::ScrollToUnits(int horzPos, int vertPos)
 {
     // A jump: every pixel is new, the rulers' numbers with them.
     if (SetScrollPositions(horzPos, vertPos))
         InvalidateRect(nullptr);
 }
 
-void CBigScrollView::OnLButtonDown(unsigned /*nFlags*/, CPoint /*point*/)
+void BigScrollView::OnLButtonDown(unsigned /*flags*/, Point /*point*/)
 {
     PenDown();
 }
 
-void CBigScrollView::OnLButtonUp(unsigned /*nFlags*/, CPoint /*point*/)
+void BigScrollView::OnLButtonUp(unsigned /*flags*/, Point /*point*/)
 {
     PenUp();
 }

@@ -44,72 +44,72 @@ std::string_view PairText(char first, char second, char (&buffer)[4])
 }
 
 // Ends the row cache also when the store throws.
-class CRowCacheScope {
+class RowCacheScope {
 public:
-    CRowCacheScope(CCellRowCache& cache, int x0, int count) : m_cache(cache)
+    RowCacheScope(CellRowCache& cache, int x0, int count) : m_cache(cache)
     {
         m_cache.Begin(x0, count);
     }
-    ~CRowCacheScope() { m_cache.End(); }
-    CRowCacheScope(const CRowCacheScope&) = delete;
-    CRowCacheScope& operator=(const CRowCacheScope&) = delete;
+    ~RowCacheScope() { m_cache.End(); }
+    RowCacheScope(const RowCacheScope&) = delete;
+    RowCacheScope& operator=(const RowCacheScope&) = delete;
 
 private:
-    CCellRowCache& m_cache;
+    CellRowCache& m_cache;
 };
 
 }  // namespace
 
-bool CBigScrollView::ReadCell(int x, int y, BYTE& cell)
+bool BigScrollView::ReadCell(int x, int y, BYTE& cell)
 {
-    if (m_pDocument == nullptr) {
+    if (m_document == nullptr) {
         cell = TERRAIN_OUTSIDE;
         return false;
     }
     try {
-        return m_rowCache.GetCell(m_pDocument->GetMapStore(), x, y, cell);
-    } catch (const CFileException& e) {
+        return m_rowCache.GetCell(m_document->GetMapStore(), x, y, cell);
+    } catch (const FileException& e) {
         // Drawn as off the map; the document tells the user once the event has ended.
-        m_pDocument->ReportTrouble(e.GetText());
+        m_document->ReportTrouble(e.GetText());
         cell = TERRAIN_OUTSIDE;
         return false;
     }
 }
 
-void CBigScrollView::DrawPiece(CTextSurface& dc, std::string_view text, int left, int top,
+void BigScrollView::DrawPiece(TextSurface& dc, std::string_view text, int left, int top,
                                int right, int bottom, COLORREF color)
 {
-    if (m_pFont && !text.empty())
-        dc.DrawText(*m_pFont, text, CRect(left, top, right, bottom), color);
+    if (m_font && !text.empty())
+        dc.DrawText(*m_font, text, Rect(left, top, right, bottom), color);
 }
 
-void CBigScrollView::OnDraw(CTextSurface* pDC)
+void BigScrollView::OnDraw(TextSurface* surface)
 {
-    CTextSurface& dc = *pDC;
-    const CRect client = m_window.GetClientRect();
-    const CRect units = GetVisibleUnits();
+    TextSurface& dc = *surface;
+    const Rect client = m_window.GetClientRect();
+    const Rect units = GetVisibleUnits();
     // The hexes, whole character cells side by side, cover the map area as far as the edge
     // column and the end of the last row: only the rest is filled first.
-    CRect covered;
-    if (HasMapSize() && HasCells() && m_nHexPitch == 3 * (m_nHexPitch / 3)) {
-        const CRect settled = GetSettledArea(units);
-        covered = CRect(m_bShowCoords ? m_nRulerWidth : 0, m_bShowCoords ? m_nRulerHeight : 0,
+    Rect covered;
+    if (HasMapSize() && HasCells() && m_hexPitch == 3 * (m_hexPitch / 3)) {
+        const Rect settled = GetSettledArea(units);
+        covered = Rect(m_showCoords ? m_rulerWidth : 0, m_showCoords ? m_rulerHeight : 0,
                         settled.right, settled.bottom)
                       .Intersect(client);
     }
     if (covered.IsRectEmpty()) {
         dc.FillSolidRect(client, kBlack);
     } else {
-        dc.FillSolidRect(CRect(client.left, client.top, client.right, covered.top), kBlack);
-        dc.FillSolidRect(CRect(client.left, covered.top, covered.left, covered.bottom), kBlack);
-        dc.FillSolidRect(CRect(covered.right, covered.top, client.right, covered.bottom), kBlack);
-        dc.FillSolidRect(CRect(client.left, covered.bottom, client.right, client.bottom), kBlack);
+        dc.FillSolidRect(Rect(client.left, client.top, client.right, covered.top), kBlack);
+        dc.FillSolidRect(Rect(client.left, covered.top, covered.left, covered.bottom), kBlack);
+        dc.FillSolidRect(Rect(covered.right, covered.top, client.right, covered.bottom), kBlack);
+        dc.FillSolidRect(Rect(client.left, covered.bottom, client.right, client.bottom), kBlack);
     }
 
     if (HasMapSize() && HasCells()) {
-        const CRect clip = dc.GetClipBox();
-        const CRect hexes = GetHexesNear(clip, units);
-        CRowCacheScope cacheScope(m_rowCache, hexes.left, hexes.Width());
+        const Rect clip = dc.GetClipBox();
+        const Rect hexes = GetHexesNear(clip, units);
+        RowCacheScope cacheScope(m_rowCache, hexes.left, hexes.Width());
         for (int y = hexes.top; y < hexes.bottom; ++y)
             for (int x = hexes.left; x < hexes.right; ++x)
                 if (HexMayReach(clip, units, x, y))
@@ -119,10 +119,10 @@ void CBigScrollView::OnDraw(CTextSurface* pDC)
     UpdateCursor(dc, units);
 }
 
-CRect CBigScrollView::GetHexesNear(const CRect& clip, const CRect& units) const
+Rect BigScrollView::GetHexesNear(const Rect& clip, const Rect& units) const
 {
-    const int P = m_nHexPitch;
-    const int L = m_nLineHeight;
+    const int P = m_hexPitch;
+    const int L = m_lineHeight;
     const int firstX = units.left / 3;
     const int lastX = units.right / 3 + 1;  // the edge column
     const int firstY = units.top / 2;
@@ -140,45 +140,45 @@ CRect CBigScrollView::GetHexesNear(const CRect& clip, const CRect& units) const
     int bottom = Clamp(FloorDiv(static_cast<long long>(clip.bottom) - py + 2 * L, 2 * L) + 1,
                        firstY, lastY + 1);
     // The first column and the top row also draw the rulers' pieces.
-    if (m_bShowCoords && clip.left < m_nRulerWidth) {
+    if (m_showCoords && clip.left < m_rulerWidth) {
         left = firstX;
         right = std::max(right, firstX + 1);
     }
-    if (m_bShowCoords && clip.top < m_nRulerHeight) {
+    if (m_showCoords && clip.top < m_rulerHeight) {
         top = firstY;
         bottom = std::max(bottom, firstY + 1);
     }
-    return CRect(left, top, std::max(left, right), std::max(top, bottom));
+    return Rect(left, top, std::max(left, right), std::max(top, bottom));
 }
 
-bool CBigScrollView::HexMayReach(const CRect& clip, const CRect& units, int x, int y) const
+bool BigScrollView::HexMayReach(const Rect& clip, const Rect& units, int x, int y) const
 {
-    const auto reaches = [&clip](const CRect& r) { return !clip.Intersect(r).IsRectEmpty(); };
+    const auto reaches = [&clip](const Rect& r) { return !clip.Intersect(r).IsRectEmpty(); };
     int px = 0;
     int py = 0;
     GetHexOrigin(units, x, y, px, py);
     // From two lines above the origin (the hex above, drawn from an even column's top row) to
     // five below (the hex below an odd column's bottom row, and that one's cap).
-    const int top = py - 2 * m_nLineHeight;
-    const int bottom = py + 5 * m_nLineHeight;
-    if (reaches(CRect(px, top, px + m_nHexPitch, bottom)))
+    const int top = py - 2 * m_lineHeight;
+    const int bottom = py + 5 * m_lineHeight;
+    if (reaches(Rect(px, top, px + m_hexPitch, bottom)))
         return true;
-    if (!m_bShowCoords)
+    if (!m_showCoords)
         return false;
-    return (x == units.left / 3 && reaches(CRect(0, top, m_nRulerWidth, bottom))) ||
-           (y == units.top / 2 && reaches(CRect(px, 0, px + m_nHexPitch, m_nRulerHeight)));
+    return (x == units.left / 3 && reaches(Rect(0, top, m_rulerWidth, bottom))) ||
+           (y == units.top / 2 && reaches(Rect(px, 0, px + m_hexPitch, m_rulerHeight)));
 }
 
-void CBigScrollView::DrawHex(int x, int y)
+void BigScrollView::DrawHex(int x, int y)
 {
     DrawHex(m_window.GetClientDC(), GetVisibleUnits(), x, y);
 }
 
-void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
+void BigScrollView::DrawHex(TextSurface& dc, const Rect& units, int x, int y)
 {
-    const int P = m_nHexPitch;
+    const int P = m_hexPitch;
     const int C = P / 3;
-    const int L = m_nLineHeight;
+    const int L = m_lineHeight;
 
     // The column one beyond the last that the horizontal scroll window reaches.
     const bool edge = (x == units.right / 3 + 1);
@@ -197,7 +197,7 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
                 DrawHex(dc, units, x, y - 1);  // its second line fills the line above this hex
             DrawPiece(dc, cap, px, py - L, px + P, py, kFrameGrey);
         }
-    } else if (y == m_nMaxY) {
+    } else if (y == m_maxY) {
         DrawPiece(dc, edge ? "/" : "/][", px, py + 2 * L, px + P, py + 3 * L, kFrameGrey);
     } else if (y == units.bottom / 2) {
         DrawHex(dc, units, x, y + 1);  // its first line fills the line below this hex
@@ -207,7 +207,7 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
     const bool inside = ReadCell(x, y, cell);
     // A line or rectangle being dragged shows over the map what pen up will write.
     if (inside && InPreview(x, y))
-        cell = ApplyBrush(cell, m_pDocument->GetBrush(), m_pDocument->GetPaintMode());
+        cell = ApplyBrush(cell, m_document->GetBrush(), m_document->GetPaintMode());
     COLORREF terrainColor = 0;  // GetTerrainGlyph always sets it
     const char glyph = GetTerrainGlyph(cell, terrainColor);
 
@@ -227,52 +227,52 @@ void CBigScrollView::DrawHex(CTextSurface& dc, const CRect& units, int x, int y)
 
     // The hex's two lines are one tile, whose look depends on nothing but its key: the cell, or
     // which of the two outside looks it has.
-    if (m_pFont) {
-        const CTextPiece pieces[] = {
-            {"/", CRect(0, 0, C, L), kFrameGrey},
-            {upper, CRect(C, 0, 3 * C, L), terrainColor},
-            {"\\", CRect(0, L, C, 2 * L), kFrameGrey},
-            {lower, CRect(C, L, 3 * C, 2 * L), terrainColor},
+    if (m_font) {
+        const TextPiece pieces[] = {
+            {"/", Rect(0, 0, C, L), kFrameGrey},
+            {upper, Rect(C, 0, 3 * C, L), terrainColor},
+            {"\\", Rect(0, L, C, 2 * L), kFrameGrey},
+            {lower, Rect(C, L, 3 * C, 2 * L), terrainColor},
         };
         const unsigned key = inside ? cell : (edge ? kOutsideEdgeKey : kOutsideKey);
-        dc.DrawTile(*m_pFont, key, pieces, std::size(pieces), CPoint{px, py});
+        dc.DrawTile(*m_font, key, pieces, std::size(pieces), Point{px, py});
     }
 
-    if (m_bShowCoords)
+    if (m_showCoords)
         DrawRulerPieces(dc, x, y, px, py, edge, units);
 }
 
-void CBigScrollView::DrawRulerPieces(CTextSurface& dc, int x, int y, int px, int py, bool edge,
-                                     const CRect& units)
+void BigScrollView::DrawRulerPieces(TextSurface& dc, int x, int y, int px, int py, bool edge,
+                                     const Rect& units)
 {
-    const int P = m_nHexPitch;
+    const int P = m_hexPitch;
     const int C = P / 3;
-    const int L = m_nLineHeight;
+    const int L = m_lineHeight;
     constexpr std::string_view kBlank = "   ";
     char text[32];
 
     if (x == units.left / 3) {
-        DrawPiece(dc, kBlank, 0, py - L, m_nRulerWidth, py, kFrameGrey);
-        if (py >= m_nRulerHeight) {
+        DrawPiece(dc, kBlank, 0, py - L, m_rulerWidth, py, kFrameGrey);
+        if (py >= m_rulerHeight) {
             // Zero-padded to as many digits as the largest row number has; width 0 pads nothing.
-            const int n = std::snprintf(text, sizeof text, "%0*d ", CountDigits(m_nMaxY), y);
+            const int n = std::snprintf(text, sizeof text, "%0*d ", CountDigits(m_maxY), y);
             DrawPiece(dc, std::string_view(text, static_cast<std::size_t>(n)), 0, py,
-                      m_nRulerWidth, py + L, kFrameGrey);
+                      m_rulerWidth, py + L, kFrameGrey);
         } else {
-            DrawPiece(dc, kBlank, 0, py, m_nRulerWidth, py + L, kFrameGrey);
+            DrawPiece(dc, kBlank, 0, py, m_rulerWidth, py + L, kFrameGrey);
         }
-        DrawPiece(dc, kBlank, 0, py + L, m_nRulerWidth, py + 2 * L, kFrameGrey);
+        DrawPiece(dc, kBlank, 0, py + L, m_rulerWidth, py + 2 * L, kFrameGrey);
     }
 
     if (y == units.top / 2) {
-        DrawPiece(dc, kBlank, px, m_nRulerHeight - L, px + P, m_nRulerHeight, kFrameGrey);
+        DrawPiece(dc, kBlank, px, m_rulerHeight - L, px + P, m_rulerHeight, kFrameGrey);
         if (!edge) {
             // The column number stands upright in the middle cell, units digit lowest.
             int v = x;
-            int top = m_nRulerHeight - 2 * L;
-            for (int i = 0, digits = CountDigits(m_nMaxX); i < digits; ++i) {
+            int top = m_rulerHeight - 2 * L;
+            for (int i = 0, digits = CountDigits(m_maxX); i < digits; ++i) {
                 std::string_view digit = kBlank;
-                if (px + C >= m_nRulerWidth) {
+                if (px + C >= m_rulerWidth) {
                     const int n = std::snprintf(text, sizeof text, " %d ", v % 10);
                     digit = std::string_view(text, static_cast<std::size_t>(n));
                 }

@@ -22,49 +22,49 @@ int PageOf(int length, int unit)
 
 }  // namespace
 
-CBigScrollView::CBigScrollView(IViewWindow& window) : m_window(window) {}
+BigScrollView::BigScrollView(ViewWindow& window) : m_window(window) {}
 
-CBigScrollView::~CBigScrollView() = default;
+BigScrollView::~BigScrollView() = default;
 
-void CBigScrollView::SetMapSize(int nWidth, int nHeight)
+void BigScrollView::SetMapSize(int width, int height)
 {
-    m_nMaxX = nWidth - 1;
-    m_nMaxY = nHeight - 1;
+    m_maxX = width - 1;
+    m_maxY = height - 1;
     // On a smaller map the cursor goes to its nearest hex, so that the panes and the pen never
     // show or work on a hex that is not there; without a map it stays where it was. The
     // repaint that a new map brings draws it there.
     if (HasMapSize()) {
-        m_nCursorX = std::clamp(m_nCursorX, 0, m_nMaxX);
-        m_nCursorY = std::clamp(m_nCursorY, 0, m_nMaxY);
+        m_cursorX = std::clamp(m_cursorX, 0, m_maxX);
+        m_cursorY = std::clamp(m_cursorY, 0, m_maxY);
     }
     RecalcLayout();
 }
 
-void CBigScrollView::SetZoomFont(int nPointSize)
+void BigScrollView::SetZoomFont(int pointSize)
 {
-    m_pFont = m_window.CreatePointFont(nPointSize, kFaceName);
+    m_font = m_window.CreatePointFont(pointSize, kFaceName);
     RecalcLayout();
 }
 
-void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
+void BigScrollView::ZoomAt(int pointSize, Point point)
 {
     // Where the pointer is on the map, in scroll units with their fractions, before and
     // after the font changes.
-    const auto unitsAt = [this](CPoint p, const CRect& units) {
-        const double cell = m_nHexPitch / 3.0;
-        const double x = p.x - (m_bShowCoords ? m_nRulerWidth : 0);
-        const double y = p.y - (m_bShowCoords ? m_nRulerHeight : 0);
+    const auto unitsAt = [this](Point p, const Rect& units) {
+        const double cell = m_hexPitch / 3.0;
+        const double x = p.x - (m_showCoords ? m_rulerWidth : 0);
+        const double y = p.y - (m_showCoords ? m_rulerHeight : 0);
         return std::pair{units.left + (cell > 0 ? x / cell : 0.0),
-                         units.top + (m_nLineHeight > 0 ? y / m_nLineHeight : 0.0)};
+                         units.top + (m_lineHeight > 0 ? y / m_lineHeight : 0.0)};
     };
-    const CRect before = GetVisibleUnits();
+    const Rect before = GetVisibleUnits();
     const auto [unitX, unitY] = unitsAt(point, before);
     int hexX = 0;
     int hexY = 0;
     const bool overHex = HexAt(before, point, hexX, hexY);
 
-    SetZoomFont(nPointSize);
-    const auto [offsetX, offsetY] = unitsAt(point, CRect());
+    SetZoomFont(pointSize);
+    const auto [offsetX, offsetY] = unitsAt(point, Rect());
     const double idealX = unitX - offsetX;
     const double idealY = unitY - offsetY;
 
@@ -93,95 +93,95 @@ void CBigScrollView::ZoomAt(int nPointSize, CPoint point)
     InvalidateRect(nullptr);
 }
 
-void CBigScrollView::ZoomKeepingCursor(int nPointSize)
+void BigScrollView::ZoomKeepingCursor(int pointSize)
 {
-    SetZoomFont(nPointSize);
-    if (HasMapSize() && !IsHexVisible(m_nCursorX, m_nCursorY))
-        CentreOn(m_nCursorX, m_nCursorY);
+    SetZoomFont(pointSize);
+    if (HasMapSize() && !IsHexVisible(m_cursorX, m_cursorY))
+        CentreOn(m_cursorX, m_cursorY);
     InvalidateRect(nullptr);
 }
 
-void CBigScrollView::RecalcLayout()
+void BigScrollView::RecalcLayout()
 {
-    CRect rect = m_window.GetClientRect();
+    Rect rect = m_window.GetClientRect();
     // The bars' thickness comes off whether or not they are shown.
     rect.right -= m_window.GetScrollBarThickness(Axis::vertical);
     rect.bottom -= m_window.GetScrollBarThickness(Axis::horizontal);
 
-    const CSize extent = m_pFont ? m_pFont->GetTextExtent("/  ") : CSize{};
-    m_nHexPitch = extent.cx;
-    m_nLineHeight = extent.cy;
+    const Size extent = m_font ? m_font->GetTextExtent("/  ") : Size{};
+    m_hexPitch = extent.cx;
+    m_lineHeight = extent.cy;
 
-    if (m_bShowCoords) {
-        m_nRulerWidth = ((CountDigits(m_nMaxY) + 1) * m_nHexPitch) / 3;
-        m_nRulerHeight = (CountDigits(m_nMaxX) + 1) * m_nLineHeight;
-        rect.right -= m_nRulerWidth;
-        rect.bottom -= m_nRulerHeight;
+    if (m_showCoords) {
+        m_rulerWidth = ((CountDigits(m_maxY) + 1) * m_hexPitch) / 3;
+        m_rulerHeight = (CountDigits(m_maxX) + 1) * m_lineHeight;
+        rect.right -= m_rulerWidth;
+        rect.bottom -= m_rulerHeight;
     }
 
     // The positions stay as far as the new extents allow.
     m_window.SetScrollExtent(Axis::horizontal,
-                             {3 * m_nMaxX + 2, PageOf(rect.Width(), m_nHexPitch / 3),
+                             {3 * m_maxX + 2, PageOf(rect.Width(), m_hexPitch / 3),
                               m_window.GetScrollExtent(Axis::horizontal).position});
     m_window.SetScrollExtent(Axis::vertical,
-                             {2 * m_nMaxY + 2, PageOf(rect.Height(), m_nLineHeight),
+                             {2 * m_maxY + 2, PageOf(rect.Height(), m_lineHeight),
                               m_window.GetScrollExtent(Axis::vertical).position});
 
     // Once more with the client area that the first pass's scroll-bar changes leave.
-    if (!m_bInLayout) {
-        m_bInLayout = true;
+    if (!m_inLayout) {
+        m_inLayout = true;
         RecalcLayout();
-        m_bInLayout = false;
+        m_inLayout = false;
     }
 }
 
-CRect CBigScrollView::GetVisibleHexes() const
+Rect BigScrollView::GetVisibleHexes() const
 {
-    const CRect units = GetVisibleUnits();
+    const Rect units = GetVisibleUnits();
     // A hex is three character cells wide and two lines high.
-    const CRect hexes(units.left / 3, units.top / 2, std::min(units.right / 3 + 1, m_nMaxX + 1),
-                      std::min(units.bottom / 2 + 1, m_nMaxY + 1));
-    return hexes.IsRectEmpty() ? CRect() : hexes;
+    const Rect hexes(units.left / 3, units.top / 2, std::min(units.right / 3 + 1, m_maxX + 1),
+                      std::min(units.bottom / 2 + 1, m_maxY + 1));
+    return hexes.IsRectEmpty() ? Rect() : hexes;
 }
 
-CRect CBigScrollView::GetVisibleUnits(CRect* pRect) const
+Rect BigScrollView::GetVisibleUnits(Rect* rect) const
 {
     const ScrollExtent horz = m_window.GetScrollExtent(Axis::horizontal);
     const ScrollExtent vert = m_window.GetScrollExtent(Axis::vertical);
-    const CRect units(horz.position, vert.position,
+    const Rect units(horz.position, vert.position,
                       std::min(horz.position + horz.page, horz.range - 1),
                       std::min(vert.position + vert.page, vert.range - 1));
-    if (pRect != nullptr)
-        *pRect = units;
+    if (rect != nullptr)
+        *rect = units;
     return units;
 }
 
-void CBigScrollView::GetHexOrigin(int x, int y, int& px, int& py) const
+void BigScrollView::GetHexOrigin(int x, int y, int& px, int& py) const
 {
     GetHexOrigin(GetVisibleUnits(), x, y, px, py);
 }
 
-void CBigScrollView::GetHexOrigin(const CRect& units, int x, int y, int& px, int& py) const
+void BigScrollView::GetHexOrigin(const Rect& units, int x, int y, int& px, int& py) const
 {
-    const int pitch = m_nHexPitch;
+    const int pitch = m_hexPitch;
     const int cell = pitch / 3;
     // Twice the truncated third, not two thirds of the pitch: the scroll position counts cells.
     px = (x - units.left / 3) * pitch - (units.left % 3) * cell;
-    py = (2 * y - units.top) * m_nLineHeight;
-    if (m_bShowCoords) {
-        px += m_nRulerWidth;
-        py += m_nRulerHeight;
+    py = (2 * y - units.top) * m_lineHeight;
+    if (m_showCoords) {
+        px += m_rulerWidth;
+        py += m_rulerHeight;
     }
 }
 
-void CBigScrollView::GetHexTopLeft(const CRect& units, int x, int y, int& px, int& py) const
+void BigScrollView::GetHexTopLeft(const Rect& units, int x, int y, int& px, int& py) const
 {
     GetHexOrigin(units, x, y, px, py);
     if (x % 2 == 0)
-        py += m_nLineHeight;  // even columns sit one line lower
+        py += m_lineHeight;  // even columns sit one line lower
 }
 
-int CBigScrollView::CountDigits(int n)
+int BigScrollView::CountDigits(int n)
 {
     int digits = 0;
     while (n > 0) {
@@ -191,19 +191,19 @@ int CBigScrollView::CountDigits(int n)
     return digits;
 }
 
-void CBigScrollView::SetShowCoords(bool bShow)
+void BigScrollView::SetShowCoords(bool show)
 {
-    m_bShowCoords = bShow;
+    m_showCoords = show;
     RecalcLayout();
     InvalidateRect(nullptr);
 }
 
-void CBigScrollView::InvalidateRect(const CRect* pRect)
+void BigScrollView::InvalidateRect(const Rect* rect)
 {
-    m_window.InvalidateRect(pRect);
+    m_window.InvalidateRect(rect);
 }
 
-int CBigScrollView::OnCreate()
+int BigScrollView::OnCreate()
 {
     m_window.ShowScrollBars(true);
     SetZoomFont(kStartPointSize);
@@ -211,13 +211,13 @@ int CBigScrollView::OnCreate()
     return 0;
 }
 
-void CBigScrollView::OnSize(unsigned /*nType*/, int /*cx*/, int /*cy*/)
+void BigScrollView::OnSize(unsigned /*type*/, int /*cx*/, int /*cy*/)
 {
     // The layout reads the client rectangle itself.
     RecalcLayout();
 }
 
-bool CBigScrollView::OnEraseBkgnd(CTextSurface* /*pDC*/)
+bool BigScrollView::OnEraseBkgnd(TextSurface* /*surface*/)
 {
     // OnDraw fills the whole client area itself.
     return true;

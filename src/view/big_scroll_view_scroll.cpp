@@ -26,10 +26,10 @@ int ScrollDirection(ScrollAction action, int posMoved)
 
 }  // namespace
 
-void CBigScrollView::OnScroll(Axis axis, ScrollAction action, int nThumbPos)
+void BigScrollView::OnScroll(Axis axis, ScrollAction action, int thumbPos)
 {
     const bool horz = (axis == Axis::horizontal);
-    const CRect before = GetVisibleUnits();
+    const Rect before = GetVisibleUnits();
     const ScrollExtent extent = m_window.GetScrollExtent(axis);
     const int old = extent.position;
     const int page = extent.page;
@@ -52,7 +52,7 @@ void CBigScrollView::OnScroll(Axis axis, ScrollAction action, int nThumbPos)
                    : std::max(std::min(old + page, lineBound - 1), 0);
         break;
     case ScrollAction::toPosition:
-        pos = nThumbPos;
+        pos = thumbPos;
         break;
     case ScrollAction::toTop:
         pos = 0;
@@ -67,67 +67,67 @@ void CBigScrollView::OnScroll(Axis axis, ScrollAction action, int nThumbPos)
     // The bar may clamp further (an empty range, a page of 0): the picture follows the bar.
     pos = m_window.SetScrollPosition(axis, pos);
 
-    const int oldCursorX = m_nCursorX;
-    const int oldCursorY = m_nCursorY;
+    const int oldCursorX = m_cursorX;
+    const int oldCursorY = m_cursorY;
     switch (action) {
     case ScrollAction::pageUp:
         // The last column or row of the new page.
-        (horz ? m_nCursorX : m_nCursorY) = (pos + page) / (horz ? 3 : 2);
+        (horz ? m_cursorX : m_cursorY) = (pos + page) / (horz ? 3 : 2);
         break;
     case ScrollAction::pageDown:
         // The first column or row of the new page.
-        (horz ? m_nCursorX : m_nCursorY) = pos / (horz ? 3 : 2);
+        (horz ? m_cursorX : m_cursorY) = pos / (horz ? 3 : 2);
         break;
     case ScrollAction::toPosition:
     case ScrollAction::toTop:
     case ScrollAction::toBottom:
         // Jumps of the thumb: the cursor row follows the first visible row.
         if (!horz)
-            m_nCursorY = pos / 2;
+            m_cursorY = pos / 2;
         break;
     default:
         break;
     }
 
     const int units = old - pos;
-    const int distance = units * (horz ? m_nHexPitch / 3 : m_nLineHeight);
+    const int distance = units * (horz ? m_hexPitch / 3 : m_lineHeight);
     const int dx = horz ? distance : 0;
     const int dy = horz ? 0 : distance;
 
-    const CRect client = m_window.GetClientRect();
-    const CRect mapArea = m_bShowCoords
-                              ? CRect(m_nRulerWidth, m_nRulerHeight, client.right, client.bottom)
+    const Rect client = m_window.GetClientRect();
+    const Rect mapArea = m_showCoords
+                              ? Rect(m_rulerWidth, m_rulerHeight, client.right, client.bottom)
                               : client;
     if (distance != 0) {
-        m_window.ScrollWindow(dx, dy, m_bShowCoords ? &mapArea : nullptr);
+        m_window.ScrollWindow(dx, dy, m_showCoords ? &mapArea : nullptr);
         InvalidateUnsettled(before, dx, dy, mapArea);
     }
-    if (m_bShowCoords) {
+    if (m_showCoords) {
         // Only the map area moves. Both rulers are drawn again whole: a horizontal scroll
         // changes the column numbers and, with the parity of the first column, the lines of
         // the row numbers; a vertical one changes the row numbers.
-        const CRect leftBand(0, 0, m_nRulerWidth, client.bottom);
-        const CRect topBand(0, 0, client.right, m_nRulerHeight);
+        const Rect leftBand(0, 0, m_rulerWidth, client.bottom);
+        const Rect topBand(0, 0, client.right, m_rulerHeight);
         m_window.InvalidateRect(&leftBand);
         m_window.InvalidateRect(&topBand);
     }
 
-    if (m_nCursorX != oldCursorX || m_nCursorY != oldCursorY) {
+    if (m_cursorX != oldCursorX || m_cursorY != oldCursorY) {
         // The old outline where the pixels have taken it, and the new cursor, which the
         // repaint draws. A drag's end moves. A stroke follows the jump along the hex line
         // only where the cursor went the action's way; at the map's edge a page can take it
         // back, and then only the hex it lands on is painted.
-        const CRect visible = GetVisibleUnits();
-        for (const CRect& side : GetCursorSides(visible, oldCursorX, oldCursorY))
+        const Rect visible = GetVisibleUnits();
+        for (const Rect& side : GetCursorSides(visible, oldCursorX, oldCursorY))
             InvalidateRect(&side);
-        const CRect reach = GetCursorReach(visible);
+        const Rect reach = GetCursorReach(visible);
         InvalidateRect(&reach);
-        const int moved = horz ? m_nCursorX - oldCursorX : m_nCursorY - oldCursorY;
+        const int moved = horz ? m_cursorX - oldCursorX : m_cursorY - oldCursorY;
         FollowCursor(moved * ScrollDirection(action, pos - old) > 0);
     }
 }
 
-CRect CBigScrollView::GetSettledArea(const CRect& units) const
+Rect BigScrollView::GetSettledArea(const Rect& units) const
 {
     int edgeLeft = 0;
     int unused = 0;
@@ -135,19 +135,19 @@ CRect CBigScrollView::GetSettledArea(const CRect& units) const
     int lastRow = 0;
     GetHexOrigin(units, 0, units.bottom / 2, unused, lastRow);
     // The last row's hex in an even column ends three lines below the row's origin.
-    return CRect(INT_MIN, INT_MIN, edgeLeft, lastRow + 3 * m_nLineHeight);
+    return Rect(INT_MIN, INT_MIN, edgeLeft, lastRow + 3 * m_lineHeight);
 }
 
-void CBigScrollView::InvalidateUnsettled(const CRect& before, int dx, int dy,
-                                         const CRect& mapArea)
+void BigScrollView::InvalidateUnsettled(const Rect& before, int dx, int dy,
+                                         const Rect& mapArea)
 {
     if (!HasCells() || std::abs(dx) >= mapArea.Width() || std::abs(dy) >= mapArea.Height())
         return;  // the move left nothing to keep
-    const CRect after = GetVisibleUnits();
-    const CRect moved = GetSettledArea(before);
-    const CRect settled = GetSettledArea(after);
+    const Rect after = GetVisibleUnits();
+    const Rect moved = GetSettledArea(before);
+    const Rect settled = GetSettledArea(after);
     // The strip the move uncovered is marked already.
-    const CRect kept = CRect(mapArea.left + std::max(dx, 0), mapArea.top + std::max(dy, 0),
+    const Rect kept = Rect(mapArea.left + std::max(dx, 0), mapArea.top + std::max(dy, 0),
                              mapArea.right + std::min(dx, 0), mapArea.bottom + std::min(dy, 0));
     // Where the edge column or the last row stays the same, it moved with the rest: only a
     // new one, or an edge column whose top row changed, leaves the wrong picture beyond.
@@ -155,15 +155,15 @@ void CBigScrollView::InvalidateUnsettled(const CRect& before, int dx, int dy,
     const bool newLastRow = before.bottom / 2 != after.bottom / 2;
     const int right = newEdge ? std::min(moved.right + dx, settled.right) : kept.right;
     const int bottom = newLastRow ? std::min(moved.bottom + dy, settled.bottom) : kept.bottom;
-    for (const CRect& band : {CRect(right, kept.top, kept.right, kept.bottom),
-                              CRect(kept.left, bottom, std::min(right, kept.right), kept.bottom)}) {
-        const CRect unsettled = band.Intersect(kept);
+    for (const Rect& band : {Rect(right, kept.top, kept.right, kept.bottom),
+                              Rect(kept.left, bottom, std::min(right, kept.right), kept.bottom)}) {
+        const Rect unsettled = band.Intersect(kept);
         if (!unsettled.IsRectEmpty())
             InvalidateRect(&unsettled);
     }
 }
 
-void CBigScrollView::OnKeyDown(ViewKey key)
+void BigScrollView::OnKeyDown(ViewKey key)
 {
     const auto ctrlHeld = [this] { return m_window.IsControlHeld(); };
     switch (key) {
@@ -199,10 +199,10 @@ void CBigScrollView::OnKeyDown(ViewKey key)
         break;
     // Home and End go to the row's ends, with Ctrl to the map's corners.
     case ViewKey::home:
-        JumpCursor(0, ctrlHeld() ? 0 : m_nCursorY);
+        JumpCursor(0, ctrlHeld() ? 0 : m_cursorY);
         break;
     case ViewKey::end:
-        JumpCursor(m_nMaxX, ctrlHeld() ? m_nMaxY : m_nCursorY);
+        JumpCursor(m_maxX, ctrlHeld() ? m_maxY : m_cursorY);
         break;
     case ViewKey::insert:
         PenDown();
@@ -215,7 +215,7 @@ void CBigScrollView::OnKeyDown(ViewKey key)
     }
 }
 
-void CBigScrollView::OnKeyUp(ViewKey key)
+void BigScrollView::OnKeyUp(ViewKey key)
 {
     if (key == ViewKey::insert)
         PenUp();

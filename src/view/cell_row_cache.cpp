@@ -1,23 +1,23 @@
 #include "view/cell_row_cache.h"
 
-void CCellRowCache::Begin(int x0, int count)
+void CellRowCache::Begin(int x0, int count)
 {
-    m_nX0 = x0;
-    m_nCount = count;
+    m_x0 = x0;
+    m_count = count;
     for (Row& row : m_rows)
         row.valid = false;
 }
 
-void CCellRowCache::End()
+void CellRowCache::End()
 {
-    m_nCount = 0;
+    m_count = 0;
     for (Row& row : m_rows)
         row.valid = false;
 }
 
-bool CCellRowCache::GetCell(CMapStore& store, int x, int y, BYTE& cell)
+bool CellRowCache::GetCell(MapStore& store, int x, int y, BYTE& cell)
 {
-    if (x < m_nX0 || x - m_nX0 >= m_nCount)
+    if (x < m_x0 || x - m_x0 >= m_count)
         return store.GetCell(x, y, cell);
 
     if (!store.Contains(x, y)) {
@@ -29,13 +29,13 @@ bool CCellRowCache::GetCell(CMapStore& store, int x, int y, BYTE& cell)
         if (row.valid && row.y == y)
             found = &row;
     if (found == nullptr) {
-        found = &m_rows[m_nNext];
-        m_nNext = (m_nNext + 1) % m_rows.size();
-        found->cells.resize(static_cast<std::size_t>(m_nCount));
-        store.GetRow(m_nX0, y, m_nCount, found->cells.data());
+        found = &m_rows[m_next];
+        m_next = (m_next + 1) % m_rows.size();
+        found->cells.resize(static_cast<std::size_t>(m_count));
+        store.GetRow(m_x0, y, m_count, found->cells.data());
         found->y = y;
         found->valid = true;
     }
-    cell = found->cells[static_cast<std::size_t>(x - m_nX0)];
+    cell = found->cells[static_cast<std::size_t>(x - m_x0)];
     return true;
 }

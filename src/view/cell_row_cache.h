@@ -1,13 +1,13 @@
 #pragma once
 // Cells of a few map rows read a span at a time, so that a full repaint costs one read of the
-// scratch file per row instead of one per hex. Reads answer exactly as CMapStore::GetCell.
+// scratch file per row instead of one per hex. Reads answer exactly as MapStore::GetCell.
 
 #include <array>
 #include <vector>
 
 #include "model/map_store.h"
 
-class CCellRowCache {
+class CellRowCache {
 public:
     // Caches columns x0 .. x0 + count - 1 of whatever rows are asked for, until End; every read
     // in between must name the same store.
@@ -16,7 +16,7 @@ public:
 
     // True inside the map; the cell is 15 outside it. Columns outside the span and reads
     // after End go to the store.
-    bool GetCell(CMapStore& store, int x, int y, BYTE& cell);
+    bool GetCell(MapStore& store, int x, int y, BYTE& cell);
 
 private:
     struct Row {
@@ -27,7 +27,7 @@ private:
 
     // A repaint alternates between a row and the one above or below it.
     std::array<Row, 3> m_rows;
-    std::size_t m_nNext = 0;
-    int m_nX0 = 0;
-    int m_nCount = 0;  // 0 outside Begin .. End
+    std::size_t m_next = 0;
+    int m_x0 = 0;
+    int m_count = 0;  // 0 outside Begin .. End
 };

@@ -1,6 +1,6 @@
 #include "view/edit_tool.h"
 
-#include "platform/text_mark.h"
+#include "base/text_mark.h"
 
 const char* ToolName(EditTool tool)
 {

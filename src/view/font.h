@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 
-class CFont {
+class Font {
 public:
-    virtual ~CFont() = default;
+    virtual ~Font() = default;
     // Width and height in pixels of the text drawn on one line.
-    virtual CSize GetTextExtent(std::string_view text) const = 0;
+    virtual Size GetTextExtent(std::string_view text) const = 0;
 };

@@ -7,18 +7,18 @@
 namespace {
 
 // The largest W' x H' of the map's aspect that fits into the box, at least 1 x 1.
-CSize FitSize(int nMapWidth, int nMapHeight, int nBoxWidth, int nBoxHeight)
+Size FitSize(int mapWidth, int mapHeight, int boxWidth, int boxHeight)
 {
-    const double scale = std::min(static_cast<double>(nBoxWidth) / nMapWidth,
-                                  static_cast<double>(nBoxHeight) / nMapHeight);
+    const double scale = std::min(static_cast<double>(boxWidth) / mapWidth,
+                                  static_cast<double>(boxHeight) / mapHeight);
     const auto side = [scale](int n, int limit) {
         return std::clamp(static_cast<int>(std::lround(n * scale)), 1, std::max(1, limit));
     };
-    return {side(nMapWidth, nBoxWidth), side(nMapHeight, nBoxHeight)};
+    return {side(mapWidth, boxWidth), side(mapHeight, boxHeight)};
 }
 
 // The rectangle, in units of which a side holds sideW x sideH, on the target box.
-CRect ScaleOnto(const CRect& target, const CRect& r, int sideW, int sideH)
+Rect ScaleOnto(const Rect& target, const Rect& r, int sideW, int sideH)
 {
     const auto edge = [](int n, int origin, int length, int side) {
         return origin + static_cast<int>(static_cast<std::int64_t>(n) * length / side);
@@ -31,22 +31,22 @@ CRect ScaleOnto(const CRect& target, const CRect& r, int sideW, int sideH)
 
 }  // namespace
 
-COverviewLayout COverviewLayout::Fit(int nMapWidth, int nMapHeight, int nBoxWidth, int nBoxHeight)
+OverviewLayout OverviewLayout::Fit(int mapWidth, int mapHeight, int boxWidth, int boxHeight)
 {
-    COverviewLayout layout;
-    if (nMapWidth <= 0 || nMapHeight <= 0 || nBoxWidth <= 0 || nBoxHeight <= 0)
+    OverviewLayout layout;
+    if (mapWidth <= 0 || mapHeight <= 0 || boxWidth <= 0 || boxHeight <= 0)
         return layout;
-    layout.m_nMapWidth = nMapWidth;
-    layout.m_nMapHeight = nMapHeight;
+    layout.m_mapWidth = mapWidth;
+    layout.m_mapHeight = mapHeight;
     // Never more pixels than hexes: a small map is stretched when drawn, not sampled twice.
-    const CSize size = FitSize(nMapWidth, nMapHeight, std::min(nBoxWidth, kOverviewMaxSide),
-                               std::min(nBoxHeight, kOverviewMaxSide));
-    layout.m_nImageWidth = std::min(size.cx, nMapWidth);
-    layout.m_nImageHeight = std::min(size.cy, nMapHeight);
+    const Size size = FitSize(mapWidth, mapHeight, std::min(boxWidth, kOverviewMaxSide),
+                               std::min(boxHeight, kOverviewMaxSide));
+    layout.m_imageWidth = std::min(size.cx, mapWidth);
+    layout.m_imageHeight = std::min(size.cy, mapHeight);
     return layout;
 }
 
-int COverviewLayout::FirstPixelFrom(int hex, int mapSide, int imageSide)
+int OverviewLayout::FirstPixelFrom(int hex, int mapSide, int imageSide)
 {
     if (hex <= 0)
         return 0;
@@ -55,73 +55,73 @@ int COverviewLayout::FirstPixelFrom(int hex, int mapSide, int imageSide)
     return static_cast<int>((static_cast<std::int64_t>(hex) * imageSide + mapSide - 1) / mapSide);
 }
 
-CRect COverviewLayout::PixelsOf(const CRect& hexes) const
+Rect OverviewLayout::PixelsOf(const Rect& hexes) const
 {
     if (IsEmpty())
         return {};
-    const CRect pixels(FirstPixelFrom(hexes.left, m_nMapWidth, m_nImageWidth),
-                       FirstPixelFrom(hexes.top, m_nMapHeight, m_nImageHeight),
-                       FirstPixelFrom(hexes.right, m_nMapWidth, m_nImageWidth),
-                       FirstPixelFrom(hexes.bottom, m_nMapHeight, m_nImageHeight));
-    return pixels.IsRectEmpty() ? CRect() : pixels;
+    const Rect pixels(FirstPixelFrom(hexes.left, m_mapWidth, m_imageWidth),
+                       FirstPixelFrom(hexes.top, m_mapHeight, m_imageHeight),
+                       FirstPixelFrom(hexes.right, m_mapWidth, m_imageWidth),
+                       FirstPixelFrom(hexes.bottom, m_mapHeight, m_imageHeight));
+    return pixels.IsRectEmpty() ? Rect() : pixels;
 }
 
-CRect COverviewLayout::TargetIn(int nBoxWidth, int nBoxHeight) const
+Rect OverviewLayout::TargetIn(int boxWidth, int boxHeight) const
 {
-    if (IsEmpty() || nBoxWidth <= 0 || nBoxHeight <= 0)
+    if (IsEmpty() || boxWidth <= 0 || boxHeight <= 0)
         return {};
-    const CSize size = FitSize(m_nMapWidth, m_nMapHeight, nBoxWidth, nBoxHeight);
-    const int left = (nBoxWidth - size.cx) / 2;
-    const int top = (nBoxHeight - size.cy) / 2;
+    const Size size = FitSize(m_mapWidth, m_mapHeight, boxWidth, boxHeight);
+    const int left = (boxWidth - size.cx) / 2;
+    const int top = (boxHeight - size.cy) / 2;
     return {left, top, left + size.cx, top + size.cy};
 }
 
-CPoint COverviewLayout::HexAt(int nBoxWidth, int nBoxHeight, double dx, double dy) const
+Point OverviewLayout::HexAt(int boxWidth, int boxHeight, double dx, double dy) const
 {
-    const CRect target = TargetIn(nBoxWidth, nBoxHeight);
+    const Rect target = TargetIn(boxWidth, boxHeight);
     if (target.IsRectEmpty())
         return {};
     const auto hex = [](double d, int origin, int length, int hexes) {
         const double at = std::floor((d - origin) * hexes / length);
         return static_cast<int>(std::clamp(at, 0.0, hexes - 1.0));
     };
-    return {hex(dx, target.left, target.Width(), m_nMapWidth),
-            hex(dy, target.top, target.Height(), m_nMapHeight)};
+    return {hex(dx, target.left, target.Width(), m_mapWidth),
+            hex(dy, target.top, target.Height(), m_mapHeight)};
 }
 
-CRect COverviewLayout::HexesIn(int nBoxWidth, int nBoxHeight, const CRect& hexes) const
+Rect OverviewLayout::HexesIn(int boxWidth, int boxHeight, const Rect& hexes) const
 {
-    const CRect target = TargetIn(nBoxWidth, nBoxHeight);
+    const Rect target = TargetIn(boxWidth, boxHeight);
     if (target.IsRectEmpty())
         return {};
-    CRect rect = ScaleOnto(target, hexes, m_nMapWidth, m_nMapHeight);
+    Rect rect = ScaleOnto(target, hexes, m_mapWidth, m_mapHeight);
     // However small the part seen, it stays visible as at least a pixel.
     rect.right = std::max(rect.right, rect.left + 1);
     rect.bottom = std::max(rect.bottom, rect.top + 1);
     return rect;
 }
 
-CRect COverviewLayout::PicturePixelsIn(int nBoxWidth, int nBoxHeight,
-                                       const CRect& pixels) const
+Rect OverviewLayout::PicturePixelsIn(int boxWidth, int boxHeight,
+                                       const Rect& pixels) const
 {
-    const CRect target = TargetIn(nBoxWidth, nBoxHeight);
+    const Rect target = TargetIn(boxWidth, boxHeight);
     if (target.IsRectEmpty())
         return {};
-    return ScaleOnto(target, pixels, m_nImageWidth, m_nImageHeight);
+    return ScaleOnto(target, pixels, m_imageWidth, m_imageHeight);
 }
 
-bool COverviewReader::Open(const std::string& path, const COverviewLayout& layout,
-                           CFileException* error)
+bool OverviewReader::Open(const std::string& path, const OverviewLayout& layout,
+                           FileException* error)
 {
     m_file.Close();
     m_layout = layout;
     m_columns.resize(static_cast<std::size_t>(std::max(0, layout.ImageWidth())));
     for (int px = 0; px < layout.ImageWidth(); ++px)
         m_columns[static_cast<std::size_t>(px)] = layout.SampleColumn(px);
-    return m_file.Open(path, CFile::modeRead, error);
+    return m_file.Open(path, File::modeRead, error);
 }
 
-void COverviewReader::ReadPixels(int py, int px0, int px1, BYTE* pixels)
+void OverviewReader::ReadPixels(int py, int px0, int px1, BYTE* pixels)
 {
     if (px1 <= px0)
         return;

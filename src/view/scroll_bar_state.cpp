@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cstdint>
 
-int CScrollBarState::GetPage() const
+int ScrollBarState::GetPage() const
 {
-    return std::clamp(m_nPage, 0, std::max(m_nRange, 0));
+    return std::clamp(m_page, 0, std::max(m_range, 0));
 }
 
-int CScrollBarState::MaxPos() const
+int ScrollBarState::MaxPos() const
 {
     const std::int64_t page = std::max(GetPage(), 1);
-    return static_cast<int>(std::max<std::int64_t>(std::int64_t{m_nRange} - page, 0));
+    return static_cast<int>(std::max<std::int64_t>(std::int64_t{m_range} - page, 0));
 }
 
-int CScrollBarState::SetExtent(const ScrollExtent& extent)
+int ScrollBarState::SetExtent(const ScrollExtent& extent)
 {
-    m_nRange = extent.range;
-    m_nPage = extent.page;
+    m_range = extent.range;
+    m_page = extent.page;
     return SetPosition(extent.position);
 }
 
-int CScrollBarState::SetPosition(int position)
+int ScrollBarState::SetPosition(int position)
 {
-    m_nPos = std::clamp(position, 0, MaxPos());
-    return m_nPos;
+    m_pos = std::clamp(position, 0, MaxPos());
+    return m_pos;
 }

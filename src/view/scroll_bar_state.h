@@ -26,7 +26,7 @@ enum class ScrollAction {
     endDrag,
 };
 
-class CScrollBarState {
+class ScrollBarState {
 public:
     // Takes the range, the page and the position, then clamps the position into the new
     // bounds. Returns the position.
@@ -35,17 +35,17 @@ public:
     int SetPosition(int position);
     // The page reads back no larger than the range (0 for an empty or negative range); the
     // range reads back as it was set.
-    ScrollExtent GetExtent() const { return {m_nRange, GetPage(), m_nPos}; }
+    ScrollExtent GetExtent() const { return {m_range, GetPage(), m_pos}; }
 
     // The highest position the bar allows: range - page, never below 0; a page of 0 still
     // shows one unit, so then range - 1.
     int MaxPos() const;
-    int GetPos() const { return m_nPos; }
+    int GetPos() const { return m_pos; }
     int GetPage() const;
-    int GetRange() const { return m_nRange; }
+    int GetRange() const { return m_range; }
 
 private:
-    int m_nRange = 0;
-    int m_nPage = 0;
-    int m_nPos = 0;
+    int m_range = 0;
+    int m_page = 0;
+    int m_pos = 0;
 };

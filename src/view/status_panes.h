@@ -6,10 +6,10 @@
 
 #include "model/terrain.h"
 
-class IStatusPanes {
+class StatusPanes {
 public:
-    virtual ~IStatusPanes() = default;
-    virtual void SetPaneText(int nPane, const std::string& text) = 0;
+    virtual ~StatusPanes() = default;
+    virtual void SetPaneText(int pane, const std::string& text) = 0;
     // The cursor's hex, the cell there and the map's size in panes 0 to 3. By default in
     // English ("X Pos: 3", "Level 2 Water", "Map Size: 72 x 40"); the window puts them in the
     // user's language.

@@ -14,10 +14,10 @@
 #include "model/terrain.h"
 #include "view/edit_tool.h"
 
-class IViewDocument {
+class ViewDocument {
 public:
-    virtual ~IViewDocument() = default;
-    virtual CMapStore& GetMapStore() = 0;
+    virtual ~ViewDocument() = default;
+    virtual MapStore& GetMapStore() = 0;
     // Whether the view is to keep its screen as it is, because the map it would draw is not the
     // one it shows: lent to work on another thread (GetMapStore gives an empty stand-in), or
     // replaced before the view has the new size. The document has the view drawn again after.
@@ -31,7 +31,7 @@ public:
     // A tool's changes: BeginStep with the step's name ("Paint", "Line", "Rectangle"), writes
     // through StepWriter, then EndStep. Steps do not nest.
     virtual void BeginStep(const char* name) = 0;
-    virtual ICellRunWriter& StepWriter() = 0;
+    virtual CellRunWriter& StepWriter() = 0;
     virtual void EndStep() = 0;
     // A whole step at once, `write` making its writes through StepWriter (a line or rectangle
     // at pen up); hexes is about how many it writes, so that the document may make a large one
@@ -51,5 +51,5 @@ public:
     virtual void PickBrush(MapCell cell) = 0;
     // The map's scratch failed while the view read or wrote it: the document tells the user,
     // later, and the view goes on with what it has.
-    virtual void ReportTrouble(const CText& what) { (void)what; }
+    virtual void ReportTrouble(const Text& what) { (void)what; }
 };

@@ -6,40 +6,40 @@
 #include <memory>
 #include <string>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "view/font.h"
 #include "view/scroll_bar_state.h"
 #include "view/text_surface.h"
 
-class IViewWindow {
+class ViewWindow {
 public:
-    virtual ~IViewWindow() = default;
+    virtual ~ViewWindow() = default;
 
     // The client area in pixels, origin 0, 0; without the scroll bars that are shown.
-    virtual CRect GetClientRect() const = 0;
+    virtual Rect GetClientRect() const = 0;
     // How much of the client area the bar takes across: the height of the horizontal one, the
     // width of the vertical one.
     virtual int GetScrollBarThickness(Axis axis) const = 0;
 
-    virtual void ShowScrollBars(bool bShow) = 0;
+    virtual void ShowScrollBars(bool show) = 0;
     // The bar's extent, its page no larger than its range.
     virtual ScrollExtent GetScrollExtent(Axis axis) const = 0;
-    // Both return the bar's position after clamping (CScrollBarState's rules).
+    // Both return the bar's position after clamping (ScrollBarState's rules).
     virtual int SetScrollExtent(Axis axis, const ScrollExtent& extent) = 0;
     virtual int SetScrollPosition(Axis axis, int position) = 0;
 
     // Moves the pixels inside the clip rectangle (the whole client area when null) and marks
     // what the moved pixels no longer cover for repainting.
-    virtual void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) = 0;
+    virtual void ScrollWindow(int xAmount, int yAmount, const Rect* clipRect) = 0;
     // Marks a rectangle (the whole client area when null) for repainting; the repaint, with the
     // view's OnDraw, comes later.
-    virtual void InvalidateRect(const CRect* pRect) = 0;
+    virtual void InvalidateRect(const Rect* rect) = 0;
 
     // Draws straight onto the window's client area, at once.
-    virtual CTextSurface& GetClientDC() = 0;
+    virtual TextSurface& GetClientDC() = 0;
 
     // A font of the face in tenths of a point at the screen's resolution.
-    virtual std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) = 0;
+    virtual std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& faceName) = 0;
     // As of the input being handled.
     virtual bool IsControlHeld() const = 0;
 };

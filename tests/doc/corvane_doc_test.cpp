@@ -16,7 +16,7 @@
 #include <set>
 #include <thread>
 
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "model/scratch_description.h"
 #include "platform/file_name.h"
 #include "support/doc_harness.h"
@@ -32,14 +32,14 @@ protected:
     DocTest()
     {
         // What the status bar showed of a job's progress as it moved and once it finished.
-        CStatusBar* bar = frame.m_pStatus;
-        QObject::connect(&doc, &CCorvaneDoc::progressBegun, &doc, [this] { seen = {}; });
-        QObject::connect(&doc, &CCorvaneDoc::progressMoved, &doc, [this, bar] {
+        StatusBar* bar = frame.m_status;
+        QObject::connect(&doc, &CorvaneDoc::progressBegun, &doc, [this] { seen = {}; });
+        QObject::connect(&doc, &CorvaneDoc::progressMoved, &doc, [this, bar] {
             const bool shown = bar->ProgressBar()->isVisible() && bar->ProgressText()->isVisible();
             seen.texts.insert(shown ? bar->ProgressText()->text() : "(hidden)");
             seen.values.push_back(bar->ProgressBar()->value());
         });
-        QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [this, bar] {
+        QObject::connect(&doc, &CorvaneDoc::jobFinished, &doc, [this, bar] {
             seen.shownAtEnd = bar->ProgressBar()->isVisible() || bar->ProgressText()->isVisible();
         });
     }
@@ -53,7 +53,7 @@ protected:
         EXPECT_FALSE(seen.shownAtEnd);
     }
     // The result of the job `started` says began; of `d`, the fixture's document unless told.
-    static JobResult finish(bool started, CCorvaneDoc& d)
+    static JobResult finish(bool started, CorvaneDoc& d)
     {
         EXPECT_TRUE(started) << "no job started";
         return FinishJob(d);
@@ -74,9 +74,9 @@ protected:
     }
     // The names in the scratch folder.
     std::vector<std::string> scratchFiles() const { return FolderEntries(scratchDir.path()); }
-    CBigScrollView& view() { return frame.m_pView->view(); }
+    BigScrollView& view() { return frame.m_view->view(); }
 
-    CCorvaneDoc doc;
+    CorvaneDoc doc;
     DocHarness frame{doc};
     struct {
         std::set<QString> texts;
@@ -97,13 +97,13 @@ TEST_F(DocTest, ANewDocumentHasNoMapAndRefusesTheJobsThatNeedOne)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanSave());
 
-    QSignalSpy busy(&doc, &CCorvaneDoc::busyChanged);
+    QSignalSpy busy(&doc, &CorvaneDoc::busyChanged);
     const struct {
         const char* name;
         std::function<bool()> start;
     } refused[] = {
         {"save", [this] { return doc.Save(path("map.txt")); }},
-        {"read", [this] { return doc.Read([](CMapStore&, CMapProgress&) {}); }},
+        {"read", [this] { return doc.Read([](MapStore&, MapProgress&) {}); }},
         {"reload without a file", [this] { return doc.Reload(); }},
         {"fill", [this] { return doc.FillAt(0, 0); }},
         {"undo", [this] { return doc.Undo(); }},
@@ -289,7 +289,7 @@ TEST_F(DocTest, FailuresAreToldInTheResultWithNoBoxAndNoWaitCursor)
     };
     // Where the main window shows the result's message, no wait cursor is up.
     bool cursorAtTheEnd = false;
-    QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [&cursorAtTheEnd] {
+    QObject::connect(&doc, &CorvaneDoc::jobFinished, &doc, [&cursorAtTheEnd] {
         cursorAtTheEnd = cursorAtTheEnd || QApplication::overrideCursor() != nullptr;
     });
     for (const auto& r : rows) {
@@ -313,8 +313,8 @@ TEST_F(DocTest, FailuresAreToldInTheResultWithNoBoxAndNoWaitCursor)
 TEST_F(DocTest, TheChangedStateIsToldEachTimeItFlips)
 {
     std::vector<bool> flips;
-    QObject::connect(&doc, &CCorvaneDoc::modifiedChanged,
-                     [&flips](bool bModified) { flips.push_back(bModified); });
+    QObject::connect(&doc, &CorvaneDoc::modifiedChanged,
+                     [&flips](bool modified) { flips.push_back(modified); });
     newMap(2, 2);  // a new map counts as changed
     EXPECT_EQ(flips, std::vector<bool>{true});
     ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
@@ -333,7 +333,7 @@ TEST_F(DocTest, ADueSyncWaitsForTheDiskOffTheWindowsThread)
 {
     dir.write("map.txt", kSample);
     open("map.txt");
-    CMapStore& store = doc.GetMapStore();
+    MapStore& store = doc.GetMapStore();
     // Changed already, as after an undo past the save: the change itself describes nothing,
     // so only the sync can.
     store.SetDirty(true);
@@ -355,8 +355,8 @@ TEST_F(DocTest, ADueSyncWaitsForTheDiskOffTheWindowsThread)
         ASSERT_EQ(syncers.size(), 1u);
         EXPECT_NE(syncers[0], std::this_thread::get_id());
     }
-    CScratchDescription told;
-    CText problem;
+    ScratchDescription told;
+    Text problem;
     ASSERT_TRUE(told.Read(about, problem)) << problem.English();
     EXPECT_TRUE(told.unsaved);
     EXPECT_EQ(told.width, 3);
@@ -421,7 +421,7 @@ TEST_F(DocTest, AScratchFolderThatCannotBeUsedIsShownAndKeepsTheMap)
     // The folder named is a plain file: no scratch can be made in it.
     dir.write("not-a-folder", "");
     setenv("CORVANE_SCRATCH_DIR", dir.file("not-a-folder").c_str(), 1);
-    CCorvaneDoc other;
+    CorvaneDoc other;
     setenv("CORVANE_SCRATCH_DIR", scratchDir.path().c_str(), 1);
     // The same map, in a document with the broken folder.
     other.GetMapStore().Swap(doc.GetMapStore());
@@ -474,18 +474,18 @@ TEST_F(DocTest, ALeftBehindMapIsRecoveredInPlaceUnderItsName)
     dir.write("map.txt", kSample);
     std::string left;
     {
-        CCorvaneDoc crashed;
+        CorvaneDoc crashed;
         ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
         const BYTE fire = 0x0A;
         crashed.GetMapStore().SetCell(2, 1, fire);
         crashed.GetMapStore().Flush();
         left = LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
     }
-    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    const std::vector<RecoverableMap> maps = FindRecoverableMaps(doc.GetScratchFolder());
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].mapPath, dir.file("map.txt"));
 
-    QSignalSpy recent(&doc, &CCorvaneDoc::addToRecentFileList);
+    QSignalSpy recent(&doc, &CorvaneDoc::addToRecentFileList);
     ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
     EXPECT_EQ(doc.GetMapStore().GetScratchPath(), left);  // no copy
     EXPECT_EQ(scratch(), std::string("\x00\x24\xA3\x31\x18\x0A", 6));
@@ -508,7 +508,7 @@ TEST_F(DocTest, ANameThatIsNotUtf8OpensSavesAndRecoversUnderItsOwnBytes)
     dir.write(name, kSample);
     std::string left;
     {
-        CCorvaneDoc crashed;
+        CorvaneDoc crashed;
         const JobResult opened = finish(crashed.Open(file), crashed);
         ASSERT_TRUE(opened.Succeeded()) << opened.message.toStdString();
         EXPECT_EQ(crashed.GetPathName(), file);
@@ -517,7 +517,7 @@ TEST_F(DocTest, ANameThatIsNotUtf8OpensSavesAndRecoversUnderItsOwnBytes)
         crashed.GetMapStore().Flush();
         left = LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file("left.scratch"));
     }
-    const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+    const std::vector<RecoverableMap> maps = FindRecoverableMaps(doc.GetScratchFolder());
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].mapPath, dir.file(name));
     ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps[0]); }));
@@ -580,9 +580,9 @@ TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
         {"unchanged", true, [] {}, false},
         {"saved over by another recovery", true,
          [&] {
-             const std::vector<CRecoverableMap> other = FindRecoverableMaps(doc.ScratchFolder());
+             const std::vector<RecoverableMap> other = FindRecoverableMaps(doc.GetScratchFolder());
              ASSERT_EQ(other.size(), 2u);
-             CCorvaneDoc first;
+             CorvaneDoc first;
              ASSERT_TRUE(RunJob(first, [&] { return first.Recover(other[0]); }));
              first.GetMapStore().SetCell(1, 0, 0x0A);
              ASSERT_TRUE(RunJob(first, [&] { return first.Save(path("map.txt")); }));
@@ -594,15 +594,15 @@ TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
         SCOPED_TRACE(r.name);
         dir.write("map.txt", kSample);
         for (const std::string left : {"a", "b"}) {
-            CCorvaneDoc crashed;
+            CorvaneDoc crashed;
             ASSERT_TRUE(RunJob(crashed, [&] { return crashed.Open(path("map.txt")); }));
             crashed.GetMapStore().SetCell(0, 0, 0x0A);
             crashed.GetMapStore().Flush();
             const std::string scratch =
                 LeaveBehind(crashed.GetMapStore().GetScratchPath(),
                             scratchDir.file(left + std::to_string(&r - recoveries) + ".scratch"));
-            CScratchDescription about;
-            CText problem;
+            ScratchDescription about;
+            Text problem;
             ASSERT_TRUE(about.Read(ScratchDescriptionPath(scratch), problem)) << problem.English();
             EXPECT_TRUE(about.mapFile.has_value());
             if (!r.told) {
@@ -611,14 +611,14 @@ TEST_F(DocTest, ChangedOnDiskIsTheOwnFileNoLongerAsOpenedOrSaved)
             }
         }
         r.after();
-        const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc.ScratchFolder());
+        const std::vector<RecoverableMap> maps = FindRecoverableMaps(doc.GetScratchFolder());
         ASSERT_FALSE(maps.empty());
         ASSERT_TRUE(RunJob(doc, [&] { return doc.Recover(maps.back()); }));
         EXPECT_EQ(doc.ChangedOnDisk(path("map.txt")), r.changed);
         // Out of the way of the next row: saved, the file is the document's own again.
         ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
         EXPECT_FALSE(doc.ChangedOnDisk(path("map.txt")));
-        for (const CRecoverableMap& map : FindRecoverableMaps(doc.ScratchFolder()))
+        for (const RecoverableMap& map : FindRecoverableMaps(doc.GetScratchFolder()))
             DiscardRecoverableMap(map);
     }
     std::filesystem::remove(dir.file("map.txt"));
@@ -651,8 +651,8 @@ TEST_F(DocTest, TheDescriptionKnowsTheFileAsOpenedThroughTheHistory)
             ASSERT_FALSE(doc.IsModified());
         }
         paint();
-        CScratchDescription about;
-        CText problem;
+        ScratchDescription about;
+        Text problem;
         ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc.GetMapStore().GetScratchPath()), problem))
             << problem.English();
         ASSERT_TRUE(about.mapFile.has_value());
@@ -709,9 +709,9 @@ TEST_F(DocTest, ElevationComboAndBrushKeepInStep)
 TEST_F(DocTest, WhatOthersWatchIsSignalled)
 {
     QSignalSpy brushes(&doc.Editing(), &EditingState::brushChanged);
-    QSignalSpy maps(&doc, &CCorvaneDoc::mapChanged);
-    QSignalSpy titles(&doc, &CCorvaneDoc::titleChanged);
-    QSignalSpy recent(&doc, &CCorvaneDoc::addToRecentFileList);
+    QSignalSpy maps(&doc, &CorvaneDoc::mapChanged);
+    QSignalSpy titles(&doc, &CorvaneDoc::titleChanged);
+    QSignalSpy recent(&doc, &CorvaneDoc::addToRecentFileList);
     const auto brushesSeen = [&brushes] {
         std::vector<int> seen;
         for (const QList<QVariant>& args : brushes)
@@ -749,7 +749,7 @@ TEST_F(DocTest, WhatOthersWatchIsSignalled)
 
     // New, Open and recovery replace the map: signalled once each, after the map is in place.
     bool hadMapWhenTold = false;
-    QObject::connect(&doc, &CCorvaneDoc::mapChanged,
+    QObject::connect(&doc, &CorvaneDoc::mapChanged,
                      [&] { hadMapWhenTold = doc.GetMapStore().HasMap() && doc.CanSave(); });
     newMap(2, 2);
     EXPECT_EQ(maps.count(), 1);
@@ -781,7 +781,7 @@ TEST_F(DocTest, WhatOthersWatchIsSignalled)
 
 TEST_F(DocTest, TheStatusBarsProgressFollowsItsRangeAndStartsAfreshEachTime)
 {
-    CStatusBar* bar = frame.m_pStatus;
+    StatusBar* bar = frame.m_status;
     QProgressBar* progress = bar->ProgressBar();
     EXPECT_FALSE(progress->isVisible());
     bar->BeginProgress("Loading Map...", 0, 2'025'000'000);  // the largest map's hexes
@@ -842,7 +842,7 @@ TEST_F(DocTest, AStrokeTheJournalRefusesIsTakenBackAndSaidNotThrown)
     newMap(40, 30);
     const std::string before = scratch();
     FillUpTheDiskUnder(UndoJournalPath(doc.GetMapStore().GetScratchPath()));
-    QSignalSpy trouble(&doc, &CCorvaneDoc::troubleReported);
+    QSignalSpy trouble(&doc, &CorvaneDoc::troubleReported);
     EXPECT_NO_THROW({
         doc.BeginStep("Paint");
         for (int y = 0; y < 30; ++y) {
@@ -873,10 +873,10 @@ TEST_F(DocTest, AJobsChangedHexesAreAllToldBeforeItsEnd)
     newMap(40, 80);
     QRect told;
     QRect toldAtEnd;
-    QObject::connect(&doc, &CCorvaneDoc::cellsChanged, &doc,
+    QObject::connect(&doc, &CorvaneDoc::cellsChanged, &doc,
                      [&told](const QRect& hexes) { told |= hexes; });
-    QObject::connect(&doc, &CCorvaneDoc::jobFinished, &doc, [&] { toldAtEnd = told; });
-    doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [this] {
+    QObject::connect(&doc, &CorvaneDoc::jobFinished, &doc, [&] { toldAtEnd = told; });
+    doc.RunStep("Rectangle", CorvaneDoc::kWorkerStepHexes, [this] {
         const std::vector<BYTE> cells(40, ComposeCell(TERRAIN_WATER, 1));
         for (int y = 0; y < 80; ++y) {
             doc.StepWriter().WriteRun(0, y, 40, cells.data());
@@ -895,7 +895,7 @@ TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
     const auto paint = [this](bool fill) {
         if (fill)
             return doc.FillAt(0, 0);
-        doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [this] {
+        doc.RunStep("Rectangle", CorvaneDoc::kWorkerStepHexes, [this] {
             for (int y = 0; y < 30; ++y) {
                 std::vector<BYTE> cells(40);
                 for (int x = 0; x < 40; ++x)
@@ -906,7 +906,7 @@ TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
         return doc.IsBusy();
     };
     // A rectangle that large is asked about first (see below): the answer is Yes.
-    QObject::connect(&doc, &CCorvaneDoc::stepNeedsConsent, &doc,
+    QObject::connect(&doc, &CorvaneDoc::stepNeedsConsent, &doc,
                      [](const QString&, const std::function<void()>& go) { go(); });
     for (const bool fill : {true, false}) {
         const QString step = fill ? "fill" : "rectangle";
@@ -924,7 +924,7 @@ TEST_F(DocTest, AStepJobPastTheCapOrRefusedByTheJournalSaysWhatBecameOfIt)
         EXPECT_NE(scratch(), std::string(3200, '\0'));
         EXPECT_FALSE(doc.CanUndo());
 
-        doc.SetJournalCap(CUndoJournal::kDefaultCap);
+        doc.SetJournalCap(UndoJournal::kDefaultCap);
         newMap(40, 80);
         doc.Editing().SetBrush(ComposeCell(TERRAIN_WATER, 1));
         FillUpTheDiskUnder(UndoJournalPath(doc.GetMapStore().GetScratchPath()));
@@ -952,7 +952,7 @@ TEST_F(DocTest, AStepCertainToOutgrowTheJournalWaitsForConsent)
     doc.SetJournalCap(1024);
     newMap(40, 80);
     const std::string blank = scratch();
-    QSignalSpy asked(&doc, &CCorvaneDoc::stepNeedsConsent);
+    QSignalSpy asked(&doc, &CorvaneDoc::stepNeedsConsent);
     const auto rectangle = [this](int rows) {
         doc.RunStep("Rectangle", 40 * static_cast<std::uint64_t>(rows), [this, rows] {
             const std::vector<BYTE> cells(40, ComposeCell(TERRAIN_WATER, 1));
@@ -988,7 +988,7 @@ TEST_F(DocTest, AStrokePastTheCapIsPaintedAndSaidOnceItEnds)
 {
     doc.SetJournalCap(512);
     newMap(40, 30);
-    QSignalSpy told(&doc, &CCorvaneDoc::troubleReported);
+    QSignalSpy told(&doc, &CorvaneDoc::troubleReported);
     doc.BeginStep("Paint");
     for (int y = 0; y < 30; ++y) {
         std::vector<BYTE> cells(40);

@@ -146,7 +146,7 @@ protected:
     {
         cancelled = false;
         if (point == CancelPoint::beforeFirstRow) {
-            connections.push_back(QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc,
+            connections.push_back(QObject::connect(&doc, &CorvaneDoc::busyChanged, &doc,
                                                    [this](bool busy) {
                                                        if (busy && !cancelled) {
                                                            cancelled = true;
@@ -155,7 +155,7 @@ protected:
                                                    }));
         } else if (point == CancelPoint::midway) {
             connections.push_back(QObject::connect(
-                &doc, &CCorvaneDoc::workProgress, &doc,
+                &doc, &CorvaneDoc::workProgress, &doc,
                 [this](int pos, int high) {
                     if (!cancelled && pos >= high / 2 && pos < high) {
                         cancelled = true;
@@ -172,7 +172,7 @@ protected:
         connections.clear();
     }
 
-    CCorvaneDoc doc;
+    CorvaneDoc doc;
     DocHarness frame{doc};
     bool cancelled = false;
     std::vector<QMetaObject::Connection> connections;
@@ -180,7 +180,7 @@ protected:
 
 // What the window shows of the map view: the part of its backing store, which every widget
 // paints into and the screen is given from, under the view's map area.
-QImage Screen(CMapViewWidget& widget)
+QImage Screen(MapViewWidget& widget)
 {
     QWidget* window = widget.window();
     const auto* store = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
@@ -239,8 +239,8 @@ TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
             EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
             doc.Editing().SetBrush(brush);
             EXPECT_EQ(state(), before);
-            EXPECT_FALSE(frame.m_pStatus->ProgressBar()->isVisible());
-            EXPECT_FALSE(frame.m_pStatus->CancelButton()->isVisible());
+            EXPECT_FALSE(frame.m_status->ProgressBar()->isVisible());
+            EXPECT_FALSE(frame.m_status->CancelButton()->isVisible());
         }
     }
 }
@@ -281,7 +281,7 @@ TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
         const DocState before = state();
         std::vector<int> seen;
         int high = -1;
-        const auto c = QObject::connect(&doc, &CCorvaneDoc::workProgress, &doc,
+        const auto c = QObject::connect(&doc, &CorvaneDoc::workProgress, &doc,
                                         [&](int pos, int h) {
                                             seen.push_back(pos);
                                             high = h;
@@ -298,7 +298,7 @@ TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
         EXPECT_GE(seen.back(), high - 1);
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         // Few enough for the queue whatever the map's size.
-        EXPECT_LE(seen.size(), std::size_t{CWorkProgress::kSteps + 2});
+        EXPECT_LE(seen.size(), std::size_t{WorkProgress::kSteps + 2});
     }
 }
 
@@ -306,8 +306,8 @@ TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
 {
     makeMapWithHistory();
     addStepToRedo();
-    const auto read = [](CMapStore& store, CMapProgress& progress) {
-        CProgressScope scope(&progress, "Reading...", 0, store.Height());
+    const auto read = [](MapStore& store, MapProgress& progress) {
+        ProgressScope scope(&progress, "Reading...", 0, store.Height());
         for (int y = 0; y < store.Height(); ++y)
             scope.SetPos(y + 1);
     };
@@ -319,21 +319,21 @@ TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
         {"open", [this] { return doc.Open(path("other.txt")); }},
         {"save", [this] { return doc.Save(path("copy.txt")); }},
         {"reload", [this] { return doc.Reload(); }},
-        {"recover", [this] { return doc.Recover(CRecoverableMap{}); }},
+        {"recover", [this] { return doc.Recover(RecoverableMap{}); }},
         {"fill", [this] { return doc.FillAt(0, 0); }},  // the sea over the land
         {"undo", [this] { return doc.Undo(); }},
         {"redo", [this] { return doc.Redo(); }},
         {"read", [this, read] { return doc.Read(read); }},
         {"a large step", [this] {
              bool wrote = false;
-             doc.RunStep("Rectangle", CCorvaneDoc::kWorkerStepHexes, [&wrote] { wrote = true; });
+             doc.RunStep("Rectangle", CorvaneDoc::kWorkerStepHexes, [&wrote] { wrote = true; });
              return wrote;
          }},
     };
     const DocState before = state();
     std::vector<std::string> started;
     const auto c = QObject::connect(
-        &doc, &CCorvaneDoc::workProgress, &doc,
+        &doc, &CorvaneDoc::workProgress, &doc,
         [&](int pos, int high) {
             if (pos < high / 2 || !started.empty())
                 return;
@@ -343,9 +343,9 @@ TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
                     started.push_back(second.name);
         },
         Qt::BlockingQueuedConnection);
-    QSignalSpy starting(&doc, &CCorvaneDoc::jobStarting);
-    QSignalSpy busy(&doc, &CCorvaneDoc::busyChanged);
-    QSignalSpy finished(&doc, &CCorvaneDoc::jobFinished);
+    QSignalSpy starting(&doc, &CorvaneDoc::jobStarting);
+    QSignalSpy busy(&doc, &CorvaneDoc::busyChanged);
+    QSignalSpy finished(&doc, &CorvaneDoc::jobFinished);
     int continued = 0;
     ASSERT_TRUE(doc.Read(read, [&continued](const JobResult&) { ++continued; }));
     const JobResult result = FinishJob(doc);
@@ -358,7 +358,7 @@ TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
     EXPECT_EQ(busy.at(0).at(0).toBool(), true);
     EXPECT_EQ(busy.at(1).at(0).toBool(), false);
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished.at(0).at(0).value<CCorvaneDoc::Job>(), CCorvaneDoc::Job::read);
+    EXPECT_EQ(finished.at(0).at(0).value<CorvaneDoc::Job>(), CorvaneDoc::Job::read);
     RunUntilIdle();
     EXPECT_EQ(busy.count(), 2);
     EXPECT_EQ(state(), before);
@@ -369,40 +369,40 @@ TEST_F(LongWorkTest, AJobsContinuationFollowsJobFinishedWithTheSameResult)
     dir.write("short.txt", "2 2\n.0");
     const struct {
         const char* name;
-        std::function<bool(CCorvaneDoc::Continuation then)> start;
-        CCorvaneDoc::Job job;
+        std::function<bool(CorvaneDoc::Continuation then)> start;
+        CorvaneDoc::Job job;
         JobResult::Status status;
         const char* says;     // in the result's message; empty: nothing to say
         bool cancel = false;  // before the first row
     } rows[] = {
         // In this order: the save and the read need the map the rows before left.
         {"a new map", [this](auto then) { return doc.NewMap(3, 2, then); },
-         CCorvaneDoc::Job::newMap, JobResult::Status::succeeded, ""},
+         CorvaneDoc::Job::newMap, JobResult::Status::succeeded, ""},
         {"an open that warns", [this](auto then) { return doc.Open(path("short.txt"), then); },
-         CCorvaneDoc::Job::open, JobResult::Status::succeeded, "ends early"},
+         CorvaneDoc::Job::open, JobResult::Status::succeeded, "ends early"},
         {"an open that fails", [this](auto then) { return doc.Open(path("nowhere.txt"), then); },
-         CCorvaneDoc::Job::open, JobResult::Status::failed, "could not be opened"},
+         CorvaneDoc::Job::open, JobResult::Status::failed, "could not be opened"},
         {"a cancelled save", [this](auto then) { return doc.Save(path("map.txt"), then); },
-         CCorvaneDoc::Job::save, JobResult::Status::cancelled, "", true},
+         CorvaneDoc::Job::save, JobResult::Status::cancelled, "", true},
         {"a read that throws", [this](auto then) {
-             return doc.Read([](CMapStore&, CMapProgress&) { throw std::runtime_error("no room"); },
+             return doc.Read([](MapStore&, MapProgress&) { throw std::runtime_error("no room"); },
                              then);
-         }, CCorvaneDoc::Job::read, JobResult::Status::failed, "no room"},
+         }, CorvaneDoc::Job::read, JobResult::Status::failed, "no room"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         std::vector<std::string> order;
-        std::optional<CCorvaneDoc::Job> job;
+        std::optional<CorvaneDoc::Job> job;
         JobResult told;
         JobResult continued;
         bool busyInContinuation = true;
-        const auto idle = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc, [&](bool busy) {
+        const auto idle = QObject::connect(&doc, &CorvaneDoc::busyChanged, &doc, [&](bool busy) {
             if (!busy)
                 order.push_back("idle");
         });
         const auto finished = QObject::connect(
-            &doc, &CCorvaneDoc::jobFinished, &doc,
-            [&](CCorvaneDoc::Job j, const JobResult& result) {
+            &doc, &CorvaneDoc::jobFinished, &doc,
+            [&](CorvaneDoc::Job j, const JobResult& result) {
                 order.push_back("finished");
                 job = j;
                 told = result;
@@ -445,7 +445,7 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
     };
     const auto watch = [this](Seen& seen) {
         return QObject::connect(
-            &doc, &CCorvaneDoc::workProgress, &doc,
+            &doc, &CorvaneDoc::workProgress, &doc,
             [this, &seen](int pos, int high) {
                 if (pos < high / 2 || seen.busy)
                     return;
@@ -455,8 +455,8 @@ TEST_F(LongWorkTest, TheUIThreadSeesAStandInWhileTheWorkerHasTheStore)
                 seen.modified = doc.IsModified();
                 seen.canSave = doc.CanSave();
                 seen.canUndo = doc.CanUndo();
-                seen.cancelShown = frame.m_pStatus->CancelButton()->isVisible();
-                seen.barShown = frame.m_pStatus->ProgressBar()->isVisible();
+                seen.cancelShown = frame.m_status->CancelButton()->isVisible();
+                seen.barShown = frame.m_status->ProgressBar()->isVisible();
             },
             Qt::BlockingQueuedConnection);
     };
@@ -508,7 +508,7 @@ TEST_F(LongWorkTest, ALargeLineOrRectangleRunsBehindTheProgressAndCancelsThrough
         const DocState before = state();
         ASSERT_EQ(before.redoName, "Fill");
         bool sawWork = false;
-        const auto c = QObject::connect(&doc, &CCorvaneDoc::busyChanged, &doc,
+        const auto c = QObject::connect(&doc, &CorvaneDoc::busyChanged, &doc,
                                         [&sawWork](bool busy) { sawWork = sawWork || busy; });
         cancelAt(point);
         doc.RunStep("Rectangle", std::uint64_t{kBigWidth} * kBigHeight, paintAll);
@@ -534,12 +534,12 @@ TEST_F(LongWorkTest, TheViewPaintingWhileWorkRunsLeavesTheProgressTextAlone)
     makeMapWithHistory();
     QString shown, pane;
     const auto c = QObject::connect(
-        &doc, &CCorvaneDoc::workProgress, &doc,
+        &doc, &CorvaneDoc::workProgress, &doc,
         [this, &shown, &pane](int pos, int high) {
             if (shown.isEmpty() && pos >= high / 2) {
                 frame.SetPaneText(3, "Map Size: 300 x 300");  // as the view's paint does
-                shown = frame.m_pStatus->ProgressText()->text();
-                pane = frame.m_pStatus->GetPaneText(3);
+                shown = frame.m_status->ProgressText()->text();
+                pane = frame.m_status->GetPaneText(3);
             }
         },
         Qt::BlockingQueuedConnection);
@@ -555,11 +555,11 @@ TEST_F(LongWorkTest, TheCancelButtonStopsTheWork)
     const DocState before = state();
     bool clicked = false;
     const auto c = QObject::connect(
-        &doc, &CCorvaneDoc::workProgress, &doc,
+        &doc, &CorvaneDoc::workProgress, &doc,
         [&](int pos, int high) {
             if (!clicked && pos >= high / 2 && pos < high) {
                 clicked = true;
-                frame.m_pStatus->CancelButton()->click();
+                frame.m_status->CancelButton()->click();
             }
         },
         Qt::BlockingQueuedConnection);
@@ -576,8 +576,8 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
     // builds another aside.
     struct Case {
         const char* name;
-        bool bLoad;
-        bool bResize;  // a larger window: the new pixels may stay black until the work ends
+        bool load;
+        bool resize;  // a larger window: the new pixels may stay black until the work ends
     };
     const Case cases[] = {
         {"a full repaint during a save", false, false},
@@ -588,13 +588,13 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
         SCOPED_TRACE(c.name);
         makeMapWithHistory(kTallHeight);
         frame.resize(700, 480);
-        CMapViewWidget& widget = *frame.m_pView;
-        CBigScrollView& view = widget.view();
+        MapViewWidget& widget = *frame.m_view;
+        BigScrollView& view = widget.view();
         view.InvalidateRect();
         RunUntilIdle();
         const QImage imageBefore = widget.backingImage().copy();
         const QImage screenBefore = Screen(widget);
-        const QString terrainBefore = frame.m_pStatus->GetPaneText(2);
+        const QString terrainBefore = frame.m_status->GetPaneText(2);
         ASSERT_FALSE(terrainBefore.isEmpty());
 
         bool held = false;
@@ -602,12 +602,12 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
         QImage screenDuring;
         QString terrainDuring;
         const auto watch = QObject::connect(
-            &doc, &CCorvaneDoc::workProgress, &doc,
+            &doc, &CorvaneDoc::workProgress, &doc,
             [&](int pos, int high) {
                 if (held || pos < high / 2 || pos >= high)
                     return;
                 held = true;
-                if (c.bResize) {
+                if (c.resize) {
                     // Through a small size, as a window being mapped again may go.
                     for (const QSize size : {QSize(300, 200), QSize(820, 560)}) {
                         frame.resize(size);
@@ -619,17 +619,17 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
                 widget.mapArea()->repaint();
                 imageDuring = widget.backingImage().copy();
                 screenDuring = Screen(widget);
-                terrainDuring = frame.m_pStatus->GetPaneText(2);
+                terrainDuring = frame.m_status->GetPaneText(2);
             },
             Qt::BlockingQueuedConnection);
-        if (c.bLoad)
+        if (c.load)
             ASSERT_TRUE(RunJob(doc, [this] { return doc.Open(path("map.txt")); }));
         else
             ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("map.txt")); }));
         QObject::disconnect(watch);
         ASSERT_TRUE(held);
         EXPECT_EQ(terrainDuring, terrainBefore);
-        if (c.bResize) {
+        if (c.resize) {
             ASSERT_GT(imageDuring.width(), imageBefore.width());
             EXPECT_EQ(imageDuring.copy(imageBefore.rect()), imageBefore);
         } else {
@@ -647,8 +647,8 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
         RunUntilIdle();
         EXPECT_EQ(widget.backingImage(), image);
         EXPECT_EQ(Screen(widget), shown);
-        if (!c.bLoad) {
-            EXPECT_EQ(frame.m_pStatus->GetPaneText(2), terrainBefore);
+        if (!c.load) {
+            EXPECT_EQ(frame.m_status->GetPaneText(2), terrainBefore);
         }
     }
 }
@@ -656,7 +656,7 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
 TEST_F(LongWorkTest, AnOpenKeepsTheScreenUntilTheNewMapIsInPlace)
 {
     makeMapWithHistory();
-    CMapViewWidget& widget = *frame.m_pView;
+    MapViewWidget& widget = *frame.m_view;
     RunUntilIdle();
     const QImage before = widget.backingImage().copy();
     // The load's last position comes just before the new map, of another size and other hexes,
@@ -664,7 +664,7 @@ TEST_F(LongWorkTest, AnOpenKeepsTheScreenUntilTheNewMapIsInPlace)
     bool held = false;
     QImage during;
     const auto c = QObject::connect(
-        &doc, &CCorvaneDoc::workProgress, &doc,
+        &doc, &CorvaneDoc::workProgress, &doc,
         [&](int pos, int high) {
             if (held || pos < high - 1)
                 return;

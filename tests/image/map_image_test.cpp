@@ -71,14 +71,14 @@ Picture Read(const std::string& path)
     return picture;
 }
 
-class CountingProgress : public CMapProgress {
+class CountingProgress : public MapProgress {
 public:
-    explicit CountingProgress(int stopAt = -1) : m_nStopAt(stopAt) {}
+    explicit CountingProgress(int stopAt = -1) : m_stopAt(stopAt) {}
     void Begin(const char* text, int low, int high) override
     {
         label = text;
         range = {low, high};
-        m_nNextPos = low;
+        m_nextPos = low;
     }
     void End() override { ++ended; }
 
@@ -94,13 +94,13 @@ protected:
         if (onReport)
             onReport();
         positions.push_back(pos);
-        m_nNextPos = pos + 1;
-        if (pos == m_nStopAt)
-            throw CWorkCancelled();
+        m_nextPos = pos + 1;
+        if (pos == m_stopAt)
+            throw WorkCancelled();
     }
 
 private:
-    int m_nStopAt;
+    int m_stopAt;
 };
 
 TEST(MapImage, ReadsOnlyTheTopRowOfEachBlockAndCountsPixelRows)
@@ -145,7 +145,7 @@ TEST(MapImage, AStoppedPictureLeavesTheTargetAsItWas)
     CountingProgress progress(/*stopAt=*/7);
     EXPECT_THROW(WriteMapImage(dir.file("m.png"), map.Reader(), MapImageArea{0, 0, 50, 40, 1},
                                &progress),
-                 CWorkCancelled);
+                 WorkCancelled);
     EXPECT_EQ(progress.ended, 1);
     EXPECT_EQ(dir.read("m.png"), "keep");
     int files = 0;
@@ -188,7 +188,7 @@ TEST(MapImage, AFailedWriteIsTheFilesErrorAndLeavesNothing)
     std::string error;
     try {
         WriteMapImage(dir.file("m.png"), map.Reader(), MapImageArea{0, 0, 400, 300, 1}, nullptr);
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         error = e.what();
     }
     ::setrlimit(RLIMIT_FSIZE, &old);
@@ -298,11 +298,11 @@ TEST(MapImage, AnErrorWhileBandsAreInFlightLeavesTheTargetAsItWas)
             try {
                 WriteMapImage(dir.file("m.png"), reader, area, &progress, threads);
                 error = "written";
-            } catch (const CWorkCancelled&) {
+            } catch (const WorkCancelled&) {
                 error = "stopped";
             } catch (const ReadFailed&) {
                 error = "read failed";
-            } catch (const CFileException& e) {
+            } catch (const FileException& e) {
                 error = e.what();
             }
             ::setrlimit(RLIMIT_FSIZE, &old);

@@ -15,9 +15,9 @@ using Art = std::vector<std::string>;
 
 // Goes to the store and keeps what it was given: the runs, and whether anything was in the
 // spill folder when it was called.
-class CRecordingWriter : public ICellRunWriter {
+class RecordingWriter : public CellRunWriter {
 public:
-    CRecordingWriter(CMapStore& store, std::string folder)
+    RecordingWriter(MapStore& store, std::string folder)
         : m_store(store), m_folder(std::move(folder))
     {
     }
@@ -25,34 +25,34 @@ public:
     {
         runs.push_back({y, x, count});
         if (!std::filesystem::is_empty(m_folder))
-            bSawAFile = true;
+            sawAFile = true;
         m_store.SetRow(x, y, count, cells);
     }
-    std::vector<CHexRun> runs;
-    bool bSawAFile = false;
+    std::vector<HexRun> runs;
+    bool sawAFile = false;
 
 private:
-    CMapStore& m_store;
+    MapStore& m_store;
     std::string m_folder;
 };
 
-class CProgressLog : public CMapProgress {
+class ProgressLog : public MapProgress {
 public:
     void Begin(const char* text, int low, int high) override
     {
         begun = std::string(text) + " " + std::to_string(low) + ".." + std::to_string(high);
-        m_nNextPos = low;
+        m_nextPos = low;
     }
-    void End() override { bEnded = true; }
+    void End() override { ended = true; }
     std::string begun;
-    bool bEnded = false;
+    bool ended = false;
     int last = -1;
 
 protected:
     void Report(int pos) override
     {
         last = pos;
-        m_nNextPos = pos + 1;
+        m_nextPos = pos + 1;
     }
 };
 
@@ -105,16 +105,16 @@ protected:
         return cell;
     }
 
-    CFillResult Fill(CPoint start, MapCell brush, PaintMode mode = PaintMode::terrainAndElevation)
+    FillResult Fill(Point start, MapCell brush, PaintMode mode = PaintMode::terrainAndElevation)
     {
         return FloodFill(store, writer, start, brush, mode, options);
     }
 
     TempDir dir;
     TempDir spill{"corvane-spill"};
-    CMapStore store;
-    CRecordingWriter writer{store, spill.path()};
-    CFillOptions options;
+    MapStore store;
+    RecordingWriter writer{store, spill.path()};
+    FillOptions options;
 };
 
 TEST_F(FloodFillTest, GoldenArt)
@@ -122,9 +122,9 @@ TEST_F(FloodFillTest, GoldenArt)
     const struct {
         const char* name;
         Art before;
-        CPoint start;
+        Point start;
         Art after;
-        CRect changed;
+        Rect changed;
     } rows[] = {
         {"the sea around an island, out to every edge",
          {"~~~~~~",
@@ -226,15 +226,15 @@ TEST_F(FloodFillTest, GoldenArt)
         SCOPED_TRACE(r.name);
         store.Close();
         Load(r.before);
-        const CFillResult result = Fill(r.start, Cell('-'));
+        const FillResult result = Fill(r.start, Cell('-'));
         EXPECT_EQ(Terrain(), r.after);
         EXPECT_EQ(result.changed, r.changed);
         std::uint64_t changed = 0;
         for (std::size_t y = 0; y < r.before.size(); ++y)
             for (std::size_t x = 0; x < r.before[y].size(); ++x)
                 changed += r.before[y][x] != r.after[y][x];
-        EXPECT_EQ(result.nChanged, changed);
-        EXPECT_FALSE(result.bCancelled);
+        EXPECT_EQ(result.changedCount, changed);
+        EXPECT_FALSE(result.cancelled);
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(FloodFillTest, TheModeChoosesTheRegionAndWhatTheBrushLays)
                         "11211"};
     const struct {
         PaintMode mode;
-        CPoint start;
+        Point start;
         Art terrain, levels;
     } rows[] = {
         // Water at level 1 only: the water at 1 bottom right is cut off by water at 2.
@@ -298,10 +298,10 @@ TEST_F(FloodFillTest, ABrushThatStaysInTheRegionChangesNothingAndReturnsAtOnce)
         SCOPED_TRACE(static_cast<int>(r.mode));
         store.Close();
         Load(terrain, levels);
-        CProgressLog log;
+        ProgressLog log;
         options.progress = &log;
-        const CFillResult result = Fill({0, 0}, r.brush, r.mode);
-        EXPECT_EQ(result.nChanged, 0u);
+        const FillResult result = Fill({0, 0}, r.brush, r.mode);
+        EXPECT_EQ(result.changedCount, 0u);
         EXPECT_TRUE(result.changed.IsRectEmpty());
         EXPECT_TRUE(writer.runs.empty());
         EXPECT_EQ(log.begun, "");
@@ -309,8 +309,8 @@ TEST_F(FloodFillTest, ABrushThatStaysInTheRegionChangesNothingAndReturnsAtOnce)
         EXPECT_EQ(Levels(), levels);
     }
     // Off the map there is nothing to fill.
-    EXPECT_EQ(Fill({3, 0}, Cell('-')).nChanged, 0u);
-    EXPECT_EQ(Fill({0, -1}, Cell('-')).nChanged, 0u);
+    EXPECT_EQ(Fill({3, 0}, Cell('-')).changedCount, 0u);
+    EXPECT_EQ(Fill({0, -1}, Cell('-')).changedCount, 0u);
     EXPECT_TRUE(writer.runs.empty());
 }
 
@@ -321,18 +321,18 @@ TEST_F(FloodFillTest, EachChangedRowGoesToTheWriterOnceAndTheProgressCountsHexes
           "~~^~~^~~",
           "~~^^^^~~",
           "~~~~~~~~"});
-    CProgressLog log;
+    ProgressLog log;
     options.progress = &log;
-    const CFillResult result = Fill({0, 0}, Cell('-'));
-    EXPECT_EQ(result.nChanged, 28u);
+    const FillResult result = Fill({0, 0}, Cell('-'));
+    EXPECT_EQ(result.changedCount, 28u);
     EXPECT_EQ(log.begun, "Filling... 0..40");
     EXPECT_EQ(log.last, 28);
-    EXPECT_TRUE(log.bEnded);
+    EXPECT_TRUE(log.ended);
     // One run a row, from its first to its last changed hex.
-    std::vector<CHexRun> runs = writer.runs;
+    std::vector<HexRun> runs = writer.runs;
     std::sort(runs.begin(), runs.end(),
-              [](const CHexRun& a, const CHexRun& b) { return a.y < b.y; });
-    EXPECT_EQ(runs, (std::vector<CHexRun>{{0, 0, 8}, {1, 0, 8}, {2, 0, 8}, {3, 0, 8}, {4, 0, 8}}));
+              [](const HexRun& a, const HexRun& b) { return a.y < b.y; });
+    EXPECT_EQ(runs, (std::vector<HexRun>{{0, 0, 8}, {1, 0, 8}, {2, 0, 8}, {3, 0, 8}, {4, 0, 8}}));
     EXPECT_EQ(Terrain(), (Art{"--------",
                               "--^^^^--",
                               "--^~~^--",
@@ -341,10 +341,10 @@ TEST_F(FloodFillTest, EachChangedRowGoesToTheWriterOnceAndTheProgressCountsHexes
 }
 
 // Keeps the rows it is handed together, and writes nothing.
-class CBandWriter : public ICellRunWriter {
+class BandWriter : public CellRunWriter {
 public:
     void WriteRun(int, int, int, const BYTE*) override { ADD_FAILURE() << "a run on its own"; }
-    void WriteChangedRows(int y, int rows, int, const CChangedColumns* changed,
+    void WriteChangedRows(int y, int rows, int, const ChangedColumns* changed,
                           const BYTE*) override
     {
         std::string runs;
@@ -372,11 +372,11 @@ TEST_F(FloodFillTest, RowsGoToTheWriterTogetherAsTheyWereReadTogether)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rowCacheBytes);
-        CBandWriter bands;
+        BandWriter bands;
         options.rowCacheBytes = c.rowCacheBytes;
-        const CFillResult result =
+        const FillResult result =
             FloodFill(store, bands, {0, 0}, Cell('-'), PaintMode::terrainAndElevation, options);
-        EXPECT_EQ(result.nChanged, 28u);
+        EXPECT_EQ(result.changedCount, 28u);
         std::vector<std::string> got = bands.bands;
         std::sort(got.begin(), got.end());
         std::vector<std::string> expected = c.bands;
@@ -421,10 +421,10 @@ TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
         Load(maze);
         int asked = 0;
         options.isCancelled = [&asked, &r] { return ++asked >= r.asksBeforeStop; };
-        const CFillResult result = Fill({0, 0}, Cell('-'));
-        EXPECT_TRUE(result.bCancelled);
-        EXPECT_EQ(result.nChanged > 0, r.partial);
-        EXPECT_LT(result.nChanged, water);
+        const FillResult result = Fill({0, 0}, Cell('-'));
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.changedCount > 0, r.partial);
+        EXPECT_LT(result.changedCount, water);
         // What the map shows is what the result counts, all of it from the region, within the
         // rectangle.
         std::uint64_t changed = 0;
@@ -437,15 +437,15 @@ TEST_F(FloodFillTest, CancelStopsPartWayWithAllItChangedWritten)
                     EXPECT_EQ(after[y][x], '-');
                     EXPECT_TRUE(PtInRect(result.changed, {x, y})) << x << "," << y;
                 }
-        EXPECT_EQ(changed, result.nChanged);
+        EXPECT_EQ(changed, result.changedCount);
         // Fills from whatever water is left find exactly the rest.
         options.isCancelled = nullptr;
         std::uint64_t rest = 0;
         for (int y = 0; y < store.Height(); ++y)
             for (int x = 0; x < store.Width(); ++x)
                 if (At(x, y) == Cell('~'))
-                    rest += Fill({x, y}, Cell('-')).nChanged;
-        EXPECT_EQ(result.nChanged + rest, water);
+                    rest += Fill({x, y}, Cell('-')).changedCount;
+        EXPECT_EQ(result.changedCount + rest, water);
     }
 }
 
@@ -456,33 +456,33 @@ TEST_F(FloodFillTest, AMazeSpillsTheSpanStackToAFileThatIsNeverSeen)
     Load(maze);
     options.stackMemorySpans = 4;
     options.rowCacheBytes = 1;  // three rows: rows are written back all through the fill
-    const CFillResult result = Fill({78, 78}, Cell('-'));
-    EXPECT_GT(result.nSpilledSpans, 0u);
-    EXPECT_FALSE(writer.bSawAFile);
+    const FillResult result = Fill({78, 78}, Cell('-'));
+    EXPECT_GT(result.spilledSpans, 0u);
+    EXPECT_FALSE(writer.sawAFile);
     EXPECT_TRUE(std::filesystem::is_empty(spill.path()));
     Art expected = maze;
     for (std::string& row : expected)
         std::replace(row.begin(), row.end(), '~', '-');
     EXPECT_EQ(Terrain(), expected);
-    EXPECT_EQ(result.nChanged, 40u * 40 + 40 * 40 - 1);  // the cells and the tree's passages
+    EXPECT_EQ(result.changedCount, 40u * 40 + 40 * 40 - 1);  // the cells and the tree's passages
 }
 
 // The fill's answer worked out the slow way: breadth first over the six neighbours.
-std::vector<MapCell> BruteFill(std::vector<MapCell> cells, int w, int h, CPoint start,
+std::vector<MapCell> BruteFill(std::vector<MapCell> cells, int w, int h, Point start,
                                MapCell brush, PaintMode mode)
 {
     const MapCell seed = cells[start.y * w + start.x];
     if (SameRegion(ApplyBrush(seed, brush, mode), seed, mode))
         return cells;
     std::vector<bool> seen(cells.size());
-    std::deque<CPoint> queue{start};
+    std::deque<Point> queue{start};
     seen[start.y * w + start.x] = true;
     while (!queue.empty()) {
-        const CPoint hex = queue.front();
+        const Point hex = queue.front();
         queue.pop_front();
         MapCell& cell = cells[hex.y * w + hex.x];
         cell = ApplyBrush(cell, brush, mode);
-        for (const CPoint& next : HexNeighbours(hex)) {
+        for (const Point& next : HexNeighbours(hex)) {
             if (next.x < 0 || next.x >= w || next.y < 0 || next.y >= h)
                 continue;
             const std::size_t i = static_cast<std::size_t>(next.y) * w + next.x;
@@ -499,14 +499,14 @@ std::vector<MapCell> BruteFill(std::vector<MapCell> cells, int w, int h, CPoint 
 // rest come from the caller.
 class FloodFillRandomTest : public FloodFillTest {
 protected:
-    struct CShape {
+    struct Shape {
         int width;   // at most
         int height;  // at most
         int minWidth;
         unsigned odd;  // one hex in `odd` is drawn from the whole palette, the rest are alike
     };
 
-    void FillRandomMaps(unsigned seed, int rounds, const CShape& narrow, const CShape& wide)
+    void FillRandomMaps(unsigned seed, int rounds, const Shape& narrow, const Shape& wide)
     {
         std::mt19937 random(seed);
         const PaintMode modes[] = {PaintMode::terrainAndElevation, PaintMode::terrainOnly,
@@ -515,14 +515,14 @@ protected:
         for (int round = 0; round < rounds; ++round) {
             // Now and then wider than the 64 hexes the fill looks at in one go, so that runs
             // and the hexes beside them cross from one to the next.
-            const CShape& shape = round % 4 == 3 ? wide : narrow;
+            const Shape& shape = round % 4 == 3 ? wide : narrow;
             const int w = shape.minWidth +
                           static_cast<int>(random() % (shape.width - shape.minWidth + 1));
             const int h = 1 + static_cast<int>(random() % shape.height);
             std::vector<MapCell> cells(static_cast<std::size_t>(w) * h);
             for (MapCell& cell : cells)
                 cell = palette[random() % shape.odd == 0 ? random() % 4 : 0];
-            const CPoint start{static_cast<int>(random() % w), static_cast<int>(random() % h)};
+            const Point start{static_cast<int>(random() % w), static_cast<int>(random() % h)};
             const PaintMode mode = modes[random() % 3];
             const MapCell brush = ComposeCell(static_cast<int>(random() % 3) * 4 % 12,
                                               static_cast<int>(random() % 3));
@@ -535,7 +535,7 @@ protected:
             // Small limits half the time, so that the row cache and the spill file take part.
             options.rowCacheBytes = round % 2 ? 1 : kFillRowCacheBytes;
             options.stackMemorySpans = round % 2 ? 2 : kSpanStackMemorySpans;
-            const CFillResult result = Fill(start, brush, mode);
+            const FillResult result = Fill(start, brush, mode);
 
             const std::vector<MapCell> expected = BruteFill(cells, w, h, start, brush, mode);
             std::vector<MapCell> got(cells.size());
@@ -543,15 +543,15 @@ protected:
                 store.GetRow(0, y, w, got.data() + static_cast<std::size_t>(y) * w);
             ASSERT_EQ(got, expected);
             std::uint64_t changed = 0;
-            CRect box(w, h, -1, -1);
+            Rect box(w, h, -1, -1);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     if (expected[y * w + x] != cells[y * w + x]) {
                         ++changed;
-                        box = CRect(std::min(box.left, x), std::min(box.top, y),
+                        box = Rect(std::min(box.left, x), std::min(box.top, y),
                                     std::max(box.right, x + 1), std::max(box.bottom, y + 1));
                     }
-            ASSERT_EQ(result.nChanged, changed);
+            ASSERT_EQ(result.changedCount, changed);
             if (changed > 0) {
                 ASSERT_EQ(result.changed, box);
             }
@@ -577,10 +577,10 @@ TEST_F(FloodFillRandomTest, PatchyWideMapsFillAsABreadthFirstWalkOverTheNeighbou
 TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
 {
     TempDir folder("corvane-spill");
-    std::vector<CHexSpan> model;
+    std::vector<HexSpan> model;
     bool spilled = false;
     {
-        CSpanStack stack(folder.path(), 8);
+        SpanStack stack(folder.path(), 8);
         std::mt19937 random(5);
         std::mt19937 dropped(11);
         for (int step = 0; step < 5000; ++step) {
@@ -591,14 +591,14 @@ TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
             // Pushes win on the whole, so that the file grows, shrinks and grows again.
             if (random() % 5 < 3 || model.empty()) {
                 const std::uint64_t bits = std::uint64_t{random()} << 32 | random();
-                const CHexSpan span{step, -step, static_cast<int>(random()), 0, bits, ~bits};
+                const HexSpan span{step, -step, static_cast<int>(random()), 0, bits, ~bits};
                 if (dropped() % 2 == 0)
                     stack.Push(span);
                 else
                     stack.PushIf(span, true);
                 model.push_back(span);
             } else {
-                CHexSpan span;
+                HexSpan span;
                 ASSERT_TRUE(stack.Pop(span));
                 ASSERT_EQ(span, model.back()) << step;
                 model.pop_back();
@@ -609,12 +609,12 @@ TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)
         spilled = stack.HasSpillFile();
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         while (!model.empty()) {
-            CHexSpan span;
+            HexSpan span;
             ASSERT_TRUE(stack.Pop(span));
             ASSERT_EQ(span, model.back());
             model.pop_back();
         }
-        CHexSpan span;
+        HexSpan span;
         EXPECT_FALSE(stack.Pop(span));
         EXPECT_TRUE(stack.IsEmpty());
     }
@@ -626,17 +626,17 @@ TEST(SpanStack, NoFileWhileItFitsAndAnErrorWhenTheFolderIsGone)
 {
     TempDir folder("corvane-spill");
     {
-        CSpanStack stack(folder.path(), 4);
+        SpanStack stack(folder.path(), 4);
         for (int i = 0; i < 4; ++i)
             stack.Push({i, i, i});
         EXPECT_FALSE(stack.HasSpillFile());
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     }
     for (const std::string& bad : {folder.path() + "/missing", std::string()}) {
-        CSpanStack stack(bad, 4);
+        SpanStack stack(bad, 4);
         for (int i = 0; i < 4; ++i)
             stack.Push({i, i, i});
-        EXPECT_THROW(stack.Push({9, 9, 9}), CFileException) << bad;
+        EXPECT_THROW(stack.Push({9, 9, 9}), FileException) << bad;
     }
 }
 

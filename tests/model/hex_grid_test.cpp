@@ -7,17 +7,17 @@
 #include <set>
 #include <gtest/gtest.h>
 
-void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
 
 namespace {
 
-using Hexes = std::vector<CPoint>;
+using Hexes = std::vector<Point>;
 
 // The view draws an odd column's hex y on text lines 2y and 2y + 1 and an even column's one
 // line lower. Two hexes of side-by-side columns touch where their lines overlap: the layout's
 // own word on who is a neighbour, worked out without cube coordinates.
-int FirstLine(CPoint hex) { return 2 * hex.y + (hex.x % 2 == 0 ? 1 : 0); }
-bool TouchInDrawing(CPoint a, CPoint b)
+int FirstLine(Point hex) { return 2 * hex.y + (hex.x % 2 == 0 ? 1 : 0); }
+bool TouchInDrawing(Point a, Point b)
 {
     if (a.x == b.x)
         return std::abs(a.y - b.y) == 1;
@@ -26,7 +26,7 @@ bool TouchInDrawing(CPoint a, CPoint b)
     return std::abs(FirstLine(a) - FirstLine(b)) <= 1;
 }
 
-bool AreNeighbours(CPoint a, CPoint b)
+bool AreNeighbours(Point a, Point b)
 {
     const auto around = HexNeighbours(a);
     return std::find(around.begin(), around.end(), b) != around.end();
@@ -35,9 +35,9 @@ bool AreNeighbours(CPoint a, CPoint b)
 TEST(HexGrid, NeighboursOfBothColumnParities)
 {
     const struct {
-        CPoint hex;
+        Point hex;
         // above, upper right, lower right, below, lower left, upper left
-        std::array<CPoint, 6> around;
+        std::array<Point, 6> around;
     } rows[] = {
         {{2, 2}, {{{2, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}}}},
         {{3, 2}, {{{3, 1}, {4, 1}, {4, 2}, {3, 3}, {2, 2}, {2, 1}}}},
@@ -64,21 +64,21 @@ TEST(HexGrid, CubeCoordinatesRoundTripAndStayOnThePlane)
 {
     for (int x = -5; x <= 5; ++x)
         for (int y = -5; y <= 5; ++y) {
-            const CHexCube c = HexToCube({x, y});
+            const HexCube c = HexToCube({x, y});
             EXPECT_EQ(c.q + c.r + c.s, 0);
-            EXPECT_EQ(CubeToHex(c), (CPoint{x, y}));
+            EXPECT_EQ(CubeToHex(c), (Point{x, y}));
         }
     // Down a column r grows; along the lower zigzag of a row (even, odd one row down) too.
-    EXPECT_EQ(HexToCube({0, 0}), (CHexCube{0, 0, 0}));
-    EXPECT_EQ(HexToCube({1, 1}), (CHexCube{1, 0, -1}));
-    EXPECT_EQ(HexToCube({1, 0}), (CHexCube{1, -1, 0}));
-    EXPECT_EQ(HexToCube({4, 3}), (CHexCube{4, 1, -5}));
+    EXPECT_EQ(HexToCube({0, 0}), (HexCube{0, 0, 0}));
+    EXPECT_EQ(HexToCube({1, 1}), (HexCube{1, 0, -1}));
+    EXPECT_EQ(HexToCube({1, 0}), (HexCube{1, -1, 0}));
+    EXPECT_EQ(HexToCube({4, 3}), (HexCube{4, 1, -5}));
 }
 
 TEST(HexGrid, DistancesWorkedByHand)
 {
     const struct {
-        CPoint a, b;
+        Point a, b;
         int distance;
     } rows[] = {
         {{0, 0}, {0, 0}, 0}, {{0, 0}, {0, 5}, 5},  {{0, 0}, {1, 0}, 1}, {{0, 0}, {1, 1}, 1},
@@ -104,11 +104,11 @@ TEST(HexGrid, DistanceIsTheShortestWalkOverNeighbours)
     for (int sx = 0; sx < kSide; ++sx)
         for (int sy = 0; sy < kSide; ++sy) {
             std::map<std::pair<int, int>, int> steps{{{sx, sy}, 0}};
-            std::deque<CPoint> queue{{sx, sy}};
+            std::deque<Point> queue{{sx, sy}};
             while (!queue.empty()) {
-                const CPoint hex = queue.front();
+                const Point hex = queue.front();
                 queue.pop_front();
-                for (const CPoint& next : HexNeighbours(hex)) {
+                for (const Point& next : HexNeighbours(hex)) {
                     if (next.x < -kMargin || next.x >= kSide + kMargin || next.y < -kMargin ||
                         next.y >= kSide + kMargin || steps.count({next.x, next.y}))
                         continue;
@@ -126,7 +126,7 @@ TEST(HexGrid, DistanceIsTheShortestWalkOverNeighbours)
 TEST(HexGrid, LinesWorkedByHand)
 {
     const struct {
-        CPoint a, b;
+        Point a, b;
         Hexes line;
     } rows[] = {
         {{3, 3}, {3, 3}, {{3, 3}}},
@@ -153,8 +153,8 @@ TEST(HexGrid, LinesStepFromNeighbourToNeighbourAndHaveDistancePlusOneHexes)
         for (int ay = 0; ay < 6; ++ay)
             for (int bx = -3; bx < 9; ++bx)
                 for (int by = -3; by < 9; ++by) {
-                    const CPoint a{ax, ay};
-                    const CPoint b{bx, by};
+                    const Point a{ax, ay};
+                    const Point b{bx, by};
                     const Hexes line = HexLine(a, b);
                     SCOPED_TRACE(testing::PrintToString(a) + " to " + testing::PrintToString(b));
                     ASSERT_EQ(line.size(), static_cast<std::size_t>(HexDistance(a, b)) + 1);
@@ -172,7 +172,7 @@ TEST(HexGrid, LinesStepFromNeighbourToNeighbourAndHaveDistancePlusOneHexes)
 
 TEST(HexGrid, DiscsHoldEveryHexWithinTheRadiusOnceInRowOrder)
 {
-    for (const CPoint centre : {CPoint{20, 20}, CPoint{21, 20}, CPoint{0, 0}, CPoint{-3, 7}}) {
+    for (const Point centre : {Point{20, 20}, Point{21, 20}, Point{0, 0}, Point{-3, 7}}) {
         for (int radius = 0; radius <= 10; ++radius) {
             SCOPED_TRACE(testing::PrintToString(centre) + " radius " + std::to_string(radius));
             const Hexes disc = HexesWithin(centre, radius);
@@ -190,14 +190,14 @@ TEST(HexGrid, DiscsHoldEveryHexWithinTheRadiusOnceInRowOrder)
 
 TEST(HexGrid, RowRunsJoinNeighbouringColumnsOnceEach)
 {
-    EXPECT_EQ(HexRowRuns({}), std::vector<CHexRun>{});
+    EXPECT_EQ(HexRowRuns({}), std::vector<HexRun>{});
     EXPECT_EQ(HexRowRuns({{4, 1}, {2, 1}, {3, 1}, {3, 1}, {7, 1}, {3, 0}, {-1, 2}, {0, 2}}),
-              (std::vector<CHexRun>{{0, 3, 1}, {1, 2, 3}, {1, 7, 1}, {2, -1, 2}}));
+              (std::vector<HexRun>{{0, 3, 1}, {1, 2, 3}, {1, 7, 1}, {2, -1, 2}}));
     // A disc of radius 1: one run a row, the even centre's lower neighbours a row down.
     EXPECT_EQ(HexRowRuns(HexesWithin({2, 2}, 1)),
-              (std::vector<CHexRun>{{1, 2, 1}, {2, 1, 3}, {3, 1, 3}}));
+              (std::vector<HexRun>{{1, 2, 1}, {2, 1, 3}, {3, 1, 3}}));
     EXPECT_EQ(HexRowRuns(HexesWithin({3, 2}, 1)),
-              (std::vector<CHexRun>{{1, 2, 3}, {2, 2, 3}, {3, 3, 1}}));
+              (std::vector<HexRun>{{1, 2, 3}, {2, 2, 3}, {3, 3, 1}}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-class PositionLog : public CMapProgress {
+class PositionLog : public MapProgress {
 public:
     void Begin(const char* text, int low, int high) override
     {
@@ -34,7 +34,7 @@ TEST(FillBlankMap, BlocksHalveDownToTheLastByte)
     };
     for (const auto& r : rows) {
         TempDir dir;
-        CMapStore store;
+        MapStore store;
         ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), r.width, r.height));
         PositionLog log;
         FillBlankMap(store, &log);

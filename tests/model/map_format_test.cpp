@@ -13,9 +13,9 @@ protected:
     MapLoadResult load(const std::string& bytes)
     {
         dir.write("map.txt", bytes);
-        CFile file;
-        EXPECT_TRUE(file.Open(dir.file("map.txt"), CFile::modeRead));
-        CArchive ar(file, CArchive::load, 7);  // a small buffer crosses every boundary
+        File file;
+        EXPECT_TRUE(file.Open(dir.file("map.txt"), File::modeRead));
+        Archive ar(file, Archive::load, 7);  // a small buffer crosses every boundary
         return ReadMap(ar, store, dir.file("dswap.$$$"), &progress);
     }
     std::string scratch() { return dir.read("dswap.$$$"); }
@@ -26,7 +26,7 @@ protected:
     }
 
     TempDir dir;
-    CMapStore store;
+    MapStore store;
     RecordingProgress progress;
 };
 
@@ -268,11 +268,11 @@ TEST_F(MapFormatTest, WriterBytesWhateverTheBuffer)
     const std::string wide = "9 1\n.0~2^A'3+1-0&F=4:5\n-1\n-1 -1 -1 -1\n";
     ASSERT_EQ(load(wide).status, MapLoadResult::loaded);
     for (const std::size_t buffer : {std::size_t{1}, std::size_t{3}, std::size_t{8},
-                                     std::size_t{19}, CArchive::kDefaultBuffer}) {
-        CFile file;
+                                     std::size_t{19}, Archive::kDefaultBuffer}) {
+        File file;
         ASSERT_TRUE(file.Open(dir.file("out.txt"),
-                              CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
-        CArchive ar(file, CArchive::store, buffer);
+                              File::modeCreate | File::modeReadWrite | File::shareExclusive));
+        Archive ar(file, Archive::store, buffer);
         WriteMap(ar, store, 9, 1, nullptr);
         ar.Close();
         EXPECT_EQ(dir.read("out.txt"), wide) << buffer;
@@ -345,7 +345,7 @@ std::vector<ReaderCase> ReaderCases()
     };
 }
 
-const std::size_t kBuffers[] = {1, 2, 5, 16, CArchive::kDefaultBuffer};
+const std::size_t kBuffers[] = {1, 2, 5, 16, Archive::kDefaultBuffer};
 
 TEST(CopyMap, GivesWhatLoadingAndSavingGive)
 {
@@ -355,7 +355,7 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
             const std::string name = std::string(r.name) + ", buffer " + std::to_string(buffer);
             TempDir dir;
             dir.write("in.txt", r.in);
-            CMapStore store;
+            MapStore store;
             const MapLoadResult loaded =
                 LoadMapFile(dir.file("in.txt"), store, dir.file("dswap.$$$"), nullptr);
             std::string saved;
@@ -364,14 +364,14 @@ TEST(CopyMap, GivesWhatLoadingAndSavingGive)
                 saved = dir.read("saved.txt");
             }
 
-            CFile in;
-            ASSERT_TRUE(in.Open(dir.file("in.txt"), CFile::modeRead)) << name;
-            CFile out;
+            File in;
+            ASSERT_TRUE(in.Open(dir.file("in.txt"), File::modeRead)) << name;
+            File out;
             ASSERT_TRUE(out.Open(dir.file("out.txt"),
-                                 CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+                                 File::modeCreate | File::modeReadWrite | File::shareExclusive))
                 << name;
-            CArchive from(in, CArchive::load, buffer);
-            CArchive to(out, CArchive::store, buffer);
+            Archive from(in, Archive::load, buffer);
+            Archive to(out, Archive::store, buffer);
             const MapLoadResult copied = CopyMap(from, to, nullptr);
             to.Close();
             EXPECT_EQ(copied.status, loaded.status) << name;
@@ -396,20 +396,20 @@ TEST(MapRowSource, GivesTheRowsAndResultOfReadMap)
             TempDir dir;
             dir.write("in.txt", r.in);
             RecordingProgress loadProgress;
-            CMapStore store;
+            MapStore store;
             MapLoadResult loaded;
             {
-                CFile file;
-                ASSERT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead)) << name;
-                CArchive ar(file, CArchive::load, buffer);
+                File file;
+                ASSERT_TRUE(file.Open(dir.file("in.txt"), File::modeRead)) << name;
+                Archive ar(file, Archive::load, buffer);
                 loaded = ReadMap(ar, store, dir.file("dswap.$$$"), &loadProgress);
             }
 
             RecordingProgress rowProgress;
-            CFile file;
-            ASSERT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead)) << name;
-            CArchive ar(file, CArchive::load, buffer);
-            CMapRowSource source(ar, &rowProgress);
+            File file;
+            ASSERT_TRUE(file.Open(dir.file("in.txt"), File::modeRead)) << name;
+            Archive ar(file, Archive::load, buffer);
+            MapRowSource source(ar, &rowProgress);
             EXPECT_EQ(source.Result().status == MapLoadResult::loaded,
                       loaded.status != MapLoadResult::sizeTooSmall &&
                           loaded.status != MapLoadResult::sizeTooLarge &&

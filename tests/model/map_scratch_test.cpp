@@ -31,15 +31,15 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    void Blank(CMapStore& store, int w, int h)
+    void Blank(MapStore& store, int w, int h)
     {
         ASSERT_TRUE(store.Create(folder, w, h));
         FillBlankMap(store, nullptr);
     }
-    CScratchDescription About(const CMapStore& store) const
+    ScratchDescription About(const MapStore& store) const
     {
-        CScratchDescription about;
-        CText problem;
+        ScratchDescription about;
+        Text problem;
         EXPECT_TRUE(about.Read(ScratchDescriptionPath(store.GetScratchPath()), problem))
             << problem.English();
         return about;
@@ -52,12 +52,12 @@ protected:
     }
 
     TempDir dir;
-    CScratchFolder folder{dir.file("cache/corvane")};
+    ScratchFolder folder{dir.file("cache/corvane")};
 };
 
 TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
 {
-    CMapStore current;
+    MapStore current;
     Blank(current, 3, 2);
     const BYTE water = 0x04;
     current.SetCell(1, 1, water);
@@ -66,7 +66,7 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
     // A failed build: the fresh scratch goes at once, the current map is untouched.
     dir.write("bad.txt", "2 2\n.0.0\n.0Z0\n");
     {
-        CMapStore fresh;
+        MapStore fresh;
         const MapLoadResult r = LoadMapFile(dir.file("bad.txt"), fresh, folder, nullptr);
         EXPECT_EQ(r.status, MapLoadResult::invalidCell);
         EXPECT_EQ(Names().size(), 3u);  // the current scratch and description, the fresh one
@@ -80,13 +80,13 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
 
     // A refused header makes no scratch at all.
     dir.write("huge.txt", "45001 2\n");
-    CMapStore refused;
+    MapStore refused;
     EXPECT_EQ(LoadMapFile(dir.file("huge.txt"), refused, folder, nullptr).status,
               MapLoadResult::sizeTooLarge);
     EXPECT_EQ(Names().size(), 2u);
 
     dir.write("good.txt", "2 1\n~2^A\n");
-    CMapStore fresh;
+    MapStore fresh;
     ASSERT_EQ(LoadMapFile(dir.file("good.txt"), fresh, folder, nullptr).status,
               MapLoadResult::loaded);
     current.Swap(fresh);
@@ -104,7 +104,7 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
     current.Close();
     EXPECT_TRUE(Names().empty());
     {
-        CMapStore last;
+        MapStore last;
         Blank(last, 1, 1);
     }
     EXPECT_TRUE(Names().empty());
@@ -114,10 +114,10 @@ TEST_F(MapScratchTest, AMapBuiltAsideReplacesTheCurrentOneOnlyOnSuccess)
 // free the space itself, not leave that to whoever closes the last descriptor.
 TEST_F(MapScratchTest, AReaderStillOpenHoldsNoSpaceOfARemovedScratch)
 {
-    CMapStore store;
+    MapStore store;
     Blank(store, 300, 200);
-    CFile reader;
-    ASSERT_TRUE(reader.Open(store.GetScratchPath(), CFile::modeRead));
+    File reader;
+    ASSERT_TRUE(reader.Open(store.GetScratchPath(), File::modeRead));
     struct stat st {};
     ASSERT_EQ(::fstat(reader.Handle(), &st), 0);
     EXPECT_EQ(st.st_size, 300 * 200);
@@ -128,7 +128,7 @@ TEST_F(MapScratchTest, AReaderStillOpenHoldsNoSpaceOfARemovedScratch)
     EXPECT_TRUE(Names().empty());
 
     // Kept for the next start, it keeps its cells.
-    CMapStore kept;
+    MapStore kept;
     Blank(kept, 3, 2);
     kept.SetCell(0, 0, 0x04);
     const std::string path = kept.GetScratchPath();
@@ -140,7 +140,7 @@ TEST_F(MapScratchTest, AReaderStillOpenHoldsNoSpaceOfARemovedScratch)
 TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
 {
     dir.write("map.txt", "3 1\n.0.0.0\n");
-    CMapStore store;
+    MapStore store;
     ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
               MapLoadResult::loaded);
     const std::string about = ScratchDescriptionPath(store.GetScratchPath());
@@ -151,7 +151,7 @@ TEST_F(MapScratchTest, TheDescriptionIsWrittenOnceWhenTheMapFirstChanges)
     const Clock::time_point before = Clock::now();
     const BYTE rough = 0x05;
     store.SetCell(0, 0, rough);
-    CScratchDescription told = About(store);
+    ScratchDescription told = About(store);
     EXPECT_EQ(told.width, 3);
     EXPECT_EQ(told.height, 1);
     EXPECT_EQ(told.mapPath, dir.file("map.txt"));
@@ -198,12 +198,12 @@ TEST_F(MapScratchTest, TheDescriptionTellsTheMapFileAsOpenedWhenItKnowsIt)
         const char* name;
         std::string tail;  // after the head
         bool read;
-        std::optional<CFileIdentity> file;
+        std::optional<FileIdentity> file;
         std::string path;
     } rows[] = {
         {"older, without it", "path /m\n", true, std::nullopt, "/m"},
-        {"with it", "file 1 2 3 4 5\npath /m\n", true, CFileIdentity{1, 2, 3, 4, 5}, "/m"},
-        {"with it, no path", "file 9 8 7 -6 0\n", true, CFileIdentity{9, 8, 7, -6, 0}, ""},
+        {"with it", "file 1 2 3 4 5\npath /m\n", true, FileIdentity{1, 2, 3, 4, 5}, "/m"},
+        {"with it, no path", "file 9 8 7 -6 0\n", true, FileIdentity{9, 8, 7, -6, 0}, ""},
         {"cut short", "file 1 2 3 4\npath /m\n", false, std::nullopt, ""},
         {"nanoseconds past a second", "file 1 2 3 4 1000000000\n", false, std::nullopt, ""},
         {"after the path", "path /m\nfile 1 2 3 4 5\n", true, std::nullopt,
@@ -212,8 +212,8 @@ TEST_F(MapScratchTest, TheDescriptionTellsTheMapFileAsOpenedWhenItKnowsIt)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         dir.write("about", head + r.tail);
-        CScratchDescription about;
-        CText problem;
+        ScratchDescription about;
+        Text problem;
         ASSERT_EQ(about.Read(dir.file("about"), problem), r.read) << problem.English();
         if (!r.read)
             continue;
@@ -238,7 +238,7 @@ TEST_F(MapScratchTest, TheFirstChangeIsDescribedBeforeItsCellsReachTheScratch)
     dir.write("map.txt", text);
     for (const bool afterSave : {false, true}) {
         SCOPED_TRACE(afterSave ? "after a save" : "after an open");
-        CMapStore store;
+        MapStore store;
         ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
                   MapLoadResult::loaded);
         if (afterSave) {
@@ -251,9 +251,9 @@ TEST_F(MapScratchTest, TheFirstChangeIsDescribedBeforeItsCellsReachTheScratch)
         const std::vector<BYTE> wall(200, 0x09);
         {
             const ScopedFileSizeLimit limit(4096);  // the description fits, row 100 does not
-            EXPECT_THROW(store.SetRow(0, 100, 200, wall.data()), CFileException);
+            EXPECT_THROW(store.SetRow(0, 100, 200, wall.data()), FileException);
         }
-        const CScratchDescription told = About(store);
+        const ScratchDescription told = About(store);
         EXPECT_TRUE(told.unsaved);
         EXPECT_EQ(told.mapPath, dir.file("map.txt"));
     }
@@ -261,7 +261,7 @@ TEST_F(MapScratchTest, TheFirstChangeIsDescribedBeforeItsCellsReachTheScratch)
 
 TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
 {
-    CMapStore store;
+    MapStore store;
     dir.write("map.txt", "2 2\n.0.0\n.0.0\n");
     ASSERT_EQ(LoadMapFile(dir.file("map.txt"), store, folder, nullptr).status,
               MapLoadResult::loaded);
@@ -281,7 +281,7 @@ TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
     EXPECT_EQ(About(store).changed, Clock::to_time_t(t0 + kScratchSyncInterval));
 
     // A named scratch has no description to keep.
-    CMapStore named;
+    MapStore named;
     ASSERT_TRUE(named.Open(dir.file("named.$$$"), 1, 1));
     const BYTE b = 0;
     named.AppendBlock(&b, 1);
@@ -291,10 +291,10 @@ TEST_F(MapScratchTest, SyncComesAtMostOnceAnIntervalAndOnlyAfterChanges)
 // Leaves a scratch as an editor that ended without closing would: written, described, unlocked.
 // With `asDraft` the description is left under its draft's name, as a crash before its rename
 // leaves it.
-std::string Abandon(const CScratchFolder& folder, int w, int h, const std::string& bytes,
+std::string Abandon(const ScratchFolder& folder, int w, int h, const std::string& bytes,
                     const char* description, bool asDraft = false)
 {
-    CFile file;
+    File file;
     EXPECT_TRUE(folder.CreateScratch(file));
     const std::string path = file.GetFilePath();
     file.WriteAt(0, bytes.data(), bytes.size());
@@ -335,13 +335,13 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     const std::string garbled = Abandon(folder, 0, 0, "\x01", "not a description");
     const std::string saved = Abandon(folder, 1, 1, "\x05", kSaved);
     const std::string neverChanged = Abandon(folder, 1, 1, "\x05", nullptr);
-    CMapStore live;
+    MapStore live;
     Blank(live, 2, 1);
     const BYTE fire = 0x0A;
     live.SetCell(0, 0, fire);  // running, with unsaved changes: not offered
 
-    const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
-    std::map<std::string, CRecoverableMap> byPath;
+    const std::vector<RecoverableMap> found = FindRecoverableMaps(folder);
+    std::map<std::string, RecoverableMap> byPath;
     for (const auto& m : found)
         byPath[m.scratchPath] = m;
     EXPECT_EQ(byPath.size(), 4u);
@@ -350,7 +350,7 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     EXPECT_FALSE(fs::exists(ScratchDescriptionPath(saved)));
     EXPECT_FALSE(fs::exists(neverChanged));
 
-    const CRecoverableMap& a = byPath[offered];
+    const RecoverableMap& a = byPath[offered];
     EXPECT_FALSE(a.damaged);
     EXPECT_EQ(a.width, 2);
     EXPECT_EQ(a.height, 2);
@@ -366,7 +366,7 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
 
     // Adopting works on the scratch in place, locked, as a changed map under its name.
     const ino_t inode = Inode(offered);
-    CMapStore store;
+    MapStore store;
     EXPECT_FALSE(AdoptRecoverableMap(byPath[shortFile], store));
     ASSERT_TRUE(AdoptRecoverableMap(a, store));
     EXPECT_EQ(store.GetScratchPath(), offered);
@@ -378,7 +378,7 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     BYTE cell = 0;
     EXPECT_TRUE(store.GetCell(1, 1, cell));
     EXPECT_EQ(cell, 0x04);
-    CMapStore second;
+    MapStore second;
     EXPECT_FALSE(AdoptRecoverableMap(a, second));  // one editor only
 
     DiscardRecoverableMap(byPath[garbled]);
@@ -388,7 +388,7 @@ TEST_F(MapScratchTest, RecoveryOffersAbandonedChangesAndRemovesLeftovers)
     EXPECT_TRUE(fs::exists(offered));
 
     // "Later": what is neither adopted nor discarded is offered again.
-    const std::vector<CRecoverableMap> again = FindRecoverableMaps(folder);
+    const std::vector<RecoverableMap> again = FindRecoverableMaps(folder);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_TRUE(again[0].scratchPath == untitled || again[1].scratchPath == untitled);
 }
@@ -401,7 +401,7 @@ TEST_F(MapScratchTest, ADescriptionCutShortBeforeItsRenameIsStillOffered)
     dir.write("cache/corvane/" + fs::path(ScratchDescriptionDraftPath(saved)).filename().string(),
               "corvane scratch 1\n");
 
-    const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
+    const std::vector<RecoverableMap> found = FindRecoverableMaps(folder);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].scratchPath, drafted);
     EXPECT_FALSE(found[0].damaged) << found[0].problem.English();
@@ -443,13 +443,13 @@ TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanW
         SCOPED_TRACE(r.name);
         const std::string path = Abandon(folder, 1, 1, "\x05", kUnsavedAt, r.asDraft);
         r.tamper(r.asDraft ? ScratchDescriptionDraftPath(path) : ScratchDescriptionPath(path));
-        const std::vector<CRecoverableMap> found = FindRecoverableMaps(folder);
+        const std::vector<RecoverableMap> found = FindRecoverableMaps(folder);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_TRUE(found[0].damaged);
         EXPECT_NE(found[0].problem.English().find(r.problem), std::string::npos)
             << found[0].problem.English();
         EXPECT_EQ(found[0].mapPath, "");
-        CMapStore store;
+        MapStore store;
         EXPECT_FALSE(AdoptRecoverableMap(found[0], store));
         DiscardRecoverableMap(found[0]);
         fs::remove(ScratchDescriptionPath(path) + ".real");
@@ -462,18 +462,18 @@ TEST_F(MapScratchTest, NothingInAFolderOthersCanWriteInIsBelievedOrRemoved)
     const std::string offered = Abandon(folder, 1, 1, "\x05", kUnsavedAt);
     const std::string leftover = Abandon(folder, 1, 1, "\x05", kSavedAt);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
-    EXPECT_THROW(FindRecoverableMaps(folder), CFileException);
+    EXPECT_THROW(FindRecoverableMaps(folder), FileException);
     EXPECT_TRUE(fs::exists(offered));
     EXPECT_TRUE(fs::exists(leftover));
 
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
     EXPECT_EQ(FindRecoverableMaps(folder).size(), 1u);
-    EXPECT_TRUE(FindRecoverableMaps(CScratchFolder(dir.file("missing"))).empty());
+    EXPECT_TRUE(FindRecoverableMaps(ScratchFolder(dir.file("missing"))).empty());
 }
 
 TEST_F(MapScratchTest, ADraftPlantedUnderTheDescriptionsNameIsNeverWrittenThrough)
 {
-    CMapStore store;
+    MapStore store;
     Blank(store, 2, 1);
     const std::string about = ScratchDescriptionPath(store.GetScratchPath());
     const std::string draft = ScratchDescriptionDraftPath(store.GetScratchPath());
@@ -481,9 +481,9 @@ TEST_F(MapScratchTest, ADraftPlantedUnderTheDescriptionsNameIsNeverWrittenThroug
     ::chmod(draft.c_str(), 0666);
     GIVE_AWAY(draft);
 
-    CScratchDescription told = About(store);
+    ScratchDescription told = About(store);
     told.mapPath = "/home/me/important.txt";
-    EXPECT_THROW(told.Write(about), CFileException);
+    EXPECT_THROW(told.Write(about), FileException);
     EXPECT_EQ(ReadFile(draft), "planted");
     struct stat st {};
     ASSERT_EQ(::stat(about.c_str(), &st), 0);

@@ -18,7 +18,7 @@ namespace {
 class MapStoreTest : public ::testing::Test {
 protected:
     std::string scratch() const { return dir.file("dswap.$$$"); }
-    void openBlank(CMapStore& store, int w, int h)
+    void openBlank(MapStore& store, int w, int h)
     {
         ASSERT_TRUE(store.Open(scratch(), w, h));
         std::vector<BYTE> zeros(static_cast<std::size_t>(w) * h, 0);
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(MapStoreTest, NeverOpenedStoreHasNoMap)
 {
-    CMapStore store;
+    MapStore store;
     BYTE cell = 0;
     EXPECT_FALSE(store.GetCell(0, 0, cell));
     EXPECT_EQ(cell, 15);
@@ -41,7 +41,7 @@ TEST_F(MapStoreTest, NeverOpenedStoreHasNoMap)
 
 TEST_F(MapStoreTest, BoundsOfAThreeByTwoMap)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 3, 2));
     for (int i = 0; i < 6; ++i)
         store.AppendCell(static_cast<BYTE>(i), 0);
@@ -63,7 +63,7 @@ TEST_F(MapStoreTest, BoundsOfAThreeByTwoMap)
 
 TEST_F(MapStoreTest, AppendRules)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 2, 2));
     store.AppendCell(4, 0xFF);
     EXPECT_FALSE(store.IsDirty());  // appending cells is loading, not a change
@@ -82,7 +82,7 @@ TEST_F(MapStoreTest, AppendRules)
 
 TEST_F(MapStoreTest, SetCellWithTheValueHeldChangesNothing)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 3, 2));
     for (int i = 0; i < 6; ++i)
         store.AppendCell(0, 0);
@@ -107,7 +107,7 @@ TEST_F(MapStoreTest, SetCellWithTheValueHeldChangesNothing)
 // whatever the buffer held before.
 TEST_F(MapStoreTest, RowPastTheEndOfTheFileOverwritesASentinelBuffer)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 4, 3));
     for (int i = 0; i < 6; ++i)  // row 0 whole, row 1 half; the load stopped there
         store.AppendCell(static_cast<BYTE>(i % 13 + 1), 1);
@@ -135,7 +135,7 @@ TEST_F(MapStoreTest, RowPastTheEndOfTheFileOverwritesASentinelBuffer)
 {
     struct rlimit limit = {1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    CMapStore store;
+    MapStore store;
     if (!store.Open(name, 100, 100))
         std::_Exit(3);
     std::vector<BYTE> ones(3000, 1);
@@ -143,7 +143,7 @@ TEST_F(MapStoreTest, RowPastTheEndOfTheFileOverwritesASentinelBuffer)
     try {
         store.Flush();
         std::_Exit(4);
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
     }
     const std::uint64_t onDisk = store.GetLengthOnDisk();
     if (store.GetLength() > onDisk || onDisk > 1000)
@@ -162,7 +162,7 @@ TEST_F(MapStoreTest, FailedFlushKeepsOnlyTheWrittenLength)
 
 TEST_F(MapStoreTest, ReadsPastTheEndOfAShortFileAsClear)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 4, 2));
     store.AppendCell(3, 2);
     BYTE cell = 0x77;
@@ -188,7 +188,7 @@ TEST_F(MapStoreTest, ReadsPastTheEndOfAShortFileAsClear)
 
 TEST_F(MapStoreTest, RowSpanMatchesSingleCells)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 5, 3));
     for (int i = 0; i < 15; ++i)
         store.AppendCell(static_cast<BYTE>(i % 13), static_cast<BYTE>(i));
@@ -206,15 +206,15 @@ TEST_F(MapStoreTest, RowSpanMatchesSingleCells)
 
 TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
 {
-    CMapStore store;
+    MapStore store;
     openBlank(store, 3, 2);
     EXPECT_TRUE(store.IsDirty());
 
     testing::internal::CaptureStdout();
     EXPECT_FALSE(store.Open(dir.file("no-such-folder/dswap.$$$"), 10, 10));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Error Opening File: " + std::to_string(CFileException::fileNotFound) + "\n");
-    EXPECT_EQ(store.GetOpenError().GetCause(), CFileException::fileNotFound);
+    EXPECT_EQ(out, "Error Opening File: " + std::to_string(FileException::fileNotFound) + "\n");
+    EXPECT_EQ(store.GetOpenError().GetCause(), FileException::fileNotFound);
 
     EXPECT_EQ(store.Width(), 3);
     EXPECT_EQ(store.Height(), 2);
@@ -232,16 +232,16 @@ TEST_F(MapStoreTest, FailedOpenKeepsSizeAndHasNoMap)
 
 TEST_F(MapStoreTest, SecondStoreOnTheSameFileIsRefusedAndLeavesTheFirstIntact)
 {
-    CMapStore first;
+    MapStore first;
     openBlank(first, 3, 2);
     const BYTE fire = 0x0A;
     first.SetCell(2, 1, fire);
 
-    CMapStore second;
+    MapStore second;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(second.Open(scratch(), 3, 2));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error Opening File: " + std::to_string(CFileException::sharingViolation) + "\n");
+              "Error Opening File: " + std::to_string(FileException::sharingViolation) + "\n");
 
     BYTE cell = 0;
     EXPECT_TRUE(first.GetCell(2, 1, cell));
@@ -253,7 +253,7 @@ TEST_F(MapStoreTest, LinksPlantedUnderTheScratchNameAreNotFollowed)
 {
     dir.write("precious", "keep me");
     ASSERT_EQ(::symlink(dir.file("precious").c_str(), scratch().c_str()), 0);
-    CMapStore store;
+    MapStore store;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(store.Open(scratch(), 2, 2));
     testing::internal::GetCapturedStdout();
@@ -269,7 +269,7 @@ TEST_F(MapStoreTest, LinksPlantedUnderTheScratchNameAreNotFollowed)
 
 TEST_F(MapStoreTest, CloseGivesUpTheMapButKeepsTheFile)
 {
-    CMapStore store;
+    MapStore store;
     openBlank(store, 3, 2);
     store.Flush();
     store.Close();
@@ -284,7 +284,7 @@ TEST_F(MapStoreTest, CloseGivesUpTheMapButKeepsTheFile)
 
 TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
 {
-    CMapStore store;
+    MapStore store;
     openBlank(store, 3, 2);
     ASSERT_TRUE(store.Open(scratch(), 2, 1));
     EXPECT_FALSE(store.IsDirty());
@@ -292,12 +292,12 @@ TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
     EXPECT_EQ(store.Width(), 2);
 }
 
-// A file-size limit stands in for a full disk: the error must surface as CFileException.
+// A file-size limit stands in for a full disk: the error must surface as FileException.
 [[noreturn]] void AppendPastAFileSizeLimit(const std::string& name)
 {
     struct rlimit limit = {1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    CMapStore store;
+    MapStore store;
     if (!store.Open(name, 100, 100))
         std::_Exit(3);
     std::vector<BYTE> zeros(2048, 0);
@@ -306,10 +306,10 @@ TEST_F(MapStoreTest, OpenTruncatesTheEarlierMap)
         for (int i = 0; i < 4; ++i)
             store.AppendBlock(zeros.data(), 2048);
         store.Flush();
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         cause = e.GetCause();
     }
-    std::_Exit(cause == CFileException::fileTooLarge ? 0 : 4);
+    std::_Exit(cause == FileException::fileTooLarge ? 0 : 4);
 }
 
 TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
@@ -325,15 +325,15 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
         std::_Exit(77);
-    CMapStore store;
+    MapStore store;
     if (!store.Open(folder + "/dswap.$$$", 2000, 1000))
         std::_Exit(3);
     try {
         store.Reserve();
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         const bool says =
             std::string(e.what()).find("not enough free disk space") != std::string::npos;
-        std::_Exit(e.GetCause() == CFileException::diskFull && says && store.GetLengthOnDisk() == 0
+        std::_Exit(e.GetCause() == FileException::diskFull && says && store.GetLengthOnDisk() == 0
                        ? 0
                        : 4);
     }
@@ -342,7 +342,7 @@ TEST_F(MapStoreTest, WriteErrorsAreThrownNotSwallowed)
 
 TEST_F(MapStoreTest, ReserveRefusesAMapTheDiskCannotHold)
 {
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 100, 100));
     store.Reserve();
     EXPECT_EQ(store.GetLengthOnDisk(), 0u);
@@ -380,7 +380,7 @@ TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        CMapStore store;
+        MapStore store;
         openBlank(store, 4, 2);
         store.SetDirty(false);
         std::vector<BYTE> cells(static_cast<std::size_t>(r.count),
@@ -395,7 +395,7 @@ TEST_F(MapStoreTest, SetRowWritesTheRunInsideTheMapAndMarksOnlyARealChange)
     }
 
     // WriteRow trusts its caller's comparison: it writes the clipped run without reading.
-    CMapStore store;
+    MapStore store;
     openBlank(store, 4, 2);
     store.SetDirty(false);
     const BYTE fire[3] = {0x0A, 0x0A, 0x0A};
@@ -412,7 +412,7 @@ std::string Zeros(int n)
 }
 
 // The whole map of a store, a row a string.
-std::vector<std::string> Rows(CMapStore& store)
+std::vector<std::string> Rows(MapStore& store)
 {
     std::vector<std::string> rows;
     for (int y = 0; y < store.Height(); ++y) {
@@ -426,7 +426,7 @@ std::vector<std::string> Rows(CMapStore& store)
 TEST_F(MapStoreTest, GetRowsReadsWholeRowsInOneGoByTheRulesOfGetCell)
 {
     // A 3 x 4 map whose file stops after row 1 and one hex of row 2 (a load that stopped).
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(scratch(), 3, 4));
     store.AppendBlock(reinterpret_cast<const BYTE*>("abcdefg"), 7);
     store.Flush();
@@ -488,7 +488,7 @@ TEST_F(MapStoreTest, WriteStretchRunsOnIntoTheRowsBelowAndStopsAtTheMapsEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CMapStore store;
+        MapStore store;
         openBlank(store, 3, 4);
         store.SetDirty(false);
         std::vector<std::string> heard;
@@ -509,9 +509,9 @@ TEST_F(MapStoreTest, StoreWriterWritesChangedRowsAsTheyLieInTheCellsGiven)
 {
     const struct {
         const char* name;
-        std::vector<CChangedColumns> changed;  // of rows 0 .. 3
+        std::vector<ChangedColumns> changed;  // of rows 0 .. 3
         std::vector<std::string> after;
-        bool bDirty;
+        bool dirty;
     } cases[] = {
         {"every row", {{0, 2}, {0, 2}, {0, 2}, {0, 2}}, {"abc", "def", "ghi", "jkl"}, true},
         {"parts of rows, one left out",
@@ -522,7 +522,7 @@ TEST_F(MapStoreTest, StoreWriterWritesChangedRowsAsTheyLieInTheCellsGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CMapStore store;
+        MapStore store;
         openBlank(store, 3, 4);
         store.SetDirty(false);
         // The cells outside the runs are what the map holds, as the caller must give them.
@@ -531,10 +531,10 @@ TEST_F(MapStoreTest, StoreWriterWritesChangedRowsAsTheyLieInTheCellsGiven)
             for (int x = 0; x < 3; ++x)
                 if (x < c.changed[y].left || x > c.changed[y].right)
                     cells[3 * y + x] = '\0';
-        CStoreRunWriter writer(store);
+        StoreRunWriter writer(store);
         writer.WriteChangedRows(0, 4, 3, c.changed.data(),
                                 reinterpret_cast<const BYTE*>(cells.data()));
-        EXPECT_EQ(store.IsDirty(), c.bDirty);
+        EXPECT_EQ(store.IsDirty(), c.dirty);
         EXPECT_EQ(Rows(store), c.after);
     }
 }

@@ -23,21 +23,21 @@ namespace {
 namespace fs = std::filesystem;
 
 // Stops the work at the first report at or past `stopAt`.
-class StoppingProgress : public CMapProgress {
+class StoppingProgress : public MapProgress {
 public:
-    explicit StoppingProgress(int stopAt) : m_nStopAt(stopAt) {}
+    explicit StoppingProgress(int stopAt) : m_stopAt(stopAt) {}
     void Begin(const char*, int, int) override {}
     void End() override {}
 
 protected:
     void Report(int pos) override
     {
-        if (pos >= m_nStopAt)
-            throw CWorkCancelled();
+        if (pos >= m_stopAt)
+            throw WorkCancelled();
     }
 
 private:
-    int m_nStopAt;
+    int m_stopAt;
 };
 
 // A W x H map of every terrain and elevation, rows of 2W + 1 bytes; `row(y, text)` may change
@@ -193,10 +193,10 @@ struct Loaded {
 
 Loaded Load(const TempDir& dir, const MapReadOptions& options)
 {
-    CFile file;
-    EXPECT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead));
-    CArchive ar(file, CArchive::load);
-    CMapStore store;
+    File file;
+    EXPECT_TRUE(file.Open(dir.file("in.txt"), File::modeRead));
+    Archive ar(file, Archive::load);
+    MapStore store;
     RecordingProgress progress;
     const MapLoadResult r = ReadMap(ar, store, dir.file("dswap.$$$"), &progress, options);
     Loaded loaded{Describe(r), progress.events, progress.positions,
@@ -214,11 +214,11 @@ Loaded Load(const TempDir& dir, const MapReadOptions& options)
 Loaded RowByRow(const TempDir& dir, CellCounts& counts, std::string* given = nullptr,
                 const MapReadOptions& options = {0, 0}, int early = -1)
 {
-    CFile file;
-    EXPECT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead));
-    CArchive ar(file, CArchive::load);
+    File file;
+    EXPECT_TRUE(file.Open(dir.file("in.txt"), File::modeRead));
+    Archive ar(file, Archive::load);
     RecordingProgress progress;
-    CMapRowSource rows(ar, &progress, options);
+    MapRowSource rows(ar, &progress, options);
     while (rows.RowsRead() != early) {
         const BYTE* row = rows.NextRow();
         if (!row)
@@ -307,20 +307,20 @@ TEST(ParallelRead, AStopMidwayEndsTheReading)
         for (const MapReadOptions& way : ParallelWays()) {
             StoppingProgress progress(stopAt);
             {
-                CMapStore store;
+                MapStore store;
                 EXPECT_THROW(
                     LoadMapFile(dir.file("in.txt"), store, dir.file("dswap.$$$"), &progress, way),
-                    CWorkCancelled)
+                    WorkCancelled)
                     << stopAt;
             }
             CellCounts counts{};
-            EXPECT_THROW(ScanMapFile(dir.file("in.txt"), &progress, &counts, way), CWorkCancelled)
+            EXPECT_THROW(ScanMapFile(dir.file("in.txt"), &progress, &counts, way), WorkCancelled)
                 << stopAt;
-            CFile file;
-            ASSERT_TRUE(file.Open(dir.file("in.txt"), CFile::modeRead));
-            CArchive ar(file, CArchive::load);
-            CMapRowSource rows(ar, &progress, way);
-            EXPECT_THROW(rows.ReadRest(), CWorkCancelled) << stopAt;
+            File file;
+            ASSERT_TRUE(file.Open(dir.file("in.txt"), File::modeRead));
+            Archive ar(file, Archive::load);
+            MapRowSource rows(ar, &progress, way);
+            EXPECT_THROW(rows.ReadRest(), WorkCancelled) << stopAt;
         }
     }
 }

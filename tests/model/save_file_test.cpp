@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 void SaveText(const std::string& path, const std::string& text)
 {
-    CSaveFile save(path);
-    CArchive ar(save.File(), CArchive::store);
+    SaveFile save(path);
+    Archive ar(save.GetFile(), Archive::store);
     ar.WriteString(text);
     ar.Close();
     save.Commit();
@@ -79,9 +79,9 @@ TEST(SaveFile, UncommittedSaveLeavesNothingBehind)
             names.push_back("other.txt");
         }
         {
-            CSaveFile save(dir.file("map.txt"));
+            SaveFile save(dir.file("map.txt"));
             EXPECT_EQ(save.IsInPlace(), linked);
-            CArchive ar(save.File(), CArchive::store);
+            Archive ar(save.GetFile(), Archive::store);
             ar.WriteString("half written");
             ar.Close();
         }
@@ -96,16 +96,16 @@ TEST(SaveFile, RefusesWhatCannotBeReplaced)
     TempDir dir;
     fs::create_directory(dir.file("folder"));
     try {
-        CSaveFile save(dir.file("folder"));
+        SaveFile save(dir.file("folder"));
         ADD_FAILURE() << "a folder was accepted as a map file";
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos);
     }
     try {
-        CSaveFile save(dir.file("missing/map.txt"));
+        SaveFile save(dir.file("missing/map.txt"));
         ADD_FAILURE() << "a file in a missing folder was accepted";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.GetCause(), CFileException::fileNotFound);
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.GetCause(), FileException::fileNotFound);
         EXPECT_NE(std::string(e.what()).find(dir.file("missing/map.txt")), std::string::npos);
     }
 }
@@ -120,8 +120,8 @@ TEST(SaveFile, RefusesAReadOnlyTargetEvenForRoot)
         try {
             SaveText(dir.file("map.txt"), "new");
             ADD_FAILURE() << "mode " << std::oct << mode << " was replaced";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.GetCause(), CFileException::accessDenied);
+        } catch (const FileException& e) {
+            EXPECT_EQ(e.GetCause(), FileException::accessDenied);
             EXPECT_NE(std::string(e.what()).find("The file map.txt is read-only."),
                       std::string::npos)
                 << e.what();
@@ -135,7 +135,7 @@ TEST(SaveFile, RefusesAReadOnlyTargetEvenForRoot)
     dir.write("real.txt", "old");
     ::chmod(dir.file("real.txt").c_str(), 0444);
     ASSERT_EQ(::symlink("real.txt", dir.file("link.txt").c_str()), 0);
-    EXPECT_THROW(SaveText(dir.file("link.txt"), "new"), CFileException);
+    EXPECT_THROW(SaveText(dir.file("link.txt"), "new"), FileException);
     ::chmod(dir.file("real.txt").c_str(), 0644);
     EXPECT_EQ(dir.read("real.txt"), "old");
 }
@@ -162,7 +162,7 @@ TEST(SaveFile, NamesOfEveryLegalLengthCanBeSaved)
 // The child saves a 100 x 100 map under a 4000-byte file-size limit: the write fails half-way.
 [[noreturn]] void SaveIntoAFileSizeLimit(const std::string& folder)
 {
-    CMapStore store;
+    MapStore store;
     if (!store.Open(folder + "/dswap.$$$", 100, 100))
         std::_Exit(3);
     std::vector<BYTE> zeros(10000, 0);
@@ -172,7 +172,7 @@ TEST(SaveFile, NamesOfEveryLegalLengthCanBeSaved)
     ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
         SaveMapFile(folder + "/map.txt", store, 100, 100, nullptr);
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         const bool named = std::string(e.what()).find(folder + "/map.txt: ") == 0;
         std::_Exit(named ? 0 : 5);
     }
@@ -216,9 +216,9 @@ TEST(SaveFile, WrittenInPlaceTheOldContentStaysReadable)
     const struct timespec old[2] = {{1000000, 0}, {2000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("map.txt").c_str(), old, 0), 0);
     {
-        CSaveFile save(dir.file("map.txt"));
+        SaveFile save(dir.file("map.txt"));
         ASSERT_TRUE(save.IsInPlace());
-        save.File().Write("x", 1);
+        save.GetFile().Write("x", 1);
     }
     struct stat st {};
     ::stat(dir.file("map.txt").c_str(), &st);
@@ -274,8 +274,8 @@ protected:
             try {
                 SaveText(dir.file(name), "new");
                 return 0;
-            } catch (const CFileException& e) {
-                const bool readOnly = e.GetCause() == CFileException::accessDenied &&
+            } catch (const FileException& e) {
+                const bool readOnly = e.GetCause() == FileException::accessDenied &&
                                       std::string(e.what()).find("is read-only.") != std::string::npos;
                 return readOnly ? 1 : 2;
             }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class PrivateScratchFolder : public ::testing::Environment {
 public:
     void SetUp() override { ::setenv("CORVANE_SCRATCH_DIR", m_dir.file("scratch").c_str(), 1); }
-    void TearDown() override { CSaveRecord::Own().Close(); }
+    void TearDown() override { SaveRecord::Own().Close(); }
 
 private:
     TempDir m_dir{"corvane-model-scratch"};
@@ -37,17 +37,17 @@ class SaveFileRecord : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CSaveRecord::Own().Close();
+        SaveRecord::Own().Close();
         const char* before = std::getenv("CORVANE_SCRATCH_DIR");
         m_before = before ? before : "";
         fs::create_directory(dir.file("maps"));
         ::setenv("CORVANE_SCRATCH_DIR", dir.file("scratch").c_str(), 1);
-        CSaveFile::SetUnnamedFilesRefused(true);
+        SaveFile::SetUnnamedFilesRefused(true);
     }
     void TearDown() override
     {
-        CSaveFile::SetUnnamedFilesRefused(false);
-        CSaveRecord::Own().Close();
+        SaveFile::SetUnnamedFilesRefused(false);
+        SaveRecord::Own().Close();
         ::setenv("CORVANE_SCRATCH_DIR", m_before.c_str(), 1);
     }
     std::string m_before;
@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> Clean() const
     {
         std::vector<std::string> told;
-        for (const CText& note : CleanUpUnfinishedSaves(CScratchFolder(dir.file("scratch"))))
+        for (const Text& note : CleanUpUnfinishedSaves(ScratchFolder(dir.file("scratch"))))
             told.push_back(note.English());
         return told;
     }
@@ -110,8 +110,8 @@ TEST_F(SaveFileRecord, AKilledSaveIsCleanedUpByTheNextStart)
             names.push_back("other.txt");
         }
         const pid_t child = StartChild([&] {
-            auto* save = new CSaveFile(Map("map.txt"));  // never ended: the child is killed
-            save->File().Write("half", 4);
+            auto* save = new SaveFile(Map("map.txt"));  // never ended: the child is killed
+            save->GetFile().Write("half", 4);
         });
         ASSERT_GT(child, 0);
         EXPECT_EQ(FolderEntries(dir.file("maps")).size(), names.size() + 1);
@@ -142,14 +142,14 @@ TEST_F(SaveFileRecord, AFinishedSaveLeavesNoRecord)
                 ASSERT_EQ(::link(Map("map.txt").c_str(), Map("other.txt").c_str()), 0);
             }
             {
-                CSaveFile save(Map("map.txt"));
-                save.File().Write("new", 3);
+                SaveFile save(Map("map.txt"));
+                save.GetFile().Write("new", 3);
                 if (commit)
                     save.Commit();
             }
             // Kept open meanwhile, the record holds nothing but its header.
-            EXPECT_EQ(fs::file_size(CSaveRecord::Own().Path()), 16u) << commit << linked;
-            CSaveRecord::Own().Close();
+            EXPECT_EQ(fs::file_size(SaveRecord::Own().Path()), 16u) << commit << linked;
+            SaveRecord::Own().Close();
             EXPECT_TRUE(FolderEntries(dir.file("scratch")).empty()) << commit << linked;
             EXPECT_EQ(dir.read("maps/map.txt"), commit ? "new" : "old");
             fs::remove(Map("map.txt"));
@@ -222,11 +222,11 @@ TEST_F(SaveFileRecord, OnlyOurOwnLeftoversAreTouched)
             entry.inode = st.st_ino;
             entry.times[0] = {1000000, 0};
             entry.times[1] = {2000000, 0};
-            const long id = CSaveRecord::Own().Add(entry);
+            const long id = SaveRecord::Own().Add(entry);
             if (c.ready)
-                CSaveRecord::Own().Mark(id, CSaveRecord::ready);
+                SaveRecord::Own().Mark(id, SaveRecord::ready);
             if (c.written)
-                CSaveRecord::Own().Mark(id, CSaveRecord::written);
+                SaveRecord::Own().Mark(id, SaveRecord::written);
             std::_Exit(id > 0 ? 0 : 1);
         }
         int status = 0;

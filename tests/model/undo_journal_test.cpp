@@ -216,7 +216,7 @@ TEST(CellRunsTest, DamagedCodingsAreRefused)
 }
 
 // Every cell of the map, row by row.
-std::vector<BYTE> AllCells(CMapStore& store)
+std::vector<BYTE> AllCells(MapStore& store)
 {
     std::vector<BYTE> all(static_cast<std::size_t>(store.Width()) * store.Height());
     for (int y = 0; y < store.Height(); ++y)
@@ -232,8 +232,8 @@ struct CellRun {
 class UndoJournalTest : public ::testing::Test {
 protected:
     // A W x H map of varied cells, opened (at its save point) with a fresh history.
-    void MakeMap(int w, int h, std::uint64_t cap = CUndoJournal::kDefaultCap,
-                 std::size_t maxSteps = CUndoJournal::kDefaultMaxSteps)
+    void MakeMap(int w, int h, std::uint64_t cap = UndoJournal::kDefaultCap,
+                 std::size_t maxSteps = UndoJournal::kDefaultMaxSteps)
     {
         ASSERT_TRUE(store.Open(dir.file("map.scratch"), w, h));
         const std::vector<BYTE> cells = Varied(static_cast<std::size_t>(w) * h, 17);
@@ -274,8 +274,8 @@ protected:
     }
 
     TempDir dir;
-    CMapStore store;
-    CUndoJournal journal{store};
+    MapStore store;
+    UndoJournal journal{store};
 };
 
 TEST_F(UndoJournalTest, UndoAndRedoWalkThroughEveryState)
@@ -330,7 +330,7 @@ TEST_F(UndoJournalTest, ChangedRowsGoInAsTheirRunsWould)
     constexpr int kRows = 6;
     const struct {
         const char* what;
-        CChangedColumns changed[kRows];
+        ChangedColumns changed[kRows];
         std::uint64_t cap;
     } cases[] = {
         {"whole rows, joined", {{0, kWidth - 1}, {0, kWidth - 1}, {0, kWidth - 1},
@@ -368,7 +368,7 @@ TEST_F(UndoJournalTest, ChangedRowsGoInAsTheirRunsWould)
             if (banded)
                 journal.WriteChangedRows(1, kRows, kWidth, c.changed, cells.data());
             else
-                static_cast<ICellRunWriter&>(journal).ICellRunWriter::WriteChangedRows(
+                static_cast<CellRunWriter&>(journal).CellRunWriter::WriteChangedRows(
                     1, kRows, kWidth, c.changed, cells.data());
             journal.EndStep();
             painted[banded] = Cells();
@@ -439,7 +439,7 @@ TEST_F(UndoJournalTest, UndoneStepsOutliveAStepThatChangesNothing)
         {"changing nothing", [this] { Step("Paint", {{-4, 0, 2, 0x3E}}); }},
         {"left by an exception", [this] {
              try {
-                 CJournalStep step(journal, "Line");
+                 JournalStep step(journal, "Line");
                  Write({2, 2, 5, 0x3E});
                  throw std::runtime_error("given up");
              } catch (const std::runtime_error&) {
@@ -504,14 +504,14 @@ TEST_F(UndoJournalTest, TheChangedMarkFollowsTheSavePoint)
         {"pusru", "10010"},        // saved at the state opened, after an undo
     };
     for (const auto& c : cases) {
-        CMapStore mapStore;
+        MapStore mapStore;
         ASSERT_TRUE(mapStore.Open(dir.file("sequence.scratch"), 4, 4));
         const std::vector<BYTE> cells = Varied(16, 5);
         mapStore.AppendBlock(cells.data(), 16);
         mapStore.MarkSaved("sequence.txt");
         std::string flips;
         mapStore.SetDirtyListener([&](bool dirty) { flips += dirty ? '+' : '-'; });
-        CUndoJournal history(mapStore);
+        UndoJournal history(mapStore);
         history.Open(dir.file("sequence.journal"));
         std::string changed;
         BYTE value = 0x30;
@@ -549,7 +549,7 @@ TEST_F(UndoJournalTest, TheChangedMarkFollowsTheSavePoint)
 TEST_F(UndoJournalTest, ARecoveredMapStartsAnEmptyHistoryWithNoSavePoint)
 {
     {
-        CMapStore first;
+        MapStore first;
         ASSERT_TRUE(first.Open(dir.file("left.scratch"), 3, 3));
         const std::vector<BYTE> cells = Varied(9, 2);
         first.AppendBlock(cells.data(), 9);
@@ -577,8 +577,8 @@ TEST_F(UndoJournalTest, TheJournalLeavesNoFileAndFollowsNoLink)
         bool link;
     } cases[] = {{"nothing there", false}, {"a link planted there", true}};
     for (const auto& c : cases) {
-        CMapStore mapStore;
-        CUndoJournal history(mapStore);
+        MapStore mapStore;
+        UndoJournal history(mapStore);
         dir.write("victim", "keep me");
         const std::string path = dir.file("planted.journal");
         std::filesystem::remove(path);
@@ -589,9 +589,9 @@ TEST_F(UndoJournalTest, TheJournalLeavesNoFileAndFollowsNoLink)
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.what;
         EXPECT_EQ(dir.read("victim"), "keep me") << c.what;
     }
-    CMapStore mapStore;
-    CUndoJournal history(mapStore);
-    EXPECT_THROW(history.Open(dir.file("no/such/folder/x.journal")), CFileException);
+    MapStore mapStore;
+    UndoJournal history(mapStore);
+    EXPECT_THROW(history.Open(dir.file("no/such/folder/x.journal")), FileException);
     EXPECT_FALSE(history.IsOpen());
     EXPECT_THROW(history.BeginStep("Paint"), std::logic_error);
 }
@@ -632,13 +632,13 @@ TEST_F(UndoJournalTest, TheNewestStepsStayUndoableThroughTheRing)
     const struct {
         std::uint64_t cap;
         std::size_t maxSteps;
-    } cases[] = {{700, CUndoJournal::kDefaultMaxSteps}, {4093, 5}};
+    } cases[] = {{700, UndoJournal::kDefaultMaxSteps}, {4093, 5}};
     for (const auto& c : cases) {
-        CMapStore mapStore;
+        MapStore mapStore;
         ASSERT_TRUE(mapStore.Open(dir.file("ring.scratch"), 30, 10));
         const std::vector<BYTE> cells = Varied(300, 8);
         mapStore.AppendBlock(cells.data(), 300);
-        CUndoJournal history(mapStore);
+        UndoJournal history(mapStore);
         history.Open(dir.file("ring.journal"), c.cap, c.maxSteps);
         std::vector<std::vector<BYTE>> states;
         auto snapshot = [&] { return AllCells(mapStore); };
@@ -706,7 +706,7 @@ TEST_F(UndoJournalTest, ACancelledStepRestoresEveryHex)
     const struct {
         const char* what;
         int width, height, times;
-        bool scope;  // left through a CJournalStep by an exception
+        bool scope;  // left through a JournalStep by an exception
     } cases[] = {
         {"small", 12, 6, 1, false},
         {"overlapping twice", 12, 6, 2, false},
@@ -720,7 +720,7 @@ TEST_F(UndoJournalTest, ACancelledStepRestoresEveryHex)
         const std::uint64_t bytes = journal.GetHistoryBytes();
         if (c.scope) {
             try {
-                CJournalStep step(journal, "Fill");
+                JournalStep step(journal, "Fill");
                 for (int y = 0; y < c.height; ++y)
                     Write({0, y, c.width, static_cast<BYTE>(y)});
                 throw std::runtime_error("given up");
@@ -744,12 +744,12 @@ TEST_F(UndoJournalTest, ACancelledStepRestoresEveryHex)
     }
 }
 
-class CRecordingProgress : public CMapProgress {
+class JournalProgressRecorder : public MapProgress {
 public:
     void Begin(const char* text, int low, int) override
     {
         texts.push_back(text);
-        m_nNextPos = low;
+        m_nextPos = low;
     }
     void End() override { ++ends; }
 
@@ -761,7 +761,7 @@ protected:
     void Report(int pos) override
     {
         positions.push_back(pos);
-        m_nNextPos = pos + 1;
+        m_nextPos = pos + 1;
     }
 };
 
@@ -781,7 +781,7 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
         }
         const std::string start = c.redo ? before : after;
         int asked = 0;
-        CRecordingProgress progress;
+        JournalProgressRecorder progress;
         auto cancelled = [&] { return asked++ == c.cancelAfter; };
         const bool done =
             c.redo ? journal.Redo(&progress, cancelled) : journal.Undo(&progress, cancelled);
@@ -790,7 +790,7 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
         EXPECT_EQ(store.IsDirty(), c.redo ? false : true) << c.redo << " " << c.cancelAfter;
         EXPECT_EQ(progress.ends, 1);
         // And the same step goes through when not cancelled, with its progress to the end.
-        CRecordingProgress whole;
+        JournalProgressRecorder whole;
         ASSERT_TRUE(c.redo ? journal.Redo(&whole) : journal.Undo(&whole));
         EXPECT_EQ(Cells(), c.redo ? after : before);
         ASSERT_EQ(whole.texts,
@@ -810,13 +810,13 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
 [[noreturn]] void StepPastAFileSizeLimit(const std::string& folder, int w, int h, rlim_t bytes,
                                          bool inRuns)
 {
-    CMapStore store;
+    MapStore store;
     if (!store.Open(folder + "/full.scratch", w, h))
         std::_Exit(3);
     const std::vector<BYTE> cells = Varied(static_cast<std::size_t>(w) * h, 1);
     store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
     store.Flush();
-    CUndoJournal journal(store);
+    UndoJournal journal(store);
     const std::string path = UndoJournalPath(folder + "/full.scratch");
     journal.Open(path);
     const BYTE one = 0x55;
@@ -837,11 +837,11 @@ TEST_F(UndoJournalTest, ACancelledUndoOrRedoLeavesTheMapAsItWas)
             journal.WriteRun(0, rows, w, row.data());
         }
         journal.EndStep();
-    } catch (const CFileException& e) {
+    } catch (const FileException& e) {
         cause = e.GetCause();
         message = e.what();
     }
-    if (cause != CFileException::fileTooLarge || message.find(path) == std::string::npos ||
+    if (cause != FileException::fileTooLarge || message.find(path) == std::string::npos ||
         (rows < h) != inRuns)
         std::_Exit(4);
     if (AllCells(store) != before)

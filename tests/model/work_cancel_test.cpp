@@ -1,4 +1,4 @@
-// Work stopped by its progress (CWorkCancelled) or cut by a failed write leaves what was there
+// Work stopped by its progress (WorkCancelled) or cut by a failed write leaves what was there
 // before: a save leaves the target as it was and no temporary file, a load or a New leaves no
 // scratch once the store built aside is dropped.
 
@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 // Stops the work at the first position at or past `stopAt` while `text` is shown; `onReport`
 // sees every position reported before.
-class CStopAt : public CMapProgress {
+class StopAt : public MapProgress {
 public:
-    CStopAt(std::string text, int stopAt) : m_text(std::move(text)), m_nStopAt(stopAt) {}
+    StopAt(std::string text, int stopAt) : m_text(std::move(text)), m_stopAt(stopAt) {}
     void Begin(const char* text, int, int) override { m_shown = text; }
     void End() override { m_shown.clear(); }
     std::function<void(const std::string& text, int pos)> onReport;
@@ -32,15 +32,15 @@ protected:
     {
         if (onReport)
             onReport(m_shown, pos);
-        if (m_shown == m_text && pos >= m_nStopAt) {
+        if (m_shown == m_text && pos >= m_stopAt) {
             stopped = true;
-            throw CWorkCancelled();
+            throw WorkCancelled();
         }
     }
 
 private:
     std::string m_text;
-    int m_nStopAt;
+    int m_stopAt;
     std::string m_shown;
 };
 
@@ -88,7 +88,7 @@ protected:
         ASSERT_EQ(r.status, MapLoadResult::loaded);
     }
     // The three ways a map file is written, each to map.txt.
-    void Write(const std::string& way, CMapProgress* progress)
+    void Write(const std::string& way, MapProgress* progress)
     {
         if (way == "save")
             SaveMapFile(dir.file("map.txt"), store, kWidth, kHeight, progress);
@@ -119,7 +119,7 @@ protected:
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
             Write(way, nullptr);
-        } catch (const CFileException& e) {
+        } catch (const FileException& e) {
             const bool named = std::string(e.what()).rfind(dir.file("map.txt") + ": ", 0) == 0;
             std::_Exit(named ? 0 : 5);
         }
@@ -127,8 +127,8 @@ protected:
     }
 
     TempDir dir;
-    CScratchFolder folder{dir.file("cache")};
-    CMapStore store;
+    ScratchFolder folder{dir.file("cache")};
+    MapStore store;
     const std::vector<std::string> kFiles{"cache", "in.txt", "map.txt"};
 };
 
@@ -150,8 +150,8 @@ TEST_F(WorkCancelTest, AStoppedSaveLeavesTheTargetAndNoTemporaryFile)
         {"copy", "Saving Map...", kHeight},
     };
     for (const auto& r : rows) {
-        CStopAt progress(r.text, r.stopAt);
-        EXPECT_THROW(Write(r.way, &progress), CWorkCancelled) << r.way << " " << r.stopAt;
+        StopAt progress(r.text, r.stopAt);
+        EXPECT_THROW(Write(r.way, &progress), WorkCancelled) << r.way << " " << r.stopAt;
         EXPECT_TRUE(progress.stopped) << r.way << " " << r.stopAt;
         EXPECT_EQ(dir.read("map.txt"), kKept) << r.way << " " << r.stopAt;
         EXPECT_EQ(Files(), kFiles) << r.way << " " << r.stopAt;
@@ -163,13 +163,13 @@ TEST_F(WorkCancelTest, AStoppedSaveLeavesTheTargetAndNoTemporaryFile)
 TEST_F(WorkCancelTest, NoTemporaryNameIsEverSeenInTheFolder)
 {
     // Looks some fifty times a bar.
-    class CLook : public CMapProgress {
+    class Look : public MapProgress {
     public:
-        explicit CLook(std::function<void()> look) : m_look(std::move(look)) {}
+        explicit Look(std::function<void()> look) : m_look(std::move(look)) {}
         void Begin(const char*, int low, int high) override
         {
-            m_nStep = std::max(1, (high - low) / 50);
-            m_nNextPos = low;
+            m_step = std::max(1, (high - low) / 50);
+            m_nextPos = low;
         }
         void End() override {}
         int looks = 0;
@@ -179,15 +179,15 @@ TEST_F(WorkCancelTest, NoTemporaryNameIsEverSeenInTheFolder)
         {
             ++looks;
             m_look();
-            m_nNextPos = pos + m_nStep;
+            m_nextPos = pos + m_step;
         }
 
     private:
         std::function<void()> m_look;
-        int m_nStep = 1;
+        int m_step = 1;
     };
     for (const std::string way : {"save", "blank", "copy"}) {
-        CLook progress([&] { EXPECT_EQ(Files(), kFiles) << way; });
+        Look progress([&] { EXPECT_EQ(Files(), kFiles) << way; });
         Write(way, &progress);
         EXPECT_GE(progress.looks, 3) << way;  // at the start, midway, at the end
         EXPECT_EQ(Files(), kFiles) << way;
@@ -200,7 +200,7 @@ TEST_F(WorkCancelTest, TheLastPositionComesWithTheWholeMapInTheFile)
 {
     for (const std::string way : {"save", "blank", "copy"}) {
         const char* text = way == "blank" ? "Creating Map..." : "Saving Map...";
-        CStopAt progress(text, kHeight);
+        StopAt progress(text, kHeight);
         std::string atTheEnd;
         progress.onReport = [&](const std::string& shown, int pos) {
             if (shown != text || pos < kHeight)
@@ -209,7 +209,7 @@ TEST_F(WorkCancelTest, TheLastPositionComesWithTheWholeMapInTheFile)
             ASSERT_FALSE(written.empty()) << way;
             atTheEnd = ReadFile(written);
         };
-        EXPECT_THROW(Write(way, &progress), CWorkCancelled) << way;
+        EXPECT_THROW(Write(way, &progress), WorkCancelled) << way;
         EXPECT_EQ(atTheEnd, way == "blank" ? BlankMap() : VariedMap()) << way;
     }
 }
@@ -232,16 +232,16 @@ TEST_F(WorkCancelTest, AStoppedLoadOrNewLeavesNoScratch)
     ASSERT_EQ(before,
               std::vector<std::string>{fs::path(store.GetScratchPath()).filename().string()});
     for (const auto& r : rows) {
-        CStopAt progress(r.text, r.stopAt);
+        StopAt progress(r.text, r.stopAt);
         {
-            CMapStore fresh;
+            MapStore fresh;
             if (std::string(r.name) == "load") {
                 EXPECT_THROW(LoadMapFile(dir.file("in.txt"), fresh, folder, &progress),
-                             CWorkCancelled)
+                             WorkCancelled)
                     << r.name << " " << r.stopAt;
             } else {
                 ASSERT_TRUE(fresh.Create(folder, kWidth, kHeight));
-                EXPECT_THROW(FillBlankMap(fresh, &progress), CWorkCancelled)
+                EXPECT_THROW(FillBlankMap(fresh, &progress), WorkCancelled)
                     << r.name << " " << r.stopAt;
             }
             EXPECT_TRUE(progress.stopped) << r.name << " " << r.stopAt;

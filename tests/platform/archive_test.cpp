@@ -11,9 +11,9 @@ std::vector<std::string> ReadLines(const std::string& bytes, std::size_t bufferS
 {
     TempDir dir;
     dir.write("f", bytes);
-    CFile file;
-    EXPECT_TRUE(file.Open(dir.file("f"), CFile::modeRead));
-    CArchive ar(file, CArchive::load, bufferSize);
+    File file;
+    EXPECT_TRUE(file.Open(dir.file("f"), File::modeRead));
+    Archive ar(file, Archive::load, bufferSize);
     std::vector<std::string> lines;
     std::string line;
     while (ar.ReadString(line))
@@ -48,9 +48,9 @@ TEST(Archive, ReadDeliversWhatIsThereAndKeepsLongLinesBounded)
 {
     TempDir dir;
     dir.write("f", std::string(100, 'x') + "\nabc");
-    CFile file;
-    ASSERT_TRUE(file.Open(dir.file("f"), CFile::modeRead));
-    CArchive ar(file, CArchive::load, 8);
+    File file;
+    ASSERT_TRUE(file.Open(dir.file("f"), File::modeRead));
+    Archive ar(file, Archive::load, 8);
     std::string line;
     ASSERT_TRUE(ar.ReadString(line, 10));
     EXPECT_EQ(line, std::string(10, 'x'));  // the rest of the line is dropped, not kept
@@ -65,10 +65,10 @@ TEST(Archive, ReadDeliversWhatIsThereAndKeepsLongLinesBounded)
 TEST(Archive, WriteStringIsBufferedAndUnchanged)
 {
     TempDir dir;
-    CFile file;
-    ASSERT_TRUE(file.Open(dir.file("out"), CFile::modeCreate | CFile::modeReadWrite |
-                                               CFile::shareExclusive));
-    CArchive ar(file, CArchive::store, 4);
+    File file;
+    ASSERT_TRUE(file.Open(dir.file("out"), File::modeCreate | File::modeReadWrite |
+                                               File::shareExclusive));
+    Archive ar(file, Archive::store, 4);
     ar.WriteString("3 2\n");
     ar.WriteString("a\r\nb");
     ar.WriteString(std::string(9, 'z'));
@@ -81,9 +81,9 @@ TEST(Archive, PeekGivesTheNextBytesInOnePieceOrNothing)
 {
     TempDir dir;
     dir.write("f", "abcdefghijklmnopq");
-    CFile file;
-    ASSERT_TRUE(file.Open(dir.file("f"), CFile::modeRead));
-    CArchive ar(file, CArchive::load, 8);
+    File file;
+    ASSERT_TRUE(file.Open(dir.file("f"), File::modeRead));
+    Archive ar(file, Archive::load, 8);
     const struct {
         std::size_t count;
         const char* expect;  // null: none
@@ -114,10 +114,10 @@ TEST(Archive, PeekGivesTheNextBytesInOnePieceOrNothing)
 TEST(Archive, SpaceInTheBufferIsOfferedWithoutACopy)
 {
     TempDir dir;
-    CFile file;
-    ASSERT_TRUE(file.Open(dir.file("out"), CFile::modeCreate | CFile::modeReadWrite |
-                                               CFile::shareExclusive));
-    CArchive ar(file, CArchive::store, 8);
+    File file;
+    ASSERT_TRUE(file.Open(dir.file("out"), File::modeCreate | File::modeReadWrite |
+                                               File::shareExclusive));
+    Archive ar(file, Archive::store, 8);
     const struct {
         std::size_t want;
         std::string fill;  // what goes into the room offered
@@ -147,12 +147,12 @@ TEST(Archive, SpaceInTheBufferIsOfferedWithoutACopy)
 TEST(File, OpenForReadingRefusesWhatIsNotARegularFile)
 {
     TempDir dir;
-    CFile file;
-    CFileException error(CFileException::none, 0, "", "");
-    EXPECT_FALSE(file.Open(dir.path(), CFile::modeRead, &error));
-    EXPECT_EQ(error.GetCause(), CFileException::invalidFile);
-    EXPECT_FALSE(file.Open(dir.file("missing"), CFile::modeRead, &error));
-    EXPECT_EQ(error.GetCause(), CFileException::fileNotFound);
+    File file;
+    FileException error(FileException::none, 0, "", "");
+    EXPECT_FALSE(file.Open(dir.path(), File::modeRead, &error));
+    EXPECT_EQ(error.GetCause(), FileException::invalidFile);
+    EXPECT_FALSE(file.Open(dir.file("missing"), File::modeRead, &error));
+    EXPECT_EQ(error.GetCause(), FileException::fileNotFound);
     EXPECT_NE(std::string(error.what()).find(dir.file("missing")), std::string::npos);
     EXPECT_FALSE(file.IsOpen());
 }

@@ -24,9 +24,9 @@ TEST(FileSync, DoneLengthTrailsTheWritesByAtMostTheWindowAndTheLastFlushEndsIt)
     };
     for (const auto& r : rows) {
         TempDir dir;
-        CFile file;
+        File file;
         ASSERT_TRUE(file.Open(dir.file("f"),
-                              CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+                              File::modeCreate | File::modeReadWrite | File::shareExclusive));
         if (r.chunk)
             file.SyncAsWritten(r.chunk, r.window);
         const std::vector<char> block(r.block, 'x');

@@ -67,7 +67,7 @@ TEST(ScratchFolder, ComesFromTheEnvironment)
     for (const auto& r : rows) {
         const ScopedEnv own("CORVANE_SCRATCH_DIR", r.own);
         const ScopedEnv cache("XDG_CACHE_HOME", r.cache);
-        EXPECT_EQ(CScratchFolder::FromEnvironment().Path(), r.expected)
+        EXPECT_EQ(ScratchFolder::FromEnvironment().Path(), r.expected)
             << (r.own ? r.own : "-") << " " << (r.cache ? r.cache : "-");
     }
 }
@@ -75,7 +75,7 @@ TEST(ScratchFolder, ComesFromTheEnvironment)
 TEST(ScratchFolder, PrepareMakesPrivateFoldersAndRefusesStrangeOnes)
 {
     TempDir dir;
-    const CScratchFolder nested(dir.file("a/b/corvane"));
+    const ScratchFolder nested(dir.file("a/b/corvane"));
     nested.Prepare();
     EXPECT_TRUE(fs::is_directory(nested.Path()));
     EXPECT_EQ(ModeOf(dir.file("a")), 0700u);
@@ -88,9 +88,9 @@ TEST(ScratchFolder, PrepareMakesPrivateFoldersAndRefusesStrangeOnes)
     fs::create_directory(dir.file("theirs"));
     ASSERT_EQ(::chown(dir.file("theirs").c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
     for (const char* name : {"link", "plain", "theirs"}) {
-        EXPECT_THROW(CScratchFolder(dir.file(name)).Prepare(), CFileException) << name;
-        CFile file;
-        EXPECT_FALSE(CScratchFolder(dir.file(name)).CreateScratch(file)) << name;
+        EXPECT_THROW(ScratchFolder(dir.file(name)).Prepare(), FileException) << name;
+        File file;
+        EXPECT_FALSE(ScratchFolder(dir.file(name)).CreateScratch(file)) << name;
         EXPECT_FALSE(file.IsOpen());
     }
     EXPECT_TRUE(fs::is_empty(dir.file("real")));
@@ -99,9 +99,9 @@ TEST(ScratchFolder, PrepareMakesPrivateFoldersAndRefusesStrangeOnes)
 TEST(ScratchFolder, EachScratchIsNewPrivateAndLockedForItsLife)
 {
     TempDir dir;
-    const CScratchFolder folder(dir.file("corvane"));
-    CFile a;
-    CFile b;
+    const ScratchFolder folder(dir.file("corvane"));
+    File a;
+    File b;
     ASSERT_TRUE(folder.CreateScratch(a));
     ASSERT_TRUE(folder.CreateScratch(b));
     EXPECT_NE(a.GetFilePath(), b.GetFilePath());
@@ -110,10 +110,10 @@ TEST(ScratchFolder, EachScratchIsNewPrivateAndLockedForItsLife)
     EXPECT_EQ(folder.ListScratches().size(), 2u);
     EXPECT_FALSE(IsScratchLockFree(a.GetFilePath()));
 
-    CFile again;
-    CFileException error(CFileException::none, 0, "", "");
+    File again;
+    FileException error(FileException::none, 0, "", "");
     EXPECT_FALSE(OpenExistingScratch(a.GetFilePath(), again, &error));
-    EXPECT_EQ(error.GetCause(), CFileException::sharingViolation);
+    EXPECT_EQ(error.GetCause(), FileException::sharingViolation);
 
     const std::string path = a.GetFilePath();
     a.Close();
@@ -130,8 +130,8 @@ TEST(ScratchFolder, EachScratchIsNewPrivateAndLockedForItsLife)
 TEST(ScratchFolder, ExistingScratchWithALinkOrAnotherOwnerIsRefused)
 {
     TempDir dir;
-    const CScratchFolder folder(dir.file("corvane"));
-    CFile held;
+    const ScratchFolder folder(dir.file("corvane"));
+    File held;
     ASSERT_TRUE(folder.CreateScratch(held));
     const std::string path = held.GetFilePath();
     held.Close();
@@ -145,7 +145,7 @@ TEST(ScratchFolder, ExistingScratchWithALinkOrAnotherOwnerIsRefused)
     dir.write("corvane/linked.scratch", "");
     fs::create_hard_link(linked, dir.file("second-name"));
     for (const std::string& name : {symlink, other, linked}) {
-        CFile file;
+        File file;
         EXPECT_FALSE(OpenExistingScratch(name, file)) << name;
         EXPECT_FALSE(file.IsOpen());
     }
@@ -168,30 +168,30 @@ TEST(ScratchFolder, AFolderOthersCanWriteInIsRefusedSayingHowToFixIt)
         fs::create_directory(path);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         try {
-            CScratchFolder(path).Prepare();
+            ScratchFolder(path).Prepare();
             ADD_FAILURE() << "mode " << std::oct << mode << " was accepted";
-        } catch (const CFileException& e) {
+        } catch (const FileException& e) {
             EXPECT_NE(e.GetReason().English().find("chmod go-w " + path), std::string::npos)
                 << e.GetReason().English();
         }
-        CFile file;
-        EXPECT_FALSE(CScratchFolder(path).CreateScratch(file));
+        File file;
+        EXPECT_FALSE(ScratchFolder(path).CreateScratch(file));
         EXPECT_TRUE(fs::is_empty(path));
     }
     // Readable by others is no risk.
     fs::create_directory(dir.file("readable"));
     ASSERT_EQ(::chmod(dir.file("readable").c_str(), 0755), 0);
-    CFile file;
-    EXPECT_TRUE(CScratchFolder(dir.file("readable")).CreateScratch(file));
+    File file;
+    EXPECT_TRUE(ScratchFolder(dir.file("readable")).CreateScratch(file));
 }
 
 TEST(ScratchFolder, PrivateFilesAreMadeAfreshAndOnlyOurOwnLeftoverIsReplaced)
 {
     TempDir dir;
     const std::string folder = dir.file("corvane");
-    CScratchFolder(folder).Prepare();
+    ScratchFolder(folder).Prepare();
     const auto create = [](const std::string& path) {
-        CFile file;
+        File file;
         CreatePrivateFile(path, file);
         file.Write("new", 3);
     };
@@ -215,7 +215,7 @@ TEST(ScratchFolder, PrivateFilesAreMadeAfreshAndOnlyOurOwnLeftoverIsReplaced)
     ASSERT_EQ(::chmod((folder + "/theirs").c_str(), 0666), 0);
     GIVE_AWAY(folder + "/theirs");
     for (const char* name : {"link", "linked", "folder", "theirs"}) {
-        EXPECT_THROW(create(folder + "/" + name), CFileException) << name;
+        EXPECT_THROW(create(folder + "/" + name), FileException) << name;
         EXPECT_TRUE(fs::exists(fs::symlink_status(folder + "/" + name))) << name;
     }
     EXPECT_EQ(ReadFile(dir.file("outside")), "outside");
@@ -226,8 +226,8 @@ TEST(ScratchFolder, PrivateFilesAreMadeAfreshAndOnlyOurOwnLeftoverIsReplaced)
 TEST(ScratchFolder, LiveScratchIsKnownByDeviceAndInode)
 {
     TempDir dir;
-    const CScratchFolder folder(dir.file("corvane"));
-    CFile held;
+    const ScratchFolder folder(dir.file("corvane"));
+    File held;
     ASSERT_TRUE(folder.CreateScratch(held));
     const std::string path = held.GetFilePath();
     fs::create_symlink(path, dir.file("through-a-link"));
@@ -245,7 +245,7 @@ TEST(ScratchFolder, LiveScratchIsKnownByDeviceAndInode)
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        CFile mine;
+        File mine;
         if (!OpenExistingScratch(path, mine))
             std::_Exit(3);
         (void)!::write(ready[1], "x", 1);
@@ -270,18 +270,18 @@ TEST(File, ReadingAnythingButARegularFileFailsAtOnce)
     // A FIFO with no writer would block a plain open for ever; the test's timeout catches that.
     for (const std::string& name :
          {dir.file("fifo"), dir.file("folder"), std::string("/dev/null")}) {
-        CFile file;
-        CFileException error(CFileException::none, 0, "", "");
-        EXPECT_FALSE(file.Open(name, CFile::modeRead, &error)) << name;
-        EXPECT_EQ(error.GetCause(), CFileException::invalidFile) << name;
+        File file;
+        FileException error(FileException::none, 0, "", "");
+        EXPECT_FALSE(file.Open(name, File::modeRead, &error)) << name;
+        EXPECT_EQ(error.GetCause(), FileException::invalidFile) << name;
         EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
             << error.what();
         EXPECT_FALSE(file.IsOpen());
     }
     // A regular file reads normally: the non-blocking open is undone.
     dir.write("map.txt", "3 2\n");
-    CFile file;
-    ASSERT_TRUE(file.Open(dir.file("map.txt"), CFile::modeRead));
+    File file;
+    ASSERT_TRUE(file.Open(dir.file("map.txt"), File::modeRead));
     EXPECT_EQ(::fcntl(file.Handle(), F_GETFL) & O_NONBLOCK, 0);
 }
 
@@ -289,9 +289,9 @@ TEST(File, ReadingAnythingButARegularFileFailsAtOnce)
 [[noreturn]] void TrackAndDie(const std::string& folder, const std::string& kept)
 {
     InstallSignalCleanup();
-    CSignalCleanup inFolder(folder, CSignalCleanup::folder);
-    CSignalCleanup file(folder + "/file", CSignalCleanup::file);
-    CSignalCleanup released(kept, CSignalCleanup::file);
+    SignalCleanup inFolder(folder, SignalCleanup::folder);
+    SignalCleanup file(folder + "/file", SignalCleanup::file);
+    SignalCleanup released(kept, SignalCleanup::file);
     released.Release();
     ::raise(SIGTERM);
     std::_Exit(0);

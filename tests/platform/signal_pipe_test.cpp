@@ -17,10 +17,10 @@ TEST(SignalPipe, EachEndingSignalArrivesAsItsNumberAndTheOldHandlersComeBack)
 {
     // Ignored beforehand, so that a handler not given back shows, and a failed catch cannot end
     // the test program.
-    for (int sig : CSignalPipe::kSignals)
+    for (int sig : SignalPipe::kSignals)
         std::signal(sig, SIG_IGN);
     {
-        CSignalPipe pipe;
+        SignalPipe pipe;
         ASSERT_TRUE(pipe.Installed());
         EXPECT_EQ(pipe.TakeSignal(), 0);
         for (int sig : {SIGTERM, SIGHUP, SIGINT})
@@ -30,12 +30,12 @@ TEST(SignalPipe, EachEndingSignalArrivesAsItsNumberAndTheOldHandlersComeBack)
         EXPECT_EQ(pipe.TakeSignal(), SIGINT);
         EXPECT_EQ(pipe.TakeSignal(), 0);
         // The signals are the first pipe's while it lasts.
-        const CSignalPipe second;
+        const SignalPipe second;
         EXPECT_FALSE(second.Installed());
         std::raise(SIGTERM);
         EXPECT_EQ(pipe.TakeSignal(), SIGTERM);
     }
-    for (int sig : CSignalPipe::kSignals) {
+    for (int sig : SignalPipe::kSignals) {
         EXPECT_EQ(HandlerOf(sig), SIG_IGN) << sig;
         std::signal(sig, SIG_DFL);
     }

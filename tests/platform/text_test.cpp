@@ -21,23 +21,23 @@ std::u16string Marked(const char* context, const char* text)
 
 TEST(Text, FillsTheArgumentsInEnglishAndThroughTheTranslator)
 {
-    const CText inner(CORVANE_TEXT("In", "inner %1"), "x");
+    const Text inner(CORVANE_TEXT("In", "inner %1"), "x");
     const struct {
         const char* name;
-        CText text;
+        Text text;
         std::string english;
         std::u16string shown;
     } rows[] = {
-        {"none", CText(CORVANE_TEXT("C", "plain")), "plain", u"[C:plain]"},
-        {"in order", CText(CORVANE_TEXT("C", "%1 then %2"), "a", "b"), "a then b", u"[C:a then b]"},
-        {"reordered", CText(CORVANE_TEXT("C", "%2 before %1"), "a", "b"), "b before a",
+        {"none", Text(CORVANE_TEXT("C", "plain")), "plain", u"[C:plain]"},
+        {"in order", Text(CORVANE_TEXT("C", "%1 then %2"), "a", "b"), "a then b", u"[C:a then b]"},
+        {"reordered", Text(CORVANE_TEXT("C", "%2 before %1"), "a", "b"), "b before a",
          u"[C:b before a]"},
         // Filled once: an argument's own "%1" is not filled again.
-        {"percent in argument", CText(CORVANE_TEXT("C", "%1 and %2"), "%2", "b"), "%2 and b",
+        {"percent in argument", Text(CORVANE_TEXT("C", "%1 and %2"), "%2", "b"), "%2 and b",
          u"[C:%2 and b]"},
-        {"no such argument", CText(CORVANE_TEXT("C", "%1 of %3%"), "a"), "a of %3%",
+        {"no such argument", Text(CORVANE_TEXT("C", "%1 of %3%"), "a"), "a of %3%",
          u"[C:a of %3%]"},
-        {"nested", CText(CORVANE_TEXT("C", "outer: %1"), inner), "outer: inner x",
+        {"nested", Text(CORVANE_TEXT("C", "outer: %1"), inner), "outer: inner x",
          u"[C:outer: [In:inner x]]"},
     };
     for (const auto& r : rows) {
@@ -52,21 +52,21 @@ TEST(Text, FillsTheArgumentsInEnglishAndThroughTheTranslator)
 TEST(Text, VerbatimWordsAreNeverTranslatedAndKeepTheirBytes)
 {
     // A name that is not UTF-8: its byte survives as the file-name escape.
-    const CText name = CText::Verbatim("map\xff.txt");
+    const Text name = Text::Verbatim("map\xff.txt");
     EXPECT_EQ(name.English(), "map\xff.txt");
     EXPECT_EQ(name.Shown(Marked), u"map\xdcff.txt");
-    EXPECT_TRUE(CText().IsEmpty());
+    EXPECT_TRUE(Text().IsEmpty());
     EXPECT_FALSE(name.IsEmpty());
 }
 
 TEST(Text, AFileErrorSaysTheNameAndTheReasonInBothForms)
 {
-    const CFileException e(CFileException::accessDenied, 0, "a.map",
-                           CText(CORVANE_TEXT("File", "The file %1 is read-only."), "a.map"));
+    const FileException e(FileException::accessDenied, 0, "a.map",
+                           Text(CORVANE_TEXT("File", "The file %1 is read-only."), "a.map"));
     EXPECT_STREQ(e.what(), "a.map: The file a.map is read-only.");
     EXPECT_EQ(e.GetText().Shown(Marked), u"[File:a.map: [File:The file a.map is read-only.]]");
     // The system's words and no name: the reason alone, as it is.
-    const CFileException bare(CFileException::generic, 0, "", "No such file or directory");
+    const FileException bare(FileException::generic, 0, "", "No such file or directory");
     EXPECT_STREQ(bare.what(), "No such file or directory");
     EXPECT_EQ(bare.GetText().Shown(Marked), u"No such file or directory");
 }

@@ -173,41 +173,41 @@ TEST_F(AccessibilityTest, ToolbarButtonsAndBoxesAreNamedWithoutKeyText)
         {ID_FILE_NEW, "New"}, {ID_TERRAIN_WATER, "Water"}, {ID_APP_ABOUT, "About corvane"}};
     for (const auto& b : buttons) {
         QWidget* button = nullptr;
-        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
+        for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.id == b.id)
                 button = frame->ToolBar()->widgetForAction(slot.action);
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(NameOf(button), b.name);
     }
-    EXPECT_EQ(NameOf(frame->OverviewDock()->widget()), "Map Overview");
+    EXPECT_EQ(NameOf(frame->GetOverviewDock()->widget()), "Map Overview");
 }
 
 TEST_F(AccessibilityTest, DialogFieldsAndButtonsAreNamed)
 {
-    CRecoverableMap lost;
+    RecoverableMap lost;
     lost.width = 30;
     lost.height = 20;
     lost.mapPath = "/maps/lost.txt";
     const struct {
         const char* name;
-        std::function<std::unique_ptr<CDialog>(CMainFrame*)> make;
+        std::function<std::unique_ptr<Dialog>(MainFrame*)> make;
     } dialogs[] = {
-        {"Map Size", [](CMainFrame* w) { return std::make_unique<CMapSizeDlg>(w); }},
-        {"Go to Hex", [](CMainFrame* w) { return std::make_unique<CGoToHexDlg>(30, 20, 4, 5, w); }},
+        {"Map Size", [](MainFrame* w) { return std::make_unique<MapSizeDlg>(w); }},
+        {"Go to Hex", [](MainFrame* w) { return std::make_unique<GoToHexDlg>(30, 20, 4, 5, w); }},
         {"Export Image",
-         [](CMainFrame* w) {
-             return std::make_unique<CExportImageDlg>(30, 20, MapImageArea{2, 3, 10, 8}, w);
+         [](MainFrame* w) {
+             return std::make_unique<ExportImageDlg>(30, 20, MapImageArea{2, 3, 10, 8}, w);
          }},
         {"Keyboard Shortcuts",
-         [](CMainFrame* w) { return std::make_unique<CShortcutsDlg>(ShortcutRows(*w), w); }},
-        {"About", [](CMainFrame* w) { return std::make_unique<CAboutDlg>(w); }},
-        {"close question", [](CMainFrame* w) { return std::make_unique<CSaveChangesDlg>(w); }},
+         [](MainFrame* w) { return std::make_unique<ShortcutsDlg>(ShortcutRows(*w), w); }},
+        {"About", [](MainFrame* w) { return std::make_unique<AboutDlg>(w); }},
+        {"close question", [](MainFrame* w) { return std::make_unique<SaveChangesDlg>(w); }},
         {"Recover Map",
-         [&lost](CMainFrame* w) { return std::make_unique<CRecoverMapDlg>(lost, true, w); }},
+         [&lost](MainFrame* w) { return std::make_unique<RecoverMapDlg>(lost, true, w); }},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
-        const std::unique_ptr<CDialog> dlg = d.make(frame);
+        const std::unique_ptr<Dialog> dlg = d.make(frame);
         // The clear button of a box shows only once the box holds text.
         for (auto* box : dlg->findChildren<QLineEdit*>())
             if (box->isClearButtonEnabled())
@@ -221,10 +221,10 @@ TEST_F(AccessibilityTest, DialogFieldsAndButtonsAreNamed)
 
 TEST_F(AccessibilityTest, TheFieldsAreHeardByTheirLabels)
 {
-    CMapSizeDlg size(frame);
+    MapSizeDlg size(frame);
     EXPECT_EQ(NameOf(size.WidthEdit()->parent()), "Width (X)");
     EXPECT_EQ(NameOf(size.HeightEdit()->parent()), "Height (Y)");
-    CShortcutsDlg keys(ShortcutRows(*frame), frame);
+    ShortcutsDlg keys(ShortcutRows(*frame), frame);
     EXPECT_EQ(NameOf(keys.Filter()), "Filter");
 }
 

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <functional>
 
-#include "framework/message_box.h"
+#include "ui/message_box.h"
 #include "shell/recover_map_dlg.h"
 #include "shell/save_changes_dlg.h"
 #include "support/gui_fixture.h"
@@ -33,7 +33,7 @@ protected:
     AnswersTest()
     {
         SetMessageBoxHandler(nullptr);
-        CDialog::SetModalHandler(nullptr);
+        Dialog::SetModalHandler(nullptr);
     }
 
     static QMessageBox* ShownBox()
@@ -111,7 +111,7 @@ void ExpectEndings(const std::function<Dialog*()>& make, Answer (Dialog::*answer
 
 TEST_F(AnswersTest, TheSaveQuestionEndsOnceWithTheButtonPressed)
 {
-    using D = CSaveChangesDlg;
+    using D = SaveChangesDlg;
     const Ending<D, QMessageBox::StandardButton> endings[] = {
         {&D::YesButton, Press::button, QDialog::Accepted, QMessageBox::Yes},
         {&D::NoButton, Press::button, QDialog::Accepted, QMessageBox::No},
@@ -124,10 +124,10 @@ TEST_F(AnswersTest, TheSaveQuestionEndsOnceWithTheButtonPressed)
 
 TEST_F(AnswersTest, TheRecoveryOfferEndsOnceWithTheButtonPressed)
 {
-    CRecoverableMap map;
+    RecoverableMap map;
     map.width = 3;
     map.height = 2;
-    using D = CRecoverMapDlg;
+    using D = RecoverMapDlg;
     const Ending<D, D::Answer> endings[] = {
         {&D::RecoverButton, Press::button, QDialog::Accepted, D::recover},
         {&D::DiscardButton, Press::button, QDialog::Accepted, D::discard},

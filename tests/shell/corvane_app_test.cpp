@@ -26,9 +26,9 @@
 #include <optional>
 #include <signal.h>
 
-#include "framework/message_box.h"
-#include "framework/recent_file_list.h"
-#include "framework/settings_writer.h"
+#include "ui/message_box.h"
+#include "ui/recent_file_list.h"
+#include "ui/settings_writer.h"
 #include "model/scratch_description.h"
 #include "platform/file_name.h"
 #include "shell/recover_map_dlg.h"
@@ -40,7 +40,7 @@ namespace {
 const std::string kSample = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
 
 // The texts a dialog shows in its labels.
-QStringList labelTexts(const CDialog& dlg)
+QStringList labelTexts(const Dialog& dlg)
 {
     QStringList texts;
     for (const QLabel* label : dlg.findChildren<QLabel*>())
@@ -49,9 +49,9 @@ QStringList labelTexts(const CDialog& dlg)
 }
 
 // Answers the recovery offer by recovering the first map it lists.
-QDialog::DialogCode RecoverTheFirst(CDialog& dlg)
+QDialog::DialogCode RecoverTheFirst(Dialog& dlg)
 {
-    auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+    auto* box = dynamic_cast<RecoverMapDlg*>(&dlg);
     if (!box || !box->RecoverButton())
         return QDialog::Rejected;
     box->RecoverButton()->click();
@@ -118,7 +118,7 @@ TEST_F(AppTest, ClosePromptOutcomes)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         dialogs.clear();
         boxes.clear();
         start();
@@ -158,7 +158,7 @@ TEST_F(AppTest, TheQuestionReadsAsDecided)
 {
     start();
     newMap(2, 2);
-    answers.push_back([this](CDialog& dlg) {
+    answers.push_back([this](Dialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
         const QStringList texts = labelTexts(dlg);
         EXPECT_TRUE(
@@ -198,7 +198,7 @@ TEST_F(AppTest, EveryWayOutAsksTheSameQuestion)
     for (const auto& w : ways) {
         for (const Reply reply : {Reply::cancel, Reply::yes}) {
             SCOPED_TRACE(std::string(w.name) + (reply == Reply::yes ? ", Yes" : ", Cancel"));
-            app = std::make_unique<CCorvaneApp>();
+            app = std::make_unique<CorvaneApp>();
             start();
             dir.write("map.txt", kSample);
             dir.write("other.txt", "1 1\n@3\n");
@@ -301,7 +301,7 @@ TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
 {
     for (const bool paint : {false, true}) {
         SCOPED_TRACE(paint ? "changed map" : "unchanged map");
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         dialogs.clear();
         start();
         dir.write("map.txt", kSample);
@@ -310,7 +310,7 @@ TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
             paintOneHex();
             thenNo();
         }
-        answers.push_back([](CDialog& dlg) {
+        answers.push_back([](Dialog& dlg) {
             dlg.OnCancel();
             return dlg.GetResult();
         });
@@ -336,7 +336,7 @@ TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
         for (QAction* a : file->actions())
             if (a->data().toUInt() == ID_FILE_SAVE || a->data().toUInt() == ID_FILE_SAVE_AS)
                 on << (a->isEnabled() ? "on" : "off");
-        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
+        for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.id == ID_FILE_SAVE)
                 on << (slot.action->isEnabled() ? "on" : "off");
         return on.join(" ");
@@ -404,7 +404,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
     EXPECT_EQ(menu.mid(5, 5), expected);
     EXPECT_FALSE(menu.contains("Recent File"));
 
-    CRecentFileList later(kRegistryKey, kProfileName, 5);
+    RecentFileList later(kRegistryKey, kProfileName, 5);
     later.ReadList();
     EXPECT_EQ(later.Entries().size(), 5);
     EXPECT_EQ(later.Entries().front(), path("map6.txt"));
@@ -438,7 +438,7 @@ TEST_F(AppTest, ANameThatIsNotUtf8OpensFromADropAndFromTheRecentFiles)
     EXPECT_EQ(view().MaxX(), 2);
 
     ASSERT_TRUE(open(path("other.txt")));
-    CRecentFileList later(kRegistryKey, kProfileName, 5);
+    RecentFileList later(kRegistryKey, kProfileName, 5);
     later.ReadList();
     EXPECT_EQ(later.Entries(), (QStringList{path("other.txt"), file}));
     openRecent(ID_FILE_MRU_FILE1 + 1);
@@ -521,7 +521,7 @@ TEST_F(AppTest, AMapThatCannotBeOpenedAtStartLeavesTheEditorWithoutAMap)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         boxes.clear();
         std::filesystem::remove(dir.file("bad.txt"));
         if (r.file)
@@ -552,7 +552,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     dir.write("bad.txt", "0 0\n");  // still there, but no map: it stays listed
     std::filesystem::remove(dir.file("gone.txt"));
     const auto listed = [] {
-        CRecentFileList saved(kRegistryKey, kProfileName, 5);
+        RecentFileList saved(kRegistryKey, kProfileName, 5);
         saved.ReadList();
         return saved.Entries();
     };
@@ -638,7 +638,7 @@ TEST_F(AppTest, TheFirstStartMovesTheOldSettingsFileOver)
     std::ofstream(shared.toStdString()) << "[Shared]\nKey=1\n";
     const auto unshare = std::shared_ptr<void>(nullptr, [&](void*) { QFile::remove(shared); });
 
-    app = std::make_unique<CCorvaneApp>();
+    app = std::make_unique<CorvaneApp>();
     start();
     EXPECT_FALSE(QFileInfo::exists(oldFile.filePath()));
     EXPECT_FALSE(QFileInfo::exists(oldFile.path()));
@@ -687,7 +687,7 @@ TEST_F(AppTest, TheOldSettingsFileIsLeftWhenItCannotBeMoved)
         QDir(oldFile.path()).removeRecursively();
         QFile::remove(SettingsFile());
         c.leave();
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         start();
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(doc->GetTool(), EditTool::pencil);
@@ -701,9 +701,9 @@ TEST_F(AppTest, TheOldSettingsFileIsLeftWhenItCannotBeMoved)
 std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
                             const QString& mapFile, int width, int height, BYTE firstCell)
 {
-    CCorvaneDoc crashed;
+    CorvaneDoc crashed;
     if (mapFile.isEmpty()) {
-        EXPECT_TRUE(crashed.GetMapStore().Create(crashed.ScratchFolder(), width, height));
+        EXPECT_TRUE(crashed.GetMapStore().Create(crashed.GetScratchFolder(), width, height));
         std::vector<BYTE> cells(static_cast<std::size_t>(width) * height, 0);
         crashed.GetMapStore().AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
     } else {
@@ -764,9 +764,9 @@ TEST_F(AppTest, TheSecondRecoveryOfAFileAsksOnceTheFirstWasSaved)
 
     // The other recovery, saved first with an edit of its own.
     {
-        const std::vector<CRecoverableMap> maps = FindRecoverableMaps(doc->ScratchFolder());
+        const std::vector<RecoverableMap> maps = FindRecoverableMaps(doc->GetScratchFolder());
         ASSERT_EQ(maps.size(), 1u);
-        CCorvaneDoc first;
+        CorvaneDoc first;
         ASSERT_TRUE(RunJob(first, [&] { return first.Recover(maps[0]); }));
         first.GetMapStore().SetCell(1, 0, fire);
         ASSERT_TRUE(RunJob(first, [&] { return first.Save(path("map.txt")); }));
@@ -815,17 +815,17 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
 
     std::vector<QString> texts;
     std::vector<bool> offered;  // whether Recover was on offer
-    const auto reply = [&](CRecoverMapDlg::Answer answer) {
-        answers.push_back([&, answer](CDialog& dlg) {
-            auto* box = dynamic_cast<CRecoverMapDlg*>(&dlg);
+    const auto reply = [&](RecoverMapDlg::Answer answer) {
+        answers.push_back([&, answer](Dialog& dlg) {
+            auto* box = dynamic_cast<RecoverMapDlg*>(&dlg);
             if (!box) {
                 ADD_FAILURE() << "expected the recovery box";
                 return QDialog::Rejected;
             }
             texts.push_back(box->findChildren<QLabel*>().back()->text());
             offered.push_back(box->RecoverButton() != nullptr);
-            QPushButton* button = answer == CRecoverMapDlg::recover   ? box->RecoverButton()
-                                  : answer == CRecoverMapDlg::discard ? box->DiscardButton()
+            QPushButton* button = answer == RecoverMapDlg::recover   ? box->RecoverButton()
+                                  : answer == RecoverMapDlg::discard ? box->DiscardButton()
                                                                       : box->LaterButton();
             if (!button)
                 return QDialog::Rejected;
@@ -833,9 +833,9 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
             return box->GetResult();
         });
     };
-    reply(CRecoverMapDlg::recover);
-    reply(CRecoverMapDlg::later);
-    reply(CRecoverMapDlg::discard);
+    reply(RecoverMapDlg::recover);
+    reply(RecoverMapDlg::later);
+    reply(RecoverMapDlg::discard);
     // The file named at start replaces the recovered map only through the usual question.
     thenPrompt(Reply::cancel);
     start({path("other.txt")});
@@ -867,8 +867,8 @@ TEST_F(AppTest, StartUpOffersEachLeftBehindMapFirst)
     EXPECT_TRUE(std::filesystem::exists(untitled));
     answers.clear();
     dialogs.clear();
-    reply(CRecoverMapDlg::later);
-    app = std::make_unique<CCorvaneApp>();
+    reply(RecoverMapDlg::later);
+    app = std::make_unique<CorvaneApp>();
     start();
     EXPECT_EQ(dialogs, std::vector<std::string>{"Recover Map"});
     EXPECT_FALSE(doc->GetMapStore().HasMap());
@@ -959,11 +959,11 @@ TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.sig);
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         start();
         app->EndOnSignals();
         std::optional<int> status;
-        QObject::connect(app.get(), &CCorvaneApp::ended, [&status](int s) { status = s; });
+        QObject::connect(app.get(), &CorvaneApp::ended, [&status](int s) { status = s; });
         newMap(4, 3);
         if (!r.changed) {
             ASSERT_TRUE(RunJob(*doc, [&] { return doc->Save(path("kept.txt")); }));
@@ -975,8 +975,8 @@ TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
         EXPECT_TRUE(QTest::qWaitFor([&status] { return status.has_value(); }));
         EXPECT_EQ(status, r.status);
         EXPECT_EQ(app->KeepsWorkForRecovery(), r.changed);
-        CScratchDescription about;
-        CText problem;
+        ScratchDescription about;
+        Text problem;
         ASSERT_TRUE(
             about.Read(ScratchDescriptionPath(doc->GetMapStore().GetScratchPath()), problem));
         EXPECT_EQ(about.unsaved, r.changed);
@@ -992,7 +992,7 @@ TEST_F(AppTest, EndingSignalsAndTheSessionsEndLeaveWithoutAQuestion)
         EXPECT_EQ(std::filesystem::exists(scratch), r.changed);
         EXPECT_EQ(std::filesystem::exists(ScratchDescriptionPath(scratch)), r.changed);
         if (r.changed) {
-            EXPECT_EQ(FindRecoverableMaps(CScratchFolder::FromEnvironment()).size(), 1u);
+            EXPECT_EQ(FindRecoverableMaps(ScratchFolder::FromEnvironment()).size(), 1u);
         }
         for (const auto& entry : std::filesystem::directory_iterator(scratchDir.path()))
             std::filesystem::remove(entry.path());
@@ -1107,7 +1107,7 @@ TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
 TEST_F(AppTest, AboutBox)
 {
     start();
-    answers.push_back([this](CDialog& dlg) {
+    answers.push_back([this](Dialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
         const QStringList texts = labelTexts(dlg);
         EXPECT_TRUE(texts.contains("corvane Version 1.1"));
@@ -1139,7 +1139,7 @@ TEST_F(AppTest, TheJournalCapIsASetting)
 
     // The default holds a step.
     QSettings(kRegistryKey, kProfileName).remove("Undo/JournalCap");
-    app = std::make_unique<CCorvaneApp>();
+    app = std::make_unique<CorvaneApp>();
     start();
     newMap(3, 1);
     doc->BeginStep("Paint");

@@ -13,14 +13,14 @@
     </message>
 </context>
 <context>
-    <name>CCorvaneDoc</name>
+    <name>CorvaneDoc</name>
     <message>
         <source>Untitled</source>
         <translation>Sentitola</translation>
     </message>
 </context>
 <context>
-    <name>CMainFrame</name>
+    <name>MainFrame</name>
     <message>
         <source>%1, radius %2</source>
         <translation>%1, radiuso %2</translation>
@@ -35,7 +35,7 @@
     </message>
 </context>
 <context>
-    <name>CMapSizeDlg</name>
+    <name>MapSizeDlg</name>
     <message>
         <source>Map Size</source>
         <translation>Mapgrandeco</translation>

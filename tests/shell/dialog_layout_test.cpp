@@ -17,33 +17,33 @@
 
 namespace {
 
-CRecoverableMap Recoverable(bool damaged)
+RecoverableMap Recoverable(bool damaged)
 {
-    CRecoverableMap map;
+    RecoverableMap map;
     map.width = 300;
     map.height = 200;
     map.mapPath = "/home/someone/maps/a rather long name for a map file.txt";
     map.changed = 1700000000;
     map.damaged = damaged;
-    map.problem = CText::Verbatim(damaged ? "Its scratch holds 12 bytes, not 60000." : "");
+    map.problem = Text::Verbatim(damaged ? "Its scratch holds 12 bytes, not 60000." : "");
     return map;
 }
 
 const struct {
     const char* name;
-    std::function<std::unique_ptr<CDialog>(QWidget*)> make;
+    std::function<std::unique_ptr<Dialog>(QWidget*)> make;
 } kDialogs[] = {
-    {"About", [](QWidget* p) { return std::make_unique<CAboutDlg>(p); }},
-    {"close question", [](QWidget* p) { return std::make_unique<CSaveChangesDlg>(p); }},
+    {"About", [](QWidget* p) { return std::make_unique<AboutDlg>(p); }},
+    {"close question", [](QWidget* p) { return std::make_unique<SaveChangesDlg>(p); }},
     {"Recover Map",
-     [](QWidget* p) { return std::make_unique<CRecoverMapDlg>(Recoverable(false), true, p); }},
+     [](QWidget* p) { return std::make_unique<RecoverMapDlg>(Recoverable(false), true, p); }},
     {"Recover Map, later only",
-     [](QWidget* p) { return std::make_unique<CRecoverMapDlg>(Recoverable(false), false, p); }},
+     [](QWidget* p) { return std::make_unique<RecoverMapDlg>(Recoverable(false), false, p); }},
     {"Recover Map, damaged",
-     [](QWidget* p) { return std::make_unique<CRecoverMapDlg>(Recoverable(true), true, p); }},
+     [](QWidget* p) { return std::make_unique<RecoverMapDlg>(Recoverable(true), true, p); }},
     {"Export Image",
      [](QWidget* p) {
-         return std::make_unique<CExportImageDlg>(45000, 45000, MapImageArea{12000, 9000, 52, 21},
+         return std::make_unique<ExportImageDlg>(45000, 45000, MapImageArea{12000, 9000, 52, 21},
                                                   p);
      }},
 };
@@ -89,7 +89,7 @@ TEST_F(DialogLayoutTest, DialogsOpenCentredOnTheirWindow)
 
 TEST_F(DialogLayoutTest, TheAboutIconIsDrawnForTheScreensRatio)
 {
-    CAboutDlg dlg;
+    AboutDlg dlg;
     const QLabel* icon = nullptr;
     for (const QLabel* label : dlg.findChildren<QLabel*>())
         if (!label->pixmap().isNull())

@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "shell/export_image_dlg.h"
 #include "shell/image_export.h"
 #include "shell_fixture.h"
@@ -55,8 +55,8 @@ protected:
     // Answers the "Export Image" dialog: the visible part or the whole map, at n hexes a pixel.
     void thenExport(bool visible, int n)
     {
-        answers.push_back([this, visible, n](CDialog& dlg) {
-            auto* exportDlg = dynamic_cast<CExportImageDlg*>(&dlg);
+        answers.push_back([this, visible, n](Dialog& dlg) {
+            auto* exportDlg = dynamic_cast<ExportImageDlg*>(&dlg);
             if (!exportDlg) {
                 ADD_FAILURE() << "expected the Export Image dialog";
                 return QDialog::Rejected;
@@ -72,7 +72,7 @@ protected:
     // Carries out the command and waits for the picture; what finished said.
     QList<QVariant> exportAndWait()
     {
-        QSignalSpy done(frame->ImageExport(), &CImageExport::finished);
+        QSignalSpy done(frame->GetImageExport(), &ImageExport::finished);
         command(ID_FILE_EXPORT_IMAGE);
         if (done.isEmpty() && !done.wait(20000))
             return {};
@@ -155,26 +155,26 @@ TEST_F(ExportImageTest, AFailureIsShownAndACancelWritesNothing)
     thenExport(false, 1);
     fileAnswers << QString();
     command(ID_FILE_EXPORT_IMAGE);
-    answers.push_back([](CDialog& dlg) {
+    answers.push_back([](Dialog& dlg) {
         dlg.OnCancel();
         return dlg.GetResult();
     });
     command(ID_FILE_EXPORT_IMAGE);
     RunUntilIdle();
     EXPECT_FALSE(QImage(path("m.png")).width() > 0);
-    EXPECT_FALSE(frame->ImageExport()->IsRunning());
+    EXPECT_FALSE(frame->GetImageExport()->IsRunning());
 }
 
 TEST_F(ExportImageTest, EscapeOrCancelStopsTheExportAndTheFileStaysAsItWas)
 {
     struct Case {
         const char* name;
-        std::function<void(CMainFrame&)> cancel;
+        std::function<void(MainFrame&)> cancel;
     };
     const Case cases[] = {
         {"Escape",
-         [](CMainFrame& f) { QTest::keyClick(f.ViewWidget()->mapArea(), Qt::Key_Escape); }},
-        {"the Cancel button", [](CMainFrame& f) { f.GetStatusBar()->CancelButton()->click(); }},
+         [](MainFrame& f) { QTest::keyClick(f.ViewWidget()->mapArea(), Qt::Key_Escape); }},
+        {"the Cancel button", [](MainFrame& f) { f.GetStatusBar()->CancelButton()->click(); }},
     };
     // The map cannot change while its picture is taken: what would touch it is greyed.
     const unsigned greyed[] = {ID_FILE_EXPORT_IMAGE, ID_FILE_SAVE, ID_FILE_OPEN,
@@ -187,7 +187,7 @@ TEST_F(ExportImageTest, EscapeOrCancelStopsTheExportAndTheFileStaysAsItWas)
         std::vector<bool> enabledDuring;
         bool busyDuring = false;
         const auto watch = QObject::connect(
-            doc, &CCorvaneDoc::workProgress, doc,
+            doc, &CorvaneDoc::workProgress, doc,
             [&](int pos, int high) {
                 if (cancelled || pos < high / 2 || pos >= high)
                     return;

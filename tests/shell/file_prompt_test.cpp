@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/file_dialog.h"
+#include "ui/file_dialog.h"
 #include "support/gui_fixture.h"
 
 namespace {
@@ -30,12 +30,12 @@ protected:
 
     // Opens the prompt over `window` and finishes it as the user's Cancel does, once the prompt
     // has gone as far as a closed dialog goes (its deferred deletion included).
-    static QPointer<QFileDialog> promptAndCancel(QWidget& window, bool bOpen,
+    static QPointer<QFileDialog> promptAndCancel(QWidget& window, bool open,
                                                  const QString& suggestion)
     {
         QPointer<QFileDialog> shown;
         bool answered = false;
-        PromptFileName(&window, bOpen, suggestion, [&](const QString& chosen) {
+        PromptFileName(&window, open, suggestion, [&](const QString& chosen) {
             answered = true;
             EXPECT_TRUE(chosen.isEmpty());
         });

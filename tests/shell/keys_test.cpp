@@ -21,20 +21,20 @@ namespace {
 class KeysTest : public ShellTest {
 protected:
     void SetUp() override { start(); }
-    // The one action of the window that carries command nID, in a menu or not.
-    QAction* windowAction(unsigned nID)
+    // The one action of the window that carries command id, in a menu or not.
+    QAction* windowAction(unsigned id)
     {
         for (QAction* a : frame->actions())
-            if (a->data().toUInt() == nID)
+            if (a->data().toUInt() == id)
                 return a;
         return nullptr;
     }
-    CPoint cursor() { return {view().CursorX(), view().CursorY()}; }
+    Point cursor() { return {view().CursorX(), view().CursorY()}; }
     // The next dialog is the key list: `look` sees it, then it is closed with Escape.
-    void thenShortcuts(std::function<void(CShortcutsDlg&)> look)
+    void thenShortcuts(std::function<void(ShortcutsDlg&)> look)
     {
-        answers.push_back([look](CDialog& dlg) {
-            auto* list = dynamic_cast<CShortcutsDlg*>(&dlg);
+        answers.push_back([look](Dialog& dlg) {
+            auto* list = dynamic_cast<ShortcutsDlg*>(&dlg);
             if (!list) {
                 ADD_FAILURE() << "expected the key list";
                 return QDialog::Rejected;
@@ -166,7 +166,7 @@ TEST_F(KeysTest, FullScreenGoesAndComesBackAndTheNormalPlaceIsKept)
         command(ID_VIEW_FULL_SCREEN);
         ASSERT_TRUE(frame->isFullScreen());
         ASSERT_TRUE(closeWindow());
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         start();
         RunUntilIdle();
         EXPECT_FALSE(frame->isFullScreen());
@@ -188,7 +188,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     press(Qt::Key_Insert);
     std::vector<std::string> all;
     QStringList zoom, ctrlShift, f11, none;
-    thenShortcuts([&](CShortcutsDlg& dlg) {
+    thenShortcuts([&](ShortcutsDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "Keyboard Shortcuts");
         for (const QString& row : dlg.ShownRows())
             all.push_back(row.toStdString());
@@ -208,7 +208,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     const auto listed = [&](const std::string& row) {
         return std::find(all.begin(), all.end(), row) != all.end();
     };
-    const auto keys = [](unsigned id, const CMainFrame& f) {
+    const auto keys = [](unsigned id, const MainFrame& f) {
         QStringList texts;
         for (const QKeySequence& k : f.Action(id)->shortcuts())
             texts << k.toString(QKeySequence::NativeText);
@@ -242,19 +242,19 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     // Closed with Escape, the map has its keys back.
     EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
     press(Qt::Key_Right);
-    EXPECT_EQ(cursor(), (CPoint{1, 0}));
+    EXPECT_EQ(cursor(), (Point{1, 0}));
 }
 
 // Each of the map's own keys the list names does what it says there.
 TEST_F(KeysTest, TheMapsListedKeysDoWhatTheListSays)
 {
     newMap(300, 200);
-    const CPoint middle{150, 100};
+    const Point middle{150, 100};
     for (const MapKey& entry : MapKeys())
         for (const QKeySequence& key : entry.keys) {
             SCOPED_TRACE(key.toString().toStdString());
             view().CentreOn(middle.x, middle.y);
-            const CRect units = view().GetVisibleUnits();
+            const Rect units = view().GetVisibleUnits();
             const int code = key[0].key();
             const Qt::KeyboardModifiers mods = key[0].keyboardModifiers();
             switch (entry.effect) {
@@ -273,7 +273,7 @@ TEST_F(KeysTest, TheMapsListedKeysDoWhatTheListSays)
                 break;
             case MapKeyEffect::mapCorner:
                 press(code, mods);
-                EXPECT_TRUE(cursor() == (CPoint{0, 0}) || cursor() == (CPoint{299, 199}));
+                EXPECT_TRUE(cursor() == (Point{0, 0}) || cursor() == (Point{299, 199}));
                 break;
             case MapKeyEffect::pen: {
                 QKeyEvent down(QEvent::KeyPress, code, mods);
@@ -316,7 +316,7 @@ TEST_F(KeysTest, TheListShowsEveryLineWhole)
     for (const int points : {8, 20}) {
         SCOPED_TRACE(points);
         ScopedAppFont font(points);
-        CShortcutsDlg dlg(ShortcutRows(*frame), frame);
+        ShortcutsDlg dlg(ShortcutRows(*frame), frame);
         dlg.show();
         QTreeWidget* list = dlg.List();
         // A small or scaled screen holds less.

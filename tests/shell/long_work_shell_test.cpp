@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "model/scratch_description.h"
 #include "res/string_table.h"
 #include "shell/map_file_watcher.h"
@@ -42,7 +42,7 @@ protected:
     {
         acted = false;
         return QObject::connect(
-            doc, &CCorvaneDoc::workProgress, doc,
+            doc, &CorvaneDoc::workProgress, doc,
             [this, act = std::move(act)](int pos, int high) {
                 if (!acted && pos >= high / 2 && pos < high) {
                     acted = true;
@@ -155,7 +155,7 @@ TEST_F(LongWorkShellTest, ADialogOpenedDuringAJobDoesNotOutlastIt)
     bool aboutShown = false;
     bool endedUnderAbout = false;
     bool freeUnderAbout = false;
-    answers.push_back([&](CDialog&) {
+    answers.push_back([&](Dialog&) {
         aboutShown = true;
         // The dialog's own event loop runs meanwhile, as exec() would.
         endedUnderAbout = QTest::qWaitFor([&] { return !doc->IsBusy(); }, 5000);
@@ -218,7 +218,7 @@ TEST_F(LongWorkShellTest, TheScreenASaveHoldsShowsTheStrokeItEnded)
     start();
     changedSavedMap();
     command(ID_TERRAIN_WATER);
-    CMapViewWidget* widget = frame->ViewWidget();
+    MapViewWidget* widget = frame->ViewWidget();
     QCoreApplication::processEvents();
     widget->RenderMarked();
     const auto mouse = [widget](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -296,7 +296,7 @@ TEST_F(LongWorkShellTest, ClosingWhileWorkRunsAsksWhetherToStopIt)
         EXPECT_TRUE(answers.empty());
         questions.clear();
         dialogs.clear();
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextSt
     start();
     app->EndOnSignals();
     std::optional<int> status;
-    QObject::connect(app.get(), &CCorvaneApp::ended, [&status](int s) { status = s; });
+    QObject::connect(app.get(), &CorvaneApp::ended, [&status](int s) { status = s; });
     changedSavedMap();
     const std::string onDisk = ReadFile(dir.file("map.txt"));
     answerBoxes(QMessageBox::Yes);
@@ -326,8 +326,8 @@ TEST_F(LongWorkShellTest, SIGTERMDuringASaveCancelsItAndKeepsTheWorkForTheNextSt
     // work back.
     EXPECT_EQ(status, 128 + SIGTERM);
     EXPECT_TRUE(app->KeepsWorkForRecovery());
-    CScratchDescription about;
-    CText problem;
+    ScratchDescription about;
+    Text problem;
     ASSERT_TRUE(about.Read(ScratchDescriptionPath(doc->GetMapStore().GetScratchPath()), problem))
         << problem.English();
     EXPECT_TRUE(about.unsaved);
@@ -361,13 +361,13 @@ TEST_F(LongWorkShellTest, YesToTheCloseQuestionClosesAlsoWhenTheWorkEndedMeanwhi
 }
 
 // What the events handled during the start-up load saw: the window on the screen, the bar.
-class CStartUpWatch : public QObject {
+class StartUpWatch : public QObject {
 public:
-    explicit CStartUpWatch(CCorvaneApp& app) : m_app(app) {}
+    explicit StartUpWatch(CorvaneApp& app) : m_app(app) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const CCorvaneDoc* doc = m_app.GetDocument();
-        const CMainFrame* frame = m_app.GetMainWnd();
+        const CorvaneDoc* doc = m_app.GetDocument();
+        const MainFrame* frame = m_app.GetMainWnd();
         if (!doc || !frame || !doc->IsBusy())
             return false;
         if (frame->windowHandle() && frame->windowHandle()->isExposed())
@@ -380,13 +380,13 @@ public:
     bool barWhileLoading = false;
 
 private:
-    CCorvaneApp& m_app;
+    CorvaneApp& m_app;
 };
 
 TEST_F(LongWorkShellTest, AMapNamedAtStartUpLoadsWithTheWindowAlreadyShown)
 {
     dir.write("big.txt", ClearMapFile(600, 400));
-    CStartUpWatch watch(*app);
+    StartUpWatch watch(*app);
     qApp->installEventFilter(&watch);
     start({path("big.txt")});
     qApp->removeEventFilter(&watch);

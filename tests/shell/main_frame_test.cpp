@@ -12,7 +12,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
 
 TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
 {
-    CStatusBar* bar = frame->GetStatusBar();
+    StatusBar* bar = frame->GetStatusBar();
     const int widths[] = {100, 100, 200, 200, 160};
     const auto panes = [&] {
         std::vector<QRect> rects;
@@ -129,7 +129,7 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
 TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
 {
     std::vector<std::string> tips;
-    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
+    for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
         QWidget* control = slot.action ? frame->ToolBar()->widgetForAction(slot.action) : nullptr;
         if (!slot.action)
             tips.push_back("|");
@@ -329,7 +329,7 @@ TEST_F(MainFrameTest, BrushCommandsAndTheirChecks)
     EXPECT_EQ(doc->GetBrush(), 0x7A);
     EXPECT_EQ(checkedItems(menu(3)), (std::vector<std::string>{"Fire", "Level 7"}));
     int pressed = 0;
-    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
+    for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots())
         if (slot.action && slot.action->isChecked() && !IsToolCommand(slot.id)) {
             ++pressed;
             EXPECT_EQ(slot.id, ID_TERRAIN_FIRE);
@@ -341,7 +341,7 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
 {
     // Each button is its menu item's action, so that a check mark or greying shows on both;
     // About's button, which has no tooltip, triggers the menu's action.
-    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
+    for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
         if (!slot.action || slot.id == ID_MAP_ZOOM || slot.id == ID_ELEVATION)
             continue;
         SCOPED_TRACE(slot.id);
@@ -574,7 +574,7 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
         EXPECT_EQ(checkedIn(modes), r.modeId);
         EXPECT_EQ(frame->GetStatusBar()->GetPaneText(4), r.pane);
         int pressed = 0;
-        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
+        for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.action && IsToolCommand(slot.id) && slot.action->isChecked()) {
                 ++pressed;
                 EXPECT_EQ(slot.id, r.toolId);
@@ -612,7 +612,7 @@ TEST_F(MainFrameTest, EPicksTheHexUnderTheCursorIntoTheBrushMenusAndCombo)
 
     // A right click on the map picks the hex under the pointer.
     doc->GetMapStore().SetCell(4, 2, ComposeCell(TERRAIN_WATER, 1));
-    CBigScrollView& v = view();
+    BigScrollView& v = view();
     const int P = v.HexPitch();
     const int L = v.LineHeight();
     const qreal ratio = frame->ViewWidget()->mapArea()->devicePixelRatioF();
@@ -660,7 +660,7 @@ TEST_F(MainFrameTest, ToolsDrawThroughTheWholeEditorAndNewMapsKeepTheTool)
 namespace {
 
 // The map's cells, row by row, as the file writes them.
-std::string Cells(CCorvaneDoc& doc)
+std::string Cells(CorvaneDoc& doc)
 {
     std::string text;
     for (int y = 0; y < doc.GetHeight(); ++y)

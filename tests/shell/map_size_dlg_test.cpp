@@ -8,7 +8,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
-#include "framework/message_box.h"
+#include "ui/message_box.h"
 #include "support/dialog_layout.h"
 #include "support/gui_fixture.h"
 
@@ -17,7 +17,7 @@ namespace {
 class MapSizeDlgTest : public GuiTest {
 protected:
     // Replaces what the field holds by typing `text` into it.
-    static void type(CNumberSpinBox* box, const QString& text)
+    static void type(NumberSpinBox* box, const QString& text)
     {
         box->clear();
         QTest::keyClicks(box, text);
@@ -26,7 +26,7 @@ protected:
 
 TEST_F(MapSizeDlgTest, OpensShowing50And50WithTheWidthSelected)
 {
-    CMapSizeDlg dlg;
+    MapSizeDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), "Map Size");
     EXPECT_EQ(dlg.WidthSpin()->text(), "50");
     EXPECT_EQ(dlg.HeightSpin()->text(), "50");
@@ -60,12 +60,12 @@ TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.width) + " x " + r.height);
         boxes.clear();
-        CMapSizeDlg dlg;
+        MapSizeDlg dlg;
         dlg.show();
         type(dlg.WidthSpin(), r.width);
         type(dlg.HeightSpin(), r.height);
         // Neither leaving a field nor Enter puts another number in place of what was typed.
-        for (CNumberSpinBox* box : {dlg.WidthSpin(), dlg.HeightSpin()}) {
+        for (NumberSpinBox* box : {dlg.WidthSpin(), dlg.HeightSpin()}) {
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
             QApplication::sendEvent(box, &out);
         }
@@ -78,7 +78,7 @@ TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
             continue;
         }
         EXPECT_EQ(boxes, std::vector<std::string>{r.box});
-        CNumberSpinBox* refused = r.heightRefused ? dlg.HeightSpin() : dlg.WidthSpin();
+        NumberSpinBox* refused = r.heightRefused ? dlg.HeightSpin() : dlg.WidthSpin();
         EXPECT_EQ(dlg.focusWidget(), refused);
         EXPECT_EQ(refused->lineEdit()->selectedText(), refused->text());
         // What was typed stays for the user to mend.
@@ -87,7 +87,7 @@ TEST_F(MapSizeDlgTest, MapSizeDialogAcceptsOneTo45000AndChecksTheHeightFirst)
 }
 
 // Where the up or down arrow of a field is.
-QPoint ArrowAt(CNumberSpinBox* box, QStyle::SubControl arrow)
+QPoint ArrowAt(NumberSpinBox* box, QStyle::SubControl arrow)
 {
     QStyleOptionSpinBox option;
     option.initFrom(box);
@@ -99,7 +99,7 @@ QPoint ArrowAt(CNumberSpinBox* box, QStyle::SubControl arrow)
 
 TEST_F(MapSizeDlgTest, UpDownArrowsStepFasterTheLongerTheyAreHeldAndStopAt9800)
 {
-    CMapSizeDlg dlg;
+    MapSizeDlg dlg;
     const struct {
         qint64 heldMs;
         int from, to;
@@ -139,7 +139,7 @@ TEST_F(MapSizeDlgTest, TheButtonsSitRightBelowTheFieldsAtAnyFont)
     for (const int points : {8, 20}) {
         SCOPED_TRACE(points);
         ScopedAppFont font(points);
-        CMapSizeDlg dlg;
+        MapSizeDlg dlg;
         EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>());
         // The fields grow with the font: wide enough for the largest side.
         type(dlg.WidthSpin(), "45000");

@@ -15,7 +15,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "shell/go_to_hex_dlg.h"
 #include "shell_fixture.h"
 
@@ -26,12 +26,12 @@ const std::string kSmall = "3 2\n.0~2^A\n'3+1-0\n-1\n-1 -1 -1 -1\n";
 
 class NavigationTest : public ShellTest {
 protected:
-    CPoint cursor() { return {view().CursorX(), view().CursorY()}; }
+    Point cursor() { return {view().CursorX(), view().CursorY()}; }
     // The next dialog is Go to Hex: types x and y and presses Enter.
     void thenGoTo(const QString& x, const QString& y)
     {
-        answers.push_back([=](CDialog& dlg) {
-            auto* go = dynamic_cast<CGoToHexDlg*>(&dlg);
+        answers.push_back([=](Dialog& dlg) {
+            auto* go = dynamic_cast<GoToHexDlg*>(&dlg);
             if (!go) {
                 ADD_FAILURE() << "expected Go to Hex";
                 return QDialog::Rejected;
@@ -53,7 +53,7 @@ protected:
         QApplication::sendEvent(area, &event);
     }
     // The view's client point of a point of the map area.
-    CPoint device(QPoint at)
+    Point device(QPoint at)
     {
         const qreal ratio = frame->ViewWidget()->mapArea()->devicePixelRatioF();
         return {static_cast<int>(std::floor(at.x() * ratio)),
@@ -62,14 +62,14 @@ protected:
     void restart()
     {
         answers.clear();
-        app = std::make_unique<CCorvaneApp>();
+        app = std::make_unique<CorvaneApp>();
         start();
     }
 };
 
 TEST(GoToHexDlg, OpensOnTheCursorWithXFocusedAndTabToY)
 {
-    CGoToHexDlg dlg(300, 200, 17, 42);
+    GoToHexDlg dlg(300, 200, 17, 42);
     dlg.show();
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -116,11 +116,11 @@ TEST_F(NavigationTest, GoToHexTakesHexesOnTheMapAndNamesTheRange)
         EXPECT_TRUE(answers.empty());
         if (r.box) {
             EXPECT_EQ(boxes, std::vector<std::string>{r.box});
-            EXPECT_EQ(cursor(), (CPoint{5, 5}));
+            EXPECT_EQ(cursor(), (Point{5, 5}));
             continue;
         }
         EXPECT_TRUE(boxes.empty());
-        const CPoint hex{std::atoi(r.x), std::atoi(r.y)};
+        const Point hex{std::atoi(r.x), std::atoi(r.y)};
         EXPECT_EQ(cursor(), hex);
         EXPECT_TRUE(view().IsHexVisible(hex.x, hex.y));
     }
@@ -132,9 +132,9 @@ TEST_F(NavigationTest, GoToHexCentresTheViewOnAFarHex)
     newMap(2000, 1500);
     thenGoTo("1000", "700");
     command(ID_EDIT_GO_TO_HEX);
-    EXPECT_EQ(cursor(), (CPoint{1000, 700}));
+    EXPECT_EQ(cursor(), (Point{1000, 700}));
     // The hex's middle, cell 3002 and line 1401, is within a unit of the page's middle.
-    const CRect units = view().GetVisibleUnits();
+    const Rect units = view().GetVisibleUnits();
     EXPECT_LE(std::abs((units.left + units.right) / 2 - 3002), 1);
     EXPECT_LE(std::abs((units.top + units.bottom) / 2 - 1401), 1);
     frame->ViewWidget()->RenderMarked();
@@ -183,7 +183,7 @@ TEST_F(NavigationTest, ZoomKeysStepTheBoxAndPlusAndMinusStayBridgeAndIce)
         press(r.key, r.mods, r.text);
         EXPECT_EQ(zoom()->currentText(), r.zoom);
         EXPECT_EQ(CellTerrain(doc->GetBrush()), r.terrain);
-        EXPECT_EQ(view().Font()->GetTextExtent("/  ").cx, view().HexPitch());
+        EXPECT_EQ(view().GetFont()->GetTextExtent("/  ").cx, view().HexPitch());
     }
     // The font follows the box: back at 100% the hex is as wide as before.
     const int pitch80 = view().HexPitch();
@@ -240,7 +240,7 @@ TEST_F(NavigationTest, AZoomChosenInTheBoxKeepsTheCursorInView)
     start();
     newMap(500, 500);
     // The cursor near the bottom right of what is in sight.
-    const CRect units = view().GetVisibleUnits();
+    const Rect units = view().GetVisibleUnits();
     view().JumpCursor(units.right / 3 - 1, units.bottom / 2 - 1);
     const int sel = zoom()->findText("180%");
     zoom()->setCurrentIndex(sel);
@@ -255,14 +255,14 @@ TEST_F(NavigationTest, PagingKeysReachTheView)
     newMap(300, 200);
     view().CentreOn(150, 100);
     press(Qt::Key_End);
-    EXPECT_EQ(cursor(), (CPoint{299, 100}));
+    EXPECT_EQ(cursor(), (Point{299, 100}));
     press(Qt::Key_Home);
-    EXPECT_EQ(cursor(), (CPoint{0, 100}));
+    EXPECT_EQ(cursor(), (Point{0, 100}));
     press(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(cursor(), (CPoint{299, 199}));
+    EXPECT_EQ(cursor(), (Point{299, 199}));
     press(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(cursor(), (CPoint{0, 0}));
-    const CRect units = view().GetVisibleUnits();
+    EXPECT_EQ(cursor(), (Point{0, 0}));
+    const Rect units = view().GetVisibleUnits();
     press(Qt::Key_PageDown);
     EXPECT_GT(view().GetVisibleUnits().top, units.top);
     EXPECT_EQ(cursor().y, view().GetVisibleUnits().top / 2);
@@ -294,7 +294,7 @@ TEST_F(NavigationTest, TheViewIsKeptAcrossRuns)
     restart();
     EXPECT_EQ(frame->geometry(), saved);
     EXPECT_EQ(zoom()->currentText(), "140%");
-    EXPECT_EQ(view().HexPitch(), view().Font()->GetTextExtent("/  ").cx);
+    EXPECT_EQ(view().HexPitch(), view().GetFont()->GetTextExtent("/  ").cx);
     EXPECT_EQ(view().GetShowCoords(), 1);
     EXPECT_TRUE(frame->Action(ID_VIEW_COORDINATES)->isChecked());
     EXPECT_TRUE(frame->ToolBar()->isHidden());
@@ -392,7 +392,7 @@ TEST_F(NavigationTest, GotoAtStartPutsTheCursorOnTheHex)
     ASSERT_TRUE(app->InitInstance({path("map.txt")}, QPoint(2, 1)));
     SettleJobs(*app->GetDocument());
     frame = app->GetMainWnd();
-    EXPECT_EQ(cursor(), (CPoint{2, 1}));
+    EXPECT_EQ(cursor(), (Point{2, 1}));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -404,7 +404,7 @@ TEST_F(NavigationTest, GotoOffTheMapSaysWhereTheMapEnds)
     frame = app->GetMainWnd();
     EXPECT_EQ(boxes, std::vector<std::string>{
                          "corvane: Hex 3,0 is not on the map: X goes from 0 to 2, Y from 0 to 1."});
-    EXPECT_EQ(cursor(), (CPoint{0, 0}));
+    EXPECT_EQ(cursor(), (Point{0, 0}));
 }
 
 TEST(GotoOption, ReadsXCommaY)
@@ -421,7 +421,7 @@ TEST(GotoOption, ReadsXCommaY)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
-        EXPECT_EQ(CCorvaneApp::ParseHexOption(r.text), r.hex);
+        EXPECT_EQ(CorvaneApp::ParseHexOption(r.text), r.hex);
     }
 }
 

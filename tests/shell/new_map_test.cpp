@@ -20,16 +20,16 @@ protected:
     void lookAtSize(QStringList& shown)
     {
         auto answer = std::move(answers.back());
-        answers.back() = [&shown, answer = std::move(answer)](CDialog& dlg) {
-            if (auto* size = dynamic_cast<CMapSizeDlg*>(&dlg))
+        answers.back() = [&shown, answer = std::move(answer)](Dialog& dlg) {
+            if (auto* size = dynamic_cast<MapSizeDlg*>(&dlg))
                 shown = {size->WidthEdit()->text(), size->HeightEdit()->text()};
             return answer(dlg);
         };
     }
     void thenCancelSize()
     {
-        answers.push_back([](CDialog& dlg) {
-            EXPECT_NE(dynamic_cast<CMapSizeDlg*>(&dlg), nullptr) << "expected the Map Size dialog";
+        answers.push_back([](Dialog& dlg) {
+            EXPECT_NE(dynamic_cast<MapSizeDlg*>(&dlg), nullptr) << "expected the Map Size dialog";
             dlg.OnCancel();
             return dlg.GetResult();
         });
@@ -80,7 +80,7 @@ TEST_F(NewMapTest, ACancelledSizeKeepsTheMapItsNameAndItsChangedMark)
         }
         if (r.paint)
             doc->GetMapStore().SetCell(1, 1, water);
-        QSignalSpy flips(doc, &CCorvaneDoc::modifiedChanged);
+        QSignalSpy flips(doc, &CorvaneDoc::modifiedChanged);
         if (doc->IsModified())
             thenNo();  // the changes are not saved first
         thenCancelSize();

@@ -21,12 +21,12 @@ protected:
         frame->resize(1000, 700);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-        overview = frame->OverviewDock()->Overview();
+        overview = frame->GetOverviewDock()->Overview();
     }
     void WaitBuilt()
     {
         if (overview->IsBuilding()) {
-            QSignalSpy built(overview, &COverviewWidget::built);
+            QSignalSpy built(overview, &OverviewWidget::built);
             ASSERT_TRUE(built.wait(10000));
         }
         ASSERT_FALSE(overview->IsBuilding());
@@ -34,28 +34,28 @@ protected:
     // The picture a fresh build of the map's file gives now, at the dock's size.
     QImage Rebuilt()
     {
-        COverviewWidget fresh;
+        OverviewWidget fresh;
         fresh.resize(overview->size());
-        QSignalSpy built(&fresh, &COverviewWidget::built);
-        const CMapStore& store = doc->GetMapStore();
+        QSignalSpy built(&fresh, &OverviewWidget::built);
+        const MapStore& store = doc->GetMapStore();
         fresh.SetMap(store.GetFilePath(), store.Width(), store.Height());
         if (!built.wait(10000))
             ADD_FAILURE() << "the fresh build did not end";
         return fresh.image();
     }
-    void Stroke(MapCell brush, EditTool tool, CPoint from, const std::vector<CPoint>& moves)
+    void Stroke(MapCell brush, EditTool tool, Point from, const std::vector<Point>& moves)
     {
         doc->Editing().SetBrush(brush);
         doc->Editing().SetTool(tool);
         view().CentreOn(from.x, from.y);
         view().PenDown();
-        for (const CPoint& move : moves)
+        for (const Point& move : moves)
             view().MoveCursor(move.x, move.y);
         view().PenUp();
         waitForJobs();
     }
 
-    COverviewWidget* overview = nullptr;
+    OverviewWidget* overview = nullptr;
 };
 
 TEST_F(OverviewDockTest, FollowsEveryEditAsAFreshBuildWouldShowIt)
@@ -74,7 +74,7 @@ TEST_F(OverviewDockTest, FollowsEveryEditAsAFreshBuildWouldShowIt)
         {"pencil stroke",
          [&] {
              doc->Editing().SetBrushRadius(3);
-             Stroke(water, EditTool::pencil, {100, 100}, std::vector<CPoint>(40, CPoint{1, 1}));
+             Stroke(water, EditTool::pencil, {100, 100}, std::vector<Point>(40, Point{1, 1}));
          }},
         {"line",
          [&] {
@@ -129,7 +129,7 @@ TEST_F(OverviewDockTest, AClickCentresTheViewThereAndTheOutlineFollows)
 {
     newMap(2000, 2000);
     WaitBuilt();
-    const CRect target =
+    const Rect target =
         overview->layout().TargetIn(qRound(overview->width() * overview->devicePixelRatioF()),
                                     qRound(overview->height() * overview->devicePixelRatioF()));
     const qreal ratio = overview->devicePixelRatioF();
@@ -138,10 +138,10 @@ TEST_F(OverviewDockTest, AClickCentresTheViewThereAndTheOutlineFollows)
                       QPoint(int((target.right - 1) / ratio), int((target.bottom - 1) / ratio)));
     EXPECT_GE(view().CursorX(), 1990);
     EXPECT_GE(view().CursorY(), 1990);
-    const CRect units = view().GetVisibleUnits();
+    const Rect units = view().GetVisibleUnits();
     EXPECT_GE(units.right / 3, 1995);  // scrolled to the map's end
     EXPECT_GE(units.bottom / 2, 1995);
-    const CRect outlined = overview->VisibleHexes();
+    const Rect outlined = overview->VisibleHexes();
     EXPECT_EQ(outlined.right, 2000);
     EXPECT_EQ(outlined.bottom, 2000);
     EXPECT_LE(outlined.left, view().CursorX());
@@ -154,7 +154,7 @@ TEST_F(OverviewDockTest, AClickCentresTheViewThereAndTheOutlineFollows)
                              int((target.top + target.bottom) / 2 / ratio)));
     EXPECT_NEAR(view().CursorX(), 1000, 2000 / target.Width() + 2);
     EXPECT_NEAR(view().CursorY(), 1000, 2000 / target.Height() + 2);
-    const CRect seen = view().GetVisibleUnits();
+    const Rect seen = view().GetVisibleUnits();
     EXPECT_LE(seen.left / 3, view().CursorX());
     EXPECT_GE(seen.right / 3, view().CursorX());
     EXPECT_EQ(overview->VisibleHexes().left, seen.left / 3);

@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "doc/corvane_doc.h"
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "res/images.h"
 #include "shell_fixture.h"
 
@@ -87,7 +87,7 @@ bool ShownAsDrawn(QWidget* w)
 }
 
 // The label of a status pane.
-QWidget* Pane(CStatusBar* bar, int index)
+QWidget* Pane(StatusBar* bar, int index)
 {
     QRect rect;
     bar->GetItemRect(index, &rect);
@@ -118,7 +118,7 @@ public:
     {
         probe = new Probe;
         probe->setObjectName("probe");
-        statusBar = new CStatusBar;
+        statusBar = new StatusBar;
         const unsigned ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_MAPSIZE};
         statusBar->SetIndicators(ids, 2);
         statusBar->SetPaneWidth(0, 100);
@@ -131,7 +131,7 @@ public:
     QWidget* pane(int index) { return Pane(statusBar, index); }
 
     Probe* probe;
-    CStatusBar* statusBar;
+    StatusBar* statusBar;
 };
 
 class ScaledScreenTest : public ShellTest {};
@@ -159,16 +159,16 @@ TEST_F(ScaledScreenTest, APaneTextSetFromAPaintRepaintsTheLabelOnlyAfterThePaint
 TEST_F(ScaledScreenTest, AJobsProgressStandsInTheMapSizePaneAndMovesWhileTheViewPaints)
 {
     start();
-    CStatusBar* bar = frame->GetStatusBar();
+    StatusBar* bar = frame->GetStatusBar();
     QLabel* text = bar->ProgressText();
     QProgressBar* progress = bar->ProgressBar();
     PaintRecorder recorder;
     std::vector<int> values;
-    const auto moved = QObject::connect(doc, &CCorvaneDoc::progressMoved, frame,
+    const auto moved = QObject::connect(doc, &CorvaneDoc::progressMoved, frame,
                                         [&] { values.push_back(progress->value()); });
     bool looked = false;
     const auto midway = QObject::connect(
-        doc, &CCorvaneDoc::workProgress, doc,
+        doc, &CorvaneDoc::workProgress, doc,
         [&](int pos, int high) {
             if (looked || pos < high / 2 || pos >= high)
                 return;
@@ -247,7 +247,7 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
     const QStringList round = {"Open (Ctrl+O)", "Clear (C)",  "Light Woods (L)", "Rough (R)",
                                "Bridge (D)",    "Pencil (P)", "Line (N)",        ""};
     int buttons = 0;
-    for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
+    for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots()) {
         if (!slot.action || slot.action->icon().isNull())
             continue;
         ++buttons;
@@ -274,7 +274,7 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
 TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)
 {
     start();
-    CMapToolBar* bar = frame->ToolBar();
+    MapToolBar* bar = frame->ToolBar();
     const QFont original = bar->font();
     // The toolbar's own font, and one half as large again as at 144 dots per inch.
     for (qreal scale : {1.0, 1.5, 2.5}) {

@@ -13,8 +13,8 @@
 
 void ShellTest::thenMapSize(int width, int height)
 {
-    answers.push_back([=](CDialog& dlg) {
-        auto* size = dynamic_cast<CMapSizeDlg*>(&dlg);
+    answers.push_back([=](Dialog& dlg) {
+        auto* size = dynamic_cast<MapSizeDlg*>(&dlg);
         if (!size) {
             ADD_FAILURE() << "expected the Map Size dialog";
             return QDialog::Rejected;
@@ -27,9 +27,9 @@ void ShellTest::thenMapSize(int width, int height)
 }
 
 namespace {
-QDialog::DialogCode Answer(CDialog& dlg, Reply reply)
+QDialog::DialogCode Answer(Dialog& dlg, Reply reply)
 {
-    auto* prompt = dynamic_cast<CSaveChangesDlg*>(&dlg);
+    auto* prompt = dynamic_cast<SaveChangesDlg*>(&dlg);
     if (!prompt) {
         ADD_FAILURE() << "expected the close prompt";
         return QDialog::Rejected;
@@ -55,7 +55,7 @@ QDialog::DialogCode Answer(CDialog& dlg, Reply reply)
 
 void ShellTest::thenPrompt(Reply reply)
 {
-    answers.push_back([reply](CDialog& dlg) { return Answer(dlg, reply); });
+    answers.push_back([reply](Dialog& dlg) { return Answer(dlg, reply); });
 }
 
 void ShellTest::thenYes()
@@ -68,18 +68,18 @@ void ShellTest::thenNo()
     thenPrompt(Reply::no);
 }
 
-void ShellTest::command(unsigned nID)
+void ShellTest::command(unsigned id)
 {
-    QAction* action = frame->Action(nID);
-    ASSERT_NE(action, nullptr) << "no action for command " << nID;
+    QAction* action = frame->Action(id);
+    ASSERT_NE(action, nullptr) << "no action for command " << id;
     action->trigger();
     waitForJobs();
 }
 
-void ShellTest::openRecent(unsigned nID)
+void ShellTest::openRecent(unsigned id)
 {
     emit frame->Menus().front()->aboutToShow();
-    const std::size_t index = nID - ID_FILE_MRU_FILE1;
+    const std::size_t index = id - ID_FILE_MRU_FILE1;
     ASSERT_LT(index, frame->RecentFileActions().size());
     frame->RecentFileActions()[index]->trigger();
     waitForJobs();

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "doc/corvane_doc.h"
-#include "framework/message_box.h"
+#include "ui/message_box.h"
 #include "res/resource.h"
 #include "shell/corvane_app.h"
 #include "shell/editor_settings.h"
@@ -33,8 +33,8 @@ protected:
         QSettings(kRegistryKey, kProfileName).clear();
         QDir(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(kOldRegistryKey))
             .removeRecursively();
-        app = std::make_unique<CCorvaneApp>();
-        answerDialog = [this](CDialog& dlg) {
+        app = std::make_unique<CorvaneApp>();
+        answerDialog = [this](Dialog& dlg) {
             dialogs.push_back(dlg.windowTitle().toStdString());
             if (answers.empty()) {
                 ADD_FAILURE() << "unexpected dialog " << dialogs.back();
@@ -66,15 +66,15 @@ protected:
     QString shownTitle() const { return frame->windowHandle()->title(); }
     // Carries out a command as its menu item, button or key does: its action is triggered, and
     // the jobs it starts are waited for.
-    void command(unsigned nID);
-    // Opens the File menu and chooses recent file nID (ID_FILE_MRU_FILE1 onwards) in it.
-    void openRecent(unsigned nID);
+    void command(unsigned id);
+    // Opens the File menu and chooses recent file id (ID_FILE_MRU_FILE1 onwards) in it.
+    void openRecent(unsigned id);
     void newMap(int width, int height)
     {
         thenMapSize(width, height);
         command(ID_FILE_NEW);
     }
-    // Opens a map file as the editor does (CCorvaneApp::OpenDocumentFile) and waits for it:
+    // Opens a map file as the editor does (CorvaneApp::OpenDocumentFile) and waits for it:
     // whether it was loaded.
     bool open(const QString& file);
     // Closes the window as its close box does, and waits for what the close starts (a save):
@@ -88,7 +88,7 @@ protected:
     }
     // File > Save (or Save As) as the window does it, waited for: whether the map was saved.
     bool saveDocument(bool askName = false);
-    CBigScrollView& view() { return frame->ViewWidget()->view(); }
+    BigScrollView& view() { return frame->ViewWidget()->view(); }
     // Sends a key press and release to the map view (or to another control that has the focus)
     // as the window system would deliver them; the shortcut map sees the press first.
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
@@ -112,10 +112,10 @@ protected:
     }
     QComboBox* zoom() { return frame->ToolBar()->ZoomBox(); }
 
-    std::unique_ptr<CCorvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CCorvaneDoc* doc = nullptr;
-    std::deque<std::function<QDialog::DialogCode(CDialog&)>> answers;
+    std::unique_ptr<CorvaneApp> app;
+    MainFrame* frame = nullptr;
+    CorvaneDoc* doc = nullptr;
+    std::deque<std::function<QDialog::DialogCode(Dialog&)>> answers;
     // The captions of the dialogs shown so far.
     std::vector<std::string> dialogs;
 };

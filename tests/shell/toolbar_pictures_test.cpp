@@ -57,7 +57,7 @@ protected:
     std::vector<Button> buttons() const
     {
         std::vector<Button> found;
-        for (const CMapToolBar::Slot& slot : frame->ToolBar()->Slots())
+        for (const MapToolBar::Slot& slot : frame->ToolBar()->Slots())
             if (slot.action && !slot.action->icon().isNull())
                 found.push_back({slot.id, slot.action->icon()});
         return found;
@@ -109,7 +109,7 @@ TEST_F(ToolbarPicturesTest, EachTerrainIsDrawnInTheColourTheMapGivesIt)
 
 TEST_F(ToolbarPicturesTest, TerrainPicturesStandOutFromTheToolbar)
 {
-    CMapToolBar* bar = frame->ToolBar();
+    MapToolBar* bar = frame->ToolBar();
     const QColor background = bar->palette().color(bar->backgroundRole());
     for (const Button& b : terrainButtons()) {
         SCOPED_TRACE(DescribeTerrain(ComposeCell(static_cast<int>(b.id - ID_TERRAIN_CLEAR), 0)));
@@ -133,7 +133,7 @@ TEST_F(ToolbarPicturesTest, EveryPictureIsDrawnForTheScaleItIsShownAt)
 {
     // Fractional ratios too: a picture made for another ratio and scaled is blurred.
     const std::vector<ToolbarSlot>& resource = ToolbarResource(IDR_MAINFRAME);
-    const std::vector<CMapToolBar::Slot>& bar = frame->ToolBar()->Slots();
+    const std::vector<MapToolBar::Slot>& bar = frame->ToolBar()->Slots();
     ASSERT_EQ(bar.size(), resource.size());
     int buttons = 0;
     for (std::size_t i = 0; i < bar.size(); ++i) {

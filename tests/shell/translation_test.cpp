@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QProcess>
 
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "shell/translations.h"
 #include "shell_fixture.h"
 #include "support/temp_dir.h"
@@ -45,7 +45,7 @@ TEST_F(TranslationTest, DialogsPanesTipsAndTheDocumentsWordsFollowTheCatalogue)
     EXPECT_EQ(frame->ToolBar()->ZoomBox()->toolTip(), "Zomo");
     // The job's words, from the map code, as its progress shows them.
     QString progress;
-    QObject::connect(doc, &CCorvaneDoc::progressBegun, frame,
+    QObject::connect(doc, &CorvaneDoc::progressBegun, frame,
                      [&] { progress = frame->GetStatusBar()->ProgressText()->text(); });
     newMap(3, 2);
     EXPECT_EQ(dialogs.back(), "Mapgrandeco");
@@ -78,7 +78,7 @@ TEST_F(TranslationTest, AReasonAndAnUndoStepAreTranslatedWithTheirArguments)
     press(Qt::Key_Insert);
     EXPECT_EQ(frame->Action(ID_EDIT_UNDO)->text(), "&Malfari pentradon");
     QString progress;
-    QObject::connect(doc, &CCorvaneDoc::progressBegun, frame,
+    QObject::connect(doc, &CorvaneDoc::progressBegun, frame,
                      [&] { progress = frame->GetStatusBar()->ProgressText()->text(); });
     command(ID_EDIT_UNDO);
     EXPECT_EQ(progress, "Malfaras pentradon...");

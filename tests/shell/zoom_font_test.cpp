@@ -17,7 +17,7 @@ TEST_F(ZoomFontTest, EachEntryGivesTheViewItsFontSize)
     for (int sel = 0; sel < zoom()->count(); ++sel) {
         zoom()->setCurrentIndex(sel);
         emit zoom()->activated(sel);
-        const auto* font = dynamic_cast<const CViewFont*>(view().Font());
+        const auto* font = dynamic_cast<const ViewFont*>(view().GetFont());
         ASSERT_NE(font, nullptr);
         // The font is made for the screen's device pixels.
         EXPECT_NEAR(font->qfont().pointSizeF() * 10 / frame->ViewWidget()->devicePixelRatioF(),

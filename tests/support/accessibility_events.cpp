@@ -12,11 +12,11 @@
 namespace {
 
 AccessibilityEvents* g_recorder = nullptr;
-class CRecordingBridge;
+class RecordingBridge;
 // Qt keeps the bridges it is given for the program's life and never deletes them.
-CRecordingBridge* g_bridge = nullptr;
+RecordingBridge* g_bridge = nullptr;
 
-class CRecordingBridge : public QAccessibleBridge {
+class RecordingBridge : public QAccessibleBridge {
 public:
     void setRootObject(QAccessibleInterface*) override {}
     void notifyAccessibilityUpdate(QAccessibleEvent* event) override
@@ -28,7 +28,7 @@ public:
 
 }  // namespace
 
-class CRecordingBridgePlugin : public QAccessibleBridgePlugin {
+class RecordingBridgePlugin : public QAccessibleBridgePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "accessibility_bridge.json")
 
@@ -36,12 +36,12 @@ public:
     QAccessibleBridge* create(const QString&) override
     {
         if (!g_bridge)
-            g_bridge = new CRecordingBridge;
+            g_bridge = new RecordingBridge;
         return g_bridge;
     }
 };
 
-Q_IMPORT_PLUGIN(CRecordingBridgePlugin)
+Q_IMPORT_PLUGIN(RecordingBridgePlugin)
 
 AccessibilityEvents::AccessibilityEvents()
 {

@@ -10,69 +10,69 @@
 #include <QWidget>
 
 #include "doc/corvane_doc.h"
-#include "framework/status_bar.h"
+#include "ui/status_bar.h"
 #include "res/resource.h"
 #include "view/qt/map_view_widget.h"
 
-class DocHarness : public QWidget, public IStatusPanes {
+class DocHarness : public QWidget, public StatusPanes {
 public:
-    explicit DocHarness(CCorvaneDoc& doc) : m_doc(doc)
+    explicit DocHarness(CorvaneDoc& doc) : m_doc(doc)
     {
         auto* layout = new QVBoxLayout(this);
-        m_pView = new CMapViewWidget(this);
-        m_pStatus = new CStatusBar(this);
+        m_view = new MapViewWidget(this);
+        m_status = new StatusBar(this);
         const unsigned ids[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
                             ID_INDICATOR_MAPSIZE};
-        m_pStatus->SetIndicators(ids, 4);
+        m_status->SetIndicators(ids, 4);
         const int widths[] = {100, 100, 200, 200};
         for (int i = 0; i < 4; ++i)
-            m_pStatus->SetPaneWidth(i, widths[i]);
-        layout->addWidget(m_pView, 1);
-        layout->addWidget(m_pStatus);
+            m_status->SetPaneWidth(i, widths[i]);
+        layout->addWidget(m_view, 1);
+        layout->addWidget(m_status);
         // Wide enough for the panes and the status bar's spacing from the start.
         resize(700, 480);
-        m_pView->SetDocument(&doc);
-        m_pView->SetStatusPanes(this);
+        m_view->SetDocument(&doc);
+        m_view->SetStatusPanes(this);
         // As the main window follows the document.
-        QObject::connect(&doc, &CCorvaneDoc::mapChanged, this, [this] {
-            m_pView->view().SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
-            m_pView->view().InvalidateRect(nullptr);
+        QObject::connect(&doc, &CorvaneDoc::mapChanged, this, [this] {
+            m_view->view().SetMapSize(m_doc.GetWidth(), m_doc.GetHeight());
+            m_view->view().InvalidateRect(nullptr);
         });
-        QObject::connect(&doc, &CCorvaneDoc::contentChanged, this,
-                         [this] { m_pView->view().InvalidateRect(nullptr); });
-        QObject::connect(&doc, &CCorvaneDoc::progressBegun, m_pStatus, &CStatusBar::BeginProgress);
-        QObject::connect(&doc, &CCorvaneDoc::progressMoved, m_pStatus, &CStatusBar::SetProgressPos);
-        QObject::connect(&doc, &CCorvaneDoc::progressEnded, m_pStatus, &CStatusBar::EndProgress);
-        QObject::connect(&doc, &CCorvaneDoc::busyChanged, m_pStatus, &CStatusBar::ShowCancel);
-        QObject::connect(m_pStatus, &CStatusBar::cancelClicked, &doc, &CCorvaneDoc::CancelWork);
+        QObject::connect(&doc, &CorvaneDoc::contentChanged, this,
+                         [this] { m_view->view().InvalidateRect(nullptr); });
+        QObject::connect(&doc, &CorvaneDoc::progressBegun, m_status, &StatusBar::BeginProgress);
+        QObject::connect(&doc, &CorvaneDoc::progressMoved, m_status, &StatusBar::SetProgressPos);
+        QObject::connect(&doc, &CorvaneDoc::progressEnded, m_status, &StatusBar::EndProgress);
+        QObject::connect(&doc, &CorvaneDoc::busyChanged, m_status, &StatusBar::ShowCancel);
+        QObject::connect(m_status, &StatusBar::cancelClicked, &doc, &CorvaneDoc::CancelWork);
         show();
     }
-    ~DocHarness() override { m_pView->SetDocument(nullptr); }
+    ~DocHarness() override { m_view->SetDocument(nullptr); }
 
-    CBigScrollView* GetActiveView() { return &m_pView->view(); }
-    void SetPaneText(int nPane, const std::string& text) override
+    BigScrollView* GetActiveView() { return &m_view->view(); }
+    void SetPaneText(int pane, const std::string& text) override
     {
-        m_pStatus->SetPaneText(nPane, QString::fromStdString(text));
+        m_status->SetPaneText(pane, QString::fromStdString(text));
     }
 
-    CMapViewWidget* m_pView;
-    CStatusBar* m_pStatus;
+    MapViewWidget* m_view;
+    StatusBar* m_status;
 
 private:
-    CCorvaneDoc& m_doc;
+    CorvaneDoc& m_doc;
 };
 
 // Runs the event loop until the document's running job has ended and its continuation has run
 // (at most a minute); the job's result. Without a job, a failure with the message "no job".
-inline JobResult FinishJob(CCorvaneDoc& doc)
+inline JobResult FinishJob(CorvaneDoc& doc)
 {
     if (!doc.IsBusy())
         return JobResult::Failed("no job");
     JobResult result = JobResult::Failed("the job did not end");
     QEventLoop loop;
     const auto connection = QObject::connect(
-        &doc, &CCorvaneDoc::jobFinished, &loop,
-        [&](CCorvaneDoc::Job, const JobResult& r) {
+        &doc, &CorvaneDoc::jobFinished, &loop,
+        [&](CorvaneDoc::Job, const JobResult& r) {
             result = r;
             loop.quit();
         },
@@ -85,14 +85,14 @@ inline JobResult FinishJob(CCorvaneDoc& doc)
 
 // Starts a job through `start` (false: none started) and waits for it: whether it succeeded.
 template <typename Start>
-bool RunJob(CCorvaneDoc& doc, Start start)
+bool RunJob(CorvaneDoc& doc, Start start)
 {
     return start() && FinishJob(doc).Succeeded();
 }
 
 // Runs the event loop until no job runs and none is about to: the jobs that commands and their
 // continuations start one after another (a save before a close) all end.
-inline void SettleJobs(CCorvaneDoc& doc)
+inline void SettleJobs(CorvaneDoc& doc)
 {
     for (int round = 0; round < 100; ++round) {
         QCoreApplication::processEvents();

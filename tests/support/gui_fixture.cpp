@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "framework/file_dialog.h"
-#include "framework/message_box.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "platform/scratch_folder.h"
 
 GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
@@ -26,7 +26,7 @@ GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
             }
             return QMessageBox::Ok;
         });
-    CDialog::SetModalHandler([this](CDialog& dlg) {
+    Dialog::SetModalHandler([this](Dialog& dlg) {
         ++dialogsShown;
         if (!answerDialog) {
             ADD_FAILURE() << "unexpected dialog " << dlg.windowTitle().toStdString();
@@ -48,7 +48,7 @@ GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
 GuiTest::~GuiTest()
 {
     SetMessageBoxHandler(nullptr);
-    CDialog::SetModalHandler(nullptr);
+    Dialog::SetModalHandler(nullptr);
     SetFileNameHandler(nullptr);
     std::filesystem::current_path(m_oldCwd);
 }

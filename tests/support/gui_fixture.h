@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 #include "support/temp_dir.h"
 
 class GuiTest : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
     std::vector<std::string> boxes;
     int boxesUnderWaitCursor = 0;
     // Each modal dialog is handed to this; when empty, a dialog is a test failure.
-    std::function<QDialog::DialogCode(CDialog&)> answerDialog;
+    std::function<QDialog::DialogCode(Dialog&)> answerDialog;
     // The file names the file prompts give, in order; empty means Cancel.
     QStringList fileAnswers;
     int dialogsShown = 0;

@@ -8,7 +8,7 @@
 #include "model/map_format.h"
 #include "model/map_progress.h"
 
-class RecordingProgress : public CMapProgress {
+class RecordingProgress : public MapProgress {
 public:
     void Begin(const char* text, int low, int high) override
     {

@@ -828,11 +828,11 @@ TEST_F(CorvaneMapTest, ReadingAMapNeedsNoScratch)
 bool RenderSerially(const std::string& in, const std::string& out,
                     const std::vector<std::string>& options)
 {
-    CFile file;
-    if (!file.Open(in, CFile::modeRead))
+    File file;
+    if (!file.Open(in, File::modeRead))
         return false;
-    CArchive ar(file, CArchive::load);
-    CMapRowSource rows(ar, nullptr, MapReadOptions{0, 0});
+    Archive ar(file, Archive::load);
+    MapRowSource rows(ar, nullptr, MapReadOptions{0, 0});
     const MapLoadResult& map = rows.Result();
     if (map.status != MapLoadResult::loaded)
         return false;
@@ -861,9 +861,9 @@ bool RenderSerially(const std::string& in, const std::string& out,
 }
 
 // This process, and the tool it starts, on the first processor it may run on for the scope.
-class COneProcessor {
+class OneProcessor {
 public:
-    COneProcessor()
+    OneProcessor()
     {
         EXPECT_EQ(sched_getaffinity(0, sizeof m_allowed, &m_allowed), 0);
         cpu_set_t one;
@@ -875,7 +875,7 @@ public:
             }
         EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     }
-    ~COneProcessor() { sched_setaffinity(0, sizeof m_allowed, &m_allowed); }
+    ~OneProcessor() { sched_setaffinity(0, sizeof m_allowed, &m_allowed); }
 
 private:
     cpu_set_t m_allowed{};
@@ -967,7 +967,7 @@ TEST_F(CorvaneMapTest, RenderReadByBandsGivesWhatARowAtATimeGives)
                 std::filesystem::remove(dir.file("m.png"));
                 std::vector<std::string> args{"render", "m.txt", "m.png"};
                 args.insert(args.end(), options.begin(), options.end());
-                std::optional<COneProcessor> pin;
+                std::optional<OneProcessor> pin;
                 if (one)
                     pin.emplace();
                 const ToolRun render = run(args);

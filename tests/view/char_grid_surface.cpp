@@ -2,74 +2,74 @@
 
 #include <gtest/gtest.h>
 
-CCharGridSurface::CCharGridSurface(int cellWidth, int lineHeight, int columns, int lines)
-    : m_nCellWidth(cellWidth), m_nLineHeight(lineHeight), m_nColumns(columns), m_nLines(lines),
+CharGridSurface::CharGridSurface(int cellWidth, int lineHeight, int columns, int lines)
+    : m_cellWidth(cellWidth), m_lineHeight(lineHeight), m_columns(columns), m_lines(lines),
       m_cells(static_cast<std::size_t>(columns * lines))
 {
 }
 
-CCharGridSurface::Cell* CCharGridSurface::CellAt(int column, int line)
+CharGridSurface::Cell* CharGridSurface::CellAt(int column, int line)
 {
-    if (column < 0 || column >= m_nColumns || line < 0 || line >= m_nLines)
+    if (column < 0 || column >= m_columns || line < 0 || line >= m_lines)
         return nullptr;
-    return &m_cells[static_cast<std::size_t>(line * m_nColumns + column)];
+    return &m_cells[static_cast<std::size_t>(line * m_columns + column)];
 }
 
-char CCharGridSurface::At(int column, int line) const
+char CharGridSurface::At(int column, int line) const
 {
-    return const_cast<CCharGridSurface*>(this)->CellAt(column, line)->ch;
+    return const_cast<CharGridSurface*>(this)->CellAt(column, line)->ch;
 }
 
-COLORREF CCharGridSurface::ColourAt(int column, int line) const
+COLORREF CharGridSurface::ColourAt(int column, int line) const
 {
-    return const_cast<CCharGridSurface*>(this)->CellAt(column, line)->color;
+    return const_cast<CharGridSurface*>(this)->CellAt(column, line)->color;
 }
 
-int CCharGridSurface::TakeDrawCount()
+int CharGridSurface::TakeDrawCount()
 {
-    const int n = m_nDrawn;
-    m_nDrawn = 0;
+    const int n = m_drawn;
+    m_drawn = 0;
     return n;
 }
 
-void CCharGridSurface::FillSolidRect(const CRect& rect, COLORREF color)
+void CharGridSurface::FillSolidRect(const Rect& rect, COLORREF color)
 {
-    for (int line = 0; line < m_nLines; ++line)
-        for (int column = 0; column < m_nColumns; ++column) {
-            const CRect cell(column * m_nCellWidth, line * m_nLineHeight,
-                             (column + 1) * m_nCellWidth, (line + 1) * m_nLineHeight);
+    for (int line = 0; line < m_lines; ++line)
+        for (int column = 0; column < m_columns; ++column) {
+            const Rect cell(column * m_cellWidth, line * m_lineHeight,
+                             (column + 1) * m_cellWidth, (line + 1) * m_lineHeight);
             if (cell.Intersect(rect) == cell)
                 *CellAt(column, line) = Cell{' ', color};
         }
 }
 
-void CCharGridSurface::DrawText(const CFont& /*font*/, std::string_view text, const CRect& rect,
+void CharGridSurface::DrawText(const Font& /*font*/, std::string_view text, const Rect& rect,
                                 COLORREF color)
 {
-    if (m_nCellWidth <= 0 || m_nLineHeight <= 0)
+    if (m_cellWidth <= 0 || m_lineHeight <= 0)
         return;
     ForEachShownChar(text, [&](int index, char ch) {
-        const CRect box(rect.left + index * m_nCellWidth, rect.top,
-                        rect.left + (index + 1) * m_nCellWidth, rect.top + m_nLineHeight);
+        const Rect box(rect.left + index * m_cellWidth, rect.top,
+                        rect.left + (index + 1) * m_cellWidth, rect.top + m_lineHeight);
         if (box.Intersect(rect) != box)
             return;  // clipped
-        if (box.left % m_nCellWidth != 0 || box.top % m_nLineHeight != 0) {
+        if (box.left % m_cellWidth != 0 || box.top % m_lineHeight != 0) {
             ADD_FAILURE() << "text \"" << text << "\" off the grid at " << box.left << ", "
                           << box.top;
             return;
         }
-        ++m_nDrawn;
-        if (Cell* cell = CellAt(box.left / m_nCellWidth, box.top / m_nLineHeight))
+        ++m_drawn;
+        if (Cell* cell = CellAt(box.left / m_cellWidth, box.top / m_lineHeight))
             *cell = Cell{ch, color};
     });
 }
 
-std::vector<std::string> CCharGridSurface::Text() const
+std::vector<std::string> CharGridSurface::Text() const
 {
     std::vector<std::string> lines;
-    for (int line = 0; line < m_nLines; ++line) {
+    for (int line = 0; line < m_lines; ++line) {
         std::string text;
-        for (int column = 0; column < m_nColumns; ++column)
+        for (int column = 0; column < m_columns; ++column)
             text += At(column, line);
         lines.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
     }
@@ -78,7 +78,7 @@ std::vector<std::string> CCharGridSurface::Text() const
     return lines;
 }
 
-std::vector<std::string> CCharGridSurface::Colours(const std::map<COLORREF, char>& key) const
+std::vector<std::string> CharGridSurface::Colours(const std::map<COLORREF, char>& key) const
 {
     std::vector<std::string> lines = Text();
     for (int line = 0; line < static_cast<int>(lines.size()); ++line)

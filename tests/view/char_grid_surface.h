@@ -9,28 +9,28 @@
 #include "view/text_surface.h"
 
 // Fake metrics: every character is cellWidth pixels wide and lineHeight pixels high.
-class CGridFont : public CFont {
+class GridFont : public Font {
 public:
-    CGridFont(int cellWidth, int lineHeight) : m_nCellWidth(cellWidth), m_nLineHeight(lineHeight) {}
-    CSize GetTextExtent(std::string_view text) const override
+    GridFont(int cellWidth, int lineHeight) : m_cellWidth(cellWidth), m_lineHeight(lineHeight) {}
+    Size GetTextExtent(std::string_view text) const override
     {
-        return CSize{static_cast<int>(text.size()) * m_nCellWidth, m_nLineHeight};
+        return Size{static_cast<int>(text.size()) * m_cellWidth, m_lineHeight};
     }
 
 private:
-    int m_nCellWidth;
-    int m_nLineHeight;
+    int m_cellWidth;
+    int m_lineHeight;
 };
 
-class CCharGridSurface : public CTextSurface {
+class CharGridSurface : public TextSurface {
 public:
     // A grid of columns x lines cells, each cellWidth x lineHeight pixels.
-    CCharGridSurface(int cellWidth, int lineHeight, int columns, int lines);
+    CharGridSurface(int cellWidth, int lineHeight, int columns, int lines);
 
-    void FillSolidRect(const CRect& rect, COLORREF color) override;
+    void FillSolidRect(const Rect& rect, COLORREF color) override;
     // A character lands in its cell if the cell lies wholly inside the rectangle; text that is
     // not aligned to the cells is a test failure.
-    void DrawText(const CFont& font, std::string_view text, const CRect& rect,
+    void DrawText(const Font& font, std::string_view text, const Rect& rect,
                   COLORREF color) override;
 
     // The screen line by line, trailing blanks and blank lines at the end removed.
@@ -50,11 +50,11 @@ private:
     };
     Cell* CellAt(int column, int line);
 
-    int m_nCellWidth;
-    int m_nLineHeight;
-    int m_nColumns;
-    int m_nLines;
-    int m_nDrawn = 0;
+    int m_cellWidth;
+    int m_lineHeight;
+    int m_columns;
+    int m_lines;
+    int m_drawn = 0;
     std::vector<Cell> m_cells;
 };
 

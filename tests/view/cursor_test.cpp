@@ -6,13 +6,13 @@
 
 namespace {
 
-using Panes = std::vector<std::pair<int, std::string>>;
+using PaneLog = std::vector<std::pair<int, std::string>>;
 
 // A point inside hex (x, y) of an unscrolled view without rulers (pitch 21, line 16): odd
 // columns start on line 2y, even ones a line lower.
-CPoint HexCenter(int x, int y)
+Point HexCenter(int x, int y)
 {
-    return CPoint{21 * x + 10, 32 * y + (x % 2 == 0 ? 24 : 8)};
+    return Point{21 * x + 10, 32 * y + (x % 2 == 0 ? 24 : 8)};
 }
 
 struct CursorRig : ViewRig {
@@ -32,7 +32,7 @@ TEST(ViewHitTest, PointToHex)
     const struct {
         bool rulers;
         int horzPos, vertPos;
-        CPoint point;
+        Point point;
         int x, y;
     } rows[] = {
         {false, 0, 0, {43, 10}, 2, 0},  {false, 0, 0, {22, 10}, 1, 0},
@@ -58,8 +58,8 @@ TEST(ViewHitTest, PointerOverTheRulersIsIgnored)
     rig.view.SetShowCoords(true);
     rig.PlaceCursor(9, 4);
     // The left ruler, 14 pixels wide, runs the whole height, below the last visible unit too.
-    for (const CPoint point :
-         {CPoint{5, 100}, CPoint{13, 223}, CPoint{5, 250}, CPoint{100, 20}, CPoint{300, 47}}) {
+    for (const Point point :
+         {Point{5, 100}, Point{13, 223}, Point{5, 250}, Point{100, 20}, Point{300, 47}}) {
         rig.view.OnMouseMove(0, point);
         EXPECT_EQ(rig.Cursor(), std::make_pair(9, 4)) << point.x << ", " << point.y;
     }
@@ -68,8 +68,8 @@ TEST(ViewHitTest, PointerOverTheRulersIsIgnored)
 TEST(ViewHitTest, PointerOverTheRulersOfAScrolledViewNeitherScrollsNorMovesTheCursor)
 {
     // Rulers 21 pixels wide and 48 high; scrolled to column 20 and row 35.
-    const CPoint points[] = {{5, 100}, {20, 250}, {100, 20}, {300, 47}, {10, 10}};
-    for (const CPoint point : points) {
+    const Point points[] = {{5, 100}, {20, 250}, {100, 20}, {300, 47}, {10, 10}};
+    for (const Point point : points) {
         SCOPED_TRACE(testing::Message() << "pointer at " << point.x << ", " << point.y);
         ViewRig rig;
         rig.Map(100, 100);
@@ -106,7 +106,7 @@ TEST(ViewCursor, InsertPaintsTheBrushIntoTheCursorHexAndFillsThePanes)
     EXPECT_EQ(text[9].substr(9, 4), R"(\~2/)");
     EXPECT_EQ(rig.window.grid().ColourAt(10, 8), RGB(0, 0, 200));
     EXPECT_EQ(rig.window.grid().ColourAt(9, 8), RGB(0, 255, 255));  // the outline
-    EXPECT_EQ(rig.panes.log, (Panes{{0, "X Pos: 3"},
+    EXPECT_EQ(rig.panes.log, (PaneLog{{0, "X Pos: 3"},
                                     {1, "Y Pos: 4"},
                                     {3, "Map Size: 20 x 10"},
                                     {2, "Level 2 Water"}}));
@@ -126,7 +126,7 @@ TEST(ViewCursor, MovingWithinOneHexDoesNothing)
     rig.view.OnLButtonDown(0, HexCenter(4, 3));
     rig.ClearLogs();
     rig.doc.store.SetDirty(false);
-    rig.view.OnMouseMove(0, CPoint{HexCenter(4, 3).x + 5, HexCenter(4, 3).y + 3});
+    rig.view.OnMouseMove(0, Point{HexCenter(4, 3).x + 5, HexCenter(4, 3).y + 3});
     EXPECT_EQ(rig.window.grid().TakeDrawCount(), 0);
     EXPECT_TRUE(rig.panes.log.empty());
     EXPECT_TRUE(rig.window.invalidated.empty());
@@ -143,7 +143,7 @@ TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsTheHexesBetween)
     rig.view.OnLButtonUp(0, HexCenter(9, 2));
     rig.view.OnMouseMove(0, HexCenter(10, 2));
     // No holes: one hex in each column from 2 to 9, each beside the one before, ends included.
-    CPoint previous{2, 2};
+    Point previous{2, 2};
     for (int x = 0; x < 12; ++x) {
         std::vector<int> rows;
         for (int y = 0; y < 10; ++y)
@@ -153,7 +153,7 @@ TEST(ViewCursor, AMouseJumpWithTheButtonDownPaintsTheHexesBetween)
         ASSERT_EQ(rows.size(), stroke ? 1u : 0u) << "column " << x;
         if (!stroke)
             continue;
-        const CPoint hex{x, rows.front()};
+        const Point hex{x, rows.front()};
         if (x > 2) {
             EXPECT_EQ(HexDistance(previous, hex), 1) << "column " << x;
         }
@@ -167,8 +167,8 @@ TEST(ViewCursor, EitherSourceGoingUpLiftsThePen)
 {
     CursorRig rig;
     rig.view.OnKeyDown(ViewKey::insert);
-    rig.view.OnLButtonDown(0, CPoint{});
-    rig.view.OnLButtonUp(0, CPoint{});
+    rig.view.OnLButtonDown(0, Point{});
+    rig.view.OnLButtonUp(0, Point{});
     EXPECT_FALSE(rig.view.IsPenDown());
     rig.view.OnKeyDown(ViewKey::insert);  // an auto-repeat sets it again
     EXPECT_TRUE(rig.view.IsPenDown());
@@ -209,7 +209,7 @@ TEST(ViewCursor, RightArrowOnTheLastColumnWithTheMapsEdgeVisiblePaintsAgain)
     EXPECT_EQ(rig.view.CursorX(), 2);
     EXPECT_TRUE(rig.window.scrolls.empty());
     EXPECT_EQ(rig.window.invalidated,
-              (std::vector<std::optional<CRect>>{CRect(42, 16, 49, 48), CRect(63, 16, 70, 48)}));
+              (std::vector<std::optional<Rect>>{Rect(42, 16, 49, 48), Rect(63, 16, 70, 48)}));
     EXPECT_FALSE(rig.doc.store.IsDirty());  // the hex already held the brush: no change
 }
 
@@ -247,8 +247,8 @@ TEST(ViewCursor, LeavingTheVisibleWindowScrollsOneHexAlongEachMovingAxis)
         int py = 0;
         rig.view.GetHexOrigin(20, 5, px, py);
         ASSERT_EQ(rig.window.invalidated.size(), 3u);
-        EXPECT_EQ(rig.window.invalidated[0], CRect(420, 0, 427, 654));
-        EXPECT_EQ(rig.window.invalidated[1], CRect(px, py + 16, px + 7, py + 48));
+        EXPECT_EQ(rig.window.invalidated[0], Rect(420, 0, 427, 654));
+        EXPECT_EQ(rig.window.invalidated[1], Rect(px, py + 16, px + 7, py + 48));
     }
 }
 
@@ -257,13 +257,13 @@ TEST(ViewCursor, NoMap)
     ViewRig rig;
     rig.view.UpdateCursor();
     EXPECT_EQ(rig.panes.texts, (std::vector<std::string>{"", "", "", ""}));
-    rig.view.OnMouseMove(0, CPoint{50, 50});
+    rig.view.OnMouseMove(0, Point{50, 50});
     EXPECT_EQ(rig.view.CursorX(), 0);
     rig.view.OnKeyDown(ViewKey::right);
     EXPECT_EQ(rig.view.CursorX(), -1);
     rig.view.OnKeyDown(ViewKey::left);
     EXPECT_EQ(rig.view.CursorX(), 0);
-    rig.view.OnLButtonDown(0, CPoint{});
+    rig.view.OnLButtonDown(0, Point{});
     EXPECT_TRUE(rig.view.IsPenDown());
     EXPECT_FALSE(rig.doc.store.IsDirty());
     EXPECT_EQ(rig.Text(), std::vector<std::string>{});
@@ -275,7 +275,7 @@ TEST(ViewCursor, OneHexMapFillsThePanes)
     rig.Map(1, 1);
     rig.Set(0, 0, ComposeCell(TERRAIN_ICE, 4));
     rig.view.OnMouseMove(0, HexCenter(0, 0));
-    rig.view.OnMouseMove(0, CPoint{30, 5});  // column 1, clamped back to 0
+    rig.view.OnMouseMove(0, Point{30, 5});  // column 1, clamped back to 0
     rig.Paint();
     EXPECT_EQ(rig.panes.texts,
               (std::vector<std::string>{"X Pos: 0", "Y Pos: 0", "Level 4 Ice", "Map Size: 1 x 1"}));

@@ -268,7 +268,7 @@ TEST(DrawMap, AFontTooSmallToMeasureDrawsNothing)
     rig.view.SetZoomFont(1);
     rig.Paint();
     EXPECT_EQ(rig.Text(), Art{});
-    rig.view.OnMouseMove(0, CPoint{10, 10});
+    rig.view.OnMouseMove(0, Point{10, 10});
     rig.view.OnScroll(Axis::horizontal, ScrollAction::lineDown);
     EXPECT_EQ(rig.view.CursorX(), 0);
 }
@@ -287,7 +287,7 @@ TEST(DrawMap, RowSpanDrawingMatchesSingleCellReads)
 
     // Drawn hex by hex, outside a repaint, every hex reads its cell alone.
     rig.window.grid().FillSolidRect(rig.window.GetClientRect(), RGB(0, 0, 0));
-    const CRect units = rig.view.GetVisibleUnits();
+    const Rect units = rig.view.GetVisibleUnits();
     for (int y = units.top / 2; y <= units.bottom / 2; ++y)
         for (int x = units.left / 3; x <= units.right / 3 + 1; ++x)
             rig.view.DrawHex(x, y);

@@ -10,21 +10,21 @@ int CellsFor(int pixels, int cell)
 
 }  // namespace
 
-CGridViewWindow::CGridViewWindow(int clientWidth, int clientHeight, int barThickness,
+GridViewWindow::GridViewWindow(int clientWidth, int clientHeight, int barThickness,
                                  int cellWidth, int lineHeight)
-    : m_client(0, 0, clientWidth, clientHeight), m_nBarThickness(barThickness),
+    : m_client(0, 0, clientWidth, clientHeight), m_barThickness(barThickness),
       m_grid(cellWidth, lineHeight, CellsFor(clientWidth, cellWidth),
              CellsFor(clientHeight, lineHeight)),
       m_defaultMetrics(cellWidth, lineHeight)
 {
 }
 
-ScrollExtent CGridViewWindow::GetScrollExtent(Axis axis) const
+ScrollExtent GridViewWindow::GetScrollExtent(Axis axis) const
 {
     return (axis == Axis::horizontal ? m_horz : m_vert).GetExtent();
 }
 
-int CGridViewWindow::SetScrollExtent(Axis axis, const ScrollExtent& extent)
+int GridViewWindow::SetScrollExtent(Axis axis, const ScrollExtent& extent)
 {
     const int pos = bar(axis).SetExtent(extent);
     if (onScrollSet)
@@ -32,7 +32,7 @@ int CGridViewWindow::SetScrollExtent(Axis axis, const ScrollExtent& extent)
     return pos;
 }
 
-int CGridViewWindow::SetScrollPosition(Axis axis, int position)
+int GridViewWindow::SetScrollPosition(Axis axis, int position)
 {
     const int pos = bar(axis).SetPosition(position);
     if (onScrollSet)
@@ -40,32 +40,32 @@ int CGridViewWindow::SetScrollPosition(Axis axis, int position)
     return pos;
 }
 
-void CGridViewWindow::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
+void GridViewWindow::ScrollWindow(int xAmount, int yAmount, const Rect* clipRect)
 {
     scrolls.push_back(ScrollCall{xAmount, yAmount,
-                                 pClip ? std::optional<CRect>(*pClip) : std::nullopt});
+                                 clipRect ? std::optional<Rect>(*clipRect) : std::nullopt});
 }
 
-void CGridViewWindow::InvalidateRect(const CRect* pRect)
+void GridViewWindow::InvalidateRect(const Rect* rect)
 {
-    invalidated.push_back(pRect ? std::optional<CRect>(*pRect) : std::nullopt);
+    invalidated.push_back(rect ? std::optional<Rect>(*rect) : std::nullopt);
 }
 
-void CGridViewWindow::SetFontMetrics(int nPointSize, int cellWidth, int lineHeight)
+void GridViewWindow::SetFontMetrics(int pointSize, int cellWidth, int lineHeight)
 {
-    m_metrics[nPointSize] = {cellWidth, lineHeight};
+    m_metrics[pointSize] = {cellWidth, lineHeight};
 }
 
-std::unique_ptr<CFont> CGridViewWindow::CreatePointFont(int nPointSize,
+std::unique_ptr<Font> GridViewWindow::CreatePointFont(int pointSize,
                                                         const std::string& faceName)
 {
-    fontsCreated.emplace_back(nPointSize, faceName);
-    const auto found = m_metrics.find(nPointSize);
+    fontsCreated.emplace_back(pointSize, faceName);
+    const auto found = m_metrics.find(pointSize);
     const auto [cell, line] = found == m_metrics.end() ? m_defaultMetrics : found->second;
-    return std::make_unique<CGridFont>(cell, line);
+    return std::make_unique<GridFont>(cell, line);
 }
 
-void CGridViewWindow::ClearLogs()
+void GridViewWindow::ClearLogs()
 {
     scrolls.clear();
     invalidated.clear();

@@ -24,7 +24,7 @@ inline std::ostream& operator<<(std::ostream& os, ScrollAction action)
     return os << "action " << static_cast<int>(action);
 }
 
-inline void PrintTo(const CRect& r, std::ostream* os)
+inline void PrintTo(const Rect& r, std::ostream* os)
 {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
@@ -32,7 +32,7 @@ inline void PrintTo(const CRect& r, std::ostream* os)
 struct ScrollCall {
     int dx = 0;
     int dy = 0;
-    std::optional<CRect> clip;
+    std::optional<Rect> clip;
     bool operator==(const ScrollCall&) const = default;
 };
 
@@ -45,46 +45,46 @@ inline void PrintTo(const ScrollCall& call, std::ostream* os)
         *os << "the client area";
 }
 
-class CGridViewWindow : public IViewWindow {
+class GridViewWindow : public ViewWindow {
 public:
     // Fonts measure "/  " as 3 x cellWidth by lineHeight unless SetFontMetrics says otherwise.
-    CGridViewWindow(int clientWidth, int clientHeight, int barThickness = 14, int cellWidth = 7,
+    GridViewWindow(int clientWidth, int clientHeight, int barThickness = 14, int cellWidth = 7,
                     int lineHeight = 16);
 
-    CRect GetClientRect() const override { return m_client; }
-    int GetScrollBarThickness(Axis) const override { return m_nBarThickness; }
-    void ShowScrollBars(bool bShow) override { barsShown = bShow; }
+    Rect GetClientRect() const override { return m_client; }
+    int GetScrollBarThickness(Axis) const override { return m_barThickness; }
+    void ShowScrollBars(bool show) override { barsShown = show; }
     ScrollExtent GetScrollExtent(Axis axis) const override;
     int SetScrollExtent(Axis axis, const ScrollExtent& extent) override;
     int SetScrollPosition(Axis axis, int position) override;
-    void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) override;
-    void InvalidateRect(const CRect* pRect) override;
-    CTextSurface& GetClientDC() override { return m_grid; }
-    std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) override;
-    bool IsControlHeld() const override { return m_bCtrl; }
+    void ScrollWindow(int xAmount, int yAmount, const Rect* clipRect) override;
+    void InvalidateRect(const Rect* rect) override;
+    TextSurface& GetClientDC() override { return m_grid; }
+    std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& faceName) override;
+    bool IsControlHeld() const override { return m_ctrl; }
 
-    CCharGridSurface& grid() { return m_grid; }
-    CScrollBarState& bar(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
-    void SetClientSize(int width, int height) { m_client = CRect(0, 0, width, height); }
-    void SetFontMetrics(int nPointSize, int cellWidth, int lineHeight);
-    void SetCtrlHeld(bool held) { m_bCtrl = held; }
+    CharGridSurface& grid() { return m_grid; }
+    ScrollBarState& bar(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
+    void SetClientSize(int width, int height) { m_client = Rect(0, 0, width, height); }
+    void SetFontMetrics(int pointSize, int cellWidth, int lineHeight);
+    void SetCtrlHeld(bool held) { m_ctrl = held; }
     // Runs after each SetScrollExtent and SetScrollPosition, as a bar that appears or goes would
     // change the client.
     std::function<void()> onScrollSet;
 
     std::vector<ScrollCall> scrolls;
-    std::vector<std::optional<CRect>> invalidated;  // nullopt: the whole client area
+    std::vector<std::optional<Rect>> invalidated;  // nullopt: the whole client area
     std::vector<std::pair<int, std::string>> fontsCreated;
     bool barsShown = false;
     void ClearLogs();
 
 private:
-    CRect m_client;
-    int m_nBarThickness;
-    CCharGridSurface m_grid;
-    CScrollBarState m_horz;
-    CScrollBarState m_vert;
+    Rect m_client;
+    int m_barThickness;
+    CharGridSurface m_grid;
+    ScrollBarState m_horz;
+    ScrollBarState m_vert;
     std::pair<int, int> m_defaultMetrics;
     std::map<int, std::pair<int, int>> m_metrics;
-    bool m_bCtrl = false;
+    bool m_ctrl = false;
 };

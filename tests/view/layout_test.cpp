@@ -6,7 +6,7 @@
 
 namespace {
 
-ScrollExtent Info(CGridViewWindow& window, Axis axis)
+ScrollExtent Info(GridViewWindow& window, Axis axis)
 {
     return window.GetScrollExtent(axis);
 }
@@ -16,7 +16,7 @@ TEST(ViewLayout, CountDigits)
     const std::pair<int, int> rows[] = {{-5, 0}, {0, 0},   {9, 1},     {10, 2},
                                         {99, 2}, {100, 3}, {45000, 5}, {44999, 5}};
     for (const auto& [n, digits] : rows)
-        EXPECT_EQ(CBigScrollView::CountDigits(n), digits) << n;
+        EXPECT_EQ(BigScrollView::CountDigits(n), digits) << n;
 }
 
 TEST(ViewLayout, OnCreateShowsTheBarsMakesTheTwelvePointFontAndSetsNoMap)
@@ -122,11 +122,11 @@ TEST(ViewLayout, VisibleUnitsStopAtTheRangesEnd)
     ViewRig rig;
     rig.Map(100, 100);
     rig.ScrollTo(10, 20);
-    EXPECT_EQ(rig.view.GetVisibleUnits(), CRect(10, 20, 65, 37));
+    EXPECT_EQ(rig.view.GetVisibleUnits(), Rect(10, 20, 65, 37));
     rig.ScrollTo(1000, 1000);
-    CRect out;
+    Rect out;
     rig.view.GetVisibleUnits(&out);
-    EXPECT_EQ(out, CRect(244, 183, 298, 199));
+    EXPECT_EQ(out, Rect(244, 183, 298, 199));
 }
 
 TEST(ViewLayout, TurningRulersOnShiftsEveryHexAndShrinksThePages)
@@ -149,7 +149,7 @@ TEST(ViewLayout, TurningRulersOnShiftsEveryHexAndShrinksThePages)
     EXPECT_EQ(py1 - py0, rig.view.RulerHeight());
     EXPECT_EQ(horzPage - rig.window.bar(Axis::horizontal).GetPage(), 21 / 7);
     EXPECT_EQ(vertPage - rig.window.bar(Axis::vertical).GetPage(), 48 / 16);
-    EXPECT_EQ(rig.window.invalidated, (std::vector<std::optional<CRect>>{std::nullopt}));
+    EXPECT_EQ(rig.window.invalidated, (std::vector<std::optional<Rect>>{std::nullopt}));
 
     rig.view.SetShowCoords(false);
     EXPECT_EQ(rig.window.bar(Axis::horizontal).GetPage(), horzPage);

@@ -15,7 +15,7 @@ namespace {
 // A 200 x 150 map in a window whose pages are 60 cells (20 hexes) and 40 lines (20 rows).
 struct NavRig : ViewRig {
     NavRig() : ViewRig(14 + 60 * 7, 14 + 40 * 16) { Map(200, 150); }
-    CRect units() { return view.GetVisibleUnits(); }
+    Rect units() { return view.GetVisibleUnits(); }
     void Key(ViewKey key, bool ctrl = false)
     {
         window.SetCtrlHeld(ctrl);
@@ -23,7 +23,7 @@ struct NavRig : ViewRig {
         view.OnKeyUp(key);
         window.SetCtrlHeld(false);
     }
-    CPoint cursor() const { return {view.CursorX(), view.CursorY()}; }
+    Point cursor() const { return {view.CursorX(), view.CursorY()}; }
 };
 
 // The scroll positions furthest right and down: ranges to 3 * 199 + 1 and 2 * 149 + 1, less
@@ -54,7 +54,7 @@ TEST(ViewNavigation, CentreOnPutsTheHexInTheMiddleWhereTheMapAllows)
         NavRig rig;
         rig.ScrollTo(90, 60);
         rig.view.CentreOn(c.x, c.y);
-        EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
+        EXPECT_EQ(rig.cursor(), (Point{c.cursorX, c.cursorY}));
         EXPECT_EQ(rig.units().left, c.horz);
         EXPECT_EQ(rig.units().top, c.vert);
         EXPECT_TRUE(rig.view.IsHexVisible(c.cursorX, c.cursorY));
@@ -94,7 +94,7 @@ TEST(ViewNavigation, PagingKeysAtTheMapsEdges)
         rig.ScrollTo(c.startHorz, c.startVert);
         rig.view.JumpCursor(c.startX, c.startY);
         rig.Key(c.key, c.ctrl);
-        EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
+        EXPECT_EQ(rig.cursor(), (Point{c.cursorX, c.cursorY}));
         EXPECT_EQ(rig.units().left, c.horz);
         EXPECT_EQ(rig.units().top, c.vert);
     }
@@ -137,7 +137,7 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         const char* name;
         ViewKey key;
         bool ctrl;
-        CPoint last;  // where the stroke ends
+        Point last;  // where the stroke ends
     } cases[] = {
         {"End", ViewKey::end, false, {199, 40}},
         {"Home", ViewKey::home, false, {0, 40}},
@@ -159,12 +159,12 @@ TEST(ViewNavigation, WithInsertHeldTheJumpsPaint)
         rig.view.OnKeyUp(ViewKey::insert);
         EXPECT_EQ(rig.cursor(), c.last);
         MapCell cell = 0;
-        for (const CPoint hex : {CPoint{50, 40}, c.last}) {
+        for (const Point hex : {Point{50, 40}, c.last}) {
             ASSERT_TRUE(rig.doc.store.GetCell(hex.x, hex.y, cell));
             EXPECT_EQ(cell, wall) << hex.x << "," << hex.y;
         }
         // Every hex between, as an arrow key's stroke would: a hex half-way is painted.
-        const CPoint half{(50 + c.last.x) / 2, (40 + c.last.y) / 2};
+        const Point half{(50 + c.last.x) / 2, (40 + c.last.y) / 2};
         int painted = 0;
         for (int dy = -1; dy <= 1; ++dy)
             if (rig.doc.store.GetCell(half.x, half.y + dy, cell) && cell == wall)
@@ -190,7 +190,7 @@ TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
         Keys keys;
         int width, height;  // of the map
         int horz, vert;     // where the view starts
-        CPoint from, to;
+        Point from, to;
         bool along;  // the stroke runs on the hex line between; else only its two ends
     } cases[] = {
         {"Page Down from the top", down, 200, 150, 120, 0, {50, 5}, {50, 20}, true},
@@ -233,7 +233,7 @@ TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
             EXPECT_EQ(rig.cursor(), c.to);
 
             std::set<std::pair<int, int>> expected;
-            for (const CPoint hex : c.along ? HexLine(c.from, c.to) : std::vector{c.from, c.to})
+            for (const Point hex : c.along ? HexLine(c.from, c.to) : std::vector{c.from, c.to})
                 if (hex.x < c.width && hex.y < c.height)
                     expected.emplace(hex.x, hex.y);
             std::set<std::pair<int, int>> painted;
@@ -253,7 +253,7 @@ TEST(ViewNavigation, WithInsertHeldAPagingKeyPaintsAlongItsWayAndNeverBack)
 // rig's default 7 x 16 cells at 120 points.
 constexpr int kZoomSizes[] = {24, 49, 74, 99, 124, 148, 173, 198, 223};
 
-void MeasureZoomFonts(CGridViewWindow& window)
+void MeasureZoomFonts(GridViewWindow& window)
 {
     for (int size : kZoomSizes)
         window.SetFontMetrics(size, std::max(1, size * 7 / 124), std::max(2, size * 16 / 124));
@@ -261,7 +261,7 @@ void MeasureZoomFonts(CGridViewWindow& window)
 
 TEST(ViewNavigation, ZoomAtThePointerKeepsTheHexUnderIt)
 {
-    const CPoint pointers[] = {{3, 5}, {200, 150}, {417, 600}, {98, 333}, {250, 17}};
+    const Point pointers[] = {{3, 5}, {200, 150}, {417, 600}, {98, 333}, {250, 17}};
     // Large enough that no edge is in reach at any zoom.
     NavRig rig;
     rig.Map(2000, 2000);
@@ -271,7 +271,7 @@ TEST(ViewNavigation, ZoomAtThePointerKeepsTheHexUnderIt)
             for (const int to : {static_cast<int>(from) - 1, static_cast<int>(from) + 1}) {
                 if (to < 0 || to >= static_cast<int>(std::size(kZoomSizes)))
                     continue;
-                for (const CPoint pointer : pointers) {
+                for (const Point pointer : pointers) {
                     SCOPED_TRACE(testing::Message()
                                  << "rulers " << rulers << ", " << kZoomSizes[from] << " to "
                                  << kZoomSizes[to] << " at " << pointer.x << "," << pointer.y);
@@ -312,7 +312,7 @@ TEST(ViewNavigation, ZoomAtTheMapsCornerStopsAtItsEdge)
     NavRig rig;
     MeasureZoomFonts(rig.window);
     rig.view.SetZoomFont(124);
-    rig.view.ZoomAt(24, CPoint{400, 600});
+    rig.view.ZoomAt(24, Point{400, 600});
     EXPECT_EQ(rig.units().left, 0);
     EXPECT_EQ(rig.units().top, 0);
 }
@@ -337,7 +337,7 @@ TEST(ViewNavigation, AZoomChosenInTheBoxKeepsTheCursorHexInView)
         rig.ScrollTo(240, 100);
         rig.view.JumpCursor(c.cursorX, c.cursorY);
         rig.view.ZoomKeepingCursor(223);
-        EXPECT_EQ(rig.cursor(), (CPoint{c.cursorX, c.cursorY}));
+        EXPECT_EQ(rig.cursor(), (Point{c.cursorX, c.cursorY}));
         EXPECT_TRUE(rig.view.IsHexVisible(c.cursorX, c.cursorY));
         EXPECT_EQ(rig.units().left != 240 || rig.units().top != 100, c.scrolls);
     }

@@ -29,12 +29,12 @@ TEST(OverviewLayout, PictureFitsTheBoxKeepingTheMapsAspect)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.mapW << "x" << c.mapH << " in " << c.boxW << "x" << c.boxH);
-        const COverviewLayout layout = COverviewLayout::Fit(c.mapW, c.mapH, c.boxW, c.boxH);
+        const OverviewLayout layout = OverviewLayout::Fit(c.mapW, c.mapH, c.boxW, c.boxH);
         EXPECT_EQ(layout.ImageWidth(), c.imageW);
         EXPECT_EQ(layout.ImageHeight(), c.imageH);
     }
-    EXPECT_TRUE(COverviewLayout::Fit(0, 0, 200, 200).IsEmpty());
-    EXPECT_TRUE(COverviewLayout::Fit(100, 100, 0, 200).IsEmpty());
+    EXPECT_TRUE(OverviewLayout::Fit(0, 0, 200, 200).IsEmpty());
+    EXPECT_TRUE(OverviewLayout::Fit(100, 100, 0, 200).IsEmpty());
 }
 
 // Each pixel shows the top-left hex of its block, and a box touches exactly the pixels whose
@@ -43,17 +43,17 @@ TEST(OverviewLayout, PixelsOfABoxAreThoseThatSampleOneOfItsHexes)
 {
     for (const auto& [mapW, mapH, box] : std::vector<std::tuple<int, int, int>>{
              {37, 23, 10}, {100, 7, 13}, {5, 5, 40}, {64, 64, 32}}) {
-        const COverviewLayout layout = COverviewLayout::Fit(mapW, mapH, box, box);
+        const OverviewLayout layout = OverviewLayout::Fit(mapW, mapH, box, box);
         ASSERT_FALSE(layout.IsEmpty());
         // Blocks: pixel p covers hexes [Sample(p), Sample(p + 1)).
         for (int px = 0; px < layout.ImageWidth(); ++px) {
             EXPECT_EQ(layout.SampleColumn(px),
                       static_cast<int>(std::floor(double(px) * mapW / layout.ImageWidth())));
         }
-        const CRect boxes[] = {CRect(0, 0, 1, 1), CRect(3, 2, 4, 6), CRect(1, 1, mapW, 2),
-                               CRect(0, 0, mapW, mapH), CRect(mapW - 1, mapH - 1, mapW, mapH)};
-        for (const CRect& hexes : boxes) {
-            const CRect pixels = layout.PixelsOf(hexes);
+        const Rect boxes[] = {Rect(0, 0, 1, 1), Rect(3, 2, 4, 6), Rect(1, 1, mapW, 2),
+                               Rect(0, 0, mapW, mapH), Rect(mapW - 1, mapH - 1, mapW, mapH)};
+        for (const Rect& hexes : boxes) {
+            const Rect pixels = layout.PixelsOf(hexes);
             for (int py = 0; py < layout.ImageHeight(); ++py)
                 for (int px = 0; px < layout.ImageWidth(); ++px) {
                     const int x = layout.SampleColumn(px);
@@ -106,8 +106,8 @@ TEST(OverviewLayout, HexUnderAPointAtSeveralSizesAndRatios)
                                         << c.px << "," << c.py);
         const int boxW = static_cast<int>(std::lround(c.widgetW * c.ratio));
         const int boxH = static_cast<int>(std::lround(c.widgetH * c.ratio));
-        const COverviewLayout layout = COverviewLayout::Fit(c.mapW, c.mapH, boxW, boxH);
-        const CPoint hex = layout.HexAt(boxW, boxH, c.px * c.ratio, c.py * c.ratio);
+        const OverviewLayout layout = OverviewLayout::Fit(c.mapW, c.mapH, boxW, boxH);
+        const Point hex = layout.HexAt(boxW, boxH, c.px * c.ratio, c.py * c.ratio);
         EXPECT_EQ(hex.x, c.x);
         EXPECT_EQ(hex.y, c.y);
     }
@@ -117,16 +117,16 @@ TEST(OverviewLayout, HexUnderAPointAtSeveralSizesAndRatios)
 // is the middle of the part seen.
 TEST(OverviewLayout, OutlineOfThePartSeenLiesWhereItsHexesAre)
 {
-    const COverviewLayout layout = COverviewLayout::Fit(4000, 3000, 400, 400);
-    const CRect seen(1000, 600, 1300, 720);
-    const CRect outline = layout.HexesIn(400, 400, seen);
-    EXPECT_EQ(outline, CRect(100, 110, 130, 122));
-    const CPoint middle = layout.HexAt(400, 400, (outline.left + outline.right) / 2.0,
+    const OverviewLayout layout = OverviewLayout::Fit(4000, 3000, 400, 400);
+    const Rect seen(1000, 600, 1300, 720);
+    const Rect outline = layout.HexesIn(400, 400, seen);
+    EXPECT_EQ(outline, Rect(100, 110, 130, 122));
+    const Point middle = layout.HexAt(400, 400, (outline.left + outline.right) / 2.0,
                                        (outline.top + outline.bottom) / 2.0);
     EXPECT_EQ(middle.x, 1150);
     EXPECT_EQ(middle.y, 660);
     // However small the part, a pixel of outline.
-    EXPECT_EQ(layout.HexesIn(400, 400, CRect(0, 0, 1, 1)), CRect(0, 50, 1, 51));
+    EXPECT_EQ(layout.HexesIn(400, 400, Rect(0, 0, 1, 1)), Rect(0, 50, 1, 51));
 }
 
 // The reader takes the sampled cells of a pixel row in one run; past the end of a file that
@@ -135,7 +135,7 @@ TEST(OverviewLayout, ReaderTakesTheSampledCellsAndZeroPastTheEnd)
 {
     TempDir dir;
     const std::string path = dir.file("map.scratch");
-    CMapStore store;
+    MapStore store;
     ASSERT_TRUE(store.Open(path, 6, 4));
     std::vector<BYTE> cells;
     for (int i = 0; i < 6 * 3; ++i)  // the last row missing
@@ -143,10 +143,10 @@ TEST(OverviewLayout, ReaderTakesTheSampledCellsAndZeroPastTheEnd)
     store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
     store.Flush();
 
-    const COverviewLayout half = COverviewLayout::Fit(6, 4, 3, 2);
+    const OverviewLayout half = OverviewLayout::Fit(6, 4, 3, 2);
     ASSERT_EQ(half.ImageWidth(), 3);
     ASSERT_EQ(half.ImageHeight(), 2);
-    COverviewReader reader;
+    OverviewReader reader;
     ASSERT_TRUE(reader.Open(path, half));
     BYTE row[3] = {};
     reader.ReadPixels(1, 0, 3, row);  // map row 2: cells 13 .. 18
@@ -154,15 +154,15 @@ TEST(OverviewLayout, ReaderTakesTheSampledCellsAndZeroPastTheEnd)
     reader.ReadPixels(0, 1, 3, row);
     EXPECT_EQ(std::vector<BYTE>(row, row + 2), (std::vector<BYTE>{3, 5}));
 
-    const COverviewLayout whole = COverviewLayout::Fit(6, 4, 60, 40);
+    const OverviewLayout whole = OverviewLayout::Fit(6, 4, 60, 40);
     ASSERT_TRUE(reader.Open(path, whole));
     BYTE last[6] = {9, 9, 9, 9, 9, 9};
     reader.ReadPixels(3, 0, 6, last);
     EXPECT_EQ(std::vector<BYTE>(last, last + 6), std::vector<BYTE>(6, 0));
 
-    CFileException error(CFileException::none, 0, "", "");
+    FileException error(FileException::none, 0, "", "");
     EXPECT_FALSE(reader.Open(dir.file("missing"), whole, &error));
-    EXPECT_NE(error.GetCause(), CFileException::none);
+    EXPECT_NE(error.GetCause(), FileException::none);
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ TEST(ScrollBarState, PositionIsClampedIntoZeroToRangeMinusPage)
         {299, 0, 400, 298},  // a page of 0 still stops at the last unit
     };
     for (const auto& row : rows) {
-        CScrollBarState bar;
+        ScrollBarState bar;
         bar.SetExtent({row.range, row.page, 0});
         EXPECT_EQ(bar.SetPosition(row.asked), row.kept)
             << "range " << row.range << " page " << row.page << " pos " << row.asked;
-        CScrollBarState whole;
+        ScrollBarState whole;
         EXPECT_EQ(whole.SetExtent({row.range, row.page, row.asked}), row.kept)
             << "range " << row.range << " page " << row.page << " pos " << row.asked;
     }
@@ -29,7 +29,7 @@ TEST(ScrollBarState, PositionIsClampedIntoZeroToRangeMinusPage)
 
 TEST(ScrollBarState, ANewExtentKeepsThePositionWhereItFits)
 {
-    CScrollBarState bar;
+    ScrollBarState bar;
     bar.SetExtent({299, 60, 0});
     bar.SetPosition(200);
     bar.SetExtent({299, 30, bar.GetPos()});
@@ -46,7 +46,7 @@ TEST(ScrollBarState, APageLargerThanTheRangeReadsBackAsTheRange)
         {299, 60, 60}, {8, 60, 8}, {3, 60, 3}, {-1, 12, 0}, {0, 12, 0},
     };
     for (const auto& row : rows) {
-        CScrollBarState bar;
+        ScrollBarState bar;
         bar.SetExtent({row.range, row.page, 0});
         const ScrollExtent extent = bar.GetExtent();
         EXPECT_EQ(extent.page, row.reported) << "range " << row.range;
@@ -57,7 +57,7 @@ TEST(ScrollBarState, APageLargerThanTheRangeReadsBackAsTheRange)
 
 TEST(ScrollBarState, SettingThePositionLeavesRangeAndPage)
 {
-    CScrollBarState bar;
+    ScrollBarState bar;
     bar.SetExtent({299, 60, 0});
     bar.SetPosition(100);
     EXPECT_EQ(bar.GetExtent(), (ScrollExtent{299, 60, 100}));
@@ -67,7 +67,7 @@ TEST(ScrollBarState, SettingThePositionLeavesRangeAndPage)
 
 TEST(ScrollBarState, PositionsBeyondSixteenBitsAreKept)
 {
-    CScrollBarState bar;
+    ScrollBarState bar;
     bar.SetExtent({134999, 100, 7});
     EXPECT_EQ(bar.GetPos(), 7);
     EXPECT_EQ(bar.SetPosition(100000), 100000);

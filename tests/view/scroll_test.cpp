@@ -11,21 +11,21 @@ struct ScrollRig : ViewRig {
     ScrollRig() : ViewRig(14 + 60 * 7, 14 + 40 * 16) { Map(100, 100); }
 };
 
-constexpr CRect kMapArea(21, 48, 434, 654);
-constexpr CRect kLeftBand(0, 0, 21, 654);
-constexpr CRect kTopBand(0, 0, 434, 48);
-const std::vector<CRect> kBothBands = {kLeftBand, kTopBand};
+constexpr Rect kMapArea(21, 48, 434, 654);
+constexpr Rect kLeftBand(0, 0, 21, 654);
+constexpr Rect kTopBand(0, 0, 434, 48);
+const std::vector<Rect> kBothBands = {kLeftBand, kTopBand};
 constexpr int kNoChange = -99;
 
 // The two columns of the cursor outline around hex (x, y) on the grid of 7 x 16 pixel cells.
-std::vector<CRect> OutlineCells(const CRect& units, int x, int y, bool rulers)
+std::vector<Rect> OutlineCells(const Rect& units, int x, int y, bool rulers)
 {
     const int px = (3 * x - units.left) * 7 + (rulers ? 21 : 0);
     const int py = (2 * y - units.top + (x % 2 == 0 ? 1 : 0)) * 16 + (rulers ? 48 : 0);
-    return {CRect(px, py, px + 7, py + 32), CRect(px + 21, py, px + 28, py + 32)};
+    return {Rect(px, py, px + 7, py + 32), Rect(px + 21, py, px + 28, py + 32)};
 }
 
-bool Covered(const CRect& rect, const std::vector<std::optional<CRect>>& marks)
+bool Covered(const Rect& rect, const std::vector<std::optional<Rect>>& marks)
 {
     for (const auto& mark : marks)
         if (!mark || mark->Intersect(rect) == rect)
@@ -45,7 +45,7 @@ TEST(ViewScroll, ActionTables)
         int from, track;  // track: the thumb's position for toPosition
         int to, cursorX, cursorY;
         Scrolls scrolls;
-        std::vector<CRect> bands;
+        std::vector<Rect> bands;
     } rows[] = {
         {horizontal, lineDown, false, 0, 0, 1, kNoChange, kNoChange, {{-7, 0, {}}}, {}},
         {horizontal, lineDown, false, 239, 0, 239, kNoChange, kNoChange, {}, {}},
@@ -113,18 +113,18 @@ TEST(ViewScroll, ActionTables)
         EXPECT_EQ(rig.window.scrolls, row.scrolls);
         // The bands come first; after them what a moved cursor marks, which must hold its
         // old outline where the pixels took it and its new one.
-        const std::vector<std::optional<CRect>>& marked = rig.window.invalidated;
+        const std::vector<std::optional<Rect>>& marked = rig.window.invalidated;
         ASSERT_GE(marked.size(), row.bands.size());
         for (std::size_t i = 0; i < row.bands.size(); ++i)
             EXPECT_EQ(marked[i], row.bands[i]);
-        const std::vector<std::optional<CRect>> cursorMarks(marked.begin() + row.bands.size(),
+        const std::vector<std::optional<Rect>> cursorMarks(marked.begin() + row.bands.size(),
                                                             marked.end());
         const bool cursorMoved = rig.view.CursorX() != 5 || rig.view.CursorY() != 5;
         EXPECT_EQ(cursorMarks.empty(), !cursorMoved);
         if (cursorMoved) {
-            const CRect units = rig.view.GetVisibleUnits();
+            const Rect units = rig.view.GetVisibleUnits();
             for (const auto& [x, y] : {std::pair{5, 5}, {rig.view.CursorX(), rig.view.CursorY()}})
-                for (const CRect& side : OutlineCells(units, x, y, row.rulers))
+                for (const Rect& side : OutlineCells(units, x, y, row.rulers))
                     EXPECT_TRUE(Covered(side, cursorMarks)) << "the outline of " << x << ", " << y;
         }
         // Scrolling draws nothing and fills no pane: the repaint does.
@@ -144,20 +144,20 @@ TEST(ViewScroll, AStepThatBringsANewEdgeColumnOrLastRowMarksWhatLiesBeyondIt)
         Axis bar;
         ScrollAction action;
         int from;
-        std::vector<CRect> marked;  // besides the strip the move uncovers
+        std::vector<Rect> marked;  // besides the strip the move uncovers
     } rows[] = {
         {"right, same edge column", horizontal, lineDown, 0, {}},
         // Column 21 was the edge one and moves to 420; column 22, the new edge, is at 441.
-        {"right, new edge column", horizontal, lineDown, 2, {CRect(420, 0, 453, 680)}},
+        {"right, new edge column", horizontal, lineDown, 2, {Rect(420, 0, 453, 680)}},
         // Column 22 was the edge one and moves to 448; column 21 becomes it, at 427.
-        {"left, new edge column", horizontal, lineUp, 3, {CRect(427, 0, 460, 680)}},
+        {"left, new edge column", horizontal, lineUp, 3, {Rect(427, 0, 460, 680)}},
         {"down, same rows", vertical, lineDown, 0, {}},
         // A new top row changes the caps of the edge column at 441; row 20's end moves up to
         // 656 while the new last row, 21, reaches to 688.
         {"down, new last row", vertical, lineDown, 1,
-         {CRect(441, 0, 460, 664), CRect(0, 656, 441, 664)}},
+         {Rect(441, 0, 460, 664), Rect(0, 656, 441, 664)}},
         {"up, new last row", vertical, lineUp, 2,
-         {CRect(441, 16, 460, 680), CRect(0, 672, 441, 680)}},
+         {Rect(441, 16, 460, 680), Rect(0, 672, 441, 680)}},
     };
     for (const auto& row : rows) {
         ViewRig rig(40 + 60 * 7, 40 + 40 * 16, 40);
@@ -173,7 +173,7 @@ TEST(ViewScroll, AStepThatBringsANewEdgeColumnOrLastRowMarksWhatLiesBeyondIt)
             rig.view.OnScroll(Axis::vertical, row.action);
         SCOPED_TRACE(row.name);
         ASSERT_EQ(rig.window.scrolls.size(), 1u);
-        std::vector<CRect> marked;
+        std::vector<Rect> marked;
         for (const auto& mark : rig.window.invalidated) {
             ASSERT_TRUE(mark.has_value());
             marked.push_back(*mark);

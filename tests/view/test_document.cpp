@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-void CTestDocument::NewMap(int width, int height)
+void TestDocument::NewMap(int width, int height)
 {
     ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), width, height));
     const std::vector<BYTE> zeros(static_cast<std::size_t>(width) * height, 0);
@@ -11,27 +11,27 @@ void CTestDocument::NewMap(int width, int height)
     store.SetDirty(false);
 }
 
-void CTestDocument::BeginStep(const char* name)
+void TestDocument::BeginStep(const char* name)
 {
     EXPECT_FALSE(inStep) << "steps do not nest";
     inStep = true;
     steps.emplace_back(name);
 }
 
-ICellRunWriter& CTestDocument::StepWriter()
+CellRunWriter& TestDocument::StepWriter()
 {
     EXPECT_TRUE(inStep) << "a write outside a step";
     return writer;
 }
 
-void CTestDocument::EndStep()
+void TestDocument::EndStep()
 {
     EXPECT_TRUE(inStep);
     inStep = false;
     steps.emplace_back("end");
 }
 
-bool CTestDocument::FillAt(int x, int y)
+bool TestDocument::FillAt(int x, int y)
 {
     fills.push_back({x, y});
     return false;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "support/temp_dir.h"
 #include "view/view_document.h"
 
-class CTestDocument : public IViewDocument {
+class TestDocument : public ViewDocument {
 public:
-    CMapStore& GetMapStore() override { return store; }
+    MapStore& GetMapStore() override { return store; }
     MapCell GetBrush() const override { return brush; }
     EditTool GetTool() const override { return tool; }
     int GetBrushRadius() const override { return radius; }
@@ -19,7 +19,7 @@ public:
     // Each step is logged as "<name>" when it opens and "end" when it closes; a write outside
     // a step is a test failure.
     void BeginStep(const char* name) override;
-    ICellRunWriter& StepWriter() override;
+    CellRunWriter& StepWriter() override;
     void EndStep() override;
     bool FillAt(int x, int y) override;
     void PickBrush(MapCell cell) override { brush = cell; }
@@ -28,13 +28,13 @@ public:
     void NewMap(int width, int height);
 
     TempDir dir;
-    CMapStore store;
+    MapStore store;
     MapCell brush = 0;
     EditTool tool = EditTool::pencil;
     int radius = 0;
     PaintMode mode = PaintMode::terrainAndElevation;
     std::vector<std::string> steps;
-    std::vector<CPoint> fills;  // where the fill tool went down
+    std::vector<Point> fills;  // where the fill tool went down
     bool inStep = false;
-    CStoreRunWriter writer{store};
+    StoreRunWriter writer{store};
 };

@@ -13,9 +13,9 @@ using Art = std::vector<std::string>;
 using Steps = std::vector<std::string>;
 
 // A point inside hex (x, y) of an unscrolled view without rulers (pitch 21, line 16).
-CPoint HexCenter(int x, int y)
+Point HexCenter(int x, int y)
 {
-    return CPoint{21 * x + 10, 32 * y + (x % 2 == 0 ? 24 : 8)};
+    return Point{21 * x + 10, 32 * y + (x % 2 == 0 ? 24 : 8)};
 }
 
 // A 9 x 6 map of clear terrain; the brush water at level 2.
@@ -45,7 +45,7 @@ struct ToolRig : ViewRig {
         return rows;
     }
     // Drags with the mouse from one hex to another, the button let go there unless held.
-    void Drag(CPoint from, CPoint to, bool release = true)
+    void Drag(Point from, Point to, bool release = true)
     {
         view.OnMouseMove(0, HexCenter(from.x, from.y));
         view.OnLButtonDown(0, HexCenter(from.x, from.y));
@@ -54,7 +54,7 @@ struct ToolRig : ViewRig {
             view.OnLButtonUp(0, HexCenter(to.x, to.y));
     }
     // The same with Insert and the arrow keys, one key a step.
-    void KeyDrag(CPoint from, const std::vector<ViewKey>& keys, bool release = true)
+    void KeyDrag(Point from, const std::vector<ViewKey>& keys, bool release = true)
     {
         PlaceCursor(from.x, from.y);
         view.OnKeyDown(ViewKey::insert);
@@ -326,7 +326,7 @@ TEST(ViewTools, FillGoesToTheDocumentAtPenDownAndWritesNothingItself)
     ToolRig rig;
     rig.doc.tool = EditTool::fill;
     rig.Drag({3, 2}, {5, 4});
-    EXPECT_EQ(rig.doc.fills, (std::vector<CPoint>{{3, 2}}));
+    EXPECT_EQ(rig.doc.fills, (std::vector<Point>{{3, 2}}));
     EXPECT_FALSE(rig.doc.store.IsDirty());
     EXPECT_TRUE(rig.doc.steps.empty());
     EXPECT_FALSE(rig.view.IsDragging());

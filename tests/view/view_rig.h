@@ -10,12 +10,12 @@
 #include "test_document.h"
 #include "view/big_scroll_view.h"
 
-class CPaneRecorder : public IStatusPanes {
+class PaneRecorder : public StatusPanes {
 public:
-    void SetPaneText(int nPane, const std::string& text) override
+    void SetPaneText(int pane, const std::string& text) override
     {
-        texts.at(static_cast<std::size_t>(nPane)) = text;
-        log.emplace_back(nPane, text);
+        texts.at(static_cast<std::size_t>(pane)) = text;
+        log.emplace_back(pane, text);
     }
     std::vector<std::string> texts = std::vector<std::string>(4);
     std::vector<std::pair<int, std::string>> log;
@@ -37,8 +37,8 @@ struct ViewRig {
     std::vector<std::string> Colours() { return window.grid().Colours(ColourKey()); }
     void ClearLogs();
 
-    CGridViewWindow window;
-    CTestDocument doc;
-    CPaneRecorder panes;
-    CBigScrollView view;
+    GridViewWindow window;
+    TestDocument doc;
+    PaneRecorder panes;
+    BigScrollView view;
 };

@@ -27,27 +27,27 @@ constexpr int kWheelNotch = 120;
 constexpr int kLinesPerNotch = 3;
 constexpr int kMaxRenderPieces = 64;
 
-QRect ToQRect(const CRect& r)
+QRect ToQRect(const Rect& r)
 {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
-CRect FromQRect(const QRect& r)
+Rect FromQRect(const QRect& r)
 {
-    return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
 // Keeps the modifiers of the input being handled, the key state the view asks for.
-class CMessageModifiers {
+class MessageModifiers {
 public:
-    CMessageModifiers(std::optional<Qt::KeyboardModifiers>& slot, Qt::KeyboardModifiers now)
+    MessageModifiers(std::optional<Qt::KeyboardModifiers>& slot, Qt::KeyboardModifiers now)
         : m_slot(slot), m_saved(slot)
     {
         m_slot = now;
     }
-    ~CMessageModifiers() { m_slot = m_saved; }
-    CMessageModifiers(const CMessageModifiers&) = delete;
-    CMessageModifiers& operator=(const CMessageModifiers&) = delete;
+    ~MessageModifiers() { m_slot = m_saved; }
+    MessageModifiers(const MessageModifiers&) = delete;
+    MessageModifiers& operator=(const MessageModifiers&) = delete;
 
 private:
     std::optional<Qt::KeyboardModifiers>& m_slot;
@@ -57,9 +57,9 @@ private:
 }  // namespace
 
 // The client area: shows the backing image and passes its input on.
-class CMapViewWidget::CMapArea : public QWidget {
+class MapViewWidget::MapArea : public QWidget {
 public:
-    explicit CMapArea(CMapViewWidget* owner) : QWidget(owner), m_owner(owner)
+    explicit MapArea(MapViewWidget* owner) : QWidget(owner), m_owner(owner)
     {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,17 +88,17 @@ protected:
     }
 
 private:
-    CMapViewWidget* m_owner;
+    MapViewWidget* m_owner;
 };
 
 // What the view draws outside a paint while the screen is held: nothing is drawn, and what
 // would have been waits with the marked area for the map to come back.
-class CMapViewWidget::CHeldSurface : public CTextSurface {
+class MapViewWidget::HeldSurface : public TextSurface {
 public:
-    explicit CHeldSurface(CMapViewWidget& owner) : m_owner(owner) {}
+    explicit HeldSurface(MapViewWidget& owner) : m_owner(owner) {}
 
-    void FillSolidRect(const CRect& rect, COLORREF /*color*/) override { Hold(rect); }
-    void DrawText(const CFont& /*font*/, std::string_view text, const CRect& rect,
+    void FillSolidRect(const Rect& rect, COLORREF /*color*/) override { Hold(rect); }
+    void DrawText(const Font& /*font*/, std::string_view text, const Rect& rect,
                   COLORREF /*color*/) override
     {
         if (!text.empty())
@@ -107,31 +107,31 @@ public:
     // Tiles come through DrawText, piece by piece, as on any surface.
 
 private:
-    void Hold(const CRect& rect)
+    void Hold(const Rect& rect)
     {
         if (rect.IsRectEmpty())
             return;
         m_owner.m_marked += ToQRect(rect).intersected(m_owner.m_image.rect());
     }
 
-    CMapViewWidget& m_owner;
+    MapViewWidget& m_owner;
 };
 
-CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
+MapViewWidget::MapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
 {
     setFocusPolicy(Qt::StrongFocus);
     // The widget that holds the focus is what a screen reader names; the window describes the
     // cursor's hex (setAccessibleDescription) as the panes show it.
     setAccessibleName(tr("Map"));
-    m_pArea = new CMapArea(this);
-    m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
-    m_pVertBar = new QScrollBar(Qt::Vertical, this);
+    m_area = new MapArea(this);
+    m_horzBar = new QScrollBar(Qt::Horizontal, this);
+    m_vertBar = new QScrollBar(Qt::Vertical, this);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_pArea, 0, 0);
-    layout->addWidget(m_pVertBar, 0, 1);
-    layout->addWidget(m_pHorzBar, 1, 0);
+    layout->addWidget(m_area, 0, 0);
+    layout->addWidget(m_vertBar, 0, 1);
+    layout->addWidget(m_horzBar, 1, 0);
 
     for (Axis bar : {Axis::horizontal, Axis::vertical}) {
         QScrollBar* scrollBar = Bar(bar);
@@ -147,58 +147,58 @@ CMapViewWidget::CMapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
         MirrorScrollBar(bar);
     }
 
-    m_pHeldDC = std::make_unique<CHeldSurface>(*this);
-    m_dRatio = m_pArea->devicePixelRatioF();
+    m_heldDC = std::make_unique<HeldSurface>(*this);
+    m_ratio = m_area->devicePixelRatioF();
     NewImage();
-    m_clientDC.SetDrawnHandler([this](const CRect& drawn) { UpdateArea(ToQRect(drawn)); });
+    m_clientDC.SetDrawnHandler([this](const Rect& drawn) { UpdateArea(ToQRect(drawn)); });
     m_view.OnCreate();
 }
 
-CMapViewWidget::~CMapViewWidget() = default;
+MapViewWidget::~MapViewWidget() = default;
 
 // --- the window services ---
 
-CRect CMapViewWidget::GetClientRect() const
+Rect MapViewWidget::GetClientRect() const
 {
     const QSize size = DeviceSize();
-    return CRect(0, 0, size.width(), size.height());
+    return Rect(0, 0, size.width(), size.height());
 }
 
-int CMapViewWidget::GetScrollBarThickness(Axis axis) const
+int MapViewWidget::GetScrollBarThickness(Axis axis) const
 {
     QScrollBar* bar = Bar(axis);
-    return qRound(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * m_dRatio);
+    return qRound(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * m_ratio);
 }
 
-void CMapViewWidget::ShowScrollBars(bool bShow)
+void MapViewWidget::ShowScrollBars(bool show)
 {
-    m_pHorzBar->setVisible(bShow);
-    m_pVertBar->setVisible(bShow);
+    m_horzBar->setVisible(show);
+    m_vertBar->setVisible(show);
 }
 
-ScrollExtent CMapViewWidget::GetScrollExtent(Axis axis) const
+ScrollExtent MapViewWidget::GetScrollExtent(Axis axis) const
 {
     return State(axis).GetExtent();
 }
 
-int CMapViewWidget::SetScrollExtent(Axis axis, const ScrollExtent& extent)
+int MapViewWidget::SetScrollExtent(Axis axis, const ScrollExtent& extent)
 {
     const int pos = State(axis).SetExtent(extent);
     MirrorScrollBar(axis);
     return pos;
 }
 
-int CMapViewWidget::SetScrollPosition(Axis axis, int position)
+int MapViewWidget::SetScrollPosition(Axis axis, int position)
 {
     const int pos = State(axis).SetPosition(position);
     MirrorScrollBar(axis);
     return pos;
 }
 
-void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
+void MapViewWidget::ScrollWindow(int xAmount, int yAmount, const Rect* clipRect)
 {
     const QRect bounds = m_image.rect();
-    const QRect clip = pClip ? ToQRect(*pClip).intersected(bounds) : bounds;
+    const QRect clip = clipRect ? ToQRect(*clipRect).intersected(bounds) : bounds;
     if (clip.isEmpty() || (xAmount == 0 && yAmount == 0))
         return;
     if (std::abs(xAmount) >= clip.width() || std::abs(yAmount) >= clip.height()) {
@@ -208,16 +208,16 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
 
     // No pixel moves: the image keeps the area rotated, and a scroll turns it further. The
     // strip it uncovers shows what scrolled out on the other side until the repaint.
-    const CRect area = FromQRect(clip);
-    CImageTextSurface::CRing ring = m_surface.GetRing();
+    const Rect area = FromQRect(clip);
+    ImageTextSurface::Ring ring = m_surface.GetRing();
     if (ring.area != area) {
         StraightenImage();
-        ring = {area, CPoint{}};
+        ring = {area, Point{}};
     }
     const int w = area.Width();
     const int h = area.Height();
     ring.shift =
-        CPoint{((ring.shift.x - xAmount) % w + w) % w, ((ring.shift.y - yAmount) % h + h) % h};
+        Point{((ring.shift.x - xAmount) % w + w) % w, ((ring.shift.y - yAmount) % h + h) % h};
     m_surface.SetRing(ring);
     m_clientDC.SetRing(ring);
     const QRect target = clip.translated(xAmount, yAmount).intersected(clip);
@@ -232,39 +232,39 @@ void CMapViewWidget::ScrollWindow(int xAmount, int yAmount, const CRect* pClip)
     UpdateArea(clip);
 }
 
-void CMapViewWidget::InvalidateRect(const CRect* pRect)
+void MapViewWidget::InvalidateRect(const Rect* rect)
 {
-    Mark(pRect ? ToQRect(*pRect) : m_image.rect());
+    Mark(rect ? ToQRect(*rect) : m_image.rect());
 }
 
-CTextSurface& CMapViewWidget::GetClientDC()
+TextSurface& MapViewWidget::GetClientDC()
 {
     if (IsScreenHeld())
-        return *m_pHeldDC;
+        return *m_heldDC;
     return m_clientDC;
 }
 
-void CMapViewWidget::SetPaneText(int nPane, const std::string& text)
+void MapViewWidget::SetPaneText(int pane, const std::string& text)
 {
     // The texts read from the stand-in would be wrong ("Unknown" terrain); the repaint after
     // the map is back fills the panes again.
-    if (m_pPanes && !IsScreenHeld())
-        m_pPanes->SetPaneText(nPane, text);
+    if (m_panes && !IsScreenHeld())
+        m_panes->SetPaneText(pane, text);
 }
 
-void CMapViewWidget::ShowCursor(int x, int y, MapCell cell, int width, int height)
+void MapViewWidget::ShowCursor(int x, int y, MapCell cell, int width, int height)
 {
-    if (m_pPanes && !IsScreenHeld())
-        m_pPanes->ShowCursor(x, y, cell, width, height);
+    if (m_panes && !IsScreenHeld())
+        m_panes->ShowCursor(x, y, cell, width, height);
 }
 
-std::unique_ptr<CFont> CMapViewWidget::CreatePointFont(int nPointSize, const std::string& faceName)
+std::unique_ptr<Font> MapViewWidget::CreatePointFont(int pointSize, const std::string& faceName)
 {
-    m_font.emplace(nPointSize, faceName);
-    return std::make_unique<CViewFont>(nPointSize, QString::fromStdString(faceName), m_dRatio);
+    m_font.emplace(pointSize, faceName);
+    return std::make_unique<ViewFont>(pointSize, QString::fromStdString(faceName), m_ratio);
 }
 
-bool CMapViewWidget::IsControlHeld() const
+bool MapViewWidget::IsControlHeld() const
 {
     const Qt::KeyboardModifiers modifiers =
         m_messageModifiers ? *m_messageModifiers : QGuiApplication::keyboardModifiers();
@@ -273,7 +273,7 @@ bool CMapViewWidget::IsControlHeld() const
 
 // --- painting ---
 
-void CMapViewWidget::Mark(const QRect& rect)
+void MapViewWidget::Mark(const QRect& rect)
 {
     const QRect marked = rect.intersected(m_image.rect());
     if (marked.isEmpty())
@@ -282,42 +282,42 @@ void CMapViewWidget::Mark(const QRect& rect)
     UpdateArea(marked);
 }
 
-QSize CMapViewWidget::DeviceSize() const
+QSize MapViewWidget::DeviceSize() const
 {
-    return QSize(qRound(m_pArea->width() * m_dRatio), qRound(m_pArea->height() * m_dRatio));
+    return QSize(qRound(m_area->width() * m_ratio), qRound(m_area->height() * m_ratio));
 }
 
-CPoint CMapViewWidget::ToDevice(const QPointF& point) const
+Point MapViewWidget::ToDevice(const QPointF& point) const
 {
-    return CPoint{static_cast<int>(std::floor(point.x() * m_dRatio)),
-                  static_cast<int>(std::floor(point.y() * m_dRatio))};
+    return Point{static_cast<int>(std::floor(point.x() * m_ratio)),
+                  static_cast<int>(std::floor(point.y() * m_ratio))};
 }
 
-QRect CMapViewWidget::ToDevice(const QRect& rect) const
+QRect MapViewWidget::ToDevice(const QRect& rect) const
 {
     if (rect.isEmpty())
         return QRect();
     // Outward, as ToLogical: every device pixel the rectangle touches.
-    const int left = static_cast<int>(std::floor(rect.left() * m_dRatio));
-    const int top = static_cast<int>(std::floor(rect.top() * m_dRatio));
-    const int right = static_cast<int>(std::ceil((rect.right() + 1) * m_dRatio));
-    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * m_dRatio));
+    const int left = static_cast<int>(std::floor(rect.left() * m_ratio));
+    const int top = static_cast<int>(std::floor(rect.top() * m_ratio));
+    const int right = static_cast<int>(std::ceil((rect.right() + 1) * m_ratio));
+    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * m_ratio));
     return QRect(left, top, right - left, bottom - top);
 }
 
-QRect CMapViewWidget::ToLogical(const QRect& rect) const
+QRect MapViewWidget::ToLogical(const QRect& rect) const
 {
     if (rect.isEmpty())
         return QRect();
     // Outward, so that every device pixel of the rectangle is shown.
-    const int left = static_cast<int>(std::floor(rect.left() / m_dRatio));
-    const int top = static_cast<int>(std::floor(rect.top() / m_dRatio));
-    const int right = static_cast<int>(std::ceil((rect.right() + 1) / m_dRatio));
-    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) / m_dRatio));
+    const int left = static_cast<int>(std::floor(rect.left() / m_ratio));
+    const int top = static_cast<int>(std::floor(rect.top() / m_ratio));
+    const int right = static_cast<int>(std::ceil((rect.right() + 1) / m_ratio));
+    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) / m_ratio));
     return QRect(left, top, right - left, bottom - top);
 }
 
-void CMapViewWidget::RenderMarked()
+void MapViewWidget::RenderMarked()
 {
     if (IsScreenHeld())
         return;
@@ -330,14 +330,14 @@ void CMapViewWidget::RenderMarked()
     const QRegion marked = std::exchange(m_marked, QRegion());
     // Where all that the ring holds is drawn again, its start goes back to the image's without
     // a pixel moved: drawing and painting then take one piece, not four.
-    const CImageTextSurface::CRing& ring = m_surface.GetRing();
-    if (ring.shift != CPoint{} && QRegion(ToQRect(ring.area)).subtracted(marked).isEmpty()) {
-        const CImageTextSurface::CRing straight{ring.area, CPoint{}};
+    const ImageTextSurface::Ring& ring = m_surface.GetRing();
+    if (ring.shift != Point{} && QRegion(ToQRect(ring.area)).subtracted(marked).isEmpty()) {
+        const ImageTextSurface::Ring straight{ring.area, Point{}};
         m_surface.SetRing(straight);
         m_clientDC.SetRing(straight);
     }
     const auto draw = [this](const QRect& rect) {
-        const CRect clip = FromQRect(rect);
+        const Rect clip = FromQRect(rect);
         m_surface.SetClip(&clip);
         m_view.OnDraw(&m_surface);
     };
@@ -348,17 +348,17 @@ void CMapViewWidget::RenderMarked()
             draw(rect);
 }
 
-void CMapViewWidget::PaintArea(QPaintEvent* event)
+void MapViewWidget::PaintArea(QPaintEvent* event)
 {
-    if (m_pArea->devicePixelRatioF() != m_dRatio) {
+    if (m_area->devicePixelRatioF() != m_ratio) {
         // The new layout comes after this paint, not from inside it.
-        QMetaObject::invokeMethod(this, &CMapViewWidget::RatioChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MapViewWidget::RatioChanged, Qt::QueuedConnection);
     }
     RenderMarked();
-    QPainter painter(m_pArea);
-    CImageTextSurface::CPieces pieces;
+    QPainter painter(m_area);
+    ImageTextSurface::Pieces pieces;
     const int count =
-        CImageTextSurface::RingPieces(FromQRect(m_image.rect()), m_surface.GetRing(), pieces);
+        ImageTextSurface::RingPieces(FromQRect(m_image.rect()), m_surface.GetRing(), pieces);
     if (count == 1) {
         // The image carries the ratio: one image pixel to one device pixel.
         painter.drawImage(QPointF(0, 0), m_image);
@@ -366,12 +366,12 @@ void CMapViewWidget::PaintArea(QPaintEvent* event)
     }
     // Piece by piece where the ring has put them, in device pixels, and only what the paint
     // asks for: a cursor step repaints a few cells, not the four pieces whole.
-    painter.scale(1 / m_dRatio, 1 / m_dRatio);
+    painter.scale(1 / m_ratio, 1 / m_ratio);
     const QRegion& asked = event->region();
     const auto draw = [&](const QRect& logical) {
         const QRect wanted = ToDevice(logical);
         for (int i = 0; i < count; ++i) {
-            const CImageTextSurface::CPiece& piece = pieces[static_cast<std::size_t>(i)];
+            const ImageTextSurface::Piece& piece = pieces[static_cast<std::size_t>(i)];
             const QRect rect = ToQRect(piece.rect).intersected(wanted);
             if (!rect.isEmpty())
                 painter.drawImage(QRectF(rect), m_image,
@@ -385,24 +385,24 @@ void CMapViewWidget::PaintArea(QPaintEvent* event)
             draw(rect);
 }
 
-const QImage& CMapViewWidget::backingImage()
+const QImage& MapViewWidget::backingImage()
 {
     StraightenImage();
     return m_image;
 }
 
-void CMapViewWidget::StraightenImage()
+void MapViewWidget::StraightenImage()
 {
     m_surface.StraightenRing();
     m_clientDC.SetRing(m_surface.GetRing());
 }
 
-void CMapViewWidget::NewImage(bool bKeepPixels)
+void MapViewWidget::NewImage(bool keepPixels)
 {
     QImage image(DeviceSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(m_dRatio);
+    image.setDevicePixelRatio(m_ratio);
     image.fill(Qt::black);
-    if (!bKeepPixels) {
+    if (!keepPixels) {
         m_heldScreen = QImage();
     } else {
         if (m_heldScreen.isNull()) {
@@ -420,12 +420,12 @@ void CMapViewWidget::NewImage(bool bKeepPixels)
     m_surface.SetImage(&m_image);
     m_clientDC.SetImage(&m_image);
     m_marked = QRegion(m_image.rect());
-    m_pArea->update();
+    m_area->update();
 }
 
-void CMapViewWidget::AreaResized()
+void MapViewWidget::AreaResized()
 {
-    if (m_pArea->devicePixelRatioF() != m_dRatio) {
+    if (m_area->devicePixelRatioF() != m_ratio) {
         RatioChanged();
         return;
     }
@@ -434,12 +434,12 @@ void CMapViewWidget::AreaResized()
     m_view.OnSize(SIZE_RESTORED, m_image.width(), m_image.height());
 }
 
-void CMapViewWidget::RatioChanged()
+void MapViewWidget::RatioChanged()
 {
-    const qreal ratio = m_pArea->devicePixelRatioF();
-    if (ratio == m_dRatio)
+    const qreal ratio = m_area->devicePixelRatioF();
+    if (ratio == m_ratio)
         return;
-    m_dRatio = ratio;
+    m_ratio = ratio;
     NewImage();
     // The font is measured again in the new pixels; the layout follows from it.
     if (m_font)
@@ -447,7 +447,7 @@ void CMapViewWidget::RatioChanged()
     m_view.OnSize(SIZE_RESTORED, m_image.width(), m_image.height());
 }
 
-void CMapViewWidget::changeEvent(QEvent* event)
+void MapViewWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::StyleChange)
         m_view.RecalcLayout();  // the bars' thickness may have changed
@@ -458,7 +458,7 @@ void CMapViewWidget::changeEvent(QEvent* event)
 
 // --- input ---
 
-bool CMapViewWidget::event(QEvent* event)
+bool MapViewWidget::event(QEvent* event)
 {
     // Every widget of a window is told, not only the one with the focus: a mouse stroke goes
     // on without it.
@@ -467,20 +467,20 @@ bool CMapViewWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void CMapViewWidget::focusOutEvent(QFocusEvent* event)
+void MapViewWidget::focusOutEvent(QFocusEvent* event)
 {
     // For any reason: a popup or a dialog takes the keys, Insert's release among them.
     m_view.LiftPen();
     QWidget::focusOutEvent(event);
 }
 
-void CMapViewWidget::hideEvent(QHideEvent* event)
+void MapViewWidget::hideEvent(QHideEvent* event)
 {
     m_view.LiftPen();
     QWidget::hideEvent(event);
 }
 
-void CMapViewWidget::keyPressEvent(QKeyEvent* event)
+void MapViewWidget::keyPressEvent(QKeyEvent* event)
 {
     const ViewKey key = ViewKeyFromQt(event->key());
     if (key == ViewKey::other) {
@@ -488,11 +488,11 @@ void CMapViewWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Every press reaches the view, auto-repeats included.
-    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    MessageModifiers modifiers(m_messageModifiers, event->modifiers());
     m_view.OnKeyDown(key);
 }
 
-void CMapViewWidget::keyReleaseEvent(QKeyEvent* event)
+void MapViewWidget::keyReleaseEvent(QKeyEvent* event)
 {
     const ViewKey key = ViewKeyFromQt(event->key());
     if (key == ViewKey::other) {
@@ -502,20 +502,20 @@ void CMapViewWidget::keyReleaseEvent(QKeyEvent* event)
     // A held key repeats its press only; the release comes once, when it is let go.
     if (event->isAutoRepeat())
         return;
-    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    MessageModifiers modifiers(m_messageModifiers, event->modifiers());
     m_view.OnKeyUp(key);
 }
 
-void CMapViewWidget::AreaMouseMove(QMouseEvent* event)
+void MapViewWidget::AreaMouseMove(QMouseEvent* event)
 {
-    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    MessageModifiers modifiers(m_messageModifiers, event->modifiers());
     m_view.OnMouseMove(0, ToDevice(event->position()));
 }
 
-void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
+void MapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
 {
     if (event->button() == Qt::RightButton && down) {
-        CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+        MessageModifiers modifiers(m_messageModifiers, event->modifiers());
         m_view.OnRButtonDown(0, ToDevice(event->position()));
         return;
     }
@@ -523,27 +523,27 @@ void CMapViewWidget::AreaMouseButton(QMouseEvent* event, bool down)
         event->ignore();
         return;
     }
-    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    MessageModifiers modifiers(m_messageModifiers, event->modifiers());
     if (down)
         m_view.OnLButtonDown(0, ToDevice(event->position()));
     else
         m_view.OnLButtonUp(0, ToDevice(event->position()));
 }
 
-void CMapViewWidget::Wheel(QWheelEvent* event)
+void MapViewWidget::Wheel(QWheelEvent* event)
 {
     const QPoint delta = event->angleDelta();
     if (event->modifiers() & Qt::ControlModifier) {
         // A notch a step, however finely the wheel reports it.
-        m_nZoomRest += delta.y() != 0 ? delta.y() : delta.x();
-        const int steps = m_nZoomRest / kWheelNotch;
-        m_nZoomRest -= steps * kWheelNotch;
+        m_zoomRest += delta.y() != 0 ? delta.y() : delta.x();
+        const int steps = m_zoomRest / kWheelNotch;
+        m_zoomRest -= steps * kWheelNotch;
         // Over a scroll bar the pointer is off the map: the hex under the map's middle stays.
-        const QPointF over = m_pArea->mapFromGlobal(event->globalPosition());
-        const QPointF point = m_pArea->rect().contains(over.toPoint())
+        const QPointF over = m_area->mapFromGlobal(event->globalPosition());
+        const QPointF point = m_area->rect().contains(over.toPoint())
                                   ? over
-                                  : QPointF(m_pArea->width() / 2.0, m_pArea->height() / 2.0);
-        const CPoint device = ToDevice(point);
+                                  : QPointF(m_area->width() / 2.0, m_area->height() / 2.0);
+        const Point device = ToDevice(point);
         if (steps != 0)
             emit zoomWheelTurned(steps, QPoint(device.x, device.y));
         event->accept();
@@ -555,21 +555,21 @@ void CMapViewWidget::Wheel(QWheelEvent* event)
     const Axis bar = sideways ? Axis::horizontal : Axis::vertical;
     constexpr int kPerLine = kWheelNotch / kLinesPerNotch;
 
-    int& rest = m_nWheelRest[static_cast<int>(bar)];
+    int& rest = m_wheelRest[static_cast<int>(bar)];
     rest += turn;
     const int lines = rest / kPerLine;
     rest -= lines * kPerLine;
-    CMessageModifiers modifiers(m_messageModifiers, event->modifiers());
+    MessageModifiers modifiers(m_messageModifiers, event->modifiers());
     // Turning away from the user scrolls up, or left.
     for (int i = 0; i < std::abs(lines); ++i)
         m_view.OnScroll(bar, lines > 0 ? ScrollAction::lineUp : ScrollAction::lineDown);
     event->accept();
 }
 
-bool CMapViewWidget::eventFilter(QObject* watched, QEvent* event)
+bool MapViewWidget::eventFilter(QObject* watched, QEvent* event)
 {
     // The wheel over a scroll bar scrolls the view by lines too.
-    if (event->type() == QEvent::Wheel && (watched == m_pHorzBar || watched == m_pVertBar)) {
+    if (event->type() == QEvent::Wheel && (watched == m_horzBar || watched == m_vertBar)) {
         Wheel(static_cast<QWheelEvent*>(event));
         return true;
     }
@@ -578,7 +578,7 @@ bool CMapViewWidget::eventFilter(QObject* watched, QEvent* event)
 
 // --- the scroll bars ---
 
-void CMapViewWidget::SliderAction(Axis axis, int action)
+void MapViewWidget::SliderAction(Axis axis, int action)
 {
     ScrollAction what = ScrollAction::endDrag;
     switch (action) {
@@ -611,13 +611,13 @@ void CMapViewWidget::SliderAction(Axis axis, int action)
     m_view.OnScroll(axis, what, Bar(axis)->sliderPosition());
 }
 
-void CMapViewWidget::ThumbReleased(Axis axis)
+void MapViewWidget::ThumbReleased(Axis axis)
 {
     m_view.OnScroll(axis, ScrollAction::toPosition, Bar(axis)->sliderPosition());
     m_view.OnScroll(axis, ScrollAction::endDrag);
 }
 
-void CMapViewWidget::BarValueChanged(Axis axis, int value)
+void MapViewWidget::BarValueChanged(Axis axis, int value)
 {
     // The view sets the bars with their signals blocked, and the actions that reach
     // actionTriggered leave the value the view chose. A value that still differs came another
@@ -627,10 +627,10 @@ void CMapViewWidget::BarValueChanged(Axis axis, int value)
     m_view.OnScroll(axis, ScrollAction::toPosition, value);
 }
 
-void CMapViewWidget::MirrorScrollBar(Axis axis)
+void MapViewWidget::MirrorScrollBar(Axis axis)
 {
     // The bar's own range is the positions the view allows, so its value is the position.
-    const CScrollBarState& state = State(axis);
+    const ScrollBarState& state = State(axis);
     QScrollBar* scrollBar = Bar(axis);
     const QSignalBlocker blocker(scrollBar);
     scrollBar->setRange(0, state.MaxPos());

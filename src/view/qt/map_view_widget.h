@@ -6,7 +6,7 @@
 // image.
 //
 // While the document has lent its map to other work the view would draw an empty stand-in
-// (IViewDocument::IsViewHeld): the screen then stays as it was, what is marked or drawn outside a
+// (ViewDocument::IsViewHeld): the screen then stays as it was, what is marked or drawn outside a
 // paint waits (a resize keeps the old pixels, new ones black), the status panes keep their text,
 // and the first paint after the map is back draws it all.
 //
@@ -15,7 +15,7 @@
 // release of the button or of Insert then goes elsewhere or comes late; when it comes it does
 // nothing.
 //
-// A scroll moves no pixel: the image keeps the scrolled area as a ring (CImageTextSurface::CRing)
+// A scroll moves no pixel: the image keeps the scrolled area as a ring (ImageTextSurface::Ring)
 // whose start turns with each scroll, and the paint copies it to the window in its pieces. So a
 // held key costs the window one copy of the screen a frame however many scroll steps came, and
 // the view never falls behind the keys.
@@ -47,30 +47,30 @@
 class QScrollBar;
 class QWheelEvent;
 
-class CMapViewWidget : public QWidget, private IViewWindow, private IStatusPanes {
+class MapViewWidget : public QWidget, private ViewWindow, private StatusPanes {
     Q_OBJECT
 
 public:
     // Creates the view and runs its OnCreate: both bars shown, the 12-point font, no map.
-    explicit CMapViewWidget(QWidget* parent = nullptr);
-    ~CMapViewWidget() override;
+    explicit MapViewWidget(QWidget* parent = nullptr);
+    ~MapViewWidget() override;
 
-    CBigScrollView& view() { return m_view; }
-    void SetDocument(IViewDocument* pDocument)
+    BigScrollView& view() { return m_view; }
+    void SetDocument(ViewDocument* document)
     {
-        m_pDocument = pDocument;
-        m_view.SetDocument(pDocument);
+        m_document = document;
+        m_view.SetDocument(document);
     }
     // The view's texts pass through the widget, which holds them back while the map is lent.
-    void SetStatusPanes(IStatusPanes* pPanes)
+    void SetStatusPanes(StatusPanes* panes)
     {
-        m_pPanes = pPanes;
-        m_view.SetStatusPanes(pPanes ? this : nullptr);
+        m_panes = panes;
+        m_view.SetStatusPanes(panes ? this : nullptr);
     }
 
-    QWidget* mapArea() const { return m_pArea; }
-    QScrollBar* horizontalScrollBar() const { return m_pHorzBar; }
-    QScrollBar* verticalScrollBar() const { return m_pVertBar; }
+    QWidget* mapArea() const { return m_area; }
+    QScrollBar* horizontalScrollBar() const { return m_horzBar; }
+    QScrollBar* verticalScrollBar() const { return m_vertBar; }
     // The view's screen, as last drawn, in device pixels with the device pixel ratio set. Its
     // pixels are put in order first: a scroll only turns the image's ring.
     const QImage& backingImage();
@@ -81,12 +81,12 @@ public:
     // map is lent: the marked area waits.
     void RenderMarked();
     // Whether the screen is held as it is because the document's map is away.
-    bool IsScreenHeld() const { return m_pDocument && m_pDocument->IsViewHeld(); }
+    bool IsScreenHeld() const { return m_document && m_document->IsViewHeld(); }
 
 signals:
     // Ctrl and the wheel: whole notches, away from the user positive (zoom in), and the
     // pointer in device pixels of the map area, the view's client point.
-    void zoomWheelTurned(int nSteps, QPoint point);
+    void zoomWheelTurned(int steps, QPoint point);
     // A bar's range, page or position changed: the part of the map shown may have moved.
     void scrollStateChanged();
 
@@ -100,23 +100,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class CMapArea;
-    friend class CMapArea;
+    class MapArea;
+    friend class MapArea;
 
     // The window services of the view.
-    CRect GetClientRect() const override;
+    Rect GetClientRect() const override;
     int GetScrollBarThickness(Axis axis) const override;
-    void ShowScrollBars(bool bShow) override;
+    void ShowScrollBars(bool show) override;
     ScrollExtent GetScrollExtent(Axis axis) const override;
     int SetScrollExtent(Axis axis, const ScrollExtent& extent) override;
     int SetScrollPosition(Axis axis, int position) override;
-    void ScrollWindow(int xAmount, int yAmount, const CRect* pClip) override;
-    void InvalidateRect(const CRect* pRect) override;
-    CTextSurface& GetClientDC() override;
-    std::unique_ptr<CFont> CreatePointFont(int nPointSize, const std::string& faceName) override;
+    void ScrollWindow(int xAmount, int yAmount, const Rect* clipRect) override;
+    void InvalidateRect(const Rect* rect) override;
+    TextSurface& GetClientDC() override;
+    std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& faceName) override;
     bool IsControlHeld() const override;
     // The status panes, as the view fills them.
-    void SetPaneText(int nPane, const std::string& text) override;
+    void SetPaneText(int pane, const std::string& text) override;
     void ShowCursor(int x, int y, MapCell cell, int width, int height) override;
 
     // From the map area.
@@ -124,9 +124,9 @@ private:
     void AreaResized();
     // Follows the screen's device pixel ratio: a new image, the font made again, a new layout.
     void RatioChanged();
-    // bKeepPixels: the pixels of the screen the hold began with stay where they were, the rest
+    // keepPixels: the pixels of the screen the hold began with stay where they were, the rest
     // black.
-    void NewImage(bool bKeepPixels = false);
+    void NewImage(bool keepPixels = false);
     void AreaMouseMove(QMouseEvent* event);
     void AreaMouseButton(QMouseEvent* event, bool down);
     void Wheel(QWheelEvent* event);
@@ -143,48 +143,48 @@ private:
     void StraightenImage();
     // Device pixels of the map area and back.
     QSize DeviceSize() const;
-    CPoint ToDevice(const QPointF& point) const;
+    Point ToDevice(const QPointF& point) const;
     QRect ToDevice(const QRect& rect) const;
     QRect ToLogical(const QRect& rect) const;
-    void UpdateArea(const QRect& rect) { m_pArea->update(ToLogical(rect)); }
-    CScrollBarState& State(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
-    const CScrollBarState& State(Axis axis) const
+    void UpdateArea(const QRect& rect) { m_area->update(ToLogical(rect)); }
+    ScrollBarState& State(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
+    const ScrollBarState& State(Axis axis) const
     {
         return axis == Axis::horizontal ? m_horz : m_vert;
     }
     QScrollBar* Bar(Axis axis) const
     {
-        return axis == Axis::horizontal ? m_pHorzBar : m_pVertBar;
+        return axis == Axis::horizontal ? m_horzBar : m_vertBar;
     }
 
-    QWidget* m_pArea = nullptr;  // a CMapArea
-    QScrollBar* m_pHorzBar = nullptr;
-    QScrollBar* m_pVertBar = nullptr;
-    CScrollBarState m_horz;
-    CScrollBarState m_vert;
-    qreal m_dRatio = 1.0;  // of the image and the font
+    QWidget* m_area = nullptr;  // a MapArea
+    QScrollBar* m_horzBar = nullptr;
+    QScrollBar* m_vertBar = nullptr;
+    ScrollBarState m_horz;
+    ScrollBarState m_vert;
+    qreal m_ratio = 1.0;  // of the image and the font
     // The font the view asked for last, to make again at a new ratio.
     std::optional<std::pair<int, std::string>> m_font;
     QImage m_image;
     // Both draw into m_image: the first for RenderMarked and pixel moves, the second for the
     // view's drawing outside a paint.
-    CImageTextSurface m_surface;
-    CImageTextSurface m_clientDC;
+    ImageTextSurface m_surface;
+    ImageTextSurface m_clientDC;
     // The client DC while the screen is held: it draws nothing and marks what it would draw.
-    class CHeldSurface;
-    std::unique_ptr<CHeldSurface> m_pHeldDC;
+    class HeldSurface;
+    std::unique_ptr<HeldSurface> m_heldDC;
     QRegion m_marked;
     // The image replaced first while the screen is held: later images of the same hold take
     // their pixels from it, not from one a passing small size cut down.
     QImage m_heldScreen;
-    IViewDocument* m_pDocument = nullptr;
-    IStatusPanes* m_pPanes = nullptr;
+    ViewDocument* m_document = nullptr;
+    StatusPanes* m_panes = nullptr;
     // The modifiers of the input being handled, for IsControlHeld.
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
     // Wheel turns not yet worth a whole line, per axis (Axis as an index).
-    int m_nWheelRest[2] = {0, 0};
+    int m_wheelRest[2] = {0, 0};
     // Ctrl and wheel turns not yet worth a whole zoom step.
-    int m_nZoomRest = 0;
+    int m_zoomRest = 0;
     // Declared last: the view's OnCreate runs on everything above.
-    CBigScrollView m_view;
+    BigScrollView m_view;
 };

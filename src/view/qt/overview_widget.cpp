@@ -15,7 +15,7 @@
 namespace {
 
 // The reason in the user's words: its texts are marked where they are made.
-QString ReasonText(const CFileException& e)
+QString ReasonText(const FileException& e)
 {
     return QString::fromStdU16String(e.GetText().Shown([](const char* context, const char* text) {
         return QCoreApplication::translate(context, text).toStdU16String();
@@ -53,63 +53,63 @@ void ToColours(const BYTE* cells, int count, QRgb* pixels)
 
 }  // namespace
 
-COverviewWidget::COverviewWidget(QWidget* parent) : QWidget(parent)
+OverviewWidget::OverviewWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(64, 64);
     setAccessibleName(tr("Map Overview"));
-    m_pResizeTimer = new QTimer(this);
-    m_pResizeTimer->setSingleShot(true);
-    m_pResizeTimer->setInterval(kResizeSettleMs);
-    connect(m_pResizeTimer, &QTimer::timeout, this, &COverviewWidget::FollowSize);
+    m_resizeTimer = new QTimer(this);
+    m_resizeTimer->setSingleShot(true);
+    m_resizeTimer->setInterval(kResizeSettleMs);
+    connect(m_resizeTimer, &QTimer::timeout, this, &OverviewWidget::FollowSize);
 }
 
-COverviewWidget::~COverviewWidget()
+OverviewWidget::~OverviewWidget()
 {
     StopReading();
 }
 
-QSize COverviewWidget::DeviceBox() const
+QSize OverviewWidget::DeviceBox() const
 {
     const qreal ratio = devicePixelRatioF();
     return {qRound(width() * ratio), qRound(height() * ratio)};
 }
 
-void COverviewWidget::SetMap(const std::string& path, int nWidth, int nHeight)
+void OverviewWidget::SetMap(const std::string& path, int width, int height)
 {
-    const bool bMap = nWidth > 0 && nHeight > 0 && !path.empty();
-    m_path = bMap ? path : std::string();
-    m_nMapWidth = bMap ? nWidth : 0;
-    m_nMapHeight = bMap ? nHeight : 0;
+    const bool map = width > 0 && height > 0 && !path.empty();
+    m_path = map ? path : std::string();
+    m_mapWidth = map ? width : 0;
+    m_mapHeight = map ? height : 0;
     Rebuild();
 }
 
-void COverviewWidget::FollowSize()
+void OverviewWidget::FollowSize()
 {
     const QSize box = DeviceBox();
-    if (COverviewLayout::Fit(m_nMapWidth, m_nMapHeight, box.width(), box.height()) != m_layout)
+    if (OverviewLayout::Fit(m_mapWidth, m_mapHeight, box.width(), box.height()) != m_layout)
         Rebuild();
 }
 
-void COverviewWidget::StopReading()
+void OverviewWidget::StopReading()
 {
-    if (m_pThread == nullptr)
+    if (m_thread == nullptr)
         return;
-    m_pStop->store(true);
-    m_pThread->wait();
-    delete m_pThread;
-    m_pThread = nullptr;
+    m_stop->store(true);
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
 }
 
-void COverviewWidget::Rebuild()
+void OverviewWidget::Rebuild()
 {
     StopReading();
-    ++m_nSerial;  // rows of an earlier read still on their way are dropped
+    ++m_serial;  // rows of an earlier read still on their way are dropped
     const QSize box = DeviceBox();
-    m_layout = COverviewLayout::Fit(m_nMapWidth, m_nMapHeight, box.width(), box.height());
+    m_layout = OverviewLayout::Fit(m_mapWidth, m_mapHeight, box.width(), box.height());
     m_reader.Close();
-    m_strError.clear();
-    m_nBuiltRows = 0;
+    m_error.clear();
+    m_builtRows = 0;
     m_rows.assign(static_cast<std::size_t>(std::max(0, m_layout.ImageHeight())), {});
     update();
     if (m_layout.IsEmpty()) {
@@ -122,30 +122,30 @@ void COverviewWidget::Rebuild()
     if (m_image.size() != size)
         m_image = QImage(size, QImage::Format_RGB32);
 
-    CFileException error(CFileException::none, 0, "", "");
+    FileException error(FileException::none, 0, "", "");
     if (!m_reader.Open(m_path, m_layout, &error)) {
-        m_strError = ReasonText(error);
+        m_error = ReasonText(error);
         emit built();
         return;
     }
-    std::vector<CRowSpan> spans;
+    std::vector<RowSpan> spans;
     spans.reserve(m_rows.size());
     for (int py = 0; py < m_layout.ImageHeight(); ++py)
         spans.push_back({py, 0, m_layout.ImageWidth()});
     StartReading(std::move(spans), true);
 }
 
-void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
+void OverviewWidget::StartReading(std::vector<RowSpan> spans, bool build)
 {
-    ++m_nSerial;
-    for (const CRowSpan& span : spans)
-        m_rows[static_cast<std::size_t>(span.py)].bReading = true;
-    m_bBuildThread = bBuild;
-    m_pStop = std::make_shared<std::atomic<bool>>(false);
-    m_pThread = QThread::create([this, serial = m_nSerial, path = m_path, layout = m_layout,
-                                 spans = std::move(spans), stop = m_pStop] {
-        COverviewReader reader;
-        CFileException openError(CFileException::none, 0, "", "");
+    ++m_serial;
+    for (const RowSpan& span : spans)
+        m_rows[static_cast<std::size_t>(span.py)].reading = true;
+    m_buildThread = build;
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_thread = QThread::create([this, serial = m_serial, path = m_path, layout = m_layout,
+                                 spans = std::move(spans), stop = m_stop] {
+        OverviewReader reader;
+        FileException openError(FileException::none, 0, "", "");
         if (!reader.Open(path, layout, &openError)) {
             const QString reason = ReasonText(openError);
             QMetaObject::invokeMethod(
@@ -154,7 +154,7 @@ void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
             return;
         }
         // The cells go over as they are, a byte a pixel; the widget turns them into colours.
-        std::vector<CRowSpan> batch;
+        std::vector<RowSpan> batch;
         QByteArray cells;
         QElapsedTimer age;
         age.start();
@@ -168,7 +168,7 @@ void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
             age.restart();
         };
         QString reason;
-        for (const CRowSpan& span : spans) {
+        for (const RowSpan& span : spans) {
             if (stop->load())
                 return;
             if (cells.isEmpty())
@@ -178,7 +178,7 @@ void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
             try {
                 reader.ReadPixels(span.py, span.px0, span.px1,
                                   reinterpret_cast<BYTE*>(cells.data()) + at);
-            } catch (const CFileException& e) {
+            } catch (const FileException& e) {
                 cells.resize(at);
                 reason = ReasonText(e);
                 break;
@@ -191,65 +191,65 @@ void COverviewWidget::StartReading(std::vector<CRowSpan> spans, bool bBuild)
         QMetaObject::invokeMethod(
             this, [this, serial, reason] { ReadingEnded(serial, reason); }, Qt::QueuedConnection);
     });
-    m_pThread->start();
+    m_thread->start();
 }
 
-void COverviewWidget::RowsArrived(unsigned serial, const std::vector<CRowSpan>& spans,
+void OverviewWidget::RowsArrived(unsigned serial, const std::vector<RowSpan>& spans,
                                   const QByteArray& cellBytes)
 {
-    if (serial != m_nSerial || spans.empty())
+    if (serial != m_serial || spans.empty())
         return;
     const auto* cells = reinterpret_cast<const BYTE*>(cellBytes.constData());
-    CRect shown(m_layout.ImageWidth(), spans.front().py, 0, spans.back().py + 1);
-    for (const CRowSpan& span : spans) {
+    Rect shown(m_layout.ImageWidth(), spans.front().py, 0, spans.back().py + 1);
+    for (const RowSpan& span : spans) {
         ToColours(cells, span.px1 - span.px0,
                   reinterpret_cast<QRgb*>(m_image.scanLine(span.py)) + span.px0);
         cells += span.px1 - span.px0;
-        m_rows[static_cast<std::size_t>(span.py)].bReading = false;
+        m_rows[static_cast<std::size_t>(span.py)].reading = false;
         shown.left = std::min(shown.left, span.px0);
         shown.right = std::max(shown.right, span.px1);
     }
-    if (m_bBuildThread)
-        m_nBuiltRows = spans.back().py + 1;
+    if (m_buildThread)
+        m_builtRows = spans.back().py + 1;
     // Changes noted on these rows meanwhile wait for the read's end, which takes them all at
     // once: taken at each hand-over, the reads here could add up to a large change's.
     UpdatePixels(shown);
 }
 
-void COverviewWidget::ReadingEnded(unsigned serial, const QString& error)
+void OverviewWidget::ReadingEnded(unsigned serial, const QString& error)
 {
-    if (serial != m_nSerial)
+    if (serial != m_serial)
         return;
-    const bool bBuild = m_bBuildThread;
+    const bool build = m_buildThread;
     StopReading();  // the thread has finished its work: this only joins it
     // What it did not hand over (it stopped at a read failure) waits for the next change or
     // build, as a failed read here does.
-    for (CRowState& row : m_rows)
-        row.bReading = false;
-    if (bBuild) {
+    for (RowState& row : m_rows)
+        row.reading = false;
+    if (build) {
         // Rows the build did not reach are not shown; nothing on them is to be read.
-        for (std::size_t py = static_cast<std::size_t>(m_nBuiltRows); py < m_rows.size(); ++py)
+        for (std::size_t py = static_cast<std::size_t>(m_builtRows); py < m_rows.size(); ++py)
             m_rows[py] = {};
         if (!error.isEmpty()) {
-            m_strError = error;
+            m_error = error;
             update();
         }
     }
     // Changes that waited for the thread, as its reads may have been made before them.
     ReadChanges();
-    if (bBuild)
+    if (build)
         emit built();
 }
 
-void COverviewWidget::CellsChanged(const CRect& hexes)
+void OverviewWidget::CellsChanged(const Rect& hexes)
 {
     if (m_layout.IsEmpty() || !m_reader.IsOpen())
         return;
-    const CRect pixels = m_layout.PixelsOf(hexes);
+    const Rect pixels = m_layout.PixelsOf(hexes);
     if (pixels.IsRectEmpty())
         return;
     for (int py = pixels.top; py < pixels.bottom; ++py) {
-        CRowState& row = m_rows[static_cast<std::size_t>(py)];
+        RowState& row = m_rows[static_cast<std::size_t>(py)];
         if (row.px1 > row.px0) {
             row.px0 = std::min(row.px0, pixels.left);
             row.px1 = std::max(row.px1, pixels.right);
@@ -261,31 +261,31 @@ void COverviewWidget::CellsChanged(const CRect& hexes)
     ReadChanges();
 }
 
-std::int64_t COverviewWidget::RunBytes(int px0, int px1) const
+std::int64_t OverviewWidget::RunBytes(int px0, int px1) const
 {
     return std::int64_t(m_layout.SampleColumn(px1 - 1)) - m_layout.SampleColumn(px0) + 1;
 }
 
-void COverviewWidget::ReadChanges()
+void OverviewWidget::ReadChanges()
 {
     // Only rows built are shown; those not yet built get their changes from the build.
-    const int rows = std::min(m_nBuiltRows, static_cast<int>(m_rows.size()));
+    const int rows = std::min(m_builtRows, static_cast<int>(m_rows.size()));
     std::int64_t bytes = 0;
     for (int py = 0; py < rows; ++py) {
-        const CRowState& row = m_rows[static_cast<std::size_t>(py)];
-        if (row.px1 > row.px0 && !row.bReading)
+        const RowState& row = m_rows[static_cast<std::size_t>(py)];
+        if (row.px1 > row.px0 && !row.reading)
             bytes += RunBytes(row.px0, row.px1);
     }
     if (bytes == 0)
         return;
     if (bytes > kInlineReadBytes) {
         // The thread's read under way ends by coming back here.
-        if (m_pThread != nullptr)
+        if (m_thread != nullptr)
             return;
-        std::vector<CRowSpan> spans;
+        std::vector<RowSpan> spans;
         for (int py = 0; py < rows; ++py) {
-            CRowState& row = m_rows[static_cast<std::size_t>(py)];
-            if (row.px1 > row.px0 && !row.bReading) {
+            RowState& row = m_rows[static_cast<std::size_t>(py)];
+            if (row.px1 > row.px0 && !row.reading) {
                 spans.push_back({py, row.px0, row.px1});
                 row.px0 = row.px1 = 0;
             }
@@ -293,10 +293,10 @@ void COverviewWidget::ReadChanges()
         StartReading(std::move(spans), false);
         return;
     }
-    CRect read(m_layout.ImageWidth(), rows, 0, 0);
+    Rect read(m_layout.ImageWidth(), rows, 0, 0);
     for (int py = 0; py < rows; ++py) {
-        CRowState& row = m_rows[static_cast<std::size_t>(py)];
-        if (row.px1 <= row.px0 || row.bReading)
+        RowState& row = m_rows[static_cast<std::size_t>(py)];
+        if (row.px1 <= row.px0 || row.reading)
             continue;
         ReadPixels(py, row.px0, row.px1);
         read.left = std::min(read.left, row.px0);
@@ -308,13 +308,13 @@ void COverviewWidget::ReadChanges()
     UpdatePixels(read);
 }
 
-void COverviewWidget::ReadPixels(int py, int px0, int px1)
+void OverviewWidget::ReadPixels(int py, int px0, int px1)
 {
     m_cells.resize(static_cast<std::size_t>(px1 - px0));
-    m_nInlineBytes += RunBytes(px0, px1);
+    m_inlineBytes += RunBytes(px0, px1);
     try {
         m_reader.ReadPixels(py, px0, px1, m_cells.data());
-    } catch (const CFileException&) {
+    } catch (const FileException&) {
         // The map's own writes meet the same disk and report its trouble; the pixels wait for
         // the next change or build.
         return;
@@ -322,29 +322,29 @@ void COverviewWidget::ReadPixels(int py, int px0, int px1)
     ToColours(m_cells.data(), px1 - px0, reinterpret_cast<QRgb*>(m_image.scanLine(py)) + px0);
 }
 
-QRectF COverviewWidget::ToLogicalF(const CRect& device) const
+QRectF OverviewWidget::ToLogicalF(const Rect& device) const
 {
     const qreal ratio = devicePixelRatioF();
     return QRectF(device.left / ratio, device.top / ratio, device.Width() / ratio,
                   device.Height() / ratio);
 }
 
-QRect COverviewWidget::ToLogical(const CRect& device) const
+QRect OverviewWidget::ToLogical(const Rect& device) const
 {
     return ToLogicalF(device).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-void COverviewWidget::UpdatePixels(const CRect& pixels)
+void OverviewWidget::UpdatePixels(const Rect& pixels)
 {
     const QSize box = DeviceBox();
-    const CRect device = m_layout.PicturePixelsIn(box.width(), box.height(), pixels);
+    const Rect device = m_layout.PicturePixelsIn(box.width(), box.height(), pixels);
     if (device.IsRectEmpty())
         return;
     // A device pixel more right and below: the picture is stretched across fractions of one.
-    update(ToLogical(CRect(device.left, device.top, device.right + 1, device.bottom + 1)));
+    update(ToLogical(Rect(device.left, device.top, device.right + 1, device.bottom + 1)));
 }
 
-QRectF COverviewWidget::OutlineRect() const
+QRectF OverviewWidget::OutlineRect() const
 {
     if (m_visible.IsRectEmpty() || m_layout.IsEmpty())
         return {};
@@ -362,7 +362,7 @@ QRectF COverviewWidget::OutlineRect() const
     return outline;
 }
 
-void COverviewWidget::SetVisibleHexes(const CRect& hexes)
+void OverviewWidget::SetVisibleHexes(const Rect& hexes)
 {
     if (hexes == m_visible)
         return;
@@ -371,21 +371,21 @@ void COverviewWidget::SetVisibleHexes(const CRect& hexes)
     update(OutlineRect().toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
-CPoint COverviewWidget::HexAtPoint(const QPointF& point) const
+Point OverviewWidget::HexAtPoint(const QPointF& point) const
 {
     const QSize box = DeviceBox();
     const qreal ratio = devicePixelRatioF();
     return m_layout.HexAt(box.width(), box.height(), point.x() * ratio, point.y() * ratio);
 }
 
-void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
+void OverviewWidget::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
-    if (!m_strError.isEmpty()) {
+    if (!m_error.isEmpty()) {
         painter.setPen(Qt::white);
         painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("The overview could not be read.\n%1").arg(m_strError));
+                         tr("The overview could not be read.\n%1").arg(m_error));
         return;
     }
     if (m_layout.IsEmpty())
@@ -394,10 +394,10 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
     const QRectF onScreen = ToLogicalF(m_layout.TargetIn(box.width(), box.height()));
     // Only the rows built so far; the rest is black until they come.
     painter.fillRect(onScreen, Qt::black);
-    if (m_nBuiltRows > 0) {
-        const qreal shown = onScreen.height() * m_nBuiltRows / m_layout.ImageHeight();
+    if (m_builtRows > 0) {
+        const qreal shown = onScreen.height() * m_builtRows / m_layout.ImageHeight();
         painter.drawImage(QRectF(onScreen.left(), onScreen.top(), onScreen.width(), shown), m_image,
-                          QRectF(0, 0, m_layout.ImageWidth(), m_nBuiltRows));
+                          QRectF(0, 0, m_layout.ImageWidth(), m_builtRows));
     }
 
     const QRectF outline = OutlineRect();
@@ -414,30 +414,30 @@ void COverviewWidget::paintEvent(QPaintEvent* /*event*/)
         painter.drawRect(outline.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     // A screen of another ratio wants a picture of another size.
-    if (COverviewLayout::Fit(m_nMapWidth, m_nMapHeight, box.width(), box.height()) != m_layout)
-        m_pResizeTimer->start();
+    if (OverviewLayout::Fit(m_mapWidth, m_mapHeight, box.width(), box.height()) != m_layout)
+        m_resizeTimer->start();
 }
 
-void COverviewWidget::resizeEvent(QResizeEvent* /*event*/)
+void OverviewWidget::resizeEvent(QResizeEvent* /*event*/)
 {
-    m_pResizeTimer->start();
+    m_resizeTimer->start();
 }
 
-void COverviewWidget::Chosen(const QPointF& point)
+void OverviewWidget::Chosen(const QPointF& point)
 {
     if (m_layout.IsEmpty())
         return;
-    const CPoint hex = HexAtPoint(point);
+    const Point hex = HexAtPoint(point);
     emit hexChosen(hex.x, hex.y);
 }
 
-void COverviewWidget::mousePressEvent(QMouseEvent* event)
+void OverviewWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         Chosen(event->position());
 }
 
-void COverviewWidget::mouseMoveEvent(QMouseEvent* event)
+void OverviewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
         Chosen(event->position());

@@ -23,42 +23,42 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "base/geometry.h"
 #include "view/overview_layout.h"
 
 class QThread;
 class QTimer;
 
-class COverviewWidget : public QWidget {
+class OverviewWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit COverviewWidget(QWidget* parent = nullptr);
-    ~COverviewWidget() override;
+    explicit OverviewWidget(QWidget* parent = nullptr);
+    ~OverviewWidget() override;
 
     // A new map (New, Open, recovery) in the file at `path`: the picture is built again from
     // scratch. An empty path or size shows no map.
-    void SetMap(const std::string& path, int nWidth, int nHeight);
+    void SetMap(const std::string& path, int width, int height);
     // Hexes of the box (right and bottom outside it) changed on the map.
-    void CellsChanged(const CRect& hexes);
+    void CellsChanged(const Rect& hexes);
     // The part of the map the view shows, in hexes (right and bottom outside it).
-    void SetVisibleHexes(const CRect& hexes);
-    const CRect& VisibleHexes() const { return m_visible; }
+    void SetVisibleHexes(const Rect& hexes);
+    const Rect& VisibleHexes() const { return m_visible; }
 
     const QImage& image() const { return m_image; }
-    const COverviewLayout& layout() const { return m_layout; }
-    bool IsBuilding() const { return m_pThread != nullptr && m_bBuildThread; }
+    const OverviewLayout& layout() const { return m_layout; }
+    bool IsBuilding() const { return m_thread != nullptr && m_buildThread; }
     // A build or a refresh is on its way: the picture does not show every change yet.
-    bool IsReading() const { return m_pThread != nullptr; }
+    bool IsReading() const { return m_thread != nullptr; }
     // The most the widget's thread reads from the file at a time for changes (one change, or
     // those that waited for a read to end); more is read by a refresh on the reading thread.
     static constexpr std::int64_t kInlineReadBytes = 16 * 1024;
     // The bytes the widget's thread has read from the file for changes, all told.
-    std::int64_t InlineBytesRead() const { return m_nInlineBytes; }
+    std::int64_t InlineBytesRead() const { return m_inlineBytes; }
     // The reason the picture could not be read, shown in place of it; empty when it could.
-    const QString& ErrorText() const { return m_strError; }
+    const QString& ErrorText() const { return m_error; }
     // The hex under a point of the widget, in Qt's device-independent pixels.
-    CPoint HexAtPoint(const QPointF& point) const;
+    Point HexAtPoint(const QPointF& point) const;
     QSize sizeHint() const override { return {200, 200}; }
 
 signals:
@@ -78,18 +78,18 @@ private:
     // The widget's size in device pixels, the box the picture is fitted into.
     QSize DeviceBox() const;
     // The pixels [px0, px1) of pixel row py.
-    struct CRowSpan {
+    struct RowSpan {
         int py, px0, px1;
     };
     // Starts a build for the layout that fits the widget now, stopping any read under way.
     void Rebuild();
     void StopReading();
     // Starts the reading thread on the spans, in order of rows: a build, or a refresh.
-    void StartReading(std::vector<CRowSpan> spans, bool bBuild);
+    void StartReading(std::vector<RowSpan> spans, bool build);
     // Rebuilds when the widget's size or ratio gives a picture of another size.
     void FollowSize();
     // From the reading thread, on this one: the spans' cells one after another, or the end.
-    void RowsArrived(unsigned serial, const std::vector<CRowSpan>& spans, const QByteArray& cells);
+    void RowsArrived(unsigned serial, const std::vector<RowSpan>& spans, const QByteArray& cells);
     void ReadingEnded(unsigned serial, const QString& error);
     // Reads the changes noted on rows no read is on its way for: here when they are small,
     // else by a refresh once the reading thread is free.
@@ -99,38 +99,38 @@ private:
     // Reads pixels [px0, px1) of row py again into the picture.
     void ReadPixels(int py, int px0, int px1);
     // Schedules a repaint of the picture's pixels.
-    void UpdatePixels(const CRect& pixels);
+    void UpdatePixels(const Rect& pixels);
     // A rectangle of device pixels in device-independent ones, and the widget's whole pixels
     // that show it.
-    QRectF ToLogicalF(const CRect& device) const;
-    QRect ToLogical(const CRect& device) const;
+    QRectF ToLogicalF(const Rect& device) const;
+    QRect ToLogical(const Rect& device) const;
     void Chosen(const QPointF& point);
     // Where the outline of the part shown is drawn, in device-independent pixels.
     QRectF OutlineRect() const;
 
     std::string m_path;
-    int m_nMapWidth = 0;
-    int m_nMapHeight = 0;
-    COverviewLayout m_layout;
+    int m_mapWidth = 0;
+    int m_mapHeight = 0;
+    OverviewLayout m_layout;
     QImage m_image;  // Format_RGB32, m_layout's size
     // This thread's own reader for the changes; the build has another.
-    COverviewReader m_reader;
+    OverviewReader m_reader;
     std::vector<BYTE> m_cells;
-    QString m_strError;
-    CRect m_visible;                   // in hexes
-    QTimer* m_pResizeTimer = nullptr;  // a resize rebuilds once the size has settled
+    QString m_error;
+    Rect m_visible;                   // in hexes
+    QTimer* m_resizeTimer = nullptr;  // a resize rebuilds once the size has settled
 
-    QThread* m_pThread = nullptr;  // the reading thread
-    bool m_bBuildThread = false;   // it builds; else it refreshes
-    std::shared_ptr<std::atomic<bool>> m_pStop;
-    unsigned m_nSerial = 0;  // of the read whose rows are taken
-    int m_nBuiltRows = 0;    // handed over by the build so far
+    QThread* m_thread = nullptr;  // the reading thread
+    bool m_buildThread = false;   // it builds; else it refreshes
+    std::shared_ptr<std::atomic<bool>> m_stop;
+    unsigned m_serial = 0;  // of the read whose rows are taken
+    int m_builtRows = 0;    // handed over by the build so far
     // For each pixel row, the pixels changed and not read since (empty: none), and whether a
     // read of it is on its way, which may have been made before such a change.
-    struct CRowState {
+    struct RowState {
         int px0 = 0, px1 = 0;
-        bool bReading = false;
+        bool reading = false;
     };
-    std::vector<CRowState> m_rows;
-    std::int64_t m_nInlineBytes = 0;
+    std::vector<RowState> m_rows;
+    std::int64_t m_inlineBytes = 0;
 };

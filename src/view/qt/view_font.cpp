@@ -16,33 +16,33 @@ QString ToQString(std::string_view text)
 
 }  // namespace
 
-CViewFont::CViewFont(int nPointSize, const QString& faceName, qreal devicePixelRatio)
+ViewFont::ViewFont(int pointSize, const QString& faceName, qreal devicePixelRatio)
     : m_font(faceName)
 {
     m_font.setStyleHint(QFont::TypeWriter);
     // Only full hinting rounds the advances to whole pixels, which the text grid relies on.
     m_font.setHintingPreference(QFont::PreferFullHinting);
     // A size of 0 or less keeps Qt's default size, as a font request of height 0 would.
-    const qreal points = nPointSize > 0 ? nPointSize / 10.0 : m_font.pointSizeF();
+    const qreal points = pointSize > 0 ? pointSize / 10.0 : m_font.pointSizeF();
     // Measured and drawn on images of ratio 1: a point size scaled to the device gives the
     // device's pixels.
     if (points > 0)
         m_font.setPointSizeF(points * (devicePixelRatio > 0 ? devicePixelRatio : 1.0));
 
     const QFontMetrics metrics(m_font);
-    m_nAscent = metrics.ascent();
-    const CSize extent = GetTextExtent("/  ");
-    m_nCellWidth = extent.cx / 3;
-    m_nCellHeight = extent.cy;
+    m_ascent = metrics.ascent();
+    const Size extent = GetTextExtent("/  ");
+    m_cellWidth = extent.cx / 3;
+    m_cellHeight = extent.cy;
 }
 
-CSize CViewFont::GetTextExtent(std::string_view text) const
+Size ViewFont::GetTextExtent(std::string_view text) const
 {
     const QFontMetrics metrics(m_font);
-    return CSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    return Size{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
-const CViewFont::GlyphTable& CViewFont::GetGlyphs(COLORREF color) const
+const ViewFont::GlyphTable& ViewFont::GetGlyphs(COLORREF color) const
 {
     for (const auto& table : m_tables)
         if (table->color == color)
@@ -52,7 +52,7 @@ const CViewFont::GlyphTable& CViewFont::GetGlyphs(COLORREF color) const
     return *m_tables.back();
 }
 
-CViewFont::Tile* CViewFont::GetTile(unsigned key) const
+ViewFont::Tile* ViewFont::GetTile(unsigned key) const
 {
     // The view's keys are a cell byte and a few more; a larger key is drawn piece by piece.
     constexpr unsigned kMaxKeys = 4096;
@@ -63,11 +63,11 @@ CViewFont::Tile* CViewFont::GetTile(unsigned key) const
     return &m_tiles[key];
 }
 
-void CViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const
+void ViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const
 {
     std::vector<std::uint32_t>& cell = table.cells[ch];
-    const int width = m_nCellWidth;
-    const int height = m_nCellHeight;
+    const int width = m_cellWidth;
+    const int height = m_cellHeight;
     cell.assign(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)), 0xFF000000u);
     if (width <= 0 || height <= 0)
         return;
@@ -80,7 +80,7 @@ void CViewFont::DrawGlyph(GlyphTable& table, unsigned char ch) const
         painter.setFont(m_font);
         painter.setPen(QColor(GetRValue(table.color), GetGValue(table.color),
                               GetBValue(table.color)));
-        painter.drawText(0, m_nAscent, QString(QChar(ch)));
+        painter.drawText(0, m_ascent, QString(QChar(ch)));
     }
     for (int y = 0; y < height; ++y)
         std::memcpy(cell.data() + static_cast<std::size_t>(y) * width, image.constScanLine(y),

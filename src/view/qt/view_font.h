@@ -14,20 +14,20 @@
 #include <memory>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/types.h"
+#include "base/geometry.h"
+#include "base/types.h"
 #include "view/font.h"
 
-class CViewFont : public CFont {
+class ViewFont : public Font {
 public:
-    CViewFont(int nPointSize, const QString& faceName, qreal devicePixelRatio = 1.0);
+    ViewFont(int pointSize, const QString& faceName, qreal devicePixelRatio = 1.0);
 
-    CSize GetTextExtent(std::string_view text) const override;
+    Size GetTextExtent(std::string_view text) const override;
 
     const QFont& qfont() const { return m_font; }
     // One character cell: the advance of a character and the height of a line.
-    int GetCellWidth() const { return m_nCellWidth; }
-    int GetCellHeight() const { return m_nCellHeight; }
+    int GetCellWidth() const { return m_cellWidth; }
+    int GetCellHeight() const { return m_cellHeight; }
 
     // The glyphs of one colour; a cell stays empty until its glyph is drawn.
     struct GlyphTable {
@@ -44,12 +44,12 @@ public:
         return table.cells[ch].data();
     }
 
-    // The picture of the pieces a tile key stands for (CTextSurface::DrawTile), made by the
+    // The picture of the pieces a tile key stands for (TextSurface::DrawTile), made by the
     // surface on first use. Only a tile whose pieces cover its box is kept as a picture.
     struct Tile {
         bool made = false;
         bool whole = false;
-        CRect box;  // relative to the tile's corner
+        Rect box;  // relative to the tile's corner
         std::vector<std::uint32_t> pixels;  // box.Width() x box.Height(), row by row
     };
     // Null for a key too large to keep.
@@ -59,9 +59,9 @@ private:
     void DrawGlyph(GlyphTable& table, unsigned char ch) const;
 
     QFont m_font;
-    int m_nAscent = 0;
-    int m_nCellWidth = 0;
-    int m_nCellHeight = 0;
+    int m_ascent = 0;
+    int m_cellWidth = 0;
+    int m_cellHeight = 0;
     // A handful of colours are in use: a short scan finds the table.
     mutable std::vector<std::unique_ptr<GlyphTable>> m_tables;
     mutable std::vector<Tile> m_tiles;  // by key

@@ -28,9 +28,9 @@
 
 namespace {
 
-class CPanes : public IStatusPanes {
+class Panes : public StatusPanes {
 public:
-    void SetPaneText(int nPane, const std::string& text) override { texts[nPane] = text; }
+    void SetPaneText(int pane, const std::string& text) override { texts[pane] = text; }
     std::string texts[4];
 };
 
@@ -51,7 +51,7 @@ struct WidgetRig {
         view().InvalidateRect();
         Settle();
     }
-    CBigScrollView& view() { return widget.view(); }
+    BigScrollView& view() { return widget.view(); }
     QWidget* area() { return widget.mapArea(); }
     void Settle()
     {
@@ -142,9 +142,9 @@ struct WidgetRig {
         return cell;
     }
 
-    CTestDocument doc;
-    CPanes panes;
-    CMapViewWidget widget;
+    TestDocument doc;
+    Panes panes;
+    MapViewWidget widget;
 };
 
 std::string ToString(const QRegion& region)
@@ -226,7 +226,7 @@ bool ChooseFromBarMenu(QScrollBar* bar, QPoint at, const QString& entry)
 TEST(MapViewWidget, FontIsCourierNewMatchedWithWholePixelAdvances)
 {
     WidgetRig rig;
-    const auto* font = dynamic_cast<const CViewFont*>(rig.view().Font());
+    const auto* font = dynamic_cast<const ViewFont*>(rig.view().GetFont());
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(QFontInfo(font->qfont()).family(), "Liberation Mono");
     EXPECT_GT(rig.view().HexPitch(), 0);
@@ -428,8 +428,8 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
         int px = 0;
         int below = 0;
         rig.view().GetHexOrigin(1, rig.view().GetVisibleUnits().bottom / 2 + 1, px, below);
-        for (const CRect& rect : {CRect(0, 0, 1, H), CRect(0, 0, W, L), CRect(0, 0, W, 2 * L),
-                                  CRect(0, below + L, W, H)}) {
+        for (const Rect& rect : {Rect(0, 0, 1, H), Rect(0, 0, W, L), Rect(0, 0, W, 2 * L),
+                                  Rect(0, below + L, W, H)}) {
             rig.view().InvalidateRect(&rect);
             rig.Settle();
             ASSERT_TRUE(matchesFullRepaint()) << rect.left << ", " << rect.top << ", "
@@ -480,7 +480,7 @@ void CheckEveryKindOfScroll(int pointSize, int mapSize)
     // The cursor on the last visible column or row, then an arrow past it.
     const auto arrowAtTheEdge = [](bool horz) {
         return [horz](WidgetRig& rig) {
-            const CRect units = rig.view().GetVisibleUnits();
+            const Rect units = rig.view().GetVisibleUnits();
             const int steps = horz ? units.right / 3 - rig.view().CursorX()
                                    : units.bottom / 2 - rig.view().CursorY();
             for (int i = 0; i < steps; ++i)
@@ -540,7 +540,7 @@ void CheckEveryKindOfScroll(int pointSize, int mapSize)
             SCOPED_TRACE(testing::Message() << name << (rulers ? ", with rulers" : ""));
             rig.view().MoveCursor(1, 1);
             ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
-            const CRect before = rig.view().GetVisibleUnits();
+            const Rect before = rig.view().GetVisibleUnits();
             action(rig);
             EXPECT_NE(rig.view().GetVisibleUnits(), before) << "nothing scrolled";
             EXPECT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");
@@ -719,7 +719,7 @@ TEST(MapViewWidget, TheRulersShowNeitherTheCursorNorPartsOfHexes)
         rig.view().OnScroll(Axis::horizontal, ScrollAction::lineDown);
         for (int lines = 1; lines <= 2; ++lines) {
             rig.view().OnScroll(Axis::vertical, ScrollAction::lineDown);
-            const CRect units = rig.view().GetVisibleUnits();
+            const Rect units = rig.view().GetVisibleUnits();
             for (const bool pen : {false, true})
                 for (const auto& [x, y] : {std::pair{units.left / 3, units.top / 2 + 2},
                                            {units.left / 3 + 3, units.top / 2},
@@ -753,8 +753,8 @@ TEST(MapViewWidget, DrawsInDevicePixelsAtTheScreensRatio)
     EXPECT_EQ(image.size(), (QSizeF(rig.area()->size()) * ratio).toSize());
 
     // The font is made at the matching size: its cells are device pixels.
-    const CViewFont atRatio(120, "Courier New", ratio);
-    const CViewFont plain(120, "Courier New");
+    const ViewFont atRatio(120, "Courier New", ratio);
+    const ViewFont plain(120, "Courier New");
     EXPECT_EQ(rig.view().LineHeight(), atRatio.GetCellHeight());
     EXPECT_EQ(rig.view().HexPitch(), 3 * atRatio.GetCellWidth());
     EXPECT_NEAR(atRatio.GetCellHeight(), ratio * plain.GetCellHeight(), 2 * ratio);
@@ -1004,7 +1004,7 @@ TEST(MapViewWidgetTools, LinesAndRectanglesPreviewWhatTheyWriteByMouseAndByKeys)
             const QPoint from = rig.HexCenter(2, 3);
             SendMouse(rig.area(), QEvent::MouseMove, from, Qt::NoButton);
             SendMouse(rig.area(), QEvent::MouseButtonPress, from, Qt::LeftButton);
-            for (const CPoint hex : {CPoint{9, 8}, CPoint{4, 6}, CPoint{6, 5}}) {
+            for (const Point hex : {Point{9, 8}, Point{4, 6}, Point{6, 5}}) {
                 SendMouse(rig.area(), QEvent::MouseMove, rig.HexCenter(hex.x, hex.y),
                           Qt::LeftButton);
                 ASSERT_EQ(rig.ScreenDiffersFromAFullRepaint(), "");

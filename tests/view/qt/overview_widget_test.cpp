@@ -46,7 +46,7 @@ QRgb GoldenColour(int terrain, int level)
     return level == 0 ? g.level0 : level == 1 ? g.level1 : g.level2;
 }
 
-class OverviewWidget : public testing::Test {
+class OverviewWidgetTest : public testing::Test {
 protected:
     // A W x H map file whose cells `cell(x, y)` gives.
     template <class CellOf>
@@ -66,7 +66,7 @@ protected:
     void Build(int boxWidth, int boxHeight)
     {
         widget.resize(boxWidth, boxHeight);
-        QSignalSpy built(&widget, &COverviewWidget::built);
+        QSignalSpy built(&widget, &OverviewWidget::built);
         widget.SetMap(path, store.Width(), store.Height());
         ASSERT_TRUE(built.wait(10000));
         ASSERT_TRUE(widget.ErrorText().isEmpty()) << widget.ErrorText().toStdString();
@@ -80,9 +80,9 @@ protected:
     // The picture a fresh build of the map gives in a widget of this one's size.
     QImage FreshBuild()
     {
-        COverviewWidget fresh;
+        OverviewWidget fresh;
         fresh.resize(widget.size());
-        QSignalSpy built(&fresh, &COverviewWidget::built);
+        QSignalSpy built(&fresh, &OverviewWidget::built);
         fresh.SetMap(path, store.Width(), store.Height());
         if (!built.wait(10000))
             ADD_FAILURE() << "the fresh build did not end";
@@ -90,7 +90,7 @@ protected:
     }
     // Writes the box of hexes with `cell(x, y)`, as the document does, and tells the widget.
     template <class CellOf>
-    void Change(const CRect& box, CellOf cell)
+    void Change(const Rect& box, CellOf cell)
     {
         std::vector<BYTE> run(static_cast<std::size_t>(box.Width()));
         for (int y = box.top; y < box.bottom; ++y) {
@@ -114,12 +114,12 @@ protected:
 
     TempDir dir;
     std::string path;
-    CMapStore store;
-    COverviewWidget widget;
+    MapStore store;
+    OverviewWidget widget;
 };
 
 // One column per terrain, one row per elevation 0, 1, 2: a pixel a hex.
-TEST_F(OverviewWidget, EveryTerrainShowsItsGoldenColour)
+TEST_F(OverviewWidgetTest, EveryTerrainShowsItsGoldenColour)
 {
     WriteMap(TERRAIN_COUNT, 3, [](int x, int y) { return ComposeCell(x, y); });
     Build(130, 130);
@@ -134,7 +134,7 @@ TEST_F(OverviewWidget, EveryTerrainShowsItsGoldenColour)
 // A map of twice the picture's size: each pixel is a block of 2 x 2 hexes and shows the top-left
 // one; the other three hold fire, which no pixel shows. The widget is 240 device pixels wide at
 // any of the test screens' ratios.
-TEST_F(OverviewWidget, EachPixelShowsTheTopLeftHexOfItsBlock)
+TEST_F(OverviewWidgetTest, EachPixelShowsTheTopLeftHexOfItsBlock)
 {
     const auto terrainAt = [](int px, int py) {
         const int terrain = (px + 2 * py) % TERRAIN_COUNT;
@@ -159,11 +159,11 @@ TEST_F(OverviewWidget, EachPixelShowsTheTopLeftHexOfItsBlock)
 
 // Hexes changed after the build read their rows, before those rows reached the picture: the
 // picture must end with the change, not with what the build read.
-TEST_F(OverviewWidget, ChangesWhileItBuildsEndOnThePicture)
+TEST_F(OverviewWidgetTest, ChangesWhileItBuildsEndOnThePicture)
 {
     WriteMap(300, 300, [](int, int) { return ComposeCell(TERRAIN_CLEAR, 0); });
     widget.resize(300, 300);
-    QSignalSpy built(&widget, &COverviewWidget::built);
+    QSignalSpy built(&widget, &OverviewWidget::built);
     widget.SetMap(path, 300, 300);
     // Let the build read everything while no row is taken in yet.
     QThread::msleep(300);
@@ -171,9 +171,9 @@ TEST_F(OverviewWidget, ChangesWhileItBuildsEndOnThePicture)
     const std::vector<BYTE> run(50, water);
     for (int y = 100; y < 120; ++y)
         store.SetRow(40, y, 50, run.data());
-    widget.CellsChanged(CRect(40, 100, 90, 120));
+    widget.CellsChanged(Rect(40, 100, 90, 120));
     store.SetCell(299, 299, water);
-    widget.CellsChanged(CRect(299, 299, 300, 300));
+    widget.CellsChanged(Rect(299, 299, 300, 300));
     ASSERT_TRUE(built.wait(10000));
 
     const QImage& image = widget.image();
@@ -187,7 +187,7 @@ TEST_F(OverviewWidget, ChangesWhileItBuildsEndOnThePicture)
 
     // A change once built redraws at once.
     store.SetCell(0, 0, ComposeCell(TERRAIN_FIRE, 0));
-    widget.CellsChanged(CRect(0, 0, 1, 1));
+    widget.CellsChanged(Rect(0, 0, 1, 1));
     EXPECT_EQ(widget.image().pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
 }
 
@@ -201,7 +201,7 @@ BYTE Pattern(int x, int y, int seed)
 // A whole-map fill or undo, a band of rows or of columns: too much to read on the widget's
 // thread, which reads none of it, while a refresh reads it; the picture ends as a fresh build's.
 // A change noted while the build runs waits for the build, then is read the same way.
-TEST_F(OverviewWidget, LargeChangesAreReadOffTheWidgetsThreadAndEndAsAFreshBuild)
+TEST_F(OverviewWidgetTest, LargeChangesAreReadOffTheWidgetsThreadAndEndAsAFreshBuild)
 {
     constexpr int kWidth = 3000;
     constexpr int kHeight = 2000;
@@ -210,11 +210,11 @@ TEST_F(OverviewWidget, LargeChangesAreReadOffTheWidgetsThreadAndEndAsAFreshBuild
     widget.SetMap(path, kWidth, kHeight);
     ASSERT_TRUE(widget.IsBuilding());
     ASSERT_GT(widget.layout().ImageHeight() * std::int64_t(kWidth),
-              20 * COverviewWidget::kInlineReadBytes);
+              20 * OverviewWidget::kInlineReadBytes);
 
     const struct {
         const char* name;
-        CRect box;
+        Rect box;
     } changes[] = {
         {"whole map while it builds", {0, 0, kWidth, kHeight}},
         {"whole map", {0, 0, kWidth, kHeight}},
@@ -229,7 +229,7 @@ TEST_F(OverviewWidget, LargeChangesAreReadOffTheWidgetsThreadAndEndAsAFreshBuild
         ++seed;
         EXPECT_TRUE(widget.IsReading());
         WaitRead();
-        EXPECT_LE(widget.InlineBytesRead() - before, COverviewWidget::kInlineReadBytes);
+        EXPECT_LE(widget.InlineBytesRead() - before, OverviewWidget::kInlineReadBytes);
         ASSERT_EQ(widget.image(), FreshBuild());
     }
 
@@ -241,7 +241,7 @@ TEST_F(OverviewWidget, LargeChangesAreReadOffTheWidgetsThreadAndEndAsAFreshBuild
 
 // Changes noted while a refresh runs, which may have read their rows before them: a band it
 // reads again and a single hex on a row it has on its way both end on the picture.
-TEST_F(OverviewWidget, ChangesWhileARefreshRunsEndOnThePicture)
+TEST_F(OverviewWidgetTest, ChangesWhileARefreshRunsEndOnThePicture)
 {
     constexpr int kSide = 2000;
     WriteMap(kSide, kSide, [](int x, int y) { return Pattern(x, y, 0); });
@@ -254,25 +254,25 @@ TEST_F(OverviewWidget, ChangesWhileARefreshRunsEndOnThePicture)
     Change({0, 0, 1, 1}, [](int, int) { return ComposeCell(TERRAIN_FIRE, 0); });
     Change({0, 300, kSide, 900}, [](int x, int y) { return Pattern(x, y, 2); });
     WaitRead();
-    EXPECT_LE(widget.InlineBytesRead() - before, COverviewWidget::kInlineReadBytes);
+    EXPECT_LE(widget.InlineBytesRead() - before, OverviewWidget::kInlineReadBytes);
     EXPECT_EQ(widget.image().pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
     EXPECT_EQ(widget.image(), FreshBuild());
 }
 
 // A new map replaces the picture; rows of the build it stopped do not reach the new one.
-TEST_F(OverviewWidget, ANewMapStopsTheBuildUnderWay)
+TEST_F(OverviewWidgetTest, ANewMapStopsTheBuildUnderWay)
 {
     WriteMap(2000, 2000, [](int, int) { return ComposeCell(TERRAIN_FIRE, 0); });
     widget.resize(200, 200);
     widget.SetMap(path, 2000, 2000);
-    CMapStore second;
+    MapStore second;
     const std::string secondPath = dir.file("second.scratch");
     ASSERT_TRUE(second.Open(secondPath, 20, 10));
     const std::vector<BYTE> row(20, ComposeCell(TERRAIN_LIGHT_WOODS, 0));
     for (int y = 0; y < 10; ++y)
         second.AppendBlock(row.data(), 20);
     second.Flush();
-    QSignalSpy built(&widget, &COverviewWidget::built);
+    QSignalSpy built(&widget, &OverviewWidget::built);
     widget.SetMap(secondPath, 20, 10);
     ASSERT_TRUE(built.wait(10000));
     QTest::qWait(50);  // anything of the first build still queued
@@ -283,7 +283,7 @@ TEST_F(OverviewWidget, ANewMapStopsTheBuildUnderWay)
 }
 
 // A file that cannot be read says so in place of the picture.
-TEST_F(OverviewWidget, AMissingFileIsReported)
+TEST_F(OverviewWidgetTest, AMissingFileIsReported)
 {
     widget.resize(100, 100);
     widget.SetMap(dir.file("gone"), 10, 10);
@@ -292,18 +292,18 @@ TEST_F(OverviewWidget, AMissingFileIsReported)
 }
 
 // A press and a drag name the hex under the pointer; the widget is fitted around a wide map.
-TEST_F(OverviewWidget, PressAndDragNameTheHexUnderThePointer)
+TEST_F(OverviewWidgetTest, PressAndDragNameTheHexUnderThePointer)
 {
     WriteMap(400, 200, [](int, int) { return ComposeCell(TERRAIN_CLEAR, 0); });
     Build(200, 200);
-    QSignalSpy chosen(&widget, &COverviewWidget::hexChosen);
+    QSignalSpy chosen(&widget, &OverviewWidget::hexChosen);
     QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     QTest::mouseMove(&widget, QPoint(199, 149));
     QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(199, 149));
     ASSERT_GE(chosen.size(), 1);
     EXPECT_EQ(chosen.front().at(0).toInt(), 200);
     EXPECT_EQ(chosen.front().at(1).toInt(), 100);
-    const CPoint corner = widget.HexAtPoint(QPointF(199.9, 149.9));
+    const Point corner = widget.HexAtPoint(QPointF(199.9, 149.9));
     EXPECT_EQ(corner.x, 399);
     EXPECT_EQ(corner.y, 199);
 }

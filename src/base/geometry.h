@@ -4,43 +4,43 @@
 
 #include <algorithm>
 
-struct CPoint {
+struct Point {
     int x = 0;
     int y = 0;
-    constexpr bool operator==(const CPoint&) const = default;
+    constexpr bool operator==(const Point&) const = default;
 };
 
-struct CSize {
+struct Size {
     int cx = 0;
     int cy = 0;
-    constexpr bool operator==(const CSize&) const = default;
+    constexpr bool operator==(const Size&) const = default;
 };
 
-struct CRect {
+struct Rect {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
 
-    constexpr CRect() = default;
-    constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr Rect() = default;
+    constexpr Rect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
 
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool operator==(const CRect&) const = default;
+    constexpr bool operator==(const Rect&) const = default;
 
     // The part of this rectangle that lies in both; empty rectangles come out as all zeros.
-    constexpr CRect Intersect(const CRect& other) const
+    constexpr Rect Intersect(const Rect& other) const
     {
-        CRect r(std::max(left, other.left), std::max(top, other.top),
+        Rect r(std::max(left, other.left), std::max(top, other.top),
                 std::min(right, other.right), std::min(bottom, other.bottom));
-        return r.IsRectEmpty() ? CRect() : r;
+        return r.IsRectEmpty() ? Rect() : r;
     }
 };
 
 // Left and top edges belong to the rectangle, right and bottom edges do not.
-constexpr bool PtInRect(const CRect& rect, CPoint point)
+constexpr bool PtInRect(const Rect& rect, Point point)
 {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
            point.y < rect.bottom;

@@ -1,4 +1,4 @@
-#include "framework/settings_move.h"
+#include "ui/settings_move.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "framework/settings_writer.h"
+#include "ui/settings_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ class QWidget;
 // Shows a box modal to its owner with `buttons` and returns at once: `then`, when given, runs
 // with the button pressed, once the user has answered. A box with Yes and No answers No by
 // default, and also when closed by its close box or Escape; any other box answers OK then.
-void MessageBox(QWidget* pOwner, const QString& text, const QString& caption,
+void MessageBox(QWidget* owner, const QString& text, const QString& caption,
                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                 std::function<void(QMessageBox::StandardButton answer)> then = {});
 

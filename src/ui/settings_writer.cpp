@@ -1,4 +1,4 @@
-#include "framework/settings_writer.h"
+#include "ui/settings_writer.h"
 
 #include <QSettings>
 
@@ -16,14 +16,14 @@ struct Batch {
     std::vector<SettingsChange> changes;
 };
 
-class CWriter {
+class Writer {
 public:
-    ~CWriter()
+    ~Writer()
     {
         {
             std::unique_lock lock(m_mutex);
             m_held = false;
-            m_bStop = true;
+            m_stop = true;
         }
         m_wake.notify_all();
         if (m_thread.joinable())
@@ -35,11 +35,11 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(batch));
-            ++m_nPending;
-            if (!m_bRunning) {
+            ++m_pending;
+            if (!m_running) {
                 if (m_thread.joinable())
                     m_thread.join();  // it has ended, or is about to: it needs the lock no more
-                m_bRunning = true;
+                m_running = true;
                 m_thread = std::thread([this] { Run(); });
             }
         }
@@ -49,8 +49,8 @@ public:
     void Wait()
     {
         std::unique_lock lock(m_mutex);
-        assert(!m_held || m_nPending == 0);
-        m_done.wait(lock, [this] { return m_nPending == 0 && !m_bRunning; });
+        assert(!m_held || m_pending == 0);
+        m_done.wait(lock, [this] { return m_pending == 0 && !m_running; });
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -71,18 +71,18 @@ private:
         for (;;) {
             // The thread ends once nothing is queued, so that none is left over when Qt ends.
             if (m_queue.empty()) {
-                m_bRunning = false;
+                m_running = false;
                 m_done.notify_all();
                 return;
             }
-            m_wake.wait(lock, [this] { return m_bStop || !m_held; });
+            m_wake.wait(lock, [this] { return m_stop || !m_held; });
             // Everything queued meanwhile goes in one pass: one sync a file, not one a change.
             std::deque<Batch> batches;
             batches.swap(m_queue);
             lock.unlock();
             Apply(batches);
             lock.lock();
-            m_nPending -= batches.size();
+            m_pending -= batches.size();
             m_done.notify_all();
         }
     }
@@ -110,16 +110,16 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::deque<Batch> m_queue;
-    std::size_t m_nPending = 0;  // queued and not yet in the file
+    std::size_t m_pending = 0;  // queued and not yet in the file
     bool m_held = false;
-    bool m_bStop = false;
-    bool m_bRunning = false;  // the thread is at work or about to be
+    bool m_stop = false;
+    bool m_running = false;  // the thread is at work or about to be
     std::thread m_thread;
 };
 
-CWriter& Writer()
+Writer& GetWriter()
 {
-    static CWriter writer;
+    static Writer writer;
     return writer;
 }
 
@@ -128,15 +128,15 @@ CWriter& Writer()
 void WriteSettings(const QString& organization, const QString& application,
                    std::vector<SettingsChange> changes)
 {
-    Writer().Queue(Batch{organization, application, std::move(changes)});
+    GetWriter().Queue(Batch{organization, application, std::move(changes)});
 }
 
 void WaitForSettingsWrites()
 {
-    Writer().Wait();
+    GetWriter().Wait();
 }
 
 void HoldSettingsWrites(bool hold)
 {
-    Writer().Hold(hold);
+    GetWriter().Hold(hold);
 }

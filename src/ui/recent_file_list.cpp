@@ -1,10 +1,10 @@
-#include "framework/recent_file_list.h"
+#include "ui/recent_file_list.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
-#include "framework/settings_writer.h"
+#include "ui/settings_writer.h"
 
 namespace {
 constexpr const char* kGroup = "Recent File List";
@@ -17,28 +17,28 @@ QString Canonical(const QString& path)
 }
 }  // namespace
 
-CRecentFileList::CRecentFileList(QString organization, QString application, int nSize)
-    : m_organization(std::move(organization)), m_application(std::move(application)), m_nSize(nSize)
+RecentFileList::RecentFileList(QString organization, QString application, int size)
+    : m_organization(std::move(organization)), m_application(std::move(application)), m_size(size)
 {
 }
 
-void CRecentFileList::ReadList()
+void RecentFileList::ReadList()
 {
     WaitForSettingsWrites();
     QSettings settings(m_organization, m_application);
     settings.beginGroup(kGroup);
     m_entries.clear();
-    for (int i = 1; i <= m_nSize; ++i) {
+    for (int i = 1; i <= m_size; ++i) {
         const QString path = settings.value(QString("File%1").arg(i)).toString();
         if (!path.isEmpty() && !m_entries.contains(path))
             m_entries.append(path);
     }
 }
 
-void CRecentFileList::WriteList() const
+void RecentFileList::WriteList() const
 {
     std::vector<SettingsChange> changes;
-    for (int i = 1; i <= m_nSize; ++i) {
+    for (int i = 1; i <= m_size; ++i) {
         const QString key = QString("%1/File%2").arg(kGroup).arg(i);
         if (i <= m_entries.size())
             changes.push_back({key, m_entries[i - 1]});
@@ -48,27 +48,27 @@ void CRecentFileList::WriteList() const
     WriteSettings(m_organization, m_application, std::move(changes));
 }
 
-void CRecentFileList::Add(const QString& path)
+void RecentFileList::Add(const QString& path)
 {
     const QString full = Canonical(path);
     if (m_entries.value(0) == full)
         return;  // already first: nothing to write
     m_entries.removeAll(full);
     m_entries.prepend(full);
-    while (m_entries.size() > m_nSize)
+    while (m_entries.size() > m_size)
         m_entries.removeLast();
     WriteList();
 }
 
-void CRecentFileList::Remove(const QString& path)
+void RecentFileList::Remove(const QString& path)
 {
     if (m_entries.removeAll(path) + m_entries.removeAll(Canonical(path)) > 0)
         WriteList();
 }
 
-QString CRecentFileList::MenuText(int nIndex) const
+QString RecentFileList::MenuText(int index) const
 {
-    QString name = QDir::toNativeSeparators(m_entries.value(nIndex));
+    QString name = QDir::toNativeSeparators(m_entries.value(index));
     name.replace("&", "&&");
-    return QString("&%1 %2").arg(nIndex + 1).arg(name);
+    return QString("&%1 %2").arg(index + 1).arg(name);
 }

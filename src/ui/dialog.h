@@ -14,11 +14,11 @@ class QFormLayout;
 class QLayout;
 class QPushButton;
 
-class CDialog : public QDialog {
+class Dialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CDialog(QWidget* pParent = nullptr);
+    explicit Dialog(QWidget* parent = nullptr);
 
     // Dialog units: a quarter of the dialog font's average character width across, an eighth
     // of its height down; lengths given in them grow with the font.
@@ -37,21 +37,21 @@ public:
 
     // Tests answer dialogs through a handler of their own: it gets the dialog and returns what
     // the dialog ended with.
-    using ModalHandler = std::function<QDialog::DialogCode(CDialog&)>;
+    using ModalHandler = std::function<QDialog::DialogCode(Dialog&)>;
     static ModalHandler SetModalHandler(ModalHandler handler);
 
 protected:
     // OK, the default button, and Cancel, ending the dialog through accept() and reject().
-    QDialogButtonBox* NewOkCancel(QPushButton*& pOK, QPushButton*& pCancel);
+    QDialogButtonBox* NewOkCancel(QPushButton*& ok, QPushButton*& cancel);
     // Fields above the buttons, the dialog as large as its contents at whatever font.
-    void LayOutForm(QFormLayout* pFields, QDialogButtonBox* pButtons);
+    void LayOutForm(QFormLayout* fields, QDialogButtonBox* buttons);
     // A picture for LayOutBeside, aligned to the top.
     QLabel* NewPicture(const QPixmap& picture);
     // A picture beside the content, the buttons below, the dialog as large as its contents at
     // whatever font.
-    void LayOutBeside(QLabel* pPicture, QLayout* pContent, QDialogButtonBox* pButtons);
+    void LayOutBeside(QLabel* picture, QLayout* content, QDialogButtonBox* buttons);
     // The layout of a question: the style's icon of that kind beside the plain text, laid out
     // as LayOutBeside does. Returns the text's label.
     QLabel* LayOutQuestion(QStyle::StandardPixmap icon, const QString& text,
-                           QDialogButtonBox* pButtons);
+                           QDialogButtonBox* buttons);
 };

@@ -5,16 +5,16 @@
 // they are.
 //
 // CORVANE_TRANSLATE_NOOP gives the text alone, for tables whose context is known where they are
-// shown; CORVANE_TEXT keeps the context with it, for a CText (platform/text.h) that travels.
+// shown; CORVANE_TEXT keeps the context with it, for a Text (platform/text.h) that travels.
 
 #define CORVANE_TRANSLATE_NOOP(context, text) text
 #define CORVANE_TEXT(context, text) \
-    CTextSource                     \
+    TextSource                     \
     {                               \
         context, text               \
     }
 
-struct CTextSource {
+struct TextSource {
     const char* context;
     const char* text;
 };

@@ -7,27 +7,27 @@
 #include <QString>
 #include <vector>
 
-#include "platform/types.h"
+#include "base/types.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class CStatusBar : public QStatusBar {
+class StatusBar : public QStatusBar {
     Q_OBJECT
 
 public:
-    explicit CStatusBar(QWidget* parent = nullptr);
+    explicit StatusBar(QWidget* parent = nullptr);
 
     // One pane per identifier, each showing its string-table text first.
-    void SetIndicators(const unsigned* lpIDArray, int nIDCount);
-    void SetPaneWidth(int nIndex, int cxWidth);
+    void SetIndicators(const unsigned* lpIDArray, int idCount);
+    void SetPaneWidth(int index, int cxWidth);
     // The label repaints later, from the event loop: the cursor's panes are set from inside
     // the map's paint.
-    void SetPaneText(int nIndex, const QString& text);
-    QString GetPaneText(int nIndex) const;
+    void SetPaneText(int index, const QString& text);
+    QString GetPaneText(int index) const;
     // The pane's rectangle in the status bar's coordinates.
-    void GetItemRect(int nIndex, QRect* lpRect) const;
+    void GetItemRect(int index, QRect* lpRect) const;
     int GetCount() const { return static_cast<int>(m_panes.size()); }
     // The work's text and bar, shown from BeginProgress to EndProgress. Called from the event
     // loop (the document's progress arrives queued), never from inside a paint: the bar
@@ -35,21 +35,21 @@ public:
     void BeginProgress(const QString& text, int low, int high);
     void SetProgressPos(int pos);
     void EndProgress();
-    QLabel* ProgressText() const { return m_pProgressText; }
-    QProgressBar* ProgressBar() const { return m_pProgress; }
+    QLabel* ProgressText() const { return m_progressText; }
+    QProgressBar* ProgressBar() const { return m_progress; }
     // The "Cancel" button right of the panes, shown while long work runs; clicking it emits
     // cancelClicked.
-    void ShowCancel(bool bShow);
-    QPushButton* CancelButton() const { return m_pCancel; }
+    void ShowCancel(bool show);
+    QPushButton* CancelButton() const { return m_cancel; }
 
 signals:
     void cancelClicked();
 
 private:
     std::vector<QLabel*> m_panes;
-    QWidget* m_pFiller = nullptr;  // takes the room right of the panes
-    QWidget* m_pProgressBox = nullptr;  // the text and the bar
-    QLabel* m_pProgressText = nullptr;
-    QProgressBar* m_pProgress = nullptr;
-    QPushButton* m_pCancel = nullptr;
+    QWidget* m_filler = nullptr;  // takes the room right of the panes
+    QWidget* m_progressBox = nullptr;  // the text and the bar
+    QLabel* m_progressText = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
 };

@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-class CRecentFileList {
+class RecentFileList {
 public:
     // Settings of `organization` / `application`, in the group "Recent File List".
-    CRecentFileList(QString organization, QString application, int nSize);
+    RecentFileList(QString organization, QString application, int size);
 
     void ReadList();
     // Queued to the settings writer (settings_writer.h): returns before the file is written.
@@ -18,11 +18,11 @@ public:
     void Remove(const QString& path);
     const QStringList& Entries() const { return m_entries; }
     // "&1 name" for the menu.
-    QString MenuText(int nIndex) const;
+    QString MenuText(int index) const;
 
 private:
     QString m_organization;
     QString m_application;
-    int m_nSize;
+    int m_size;
     QStringList m_entries;
 };

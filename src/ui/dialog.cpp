@@ -1,4 +1,4 @@
-#include "framework/dialog.h"
+#include "ui/dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,13 +9,13 @@
 
 namespace {
 
-CDialog::ModalHandler g_modalHandler;
+Dialog::ModalHandler g_modalHandler;
 
 }  // namespace
 
-CDialog::CDialog(QWidget* pParent) : QDialog(pParent) {}
+Dialog::Dialog(QWidget* parent) : QDialog(parent) {}
 
-QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const
+QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) const
 {
     const QFontMetrics fm(font());
     const int baseX = fm.averageCharWidth();
@@ -23,7 +23,7 @@ QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const
     return QRect(x * baseX / 4, y * baseY / 8, cx * baseX / 4, cy * baseY / 8);
 }
 
-void CDialog::Ask(std::function<void(QDialog::DialogCode result)> then)
+void Dialog::Ask(std::function<void(QDialog::DialogCode result)> then)
 {
     setResult(Rejected);
     if (g_modalHandler) {
@@ -38,35 +38,35 @@ void CDialog::Ask(std::function<void(QDialog::DialogCode result)> then)
     open();
 }
 
-CDialog::ModalHandler CDialog::SetModalHandler(ModalHandler handler)
+Dialog::ModalHandler Dialog::SetModalHandler(ModalHandler handler)
 {
     ModalHandler previous = std::move(g_modalHandler);
     g_modalHandler = std::move(handler);
     return previous;
 }
 
-QDialogButtonBox* CDialog::NewOkCancel(QPushButton*& pOK, QPushButton*& pCancel)
+QDialogButtonBox* Dialog::NewOkCancel(QPushButton*& ok, QPushButton*& cancel)
 {
     auto* buttons = new QDialogButtonBox(this);
-    pOK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    pCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    pOK->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);
+    ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &Dialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &Dialog::reject);
     return buttons;
 }
 
-void CDialog::LayOutForm(QFormLayout* pFields, QDialogButtonBox* pButtons)
+void Dialog::LayOutForm(QFormLayout* fields, QDialogButtonBox* buttons)
 {
     // Each label above its field.
-    pFields->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pFields);
-    layout->addWidget(pButtons);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QLabel* CDialog::NewPicture(const QPixmap& picture)
+QLabel* Dialog::NewPicture(const QPixmap& picture)
 {
     auto* label = new QLabel(this);
     label->setPixmap(picture);
@@ -74,20 +74,20 @@ QLabel* CDialog::NewPicture(const QPixmap& picture)
     return label;
 }
 
-void CDialog::LayOutBeside(QLabel* pPicture, QLayout* pContent, QDialogButtonBox* pButtons)
+void Dialog::LayOutBeside(QLabel* picture, QLayout* content, QDialogButtonBox* buttons)
 {
     auto* top = new QHBoxLayout;
-    top->addWidget(pPicture);
+    top->addWidget(picture);
     top->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-    top->addLayout(pContent, 1);
+    top->addLayout(content, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(pButtons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QLabel* CDialog::LayOutQuestion(QStyle::StandardPixmap icon, const QString& text,
-                                QDialogButtonBox* pButtons)
+QLabel* Dialog::LayOutQuestion(QStyle::StandardPixmap icon, const QString& text,
+                                QDialogButtonBox* buttons)
 {
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     QLabel* picture = NewPicture(
@@ -96,6 +96,6 @@ QLabel* CDialog::LayOutQuestion(QStyle::StandardPixmap icon, const QString& text
     label->setTextFormat(Qt::PlainText);
     auto* content = new QVBoxLayout;
     content->addWidget(label);
-    LayOutBeside(picture, content, pButtons);
+    LayOutBeside(picture, content, buttons);
     return label;
 }

@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <vector>
 
-class CNumberSpinBox : public QAbstractSpinBox {
+class NumberSpinBox : public QAbstractSpinBox {
     Q_OBJECT
 
 public:
@@ -21,10 +21,10 @@ public:
         int step;
     };
 
-    explicit CNumberSpinBox(QWidget* parent = nullptr);
+    explicit NumberSpinBox(QWidget* parent = nullptr);
 
     // The range the arrows stop at; typing is not limited by it.
-    void SetStepRange(int nLower, int nUpper);
+    void SetStepRange(int lower, int upper);
     void SetAcceleration(std::vector<Acceleration> table);
     // Shows `n`, clamped to the step range.
     void SetNumber(int n);
@@ -48,8 +48,8 @@ protected:
 private:
     int Stepped(int steps, qint64 heldMs) const;
 
-    int m_nLower = 0;
-    int m_nUpper = 99;
+    int m_lower = 0;
+    int m_upper = 99;
     std::vector<Acceleration> m_acceleration{{0, 1}};
     QElapsedTimer m_held;  // since the mouse went down; invalid while it is up
 };

@@ -1,10 +1,10 @@
-#include "framework/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 MessageBoxHandler g_handler;
 }
 
-void MessageBox(QWidget* pOwner, const QString& text, const QString& caption,
+void MessageBox(QWidget* owner, const QString& text, const QString& caption,
                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                 std::function<void(QMessageBox::StandardButton answer)> then)
 {
@@ -14,7 +14,7 @@ void MessageBox(QWidget* pOwner, const QString& text, const QString& caption,
             then(answer);
         return;
     }
-    auto* box = new QMessageBox(icon, caption, text, buttons, pOwner);
+    auto* box = new QMessageBox(icon, caption, text, buttons, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Saying No is never the step that cannot be taken back; the close box, which presses no
     // button, answers as Escape does.

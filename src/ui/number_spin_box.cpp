@@ -1,65 +1,65 @@
-#include "framework/number_spin_box.h"
+#include "ui/number_spin_box.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
 
-CNumberSpinBox::CNumberSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {}
+NumberSpinBox::NumberSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {}
 
-void CNumberSpinBox::SetStepRange(int nLower, int nUpper)
+void NumberSpinBox::SetStepRange(int lower, int upper)
 {
-    m_nLower = std::min(nLower, nUpper);
-    m_nUpper = std::max(nLower, nUpper);
+    m_lower = std::min(lower, upper);
+    m_upper = std::max(lower, upper);
 }
 
-void CNumberSpinBox::SetAcceleration(std::vector<Acceleration> table)
+void NumberSpinBox::SetAcceleration(std::vector<Acceleration> table)
 {
     m_acceleration = table.empty() ? std::vector<Acceleration>{{0, 1}} : std::move(table);
 }
 
-void CNumberSpinBox::SetNumber(int n)
+void NumberSpinBox::SetNumber(int n)
 {
-    lineEdit()->setText(QString::number(std::clamp(n, m_nLower, m_nUpper)));
+    lineEdit()->setText(QString::number(std::clamp(n, m_lower, m_upper)));
 }
 
-int CNumberSpinBox::Number() const
+int NumberSpinBox::Number() const
 {
     bool ok = false;
     const int n = text().trimmed().toInt(&ok);
-    return ok ? n : m_nLower;
+    return ok ? n : m_lower;
 }
 
-int CNumberSpinBox::Stepped(int steps, qint64 heldMs) const
+int NumberSpinBox::Stepped(int steps, qint64 heldMs) const
 {
     int step = m_acceleration.front().step;
     for (const Acceleration& a : m_acceleration)
         if (heldMs >= static_cast<qint64>(a.seconds) * 1000)
             step = a.step;
     const long long next = static_cast<long long>(Number()) + static_cast<long long>(steps) * step;
-    return static_cast<int>(std::clamp<long long>(next, m_nLower, m_nUpper));
+    return static_cast<int>(std::clamp<long long>(next, m_lower, m_upper));
 }
 
-void CNumberSpinBox::Step(int steps, qint64 heldMs)
+void NumberSpinBox::Step(int steps, qint64 heldMs)
 {
     const int n = Stepped(steps, heldMs);
     if (QString::number(n) != text())
         lineEdit()->setText(QString::number(n));
 }
 
-void CNumberSpinBox::stepBy(int steps)
+void NumberSpinBox::stepBy(int steps)
 {
     // Only a held arrow button accelerates; each key press is one plain step.
     Step(steps, m_held.isValid() ? m_held.elapsed() : 0);
 }
 
-QValidator::State CNumberSpinBox::validate(QString& input, int&) const
+QValidator::State NumberSpinBox::validate(QString& input, int&) const
 {
     const bool digits =
         std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= '0' && c <= '9'; });
     return digits ? QValidator::Acceptable : QValidator::Invalid;
 }
 
-QAbstractSpinBox::StepEnabled CNumberSpinBox::stepEnabled() const
+QAbstractSpinBox::StepEnabled NumberSpinBox::stepEnabled() const
 {
     if (isReadOnly())
         return StepNone;
@@ -72,14 +72,14 @@ QAbstractSpinBox::StepEnabled CNumberSpinBox::stepEnabled() const
     return enabled;
 }
 
-void CNumberSpinBox::mousePressEvent(QMouseEvent* event)
+void NumberSpinBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_held.start();
     QAbstractSpinBox::mousePressEvent(event);
 }
 
-void CNumberSpinBox::mouseReleaseEvent(QMouseEvent* event)
+void NumberSpinBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_held.invalidate();

@@ -1,4 +1,4 @@
-#include "framework/file_dialog.h"
+#include "ui/file_dialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,12 +26,12 @@ void CloseCompletionLists(QFileDialog& dialog)
 }
 }  // namespace
 
-void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
+void PromptFileName(QWidget* parent, bool open, const QString& suggestion,
                     std::function<void(const QString& path)> then)
 {
     if (g_handler) {
         QString path;
-        if (!g_handler(bOpen, suggestion, path))
+        if (!g_handler(open, suggestion, path))
             path.clear();
         then(path);
         return;
@@ -40,20 +40,20 @@ void PromptFileName(QWidget* pParent, bool bOpen, const QString& suggestion,
     // settings (QtProject.conf) and puts them on disk, on the UI thread, whenever one is
     // destroyed, which on a busy disk froze the window after each prompt. Kept, it does so once,
     // when the window goes, and it opens again in the folder it was left in.
-    QFileDialog* dialog = pParent ? pParent->findChild<QFileDialog*>(kPromptName,
+    QFileDialog* dialog = parent ? parent->findChild<QFileDialog*>(kPromptName,
                                                                      Qt::FindDirectChildrenOnly)
                                   : nullptr;
     if (!dialog) {
-        dialog = new QFileDialog(pParent);
+        dialog = new QFileDialog(parent);
         dialog->setObjectName(kPromptName);
-        if (!pParent)
+        if (!parent)
             dialog->setAttribute(Qt::WA_DeleteOnClose);
     }
-    dialog->setWindowTitle(bOpen ? QCoreApplication::translate("PromptFileName", "Open")
+    dialog->setWindowTitle(open ? QCoreApplication::translate("PromptFileName", "Open")
                                  : QCoreApplication::translate("PromptFileName", "Save As"));
     // No filter and no default extension: every file is listed.
-    dialog->setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog->setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QFileInfo suggested(suggestion);
     if (suggested.isAbsolute())
         dialog->setDirectory(suggested.absolutePath());

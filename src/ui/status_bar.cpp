@@ -1,0 +1,131 @@
+#include "ui/status_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include "res/string_table.h"
+
+namespace {
+constexpr int kDefaultWidth = 100;
+// The pane whose place the work's progress takes: the map size's.
+constexpr int kProgressPane = 3;
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+    setMinimumHeight(fontMetrics().height() + 8);
+    // The panes have no borders.
+    setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+}
+
+void StatusBar::SetIndicators(const unsigned* lpIDArray, int idCount)
+{
+    for (QLabel* pane : m_panes)
+        delete pane;
+    m_panes.clear();
+    delete m_filler;
+    delete m_progressBox;
+    delete m_cancel;
+    // While work runs its text and bar stand in the map size's pane, as wide as it: nothing
+    // moves, and the window needs no more room.
+    m_progressBox = new QWidget(this);
+    auto* box = new QHBoxLayout(m_progressBox);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_progressText = new QLabel(m_progressBox);
+    m_progressText->setObjectName(QStringLiteral("progressText"));
+    m_progressText->setIndent(2);
+    m_progressText->setMinimumWidth(1);  // cut in a large font, with the bar beside it
+    box->addWidget(m_progressText);
+    m_progress = new QProgressBar(m_progressBox);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setTextVisible(false);
+    m_progress->setMinimumWidth(m_progress->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    m_progress->setMaximumHeight(minimumHeight());
+    box->addWidget(m_progress, 1);
+    m_progressBox->setFixedWidth(kDefaultWidth);
+    m_progressBox->hide();
+    for (int i = 0; i < idCount; ++i) {
+        if (i == kProgressPane)
+            addPermanentWidget(m_progressBox);
+        auto* label = new QLabel(QString::fromStdString(LoadResString(lpIDArray[i])), this);
+        label->setIndent(2);
+        label->setFixedWidth(kDefaultWidth);
+        addPermanentWidget(label);
+        m_panes.push_back(label);
+    }
+    if (idCount <= kProgressPane)
+        addPermanentWidget(m_progressBox);
+    // Permanent widgets sit at the bar's right end; a stretching filler after them keeps the
+    // panes on the left.
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window: Escape cancels too
+    m_cancel->setMaximumHeight(minimumHeight());
+    m_cancel->hide();
+    addPermanentWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &StatusBar::cancelClicked);
+    m_filler = new QWidget(this);
+    addPermanentWidget(m_filler, 1);
+}
+
+void StatusBar::ShowCancel(bool show)
+{
+    if (m_cancel)
+        m_cancel->setVisible(show);
+}
+
+void StatusBar::SetPaneWidth(int index, int cxWidth)
+{
+    if (index >= 0 && index < GetCount())
+        m_panes[index]->setFixedWidth(cxWidth);
+}
+
+void StatusBar::SetPaneText(int index, const QString& text)
+{
+    if (index >= 0 && index < GetCount())
+        m_panes[index]->setText(text);
+}
+
+QString StatusBar::GetPaneText(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_panes[index]->text() : QString();
+}
+
+void StatusBar::GetItemRect(int index, QRect* lpRect) const
+{
+    *lpRect = index >= 0 && index < GetCount() ? m_panes[index]->geometry() : QRect();
+}
+
+void StatusBar::BeginProgress(const QString& text, int low, int high)
+{
+    if (!m_progress)
+        return;
+    m_progressText->setText(text);
+    m_progress->setRange(low, std::max(low, high));
+    m_progress->setValue(low);
+    if (kProgressPane < GetCount()) {
+        m_progressBox->setFixedWidth(m_panes[kProgressPane]->minimumWidth());
+        m_panes[kProgressPane]->hide();
+    }
+    m_progressBox->show();
+}
+
+void StatusBar::SetProgressPos(int pos)
+{
+    // Out of range, QProgressBar would keep its old value.
+    if (m_progress)
+        m_progress->setValue(std::clamp(pos, m_progress->minimum(), m_progress->maximum()));
+}
+
+void StatusBar::EndProgress()
+{
+    if (!m_progress)
+        return;
+    m_progressBox->hide();
+    if (kProgressPane < GetCount())
+        m_panes[kProgressPane]->show();
+}
