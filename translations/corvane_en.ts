@@ -25,6 +25,25 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Editor for the hex-terrain maps of a multi-user text game server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map file to open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the cursor on hex X,Y of the map opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corvane: --goto takes X,Y: two whole numbers from 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CorvaneApp</name>
     <message>
         <source>Maps left behind in the scratch folder &quot;%1&quot; are not offered for recovery.
@@ -226,6 +245,85 @@ Each missing hex repeats the last hex read.</source>
     </message>
 </context>
 <context>
+    <name>File</name>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 was left half-written by a save that did not finish; its old content has been put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 may be left half-written by a save that did not finish; its old content is kept in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no folder for the fill&apos;s spill file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the spill file is shorter than what was written to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the undo journal is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a folder; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a FIFO; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a character device; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a block device; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a socket; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a regular file but a special file; only map files are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is a symbolic link; it is not followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is in use by another program (is another copy of the editor running in this folder?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file belongs to another user; it is not overwritten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file has other hard links; it is not overwritten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is not enough free disk space for the map (%1 bytes are needed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GoToHexDlg</name>
     <message>
         <source>Go to Hex</source>
@@ -311,313 +409,6 @@ A save that is stopped leaves the file on disk as it was.</source>
     <message>
         <source>%1, %2, %3</source>
         <extracomment>The map&apos;s description for screen readers: the column, row and terrain panes.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MapFileWatcher</name>
-    <message>
-        <source>The map file &quot;%1&quot; has changed on disk. Reload it and lose your changes?</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MapSizeDlg</name>
-    <message>
-        <source>Map Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Width (X)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Height (Y)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enter a whole number from %1 to %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enter a whole number.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MapToolBar</name>
-    <message>
-        <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Toolbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>More Buttons</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1%</source>
-        <comment>a zoom level</comment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MapViewWidget</name>
-    <message>
-        <source>Map</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>OverviewDock</name>
-    <message>
-        <source>Overview</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>OverviewWidget</name>
-    <message>
-        <source>The overview could not be read.
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Map Overview</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>RecoverMapDlg</name>
-    <message>
-        <source>Recover Map</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Recover</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Later</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Untitled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A map was not saved when its editor ended.
-
-Map: %1
-Size: %2 x %3
-Last changed: %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>
-
-It cannot be recovered: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>
-
-Another map has been recovered already. Choose Later to recover this one at the next start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SaveChangesDlg</name>
-    <message>
-        <source>Corvane</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The map has been changed.
-Would you like to save the changes?</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ShortcutsDlg</name>
-    <message>
-        <source>Move the cursor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Page through the map</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>First and last column of the row</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>First and last hex of the map</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Paint while held, as the pen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drop the line or rectangle being dragged; stop long work</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keyboard Shortcuts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Filter by command or key</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Command</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keys</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clear Filter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commands and Keys</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>StatusBar</name>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CommandLine</name>
-    <message>
-        <source>Editor for the hex-terrain maps of a multi-user text game server.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The map file to open.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Put the cursor on hex X,Y of the map opened.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>corvane: --goto takes X,Y: two whole numbers from 0.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>File</name>
-    <message>
-        <source>not a regular file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file %1 is read-only.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file %1 was left half-written by a save that did not finish; its old content has been put back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file %1 may be left half-written by a save that did not finish; its old content is kept in %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no folder for the fill&apos;s spill file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the spill file is shorter than what was written to it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the undo journal is damaged</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is not a regular file but a folder; only map files are read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is not a regular file but a FIFO; only map files are read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is not a regular file but a character device; only map files are read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is not a regular file but a block device; only map files are read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is not a regular file but a socket; only map files are read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is not a regular file but a special file; only map files are read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the name is a symbolic link; it is not followed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the file is in use by another program (is another copy of the editor running in this folder?)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the file belongs to another user; it is not overwritten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the file has other hard links; it is not overwritten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>there is not enough free disk space for the map (%1 bytes are needed)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -885,6 +676,13 @@ Would you like to save the changes?</source>
     </message>
 </context>
 <context>
+    <name>MapFileWatcher</name>
+    <message>
+        <source>The map file &quot;%1&quot; has changed on disk. Reload it and lose your changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MapFormat</name>
     <message>
         <source>The dimensions of the map is either too small or this is not a valid map file.</source>
@@ -892,6 +690,75 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>The dimensions of the map is far too large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapSizeDlg</name>
+    <message>
+        <source>Map Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width (X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height (Y)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a whole number from %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a whole number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapToolBar</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More Buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a zoom level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MapViewWidget</name>
+    <message>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverviewDock</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverviewWidget</name>
+    <message>
+        <source>The overview could not be read.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map Overview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -942,6 +809,73 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecoverMapDlg</name>
+    <message>
+        <source>Recover Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A map was not saved when its editor ended.
+
+Map: %1
+Size: %2 x %3
+Last changed: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+It cannot be recovered: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Another map has been recovered already. Choose Later to recover this one at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SaveChangesDlg</name>
+    <message>
+        <source>Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map has been changed.
+Would you like to save the changes?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1029,6 +963,76 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>The scratch file is in use by another editor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsDlg</name>
+    <message>
+        <source>Move the cursor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page through the map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First and last column of the row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First and last hex of the map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint while held, as the pen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop the line or rectangle being dragged; stop long work</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter by command or key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands and Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusBar</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status Bar</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

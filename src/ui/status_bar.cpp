@@ -18,11 +18,12 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
     setMinimumHeight(fontMetrics().height() + 8);
+    setAccessibleName(tr("Status Bar"));
     // The panes have no borders.
     setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
 }
 
-void StatusBar::SetIndicators(const unsigned* lpIDArray, int idCount)
+void StatusBar::SetIndicators(const unsigned* ids, int count)
 {
     for (QLabel* pane : m_panes)
         delete pane;
@@ -48,16 +49,16 @@ void StatusBar::SetIndicators(const unsigned* lpIDArray, int idCount)
     box->addWidget(m_progress, 1);
     m_progressBox->setFixedWidth(kDefaultWidth);
     m_progressBox->hide();
-    for (int i = 0; i < idCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i == kProgressPane)
             addPermanentWidget(m_progressBox);
-        auto* label = new QLabel(QString::fromStdString(LoadResString(lpIDArray[i])), this);
+        auto* label = new QLabel(QString::fromStdString(LoadResString(ids[i])), this);
         label->setIndent(2);
         label->setFixedWidth(kDefaultWidth);
         addPermanentWidget(label);
         m_panes.push_back(label);
     }
-    if (idCount <= kProgressPane)
+    if (count <= kProgressPane)
         addPermanentWidget(m_progressBox);
     // Permanent widgets sit at the bar's right end; a stretching filler after them keeps the
     // panes on the left.
@@ -78,10 +79,10 @@ void StatusBar::ShowCancel(bool show)
         m_cancel->setVisible(show);
 }
 
-void StatusBar::SetPaneWidth(int index, int cxWidth)
+void StatusBar::SetPaneWidth(int index, int width)
 {
     if (index >= 0 && index < GetCount())
-        m_panes[index]->setFixedWidth(cxWidth);
+        m_panes[index]->setFixedWidth(width);
 }
 
 void StatusBar::SetPaneText(int index, const QString& text)
@@ -95,9 +96,9 @@ QString StatusBar::GetPaneText(int index) const
     return index >= 0 && index < GetCount() ? m_panes[index]->text() : QString();
 }
 
-void StatusBar::GetItemRect(int index, QRect* lpRect) const
+QRect StatusBar::PaneRect(int index) const
 {
-    *lpRect = index >= 0 && index < GetCount() ? m_panes[index]->geometry() : QRect();
+    return index >= 0 && index < GetCount() ? m_panes[index]->geometry() : QRect();
 }
 
 void StatusBar::BeginProgress(const QString& text, int low, int high)
@@ -105,6 +106,8 @@ void StatusBar::BeginProgress(const QString& text, int low, int high)
     if (!m_progress)
         return;
     m_progressText->setText(text);
+    // A screen reader hears the bar by what it measures.
+    m_progress->setAccessibleName(text);
     m_progress->setRange(low, std::max(low, high));
     m_progress->setValue(low);
     if (kProgressPane < GetCount()) {

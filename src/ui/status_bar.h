@@ -20,14 +20,14 @@ public:
     explicit StatusBar(QWidget* parent = nullptr);
 
     // One pane per identifier, each showing its string-table text first.
-    void SetIndicators(const unsigned* lpIDArray, int idCount);
-    void SetPaneWidth(int index, int cxWidth);
+    void SetIndicators(const unsigned* ids, int count);
+    void SetPaneWidth(int index, int width);
     // The label repaints later, from the event loop: the cursor's panes are set from inside
     // the map's paint.
     void SetPaneText(int index, const QString& text);
     QString GetPaneText(int index) const;
     // The pane's rectangle in the status bar's coordinates.
-    void GetItemRect(int index, QRect* lpRect) const;
+    QRect PaneRect(int index) const;
     int GetCount() const { return static_cast<int>(m_panes.size()); }
     // The work's text and bar, shown from BeginProgress to EndProgress. Called from the event
     // loop (the document's progress arrives queued), never from inside a paint: the bar

@@ -6,6 +6,7 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -24,6 +25,7 @@
 #include "shell/shortcuts_dialog.h"
 #include "shell_fixture.h"
 #include "support/accessibility_events.h"
+#include "ui/status_bar.h"
 
 namespace {
 
@@ -180,6 +182,13 @@ TEST_F(AccessibilityTest, ToolbarButtonsAndBoxesAreNamedWithoutKeyText)
         EXPECT_EQ(NameOf(button), b.name);
     }
     EXPECT_EQ(NameOf(frame->GetOverviewDock()->widget()), "Map Overview");
+
+    // The status bar by name, and the work's bar by what it measures.
+    StatusBar* status = frame->GetStatusBar();
+    EXPECT_EQ(NameOf(status), "Status Bar");
+    status->BeginProgress("Saving Map...", 0, 10);
+    EXPECT_EQ(NameOf(status->ProgressBar()), "Saving Map...");
+    status->EndProgress();
 }
 
 TEST_F(AccessibilityTest, DialogFieldsAndButtonsAreNamed)

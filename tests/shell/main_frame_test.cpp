@@ -45,9 +45,7 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
     const int widths[] = {100, 100, 200, 200};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(frame->GetStatusBar()->GetPaneText(i), texts[i]);
-        QRect pane;
-        frame->GetStatusBar()->GetItemRect(i, &pane);
-        EXPECT_EQ(pane.width(), widths[i]);
+        EXPECT_EQ(frame->GetStatusBar()->PaneRect(i).width(), widths[i]);
     }
     // The first paint of the empty view empties the panes.
     frame->ViewWidget()->RenderMarked();
@@ -62,11 +60,8 @@ TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
     const int widths[] = {100, 100, 200, 200, 160};
     const auto panes = [&] {
         std::vector<QRect> rects;
-        for (int i = 0; i < bar->GetCount(); ++i) {
-            QRect pane;
-            bar->GetItemRect(i, &pane);
-            rects.push_back(pane);
-        }
+        for (int i = 0; i < bar->GetCount(); ++i)
+            rects.push_back(bar->PaneRect(i));
         return rects;
     };
     ASSERT_EQ(bar->GetCount(), 5);

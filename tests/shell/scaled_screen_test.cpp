@@ -89,8 +89,7 @@ bool ShownAsDrawn(QWidget* w)
 // The label of a status pane.
 QWidget* Pane(StatusBar* bar, int index)
 {
-    QRect rect;
-    bar->GetItemRect(index, &rect);
+    const QRect rect = bar->PaneRect(index);
     for (QLabel* label : bar->findChildren<QLabel*>())
         if (label->geometry() == rect)
             return label;
