@@ -15,7 +15,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup build test test-sanitize run bench install package clean
+.PHONY: all setup configure build test test-sanitize run bench install package clean
 
 all: build
 
@@ -23,12 +23,15 @@ setup:
 	@scripts/setup
 
 # The benchmark programs are built with the tests (not run), so that a change cannot leave them
-# broken until the next make bench.
-build: setup
-	cmake -S . -B $(BUILD) -G Ninja $(STRICT) -DCORVANE_BENCH=ON
+# broken until the next make bench. The tests find make package's output for lintian there.
+configure: setup
+	cmake -S . -B $(BUILD) -G Ninja $(STRICT) -DCORVANE_BENCH=ON \
+	  -DCORVANE_PACKAGE_DIR=$(abspath $(PACKAGE))
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The package is a release build of its own; it is made first so that the suite checks it.
+test: build package
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite built with the address and undefined-behaviour sanitizers, in its own folder.
@@ -40,7 +43,9 @@ test-sanitize: setup
 	  ctest --output-on-failure -j $(JOBS)
 
 # ARGS="map.txt" opens a map at start; without it the example island, so there is a map to see.
-run: build
+# Only the editor and what it loads (its translations) are built, not the tests.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target corvane
 	$(BUILD)/corvane $(or $(ARGS),examples/island.map)
 
 bench: setup
@@ -48,9 +53,10 @@ bench: setup
 	cmake --build $(RELEASE) -j $(JOBS)
 	cmake --build $(RELEASE) --target run-bench
 
-# The programs, desktop entry, metainfo, icons and manual pages under PREFIX (DESTDIR is honoured).
+# The programs (stripped), desktop entry, metainfo, file type, icons, manual pages and licence
+# under PREFIX (DESTDIR is honoured).
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same files, from a release build of its own without the tests.
 package: setup

@@ -274,8 +274,11 @@ void SaveFile::OpenReplacement(unsigned mode, long long group)
         throw FileException::FromErrno(err, m_target);
     }
     // The file is the user's; a group of the target's that the user is in is kept.
-    if (group >= 0 && static_cast<gid_t>(group) != ::getegid())
-        (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group));
+    // Best effort: a group the user is not in is refused, and the file keeps the user's own.
+    if (group >= 0 && static_cast<gid_t>(group) != ::getegid()) {
+        [[maybe_unused]] const int kept =
+            ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group));
+    }
 }
 
 void SaveFile::OpenInPlace()

@@ -380,8 +380,10 @@ void File::Reserve(std::uint64_t length)
     const int err = errno;
     if (err == EOPNOTSUPP || err == ENOSYS)
         return;  // the file system cannot reserve; the writes themselves will tell
-    // Some file systems keep what they managed to reserve before giving up: give it back.
-    (void)::ftruncate(m_fd, static_cast<off_t>(GetLength()));
+    // Some file systems keep what they managed to reserve before giving up: give it back. A
+    // failure here leaves only the room reserved. (A named result: the fortified C library
+    // warns about a call whose result is cast away.)
+    [[maybe_unused]] const int truncated = ::ftruncate(m_fd, static_cast<off_t>(GetLength()));
     if (err == ENOSPC || err == EDQUOT)
         throw noSpace(err);
     Fail(err);

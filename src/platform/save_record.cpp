@@ -179,7 +179,8 @@ void SaveRecord::Remove(long id)
     // Lost in a crash, it only makes the next start look for a file that is gone.
     if (Append(bytes, false) && --m_live == 0) {
         // Nothing is listed any more: a long session's record stays small.
-        (void)::ftruncate(m_fd, static_cast<off_t>(std::char_traits<char>::length(kHeader)));
+        [[maybe_unused]] const int truncated =
+            ::ftruncate(m_fd, static_cast<off_t>(std::char_traits<char>::length(kHeader)));
     }
 }
 

@@ -422,10 +422,11 @@ TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanW
         bool asDraft;
         const char* problem;
     } rows[] = {
-        {"theirs", [](const std::string& a) { ::lchown(a.c_str(), kNobody, -1); }, false,
+        {"theirs", [](const std::string& a) { EXPECT_EQ(::lchown(a.c_str(), kNobody, -1), 0); },
+         false, "another user"},
+        {"a draft of theirs",
+         [](const std::string& a) { EXPECT_EQ(::lchown(a.c_str(), kNobody, -1), 0); }, true,
          "another user"},
-        {"a draft of theirs", [](const std::string& a) { ::lchown(a.c_str(), kNobody, -1); },
-         true, "another user"},
         {"writable by all", [](const std::string& a) { ::chmod(a.c_str(), 0666); }, false,
          "Other users can write"},
         {"writable by the group", [](const std::string& a) { ::chmod(a.c_str(), 0620); }, true,

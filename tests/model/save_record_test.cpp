@@ -78,7 +78,8 @@ pid_t StartChild(const std::function<void()>& body)
         } catch (...) {
             std::_Exit(9);
         }
-        (void)::write(ends[1], "x", 1);
+        // The parent reads the byte; a child that could not send it is seen as not ready.
+        [[maybe_unused]] const ssize_t sent = ::write(ends[1], "x", 1);
         for (;;)
             ::pause();
     }
