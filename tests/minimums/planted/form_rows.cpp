@@ -1,4 +1,4 @@
-// A use of Qt 6.4 API that the check must find (tests/qt_api/CMakeLists.txt).
+// A use of Qt 6.4 API that the check must find (tests/minimums/CMakeLists.txt).
 #include <QFormLayout>
 
 void HideSecondRow(QFormLayout* form)
