@@ -1,6 +1,7 @@
 # The README's commands. Each one installs what is missing first (scripts/setup).
 BUILD    ?= build
 SANITIZE ?= build-sanitize
+CLANG    ?= build-clang
 RELEASE  ?= build-release
 PACKAGE  ?= build-package
 PREFIX   ?= /usr/local
@@ -15,7 +16,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup configure build test test-sanitize run bench install package clean
+.PHONY: all setup configure build test test-sanitize test-clang run bench install package clean
 
 all: build
 
@@ -42,6 +43,13 @@ test-sanitize: setup
 	cd $(SANITIZE) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The whole suite built with clang, in its own folder: the other compiler finds other faults.
+test-clang:
+	@scripts/setup clang
+	CXX=clang++ cmake -S . -B $(CLANG) -G Ninja $(STRICT) -DCORVANE_BENCH=ON
+	cmake --build $(CLANG) -j $(JOBS)
+	cd $(CLANG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 # ARGS="map.txt" opens a map at start; without it the example island, so there is a map to see.
 # Only the editor and what it loads (its translations) are built, not the tests.
 run: configure
@@ -67,4 +75,4 @@ package: setup
 	@ls $(PACKAGE)/corvane_*.deb
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(RELEASE) $(PACKAGE)
+	rm -rf $(BUILD) $(SANITIZE) $(CLANG) $(RELEASE) $(PACKAGE)

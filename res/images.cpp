@@ -10,11 +10,10 @@
 
 namespace {
 
-// The sixteen standard colours.
-const QColor kBlack(0, 0, 0), kMaroon(128, 0, 0), kGreen(0, 128, 0), kOlive(128, 128, 0),
-    kNavy(0, 0, 128), kTeal(0, 128, 128), kGrey(128, 128, 128), kSilver(192, 192, 192),
-    kRed(255, 0, 0), kLime(0, 255, 0), kYellow(255, 255, 0), kBlue(0, 0, 255), kAqua(0, 255, 255),
-    kWhite(255, 255, 255);
+// The colours the icons are drawn in, all from the sixteen standard ones.
+const QColor kBlack(0, 0, 0), kMaroon(128, 0, 0), kOlive(128, 128, 0), kNavy(0, 0, 128),
+    kSilver(192, 192, 192), kRed(255, 0, 0), kYellow(255, 255, 0), kBlue(0, 0, 255),
+    kAqua(0, 255, 255), kWhite(255, 255, 255);
 
 void Pixels(QPainter& p, const QColor& c, std::initializer_list<QPoint> points)
 {

@@ -3,7 +3,7 @@
 # Compiles one-line sources with the command line of one of TARGET's own sources: each header
 # of SEES must compile, each of HIDES must not be found.
 
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.22)
 
 string(REPLACE "," ";" sees "${SEES}")
 string(REPLACE "," ";" hides "${HIDES}")

@@ -456,7 +456,7 @@ TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
     start();
     newMap(40, 80);
     command(ID_TOOL_RECTANGLE);
-    const MapCell sea = ComposeCell(TERRAIN_WATER, 1);
+    constexpr MapCell sea = ComposeCell(TERRAIN_WATER, 1);
     doc->Editing().SetBrush(sea);
     std::vector<QString> asked;
     QMessageBox::StandardButton reply = QMessageBox::No;
@@ -470,7 +470,7 @@ TEST_F(AppTest, ARectangleLargerThanTheUndoLimitIsAskedAboutFirst)
         QApplication::sendEvent(frame->ViewWidget(), &up);
         waitForJobs();
     };
-    const auto painted = [this, sea] {
+    const auto painted = [this] {
         int count = 0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 40; ++x) {

@@ -12,7 +12,10 @@ TEST(TextSurface, AmpersandRule)
         {"&&&&", "&&"}, {"&&5", "&5"}, {"a&b", "ab"}, {"&", ""}, {"x&", "x"}, {"", ""},
         {"/][", "/]["},
     };
-    for (const auto& [passed, shown] : rows) {
+    for (const auto& row : rows) {
+        // Named copies, not a structured binding: clang before 16 cannot capture one in a lambda.
+        const char* const passed = row.first;
+        const char* const shown = row.second;
         std::string out;
         int expectedIndex = 0;
         ForEachShownChar(passed, [&](int index, char ch) {
