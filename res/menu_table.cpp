@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "model/terrain.h"
 #include "res/resource.h"
 
 const std::vector<MenuPopup>& MainMenu()
@@ -34,19 +35,19 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_VIEW_ZOOM_OUT, QT_TRANSLATE_NOOP("MainMenu", "Zoom O&ut")},
           {ID_VIEW_ZOOM_RESET, QT_TRANSLATE_NOOP("MainMenu", "&Actual Size")}}},
         {QT_TRANSLATE_NOOP("MainMenu", "&Terrain"),
-         {{ID_TERRAIN_CLEAR, QT_TRANSLATE_NOOP("MainMenu", "Clear")},
-          {ID_TERRAIN_LIGHT_WOODS, QT_TRANSLATE_NOOP("MainMenu", "Light Woods")},
-          {ID_TERRAIN_HEAVY_WOODS, QT_TRANSLATE_NOOP("MainMenu", "Heavy Woods")},
-          {ID_TERRAIN_MOUNTAIN, QT_TRANSLATE_NOOP("MainMenu", "Mountain")},
-          {ID_TERRAIN_WATER, QT_TRANSLATE_NOOP("MainMenu", "Water")},
-          {ID_TERRAIN_ROUGH, QT_TRANSLATE_NOOP("MainMenu", "Rough")},
-          {ID_TERRAIN_BUILDING, QT_TRANSLATE_NOOP("MainMenu", "Building")},
-          {ID_TERRAIN_ROAD, QT_TRANSLATE_NOOP("MainMenu", "Road")},
-          {ID_TERRAIN_BRIDGE, QT_TRANSLATE_NOOP("MainMenu", "Bridge")},
-          {ID_TERRAIN_WALL, QT_TRANSLATE_NOOP("MainMenu", "Wall")},
-          {ID_TERRAIN_FIRE, QT_TRANSLATE_NOOP("MainMenu", "Fire")},
-          {ID_TERRAIN_SMOKE, QT_TRANSLATE_NOOP("MainMenu", "Smoke")},
-          {ID_TERRAIN_ICE, QT_TRANSLATE_NOOP("MainMenu", "Ice")},
+         {{ID_TERRAIN_CLEAR, TerrainMenuName(TERRAIN_CLEAR)},
+          {ID_TERRAIN_LIGHT_WOODS, TerrainMenuName(TERRAIN_LIGHT_WOODS)},
+          {ID_TERRAIN_HEAVY_WOODS, TerrainMenuName(TERRAIN_HEAVY_WOODS)},
+          {ID_TERRAIN_MOUNTAIN, TerrainMenuName(TERRAIN_MOUNTAIN)},
+          {ID_TERRAIN_WATER, TerrainMenuName(TERRAIN_WATER)},
+          {ID_TERRAIN_ROUGH, TerrainMenuName(TERRAIN_ROUGH)},
+          {ID_TERRAIN_BUILDING, TerrainMenuName(TERRAIN_BUILDING)},
+          {ID_TERRAIN_ROAD, TerrainMenuName(TERRAIN_ROAD)},
+          {ID_TERRAIN_BRIDGE, TerrainMenuName(TERRAIN_BRIDGE)},
+          {ID_TERRAIN_WALL, TerrainMenuName(TERRAIN_WALL)},
+          {ID_TERRAIN_FIRE, TerrainMenuName(TERRAIN_FIRE)},
+          {ID_TERRAIN_SMOKE, TerrainMenuName(TERRAIN_SMOKE)},
+          {ID_TERRAIN_ICE, TerrainMenuName(TERRAIN_ICE)},
           {0, nullptr},
           {ID_LEVEL_0 + 0, QT_TRANSLATE_NOOP("MainMenu", "Level 0")},
           {ID_LEVEL_0 + 1, QT_TRANSLATE_NOOP("MainMenu", "Level 1")},
