@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "model/terrain.h"
+#include "base/terrain_names.h"
 #include "res/resource.h"
 
 const std::vector<MenuPopup>& MainMenu()
@@ -35,19 +35,19 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_VIEW_ZOOM_OUT, QT_TRANSLATE_NOOP("MainMenu", "Zoom O&ut")},
           {ID_VIEW_ZOOM_RESET, QT_TRANSLATE_NOOP("MainMenu", "&Actual Size")}}},
         {QT_TRANSLATE_NOOP("MainMenu", "&Terrain"),
-         {{ID_TERRAIN_CLEAR, TerrainMenuName(TERRAIN_CLEAR)},
-          {ID_TERRAIN_LIGHT_WOODS, TerrainMenuName(TERRAIN_LIGHT_WOODS)},
-          {ID_TERRAIN_HEAVY_WOODS, TerrainMenuName(TERRAIN_HEAVY_WOODS)},
-          {ID_TERRAIN_MOUNTAIN, TerrainMenuName(TERRAIN_MOUNTAIN)},
-          {ID_TERRAIN_WATER, TerrainMenuName(TERRAIN_WATER)},
-          {ID_TERRAIN_ROUGH, TerrainMenuName(TERRAIN_ROUGH)},
-          {ID_TERRAIN_BUILDING, TerrainMenuName(TERRAIN_BUILDING)},
-          {ID_TERRAIN_ROAD, TerrainMenuName(TERRAIN_ROAD)},
-          {ID_TERRAIN_BRIDGE, TerrainMenuName(TERRAIN_BRIDGE)},
-          {ID_TERRAIN_WALL, TerrainMenuName(TERRAIN_WALL)},
-          {ID_TERRAIN_FIRE, TerrainMenuName(TERRAIN_FIRE)},
-          {ID_TERRAIN_SMOKE, TerrainMenuName(TERRAIN_SMOKE)},
-          {ID_TERRAIN_ICE, TerrainMenuName(TERRAIN_ICE)},
+         {{ID_TERRAIN_CLEAR, kTerrainMenuNames[0]},
+          {ID_TERRAIN_LIGHT_WOODS, kTerrainMenuNames[1]},
+          {ID_TERRAIN_HEAVY_WOODS, kTerrainMenuNames[2]},
+          {ID_TERRAIN_MOUNTAIN, kTerrainMenuNames[3]},
+          {ID_TERRAIN_WATER, kTerrainMenuNames[4]},
+          {ID_TERRAIN_ROUGH, kTerrainMenuNames[5]},
+          {ID_TERRAIN_BUILDING, kTerrainMenuNames[6]},
+          {ID_TERRAIN_ROAD, kTerrainMenuNames[7]},
+          {ID_TERRAIN_BRIDGE, kTerrainMenuNames[8]},
+          {ID_TERRAIN_WALL, kTerrainMenuNames[9]},
+          {ID_TERRAIN_FIRE, kTerrainMenuNames[10]},
+          {ID_TERRAIN_SMOKE, kTerrainMenuNames[11]},
+          {ID_TERRAIN_ICE, kTerrainMenuNames[12]},
           {0, nullptr},
           {ID_LEVEL_0 + 0, QT_TRANSLATE_NOOP("MainMenu", "Level 0")},
           {ID_LEVEL_0 + 1, QT_TRANSLATE_NOOP("MainMenu", "Level 1")},

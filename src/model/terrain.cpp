@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 
+#include "base/terrain_names.h"
 #include "base/text_mark.h"
 
 namespace {
@@ -12,7 +14,6 @@ struct TerrainKind {
     char glyph;
     COLORREF color;
     const char* name;
-    const char* menuName;  // the Terrain menu's word, which some kinds shorten ("Road")
 };
 
 constexpr COLORREF kGrey = RGB(200, 200, 200);
@@ -21,32 +22,19 @@ constexpr COLORREF kDeepWater = RGB(0, 0, 200);
 
 // The catalogue, indexed by TerrainCode. Water's colour also depends on the elevation.
 constexpr std::array<TerrainKind, TERRAIN_COUNT> kCatalogue{{
-    {'.', ' ', kGrey, CORVANE_TRANSLATE_NOOP("Terrain", "Clear"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Clear")},
-    {'\'', '\'', RGB(0, 200, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Light Woods"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Light Woods")},
-    {'"', '"', RGB(0, 150, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Heavy Woods"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Heavy Woods")},
-    {'^', '^', RGB(150, 150, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Mountain"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Mountain")},
-    {'~', '~', kShallowWater, CORVANE_TRANSLATE_NOOP("Terrain", "Water"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Water")},
-    {'%', '%', RGB(255, 255, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Rough"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Rough")},
-    {'@', '@', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Building"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Building")},
-    {'#', '#', kGrey, CORVANE_TRANSLATE_NOOP("Terrain", "Pavement"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Road")},
-    {'+', '+', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Suspension Bridge"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Bridge")},
-    {'=', '=', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Wall"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Wall")},
-    {'&', '&', RGB(255, 0, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Fire"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Fire")},
-    {':', ':', RGB(150, 150, 150), CORVANE_TRANSLATE_NOOP("Terrain", "Smoke"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Smoke")},
-    {'-', '-', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Ice"),
-     CORVANE_TRANSLATE_NOOP("MainMenu", "Ice")},
+    {'.', ' ', kGrey, CORVANE_TRANSLATE_NOOP("Terrain", "Clear")},
+    {'\'', '\'', RGB(0, 200, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Light Woods")},
+    {'"', '"', RGB(0, 150, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Heavy Woods")},
+    {'^', '^', RGB(150, 150, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Mountain")},
+    {'~', '~', kShallowWater, CORVANE_TRANSLATE_NOOP("Terrain", "Water")},
+    {'%', '%', RGB(255, 255, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Rough")},
+    {'@', '@', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Building")},
+    {'#', '#', kGrey, CORVANE_TRANSLATE_NOOP("Terrain", "Pavement")},
+    {'+', '+', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Suspension Bridge")},
+    {'=', '=', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Wall")},
+    {'&', '&', RGB(255, 0, 0), CORVANE_TRANSLATE_NOOP("Terrain", "Fire")},
+    {':', ':', RGB(150, 150, 150), CORVANE_TRANSLATE_NOOP("Terrain", "Smoke")},
+    {'-', '-', RGB(255, 255, 255), CORVANE_TRANSLATE_NOOP("Terrain", "Ice")},
 }};
 
 }  // namespace
@@ -98,7 +86,9 @@ const char* TerrainName(int code)
     return code >= 0 && code < TERRAIN_COUNT ? kCatalogue[code].name : nullptr;
 }
 
+static_assert(std::size(kTerrainMenuNames) == TERRAIN_COUNT);
+
 const char* TerrainMenuName(int code)
 {
-    return code >= 0 && code < TERRAIN_COUNT ? kCatalogue[code].menuName : nullptr;
+    return code >= 0 && code < TERRAIN_COUNT ? kTerrainMenuNames[code] : nullptr;
 }

@@ -85,6 +85,18 @@ protected:
 
 const std::string kTrailer = "-1\n-1 -1 -1 -1\n";
 
+// Lines as the tool says them on standard error.
+std::string Said(const std::string& lines)
+{
+    std::string text;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        text += "corvane-map: " + lines.substr(start, end + 1 - start);
+        start = end + 1;
+    }
+    return text;
+}
+
 // A record left by a tool that was killed while it saved, as found by the next command: the
 // temporary it lists goes, with the record; a link under a listed name stays, and so does
 // what it points to.
@@ -136,29 +148,33 @@ TEST_F(CorvaneMapTest, WrongArgumentsGiveUsage)
     EXPECT_EQ(run({"new", "45000", "1", "wide.txt"}).status, 0);
 }
 
+// The size is the result, on standard output; what is wrong goes to standard error.
 TEST_F(CorvaneMapTest, CheckSaysWhatIsWrongAndWhere)
 {
+    const std::string size = "m.txt: 3 x 2\n";
     const struct {
         std::string file;
         int status;
         std::string out;
+        std::string err;
     } rows[] = {
-        {"3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n"},
-        {"0 5\n", 1,
+        {"3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, size, ""},
+        {"0 5\n", 1, "",
          "m.txt: The dimensions of the map is either too small or this is not a valid map file.\n"},
-        {"4294967296 10\n", 1, "m.txt: The dimensions of the map is far too large.\n"},
-        {"3 2\n.0~2^A\n'3X1-0\n", 1, "m.txt: Invalid terrain character at line 3, cell 2.\n"},
-        {"2 1\nZ0\n", 1, "m.txt: Invalid terrain character at line 2, cell 1.\n"},
-        {"3 2\n.0~2^A\n", 1,
-         "m.txt: 3 x 2. The file ends early, at line 3, cell 1; the missing cells repeat the "
-         "last cell read.\n"},
-        {"", 1, "m.txt: The file is empty.\n"},
+        {"4294967296 10\n", 1, "", "m.txt: The dimensions of the map is far too large.\n"},
+        {"3 2\n.0~2^A\n'3X1-0\n", 1, "", "m.txt: Invalid terrain character at line 3, cell 2.\n"},
+        {"2 1\nZ0\n", 1, "", "m.txt: Invalid terrain character at line 2, cell 1.\n"},
+        {"3 2\n.0~2^A\n", 1, size,
+         "m.txt: The file ends early, at line 3, cell 1; the missing cells repeat the last cell "
+         "read.\n"},
+        {"", 1, "", "m.txt: The file is empty.\n"},
     };
     for (const auto& row : rows) {
         dir.write("m.txt", row.file);
         const ToolRun r = run({"check", "m.txt"});
         EXPECT_EQ(r.status, row.status) << row.file;
         EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, row.err.empty() ? "" : "corvane-map: " + row.err);
     }
     const ToolRun missing = run({"check", "nowhere.txt"});
     EXPECT_EQ(missing.status, 1);
@@ -260,7 +276,9 @@ TEST_F(CorvaneMapTest, AWrongCommandLineSaysWhatIsWrongAndShowsTheUsage)
         const ToolRun r = run(row.args);
         EXPECT_EQ(r.status, 2) << testing::PrintToString(row.args);
         EXPECT_EQ(r.err.rfind(row.says + "Usage: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("corvane-map render IN OUT.png"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("corvane-map render [-n N] [-r X,Y,W,H] [-f] IN OUT.png"),
+                  std::string::npos)
+            << r.err;
         EXPECT_TRUE(r.out.empty());
     }
 }
@@ -300,16 +318,18 @@ TEST_F(CorvaneMapTest, CheckWarnsOfElevationsThatAreNotUpperCaseHex)
         dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
         const ToolRun r = run({"check", "m.txt"});
         EXPECT_EQ(r.status, 0) << row.cells;
-        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warning);
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n");
+        EXPECT_EQ(r.err, Said(row.warning));
     }
     // Also when the file ends early, after what that says.
     dir.write("m.txt", "3 2\n.0~x^A\n");
     const ToolRun early = run({"check", "m.txt"});
     EXPECT_EQ(early.status, 1);
-    EXPECT_EQ(early.out, "m.txt: 3 x 2. The file ends early, at line 3, cell 1; the missing "
-                         "cells repeat the last cell read.\nm.txt: Warning: The elevation at "
-                         "line 2, cell 2 is not an upper-case hexadecimal digit and reads as "
-                         "15.\n");
+    EXPECT_EQ(early.out, "m.txt: 3 x 2\n");
+    EXPECT_EQ(early.err, Said("m.txt: The file ends early, at line 3, cell 1; the missing "
+                              "cells repeat the last cell read.\nm.txt: Warning: The elevation "
+                              "at line 2, cell 2 is not an upper-case hexadecimal digit and "
+                              "reads as 15.\n"));
     dir.write("m.txt", "3 2\n" + rows[2].cells + kTrailer);
     // Commands that go on with the map warn on standard error.
     const ToolRun info = run({"info", "m.txt"});
@@ -336,7 +356,8 @@ TEST_F(CorvaneMapTest, CheckWarnsOfRowsCutShortAfterATerrainCharacter)
         dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
         const ToolRun r = run({"check", "m.txt"});
         EXPECT_EQ(r.status, 0) << row.cells;
-        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warnings) << row.cells;
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n") << row.cells;
+        EXPECT_EQ(r.err, Said(row.warnings)) << row.cells;
     }
 }
 
@@ -546,7 +567,7 @@ TEST_F(RenderAreaTest, BadOptionsAreRefusedAndWriteNothing)
         {{"--region", "-1,2,3,4"}, "--region must be X,Y,W,H"},
         {{"--region"}, "--region needs a value"},
         {{"--scale", "2"}, "unknown option '--scale'"},
-        {{"extra"}, "unknown option 'extra'"},
+        {{"extra"}, "render: unexpected argument 'extra'"},
         // Known only once the map is read.
         {{"--region", "3,0,3,1"}, "The region 3,0,3,1 lies outside the 5 x 5 map."},
         {{"--region", "0,4,1,2"}, "The region 0,4,1,2 lies outside the 5 x 5 map."},
@@ -691,21 +712,22 @@ TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
         std::string file;
         int checkStatus;
         std::string checkOut;
+        std::string checkErr;
         std::string warning;  // of info and render, or the reason the map does not load
         bool loads;
     } rows[] = {
-        {"whole", "3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n", "", true},
-        {"early end", "3 2\n^1~2^A\n'3", 1, "m.txt: 3 x 2. " + early + "\n",
+        {"whole", "3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n", "", "", true},
+        {"early end", "3 2\n^1~2^A\n'3", 1, "m.txt: 3 x 2\n", "corvane-map: m.txt: " + early + "\n",
          "corvane-map: m.txt: Warning: " + early + "\n", true},
-        {"bad digits", "3 2\n^1~g^A\n'z+1-0\n", 0,
-         "m.txt: 3 x 2\nm.txt: Warning: " + digits + "\n",
+        {"bad digits", "3 2\n^1~g^A\n'z+1-0\n", 0, "m.txt: 3 x 2\n",
+         "corvane-map: m.txt: Warning: " + digits + "\n",
          "corvane-map: m.txt: Warning: " + digits + "\n", true},
-        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0,
-         "m.txt: 3 x 3\nm.txt: Warning: A row is cut short after a terrain character at line 2 "
+        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0, "m.txt: 3 x 3\n",
+         "corvane-map: m.txt: Warning: A row is cut short after a terrain character at line 2 "
          "(2 such rows); that hex reads with elevation 0.\n",
          "", true},
-        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n", 1,
-         "m.txt: Invalid terrain character at line 3, cell 2.\n",
+        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n", 1, "",
+         "corvane-map: m.txt: Invalid terrain character at line 3, cell 2.\n",
          "corvane-map: m.txt: Invalid terrain character at line 3, cell 2.\n", false},
     };
     const std::vector<std::vector<std::string>> pictures{
@@ -716,7 +738,7 @@ TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
         const ToolRun check = run({"check", "m.txt"});
         EXPECT_EQ(check.status, row.checkStatus);
         EXPECT_EQ(check.out, row.checkOut);
-        EXPECT_EQ(check.err, "");
+        EXPECT_EQ(check.err, row.checkErr);
         if (row.loads) {
             ASSERT_EQ(run({"normalize", "m.txt", "n.txt"}).status, 0);
         }
@@ -776,13 +798,13 @@ TEST_F(CorvaneMapTest, AMapOfManyBandsIsCheckedAsARowAtATime)
              if (y == 1234)
                  l[2 * 567] = 'X';
          }),
-         1, "m.txt: Invalid terrain character at line 1236, cell 568.\n"},
+         1, "corvane-map: m.txt: Invalid terrain character at line 1236, cell 568.\n"},
         {"bad digits in several bands", map([](int y, std::string& l) {
              if (y % 400 == 399)
                  l[2 * 9 + 1] = 'g';
          }) + kTrailer,
          0,
-         "m.txt: 1000 x 1500\nm.txt: Warning: The elevation at line 401, cell 10 is not an "
+         "m.txt: 1000 x 1500\ncorvane-map: m.txt: Warning: The elevation at line 401, cell 10 is not an "
          "upper-case hexadecimal digit and reads as 15 (3 such cells).\n"},
         {"CR LF rows from the middle on", map([](int y, std::string& l) {
              if (y >= 700)
@@ -790,7 +812,7 @@ TEST_F(CorvaneMapTest, AMapOfManyBandsIsCheckedAsARowAtATime)
          }) + kTrailer,
          0, "m.txt: 1000 x 1500\n"},
         {"an early end", map([](int, std::string&) {}).substr(0, 3000000), 1,
-         "m.txt: 1000 x 1500. The file ends early, at line 1501, cell 246; the missing cells "
+         "m.txt: 1000 x 1500\ncorvane-map: m.txt: The file ends early, at line 1501, cell 246; the missing cells "
          "repeat the last cell read.\n"},
     };
     for (const auto& r : rows) {
@@ -798,7 +820,8 @@ TEST_F(CorvaneMapTest, AMapOfManyBandsIsCheckedAsARowAtATime)
         dir.write("m.txt", r.file);
         const ToolRun check = run({"check", "m.txt"});
         EXPECT_EQ(check.status, r.status);
-        EXPECT_EQ(check.out, r.out);
+        // The size on standard output, then what is wrong on standard error.
+        EXPECT_EQ(check.out + check.err, r.out);
         if (r.status == 0) {
             ASSERT_EQ(run({"normalize", "m.txt", "n.txt"}).status, 0);
             const ToolRun info = run({"info", "m.txt"});
