@@ -37,17 +37,20 @@ struct ToolRun {
 class CorvaneMapTest : public ::testing::Test {
 protected:
     // Starts the tool in the test's folder with TMPDIR pointing at a folder of its own.
-    pid_t start(std::vector<std::string> args)
+    pid_t start(std::vector<std::string> args, bool shell = false)
     {
         std::filesystem::create_directories(dir.file("tmp"));
-        args.insert(args.begin(), CORVANE_MAP_BINARY);
+        args.insert(args.begin(), shell ? "/bin/sh" : CORVANE_MAP_BINARY);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::string tmpdir = "TMPDIR=" + (tmp.empty() ? dir.file("tmp") : tmp);
         std::string scratch = "CORVANE_SCRATCH_DIR=" + dir.file("scratch");
-        std::vector<char*> env{tmpdir.data(), scratch.data(), nullptr};
+        // A script calls the tool as $MAP.
+        std::string map = std::string("MAP=") + CORVANE_MAP_BINARY;
+        std::string path = "PATH=/usr/bin:/bin";
+        std::vector<char*> env{tmpdir.data(), scratch.data(), map.data(), path.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -79,6 +82,8 @@ protected:
         return r;
     }
     ToolRun run(std::vector<std::string> args) { return finish(start(std::move(args))); }
+    // Runs a shell script in the test's folder, for real pipes and redirections.
+    ToolRun script(const std::string& text) { return finish(start({"-c", text}, true)); }
     TempDir dir;
     std::string tmp;  // TMPDIR when not empty, else the folder "tmp" of the test's own
 };
@@ -1005,6 +1010,191 @@ TEST_F(CorvaneMapTest, RenderReadByBandsGivesWhatARowAtATimeGives)
             }
         }
     }
+}
+
+
+// Options go anywhere, joined to their value or not, short or long; -- ends them. Each form
+// gives the picture the plain form gives.
+TEST_F(CorvaneMapTest, OptionsAreTakenInEveryFormAndPlace)
+{
+    dir.write("m.txt", "3 3\n.0~0^A\n'3+1-0\n&0=0~2\n" + kTrailer);
+    ASSERT_EQ(run({"render", "m.txt", "plain.png", "--hexes-per-pixel", "2", "--region",
+                   "0,1,3,2"})
+                  .status,
+              0);
+    const std::vector<std::vector<std::string>> forms{
+        {"render", "--hexes-per-pixel=2", "--region=0,1,3,2", "m.txt", "a.png"},
+        {"--region", "0,1,3,2", "render", "m.txt", "-n", "2", "a.png"},
+        {"render", "-n2", "-r0,1,3,2", "m.txt", "a.png"},
+        {"render", "m.txt", "a.png", "-r", "0,1,3,2", "-n", "2"},
+        {"render", "--hexes-per-pixel", "1", "-n", "2", "-r", "0,1,3,2", "m.txt", "a.png"},
+        {"render", "-n", "2", "-r", "0,1,3,2", "--", "m.txt", "a.png"},
+    };
+    for (const auto& args : forms) {
+        std::filesystem::remove(dir.file("a.png"));
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(args) << r.err;
+        EXPECT_EQ(dir.read("a.png"), dir.read("plain.png")) << testing::PrintToString(args);
+    }
+    // After --, a name that looks like an option is a name.
+    dir.write("-n.txt", "1 1\n.0\n" + kTrailer);
+    EXPECT_EQ(run({"check", "--", "-n.txt"}).out, "-n.txt: 1 x 1\n");
+    for (const auto& help : std::vector<std::vector<std::string>>{{"-h"}, {"--help"}})
+        EXPECT_NE(run(help).out.find("--hexes-per-pixel"), std::string::npos);
+    EXPECT_EQ(run({"render", "-h"}).out, run({"render", "--help"}).out);
+    EXPECT_EQ(run({"-V"}).out, run({"--version"}).out);
+    EXPECT_EQ(run({"info", "m.txt", "--format", "json"}).out,
+              run({"--format=json", "info", "m.txt"}).out);
+}
+
+// 0 done, 1 a file or a map at fault, 2 the command line at fault, before anything is read.
+TEST_F(CorvaneMapTest, ExitStatusSaysWhoIsAtFault)
+{
+    dir.write("m.txt", "2 1\n.0~0\n" + kTrailer);
+    dir.write("bad.txt", "2 1\n.0Z0\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } rows[] = {
+        {{"--version"}, 0},
+        {{"check", "m.txt"}, 0},
+        {{"info", "--format", "text", "m.txt"}, 0},
+        {{"check", "bad.txt"}, 1},
+        {{"info", "missing.txt"}, 1},
+        {{"normalize", "m.txt", "missing/out.txt"}, 1},
+        {{"check", "--bogus", "m.txt"}, 2},
+        {{"check", "-x", "m.txt"}, 2},
+        {{"info", "-n", "2", "m.txt"}, 2},
+        {{"check", "--format", "json", "m.txt"}, 2},
+        {{"info", "--format", "xml", "m.txt"}, 2},
+        {{"render", "m.txt", "m.png", "--region"}, 2},
+        {{"new", "3", "2", "x.txt", "--force"}, 2},
+    };
+    for (const auto& row : rows) {
+        const ToolRun r = run(row.args);
+        EXPECT_EQ(r.status, row.status) << testing::PrintToString(row.args) << r.err;
+        if (row.status == 2) {
+            EXPECT_NE(r.err.find("Usage: "), std::string::npos) << r.err;
+        }
+        if (row.status != 0) {
+            EXPECT_EQ(r.out, "") << testing::PrintToString(row.args);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
+}
+
+// - is standard input and output, through real pipes; a map read from a pipe goes through
+// the scratch folder and leaves nothing there.
+TEST_F(CorvaneMapTest, DashReadsAndWritesThroughPipes)
+{
+    const std::string blank = "3 2\n.0.0.0\n.0.0.0\n" + kTrailer;
+    const ToolRun piped =
+        script("$MAP new 3 2 - | $MAP normalize - - | cat > piped.txt && "
+               "$MAP new 3 2 - | $MAP check - && cat piped.txt | $MAP info --format json -");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(dir.read("piped.txt"), blank);
+    EXPECT_EQ(piped.out.rfind("-: 3 x 2\n{\"width\": 3, \"height\": 2, ", 0), 0u) << piped.out;
+    EXPECT_EQ(piped.err, "");
+
+    // Larger than any buffer on the way, and wrong far in: told as of the file itself.
+    ASSERT_EQ(run({"new", "3000", "1000", "big.txt"}).status, 0);
+    std::string big = dir.read("big.txt");
+    big[10 + 800 * 6001 + 4] = 'X';  // a terrain character of line 802
+    dir.write("big.txt", big);
+    const ToolRun file = run({"check", "big.txt"});
+    const ToolRun pipe = script("cat big.txt | $MAP check -");
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_EQ(pipe.err, "corvane-map: -: " + file.err.substr(file.err.find(": ", 13) + 2));
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("scratch")))
+        EXPECT_EQ(e.path().extension(), ".record") << e.path();
+}
+
+// A name of standard output is the open file itself: ">>" appends, a pipe and a FIFO get the
+// map, and nothing is renamed over anything.
+TEST_F(CorvaneMapTest, StandardOutputByAnyNameIsWrittenInPlace)
+{
+    const std::string small = "1 1\n.0\n" + kTrailer;
+    ASSERT_EQ(::symlink("/dev/stdout", dir.file("out.link").c_str()), 0);
+    const ToolRun appended = script("echo old > log && $MAP new 1 1 /dev/stdout >> log && "
+                                    "$MAP new 1 1 /proc/self/fd/1 >> log && "
+                                    "$MAP new 1 1 out.link >> log && $MAP new 1 1 - >> log");
+    EXPECT_EQ(appended.status, 0) << appended.err;
+    EXPECT_EQ(dir.read("log"), "old\n" + small + small + small + small);
+
+    const ToolRun piped = script("$MAP new 1 1 /dev/stdout | cat > piped.txt");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(dir.read("piped.txt"), small);
+
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const ToolRun fifo = script("cat fifo > from-fifo & $MAP new 1 1 fifo; s=$?; wait; exit $s");
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
+    EXPECT_EQ(dir.read("from-fifo"), small);
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (std::vector<std::string>{"fifo", "from-fifo", "log", "out.link", "piped.txt",
+                                        "stderr", "stdout", "tmp"}));
+}
+
+// What standard output could not take fails the command, even when only its close says so.
+TEST_F(CorvaneMapTest, AFullStandardOutputFailsTheCommand)
+{
+    dir.write("m.txt", "2 1\n.0~0\n" + kTrailer);
+    for (const std::string command :
+         {"info m.txt", "info --format json m.txt", "check m.txt", "--help", "render --help",
+          "--version", "new 3 2 -", "normalize m.txt -", "render m.txt -"}) {
+        const ToolRun r = script("$MAP " + command + " > /dev/full");
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << command << r.err;
+        EXPECT_EQ(r.err.rfind("corvane-map: ", 0), 0u) << command << r.err;
+    }
+}
+
+// info --format json is JSON, with the Terrain menu's names.
+TEST_F(CorvaneMapTest, InfoAsJsonParses)
+{
+    dir.write("m.txt", "3 2\n#0#F+2\n.0~2~2\n" + kTrailer);
+    const ToolRun r = script(
+        "$MAP info --format json m.txt | python3 -c 'import json, sys; d = json.load(sys.stdin); "
+        "print(d[\"width\"], d[\"height\"], d[\"terrain\"][\"Road\"], d[\"terrain\"][\"Bridge\"], "
+        "d[\"terrain\"][\"Water\"], d[\"elevation\"][\"2\"], d[\"elevation\"][\"15\"], "
+        "len(d[\"terrain\"]), len(d[\"elevation\"]))'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3 2 2 1 2 3 1 13 16\n");
+    EXPECT_NE(run({"info", "m.txt"}).out.find("\nRoad "), std::string::npos);
+}
+
+// A picture needs a name that says so, unless forced, and never takes the place of its map,
+// by whatever name the map is given.
+TEST_F(CorvaneMapTest, RenderRefusesAWrongTarget)
+{
+    const std::string map = "2 1\n.0~0\n" + kTrailer;
+    dir.write("m.txt", map);
+    ASSERT_EQ(::link(dir.file("m.txt").c_str(), dir.file("hard.png").c_str()), 0);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string written;  // the file the picture goes to, when it is written
+    } rows[] = {
+        {{"render", "m.txt", "m.jpg"}, 2, ""},
+        {{"render", "m.txt", "m"}, 2, ""},
+        {{"render", "m.txt", "m.jpg", "--force"}, 0, "m.jpg"},
+        {{"render", "m.txt", "M.PNG"}, 0, "M.PNG"},
+        {{"render", "m.txt", "m.txt", "-f"}, 2, ""},
+        {{"render", "m.txt", "./m.txt", "-f"}, 2, ""},
+        {{"render", "./m.txt", "hard.png"}, 2, ""},
+        {{"render", "new.txt", "./new.txt", "-f"}, 2, ""},
+    };
+    for (const auto& row : rows) {
+        const ToolRun r = run(row.args);
+        EXPECT_EQ(r.status, row.status) << testing::PrintToString(row.args) << r.err;
+        if (row.written.empty()) {
+            EXPECT_EQ(r.err.rfind("corvane-map: " + row.args[2] + ": ", 0), 0u) << r.err;
+        } else {
+            EXPECT_TRUE(ReadPicture(dir.file(row.written)).ok) << row.written;
+        }
+    }
+    EXPECT_EQ(dir.read("m.txt"), map);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("m")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
 }
 
 }  // namespace
