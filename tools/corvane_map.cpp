@@ -51,7 +51,8 @@ constexpr Command kCommands[] = {
     {"info", 1, "info [--format text|json] FILE",
      "  Prints the size and the number of hexes of each terrain and elevation, as a table or\n"
      "  with --format json as one JSON object:\n"
-     "  {\"width\": W, \"height\": H, \"terrain\": {\"Clear\": N, ...}, \"elevation\": {\"0\": N, ...}}\n"
+     "  {\"width\": W, \"height\": H, \"terrain\": {\"Clear\": N, ...},\n"
+     "   \"elevation\": {\"0\": N, ...}}\n"
      "  Exit status: 0 printed (a file that ends early is a warning); 1 FILE cannot be\n"
      "  loaded; 2 wrong arguments.\n"},
     {"render", 2, "render [-n N] [-r X,Y,W,H] [-f] IN OUT.png",

@@ -809,16 +809,16 @@ TEST_F(CorvaneMapTest, AMapOfManyBandsIsCheckedAsARowAtATime)
                  l[2 * 9 + 1] = 'g';
          }) + kTrailer,
          0,
-         "m.txt: 1000 x 1500\ncorvane-map: m.txt: Warning: The elevation at line 401, cell 10 is not an "
-         "upper-case hexadecimal digit and reads as 15 (3 such cells).\n"},
+         "m.txt: 1000 x 1500\ncorvane-map: m.txt: Warning: The elevation at line 401, cell 10 is "
+         "not an upper-case hexadecimal digit and reads as 15 (3 such cells).\n"},
         {"CR LF rows from the middle on", map([](int y, std::string& l) {
              if (y >= 700)
                  l.insert(l.size() - 1, "\r");
          }) + kTrailer,
          0, "m.txt: 1000 x 1500\n"},
         {"an early end", map([](int, std::string&) {}).substr(0, 3000000), 1,
-         "m.txt: 1000 x 1500\ncorvane-map: m.txt: The file ends early, at line 1501, cell 246; the missing cells "
-         "repeat the last cell read.\n"},
+         "m.txt: 1000 x 1500\ncorvane-map: m.txt: The file ends early, at line 1501, cell 246; "
+         "the missing cells repeat the last cell read.\n"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
