@@ -120,7 +120,16 @@ TEST(SaveFile, WritesPipesDevicesAndOpenDescriptorsInPlace)
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     std::string piped;
     std::thread reader([&] { piped = ReadFile(dir.file("fifo")); });
-    SaveText(dir.file("fifo"), "through the pipe");
+    try {
+        SaveText(dir.file("fifo"), "through the pipe");
+    } catch (const FileException& e) {
+        ADD_FAILURE() << e.what();
+        // The reader must not wait for ever for a writer.
+        int fd;
+        while ((fd = ::open(dir.file("fifo").c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+            std::this_thread::yield();
+        ::close(fd);
+    }
     reader.join();
     EXPECT_EQ(piped, "through the pipe");
     struct stat st {};
