@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "base/terrain_names.h"
 #include "res/resource.h"
 
 const std::vector<MenuPopup>& MainMenu()
@@ -34,19 +35,19 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_VIEW_ZOOM_OUT, QT_TRANSLATE_NOOP("MainMenu", "Zoom O&ut")},
           {ID_VIEW_ZOOM_RESET, QT_TRANSLATE_NOOP("MainMenu", "&Actual Size")}}},
         {QT_TRANSLATE_NOOP("MainMenu", "&Terrain"),
-         {{ID_TERRAIN_CLEAR, QT_TRANSLATE_NOOP("MainMenu", "Clear")},
-          {ID_TERRAIN_LIGHT_WOODS, QT_TRANSLATE_NOOP("MainMenu", "Light Woods")},
-          {ID_TERRAIN_HEAVY_WOODS, QT_TRANSLATE_NOOP("MainMenu", "Heavy Woods")},
-          {ID_TERRAIN_MOUNTAIN, QT_TRANSLATE_NOOP("MainMenu", "Mountain")},
-          {ID_TERRAIN_WATER, QT_TRANSLATE_NOOP("MainMenu", "Water")},
-          {ID_TERRAIN_ROUGH, QT_TRANSLATE_NOOP("MainMenu", "Rough")},
-          {ID_TERRAIN_BUILDING, QT_TRANSLATE_NOOP("MainMenu", "Building")},
-          {ID_TERRAIN_ROAD, QT_TRANSLATE_NOOP("MainMenu", "Road")},
-          {ID_TERRAIN_BRIDGE, QT_TRANSLATE_NOOP("MainMenu", "Bridge")},
-          {ID_TERRAIN_WALL, QT_TRANSLATE_NOOP("MainMenu", "Wall")},
-          {ID_TERRAIN_FIRE, QT_TRANSLATE_NOOP("MainMenu", "Fire")},
-          {ID_TERRAIN_SMOKE, QT_TRANSLATE_NOOP("MainMenu", "Smoke")},
-          {ID_TERRAIN_ICE, QT_TRANSLATE_NOOP("MainMenu", "Ice")},
+         {{ID_TERRAIN_CLEAR, kTerrainMenuNames[0]},
+          {ID_TERRAIN_LIGHT_WOODS, kTerrainMenuNames[1]},
+          {ID_TERRAIN_HEAVY_WOODS, kTerrainMenuNames[2]},
+          {ID_TERRAIN_MOUNTAIN, kTerrainMenuNames[3]},
+          {ID_TERRAIN_WATER, kTerrainMenuNames[4]},
+          {ID_TERRAIN_ROUGH, kTerrainMenuNames[5]},
+          {ID_TERRAIN_BUILDING, kTerrainMenuNames[6]},
+          {ID_TERRAIN_ROAD, kTerrainMenuNames[7]},
+          {ID_TERRAIN_BRIDGE, kTerrainMenuNames[8]},
+          {ID_TERRAIN_WALL, kTerrainMenuNames[9]},
+          {ID_TERRAIN_FIRE, kTerrainMenuNames[10]},
+          {ID_TERRAIN_SMOKE, kTerrainMenuNames[11]},
+          {ID_TERRAIN_ICE, kTerrainMenuNames[12]},
           {0, nullptr},
           {ID_LEVEL_0 + 0, QT_TRANSLATE_NOOP("MainMenu", "Level 0")},
           {ID_LEVEL_0 + 1, QT_TRANSLATE_NOOP("MainMenu", "Level 1")},

@@ -1,11 +1,17 @@
 // corvane-map: creates, checks, normalizes, describes and pictures map files with the editor's
 // own reading and writing.
 
+#include <getopt.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,27 +38,43 @@ constexpr Command kCommands[] = {
      "  Writes a blank W x H map (clear, elevation 0) to OUT; 1 <= W, H <= 45000.\n"
      "  Exit status: 0 written; 1 OUT cannot be written; 2 wrong arguments.\n"},
     {"check", 1, "check FILE",
-     "  Loads FILE and prints its size, or what is wrong and where. Elevation characters that\n"
-     "  are not upper-case hexadecimal (they read as 15) are a warning naming the first, and\n"
-     "  so are rows cut short after a terrain character (that hex reads with elevation 0).\n"
+     "  Loads FILE and prints its size; what is wrong and where goes to standard error.\n"
+     "  Elevation characters that are not upper-case hexadecimal (they read as 15) are a\n"
+     "  warning naming the first and counting the others, and so are rows cut short after a\n"
+     "  terrain character (that hex reads with elevation 0).\n"
      "  Exit status: 0 the map loads whole (warnings aside); 1 it cannot be loaded, is refused\n"
      "  or ends early; 2 wrong arguments.\n"},
     {"normalize", 2, "normalize IN OUT",
      "  Loads IN and saves it as OUT in the editor's own form.\n"
      "  Exit status: 0 saved (a file that ends early is a warning); 1 IN cannot be loaded or\n"
      "  OUT written; 2 wrong arguments.\n"},
-    {"info", 1, "info FILE",
-     "  Prints the size and the number of hexes of each terrain and elevation.\n"
+    {"info", 1, "info [--format text|json] FILE",
+     "  Prints the size and the number of hexes of each terrain and elevation, as a table or\n"
+     "  with --format json as one JSON object:\n"
+     "  {\"width\": W, \"height\": H, \"terrain\": {\"Clear\": N, ...},\n"
+     "   \"elevation\": {\"0\": N, ...}}\n"
      "  Exit status: 0 printed (a file that ends early is a warning); 1 FILE cannot be\n"
      "  loaded; 2 wrong arguments.\n"},
-    {"render", 2, "render IN OUT.png [--hexes-per-pixel N] [--region X,Y,W,H]",
+    {"render", 2, "render [-n N] [-r X,Y,W,H] [-f] IN OUT.png",
      "  Writes a picture of IN as a palette PNG: one pixel a hex in the colour the editor\n"
-     "  draws it in (clear is black), or with --hexes-per-pixel N one pixel a block of N x N\n"
-     "  hexes, its top-left hex; --region shows only the W x H hexes from column X, row Y\n"
-     "  (counted from 0).\n"
+     "  draws it in (clear is black), or with -n, --hexes-per-pixel N one pixel a block of\n"
+     "  N x N hexes, its top-left hex; -r, --region X,Y,W,H shows only the W x H hexes from\n"
+     "  column X, row Y (counted from 0). OUT.png must end in .png unless -f, --force is\n"
+     "  given, and must not be IN.\n"
      "  Exit status: 0 written (a file that ends early is a warning); 1 IN cannot be loaded or\n"
-     "  OUT.png written; 2 wrong arguments or a region outside the map.\n"},
+     "  OUT.png written; 2 wrong arguments, a region outside the map, or OUT.png refused.\n"},
 };
+
+constexpr const char* kOptionsHelp =
+    "Options go anywhere among the arguments, as --option VALUE or --option=VALUE; -- ends\n"
+    "them. A map argument of - is standard input or standard output.\n"
+    "  -h, --help        print this help, or a command's (corvane-map COMMAND --help)\n"
+    "  -V, --version     print the version\n"
+    "\n"
+    "Messages go to standard error as \"corvane-map: FILE: message\"; standard output holds\n"
+    "the result alone.\n"
+    "Exit status: 0 done; 1 a file cannot be read or written, or a map is bad; 2 wrong\n"
+    "arguments.\n";
 
 const Command* FindCommand(const std::string& name)
 {
@@ -70,13 +92,23 @@ std::string UsageText()
     return text + "       corvane-map --version\n";
 }
 
-// The n-th word of a synopsis, counted from 0 (the command's name).
+// The n-th argument word of a synopsis, counted from 1, options left out.
 std::string Word(const std::string& synopsis, int n)
 {
-    std::size_t start = 0;
-    for (int k = 0; k < n; ++k)
-        start = synopsis.find(' ', start) + 1;
-    return synopsis.substr(start, synopsis.find(' ', start) - start);
+    std::vector<std::string> words;
+    for (std::size_t start = synopsis.find(' ') + 1, depth = 0; start <= synopsis.size();) {
+        std::size_t end = synopsis.find(' ', start);
+        end = end == std::string::npos ? synopsis.size() : end;
+        const std::string word = synopsis.substr(start, end - start);
+        if (word.front() == '[')
+            ++depth;
+        if (!depth)
+            words.push_back(word);
+        if (word.back() == ']')
+            --depth;
+        start = end + 1;
+    }
+    return n >= 1 && n <= static_cast<int>(words.size()) ? words[n - 1] : std::string();
 }
 
 // What was wrong with the arguments, then the usage; exit status 2.
@@ -93,8 +125,9 @@ int Help(const Command* only)
         return 0;
     }
     std::fputs("corvane-map: map files of the hex-terrain game server, read and written as the\n"
-               "corvane editor reads and writes them.\n",
+               "corvane editor reads and writes them.\n\n",
                stdout);
+    std::fputs(kOptionsHelp, stdout);
     for (const Command& command : kCommands)
         std::printf("\ncorvane-map %s\n%s", command.synopsis, command.help);
     return 0;
@@ -155,14 +188,30 @@ bool Explain(Loaded& loaded)
     return loaded.ok;
 }
 
+// "-" is standard input or output; the tool reads and writes such a stream by its name.
+std::string InputPath(const std::string& argument)
+{
+    return argument == "-" ? "/dev/stdin" : argument;
+}
+
+std::string OutputPath(const std::string& argument)
+{
+    return argument == "-" ? "/dev/stdout" : argument;
+}
+
+// The folder for what a command needs beyond the files it is given: standard input copied.
+const ScratchFolder& Scratch()
+{
+    static const ScratchFolder folder = ScratchFolder::FromEnvironment();
+    return folder;
+}
+
 // The map file opened to be read a row at a time, with no scratch: its header is read.
 class MapReading {
 public:
     MapReading(const std::string& path, MapProgress* progress, const MapReadOptions& options)
     {
-        FileException error(FileException::none, 0, "", "");
-        if (!m_file.Open(path, File::modeRead, &error))
-            throw error;
+        OpenMapSource(InputPath(path), m_file, Scratch());
         m_ar.emplace(m_file, Archive::load);
         m_rows.emplace(*m_ar, progress, options);
     }
@@ -225,35 +274,36 @@ int New(const char* w, const char* h, const char* out, MapProgress& progress)
                      kMaxMapSide);
         return 2;
     }
-    SaveBlankMapFile(out, width, height, &progress);
+    SaveBlankMapFile(OutputPath(out), width, height, &progress);
     return 0;
 }
 
 // The map file read for its result alone, by as many threads as the process may run on.
 Loaded Scan(const char* path, MapProgress& progress, CellCounts* counts = nullptr)
 {
+    File file;
+    OpenMapSource(InputPath(path), file, Scratch());
     Loaded loaded;
-    loaded.map = ScanMapFile(path, &progress, counts);
+    loaded.map = ScanMapFile(file, &progress, counts);
     Explain(loaded);
     return loaded;
 }
 
+// The size alone is the result; what is wrong is a message.
 int Check(const char* path, MapProgress& progress)
 {
     const Loaded loaded = Scan(path, progress);
     if (!loaded.ok) {
-        std::printf("%s: %s\n", path, loaded.problem.c_str());
+        std::fprintf(stderr, "corvane-map: %s: %s\n", path, loaded.problem.c_str());
         return 1;
     }
+    std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
     if (loaded.map.endedEarly)
-        std::printf("%s: %d x %d. %s\n", path, loaded.map.width, loaded.map.height,
-                    EarlyEnd(loaded.map).c_str());
-    else
-        std::printf("%s: %d x %d\n", path, loaded.map.width, loaded.map.height);
+        std::fprintf(stderr, "corvane-map: %s: %s\n", path, EarlyEnd(loaded.map).c_str());
     if (const std::string bad = BadDigits(loaded.map); !bad.empty())
-        std::printf("%s: Warning: %s\n", path, bad.c_str());
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, bad.c_str());
     if (const std::string cut = CutRows(loaded.map); !cut.empty())
-        std::printf("%s: Warning: %s\n", path, cut.c_str());
+        std::fprintf(stderr, "corvane-map: %s: Warning: %s\n", path, cut.c_str());
     return loaded.map.endedEarly ? 1 : 0;
 }
 
@@ -287,8 +337,10 @@ bool FinishToUse(const char* path, MapReading& reading, Loaded& loaded)
 // Read and written in one pass, without a scratch; OUT is replaced only when IN loads.
 int Normalize(const char* in, const char* out, MapProgress& progress)
 {
+    File file;
+    OpenMapSource(InputPath(in), file, Scratch());
     Loaded loaded;
-    loaded.map = CopyMapFile(in, out, &progress);
+    loaded.map = CopyMapFile(file, OutputPath(out), &progress);
     if (!Explain(loaded)) {
         std::fprintf(stderr, "corvane-map: %s: %s\n", in, loaded.problem.c_str());
         return 1;
@@ -297,7 +349,7 @@ int Normalize(const char* in, const char* out, MapProgress& progress)
     return 0;
 }
 
-int Info(const char* path, MapProgress& progress)
+int Info(const char* path, bool json, MapProgress& progress)
 {
     std::array<long long, 16> terrain{};
     std::array<long long, 16> elevation{};
@@ -312,56 +364,90 @@ int Info(const char* path, MapProgress& progress)
         terrain[CellTerrain(static_cast<BYTE>(b))] += cells[b];
         elevation[CellElevation(static_cast<BYTE>(b))] += cells[b];
     }
+    if (json) {
+        // The menu's names need no escaping: letters and spaces.
+        std::printf("{\"width\": %d, \"height\": %d, \"terrain\": {", width, height);
+        for (int code = 0; code < TERRAIN_COUNT; ++code)
+            std::printf("%s\"%s\": %lld", code ? ", " : "", TerrainMenuName(code), terrain[code]);
+        std::printf("}, \"elevation\": {");
+        for (int e = 0; e < 16; ++e)
+            std::printf("%s\"%d\": %lld", e ? ", " : "", e, elevation[e]);
+        std::printf("}}\n");
+        return 0;
+    }
     std::printf("Map Size: %d x %d\n\n%-20s %12s\n", width, height, "Terrain", "Hexes");
     for (int code = 0; code < TERRAIN_COUNT; ++code)
-        std::printf("%-20s %12lld\n", DescribeTerrain(static_cast<MapCell>(code)).c_str(),
-                    terrain[code]);
+        std::printf("%-20s %12lld\n", TerrainMenuName(code), terrain[code]);
     std::printf("\n%-20s %12s\n", "Elevation", "Hexes");
     for (int e = 0; e < 16; ++e)
         std::printf("%-20d %12lld\n", e, elevation[e]);
     return 0;
 }
 
-// The options of render, after IN and OUT.png.
+// The options of render.
 struct RenderOptions {
     int hexesPerPixel = 1;
     bool region = false;
+    bool force = false;
     MapImageArea area;
 };
 
-// Empty when the options are good, else what is wrong with them.
-std::string ParseRenderOptions(int argc, char** argv, int first, RenderOptions& options)
+// Empty when the value is good, else what is wrong with it.
+std::string ParseHexesPerPixel(const std::string& value, RenderOptions& options)
 {
-    for (int i = first; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option != "--hexes-per-pixel" && option != "--region")
-            return "render: unknown option '" + option + "'";
-        if (i + 1 == argc)
-            return "render: " + option + " needs a value";
-        const std::string value = argv[++i];
-        if (option == "--hexes-per-pixel") {
-            if (!ParseCount(value, options.hexesPerPixel) || options.hexesPerPixel < 1)
-                return "render: --hexes-per-pixel must be a whole number from 1 to " +
-                       std::to_string(kMaxMapSide) + ", not '" + value + "'";
-            continue;
-        }
-        std::vector<int> numbers;
-        bool good = true;
-        for (std::size_t start = 0; good && start <= value.size();) {
-            const std::size_t comma = std::min(value.find(',', start), value.size());
-            numbers.push_back(0);
-            good = ParseCount(value.substr(start, comma - start), numbers.back());
-            start = comma + 1;
-        }
-        if (!good || numbers.size() != 4 || numbers[2] < 1 || numbers[3] < 1)
-            return "render: --region must be X,Y,W,H (whole numbers, W and H from 1), not '" +
-                   value + "'";
-        options.region = true;
-        options.area.x = numbers[0];
-        options.area.y = numbers[1];
-        options.area.width = numbers[2];
-        options.area.height = numbers[3];
+    if (!ParseCount(value, options.hexesPerPixel) || options.hexesPerPixel < 1)
+        return "--hexes-per-pixel must be a whole number from 1 to " +
+               std::to_string(kMaxMapSide) + ", not '" + value + "'";
+    return {};
+}
+
+std::string ParseRegion(const std::string& value, RenderOptions& options)
+{
+    std::vector<int> numbers;
+    bool good = true;
+    for (std::size_t start = 0; good && start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        numbers.push_back(0);
+        good = ParseCount(value.substr(start, comma - start), numbers.back());
+        start = comma + 1;
     }
+    if (!good || numbers.size() != 4 || numbers[2] < 1 || numbers[3] < 1)
+        return "--region must be X,Y,W,H (whole numbers, W and H from 1), not '" + value + "'";
+    options.region = true;
+    options.area.x = numbers[0];
+    options.area.y = numbers[1];
+    options.area.width = numbers[2];
+    options.area.height = numbers[3];
+    return {};
+}
+
+// Empty when render may write OUT, else why not: a picture has a name that says so, and it
+// never takes the place of the map it shows.
+std::string RefuseRenderTarget(const std::string& in, const std::string& out, bool force)
+{
+    if (out == "-")
+        return {};
+    std::string suffix = out.size() >= 4 ? out.substr(out.size() - 4) : std::string();
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (suffix != ".png" && !force)
+        return out + ": The name does not end in .png; --force writes the picture all the same.";
+    if (in == "-")
+        return {};
+    struct stat a {};
+    struct stat b {};
+    bool same = false;
+    if (::stat(in.c_str(), &a) == 0 && ::stat(out.c_str(), &b) == 0) {
+        same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    } else {
+        std::error_code error;
+        const auto canonical = [&](const std::string& path) {
+            return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+        };
+        same = canonical(in) == canonical(out);
+    }
+    if (same)
+        return out + ": This is the map " + in + " itself; its picture would take its place.";
     return {};
 }
 
@@ -383,7 +469,7 @@ struct MapNotLoaded {};
 // The rows are read in order as the picture asks for them, those between skipped; after the
 // last row it needs the rest of the file is read, so that a map that does not load, or loads
 // with warnings, is told of as before, and the picture is only kept for a map that loads.
-int Render(const char* in, const char* out, RenderOptions options, MapProgress& progress)
+int Render(const char* in, const std::string& out, RenderOptions options, MapProgress& progress)
 {
     MapReading reading(in, nullptr, RenderReadOptions());
     MapRowSource& rows = reading.Rows();
@@ -415,7 +501,7 @@ int Render(const char* in, const char* out, RenderOptions options, MapProgress& 
             throw MapNotLoaded();
     };
     try {
-        WriteMapImage(out, readRow, area, &progress);
+        WriteMapImage(OutputPath(out), readRow, area, &progress);
     } catch (const MapNotLoaded&) {
         FinishToUse(in, reading, loaded);
         return 1;
@@ -428,54 +514,144 @@ int Render(const char* in, const char* out, RenderOptions options, MapProgress& 
     return FinishToUse(in, reading, loaded) ? 0 : 1;
 }
 
-}  // namespace
+// Everything on the command line, options taken from anywhere in it.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::string format = "text";
+    bool formatGiven = false;
+    RenderOptions render;
+    std::vector<std::string> renderOptions;  // those given, for a command that has none
+    std::vector<std::string> words;          // the command and its arguments
+};
 
-int main(int argc, char** argv)
+constexpr int kFormatOption = 256;
+
+// Empty when the options parse, else what is wrong.
+std::string ParseCommandLine(int argc, char** argv, CommandLine& line)
 {
-    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+    static const option kOptions[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {"hexes-per-pixel", required_argument, nullptr, 'n'},
+        {"region", required_argument, nullptr, 'r'},
+        {"force", no_argument, nullptr, 'f'},
+        {"format", required_argument, nullptr, kFormatOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;  // its messages name the program by its whole path
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, ":hVn:r:f", kOptions, nullptr)) != -1;) {
+        // The option as written, without a value joined to it.
+        std::string given = argv[optind - 1];
+        given = given.substr(0, given.find('='));
+        std::string problem;
+        switch (c) {
+        case 'h':
+            line.help = true;
+            break;
+        case 'V':
+            line.version = true;
+            break;
+        case 'n':
+            problem = ParseHexesPerPixel(optarg, line.render);
+            line.renderOptions.push_back("--hexes-per-pixel");
+            break;
+        case 'r':
+            problem = ParseRegion(optarg, line.render);
+            line.renderOptions.push_back("--region");
+            break;
+        case 'f':
+            line.render.force = true;
+            line.renderOptions.push_back("--force");
+            break;
+        case kFormatOption:
+            line.format = optarg;
+            line.formatGiven = true;
+            if (line.format != "text" && line.format != "json")
+                problem = "--format must be text or json, not '" + line.format + "'";
+            break;
+        case ':':
+            return "option " + given + " needs a value";
+        default:
+            return optopt ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
+                          : "unknown option '" + given + "'";
+        }
+        if (!problem.empty())
+            return problem;
+    }
+    line.words.assign(argv + optind, argv + argc);
+    return {};
+}
+
+int Run(int argc, char** argv)
+{
+    CommandLine line;
+    const std::string problem = ParseCommandLine(argc, argv, line);
+    if (!problem.empty())
+        return Usage(problem);
+    if (line.version) {
         std::puts("corvane-map " CORVANE_VERSION);
         return 0;
     }
-    if (argc < 2)
-        return Usage("no command given");
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h")
-        return argc == 2 ? Help(nullptr) : Usage("--help takes no arguments");
+    if (line.words.empty())
+        return line.help ? Help(nullptr) : Usage("no command given");
+    const std::string name = line.words[0];
     const Command* command = FindCommand(name);
     if (!command)
         return Usage("unknown command '" + name + "'");
-    if (argc == 3 && (!std::strcmp(argv[2], "--help") || !std::strcmp(argv[2], "-h")))
+    if (line.help)
         return Help(command);
-    const int given = argc - 2;
+    const int given = static_cast<int>(line.words.size()) - 1;
     if (given < command->arguments)
         return Usage(name + ": missing argument " + Word(command->synopsis, 1 + given));
-    RenderOptions renderOptions;
+    if (given > command->arguments)
+        return Usage(name + ": unexpected argument '" + line.words[1 + command->arguments] + "'");
+    if (name != "render" && !line.renderOptions.empty())
+        return Usage(name + ": " + line.renderOptions.front() + " is an option of render");
+    if (name != "info" && line.formatGiven)
+        return Usage(name + ": --format is an option of info");
+    const std::vector<std::string>& words = line.words;
     if (name == "render") {
-        const std::string problem = ParseRenderOptions(argc, argv, 2 + command->arguments,
-                                                       renderOptions);
-        if (!problem.empty())
-            return Usage(problem);
-    } else if (given > command->arguments) {
-        return Usage(name + ": unexpected argument '" + argv[2 + command->arguments] + "'");
+        const std::string refused = RefuseRenderTarget(words[1], words[2], line.render.force);
+        if (!refused.empty())
+            return Usage(refused);
     }
 
     InstallSignalCleanup();
     try {
         // What a save of an earlier run left when it was killed goes first.
-        for (const Text& note : CleanUpUnfinishedSaves(ScratchFolder::FromEnvironment()))
+        for (const Text& note : CleanUpUnfinishedSaves(Scratch()))
             std::fprintf(stderr, "corvane-map: %s\n", note.English().c_str());
         TerminalProgress progress;
         if (name == "new")
-            return New(argv[2], argv[3], argv[4], progress);
+            return New(words[1].c_str(), words[2].c_str(), words[3].c_str(), progress);
         if (name == "check")
-            return Check(argv[2], progress);
+            return Check(words[1].c_str(), progress);
         if (name == "normalize")
-            return Normalize(argv[2], argv[3], progress);
+            return Normalize(words[1].c_str(), words[2].c_str(), progress);
         if (name == "render")
-            return Render(argv[2], argv[3], renderOptions, progress);
-        return Info(argv[2], progress);
+            return Render(words[1].c_str(), words[2], line.render, progress);
+        return Info(words[1].c_str(), line.format == "json", progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane-map: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+// What is printed is the result: if it did not all reach standard output, say so and fail,
+// also when only the close tells (a full disk, a file system across the network).
+int main(int argc, char** argv)
+{
+    const int status = Run(argc, argv);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int err = errno;
+    if (std::fclose(stdout) != 0 || !written) {
+        std::fprintf(stderr, "corvane-map: standard output: %s\n",
+                     std::strerror(written ? errno : err));
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

@@ -1,6 +1,9 @@
 #include "model/map_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <vector>
@@ -49,6 +52,46 @@ MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const std::s
     return Load(path, store, scratchName, progress, options);
 }
 
+void OpenMapSource(const std::string& path, File& file, const ScratchFolder& folder)
+{
+    const int own = DescriptorNamedBy(path);
+    if (own < 0) {
+        FileException error(FileException::none, 0, "", "");
+        if (!file.Open(path, File::modeRead, &error))
+            throw error;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(own, &st) != 0)
+        throw FileException::FromErrno(errno, path);
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            throw FileException::FromErrno(errno, path);
+        file.Attach(fd, path);
+        return;
+    }
+    folder.Prepare();
+    const int copy = OpenAnonymousFile(folder.Path(), "input-");
+    if (copy < 0)
+        throw FileException::FromErrno(errno, folder.Path());
+    File scratch;
+    scratch.Attach(copy, folder.Path());
+    const int input = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (input < 0)
+        throw FileException::FromErrno(errno, path);
+    File in;
+    in.AttachStream(input, path);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (const std::size_t n = in.Read(buffer.data(), buffer.size()))
+        scratch.Write(buffer.data(), n);
+    // Read under the input's name, which its messages give.
+    const int fd = ::fcntl(copy, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw FileException::FromErrno(errno, path);
+    file.Attach(fd, path);
+}
+
 MapLoadResult ScanMapFile(const std::string& path, MapProgress* progress, CellCounts* counts,
                           const MapReadOptions& options)
 {
@@ -56,6 +99,12 @@ MapLoadResult ScanMapFile(const std::string& path, MapProgress* progress, CellCo
     FileException error(FileException::none, 0, "", "");
     if (!file.Open(path, File::modeRead, &error))
         throw error;
+    return ScanMapFile(file, progress, counts, options);
+}
+
+MapLoadResult ScanMapFile(File& file, MapProgress* progress, CellCounts* counts,
+                          const MapReadOptions& options)
+{
     Archive ar(file, Archive::load);
     return ScanMap(ar, progress, counts, options);
 }
@@ -85,6 +134,12 @@ MapLoadResult CopyMapFile(const std::string& from, const std::string& to, MapPro
     FileException error(FileException::none, 0, "", "");
     if (!file.Open(from, File::modeRead, &error))
         throw error;
+    return CopyMapFile(file, to, progress);
+}
+
+MapLoadResult CopyMapFile(File& file, const std::string& to, MapProgress* progress)
+{
+    FileException error(FileException::none, 0, "", "");
     SaveFile save(to);
     // Written in place over the file read: the old content is read from its copy.
     struct stat source {};

@@ -13,9 +13,17 @@ MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const Scratc
 // As above on a named scratch file.
 MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const std::string& scratchName,
                           MapProgress* progress, const MapReadOptions& options = {});
+// Opens the map file `path` to be read from its start, as LoadMapFile opens it, but a name of
+// one of the process's own descriptors (/dev/stdin) reads that descriptor: a regular file
+// whole, anything else (a pipe, a terminal) copied to an unnamed file in the folder as it
+// arrives, since the readers go back and forth in the file. Throws FileException.
+void OpenMapSource(const std::string& path, File& file, const ScratchFolder& folder);
 // Reads the map file `path` for its result alone (ScanMap), with no scratch.
 MapLoadResult ScanMapFile(const std::string& path, MapProgress* progress,
                           CellCounts* counts = nullptr, const MapReadOptions& options = {});
+// As above on a file opened by OpenMapSource.
+MapLoadResult ScanMapFile(File& file, MapProgress* progress, CellCounts* counts = nullptr,
+                          const MapReadOptions& options = {});
 
 // Writes the map to `path` with WriteMap through SaveFile: on any error the target is left as
 // it was and FileException names it and the reason. The store's changed state is the
@@ -27,3 +35,5 @@ void SaveBlankMapFile(const std::string& path, int width, int height, MapProgres
 // Loads the map file `from` and saves it as `to` in one pass (CopyMap), without a scratch. `to`
 // is replaced only when the map loads; on any other result, or an error, it is left as it was.
 MapLoadResult CopyMapFile(const std::string& from, const std::string& to, MapProgress* progress);
+// As above from a file opened by OpenMapSource.
+MapLoadResult CopyMapFile(File& from, const std::string& to, MapProgress* progress);

@@ -222,13 +222,30 @@ mode_t NewFileMode()
 
 }  // namespace
 
-SaveFile::SaveFile(const std::string& target)
-    : m_target(target), m_destination(ResolveLinks(target))
+SaveFile::SaveFile(const std::string& target) : m_target(target)
 {
+    // Its links lead to an open file, not to a name: a new file renamed over what the
+    // descriptor's file is called now would drop what a shell's ">>" means to keep.
+    if (const int own = DescriptorNamedBy(target); own >= 0) {
+        const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            throw FileException::FromErrno(errno, target);
+        OpenStream(fd);
+        return;
+    }
+    m_destination = ResolveLinks(target);
     struct stat existing {};
     const bool exists = ::stat(m_destination.c_str(), &existing) == 0;
     if (!exists) {
         OpenReplacement(NewFileMode(), -1);
+        return;
+    }
+    // A pipe or a device cannot be renamed over; a block device, a disk, is not written at all.
+    if (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)) {
+        const int fd = ::open(m_destination.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            throw FileException::FromErrno(errno, target);
+        OpenStream(fd);
         return;
     }
     if (!S_ISREG(existing.st_mode))
@@ -337,6 +354,12 @@ void SaveFile::OpenInPlace()
     m_file.SyncAsWritten(kSyncChunk, kSyncWindow);
 }
 
+void SaveFile::OpenStream(int fd)
+{
+    m_stream = true;
+    m_file.AttachStream(fd, m_target);
+}
+
 SaveFile::~SaveFile()
 {
     if (!m_committed) {
@@ -372,6 +395,11 @@ void SaveFile::Restore() noexcept
 void SaveFile::Commit()
 {
     m_file.SyncData();
+    if (m_stream) {
+        m_committed = true;
+        m_file.CloseChecked();
+        return;
+    }
     if (IsInPlace()) {
         m_committed = true;
         SaveRecord::Own().Mark(m_recordId, SaveRecord::written);

@@ -15,6 +15,11 @@
 // or is given up. A crash meanwhile leaves that copy, the only whole one; it is listed in the
 // process's SaveRecord, so that the next start can put it back (CleanUpUnfinishedSaves).
 //
+// A target that is no regular file is written in place as a stream, with nothing to put back:
+// a pipe, a terminal or another device, and a name of one of the process's own descriptors
+// (/dev/stdout, /proc/self/fd/1), which is written through that descriptor, at its position
+// and in its append mode, whatever file it is.
+//
 // A symbolic link is written through, not replaced; an existing target keeps its permissions.
 // A target the user may not write is refused, and so is one without its owner's write
 // permission, even for root.
@@ -43,8 +48,11 @@ public:
 
     // Syncs the data and puts the new file in place of the target, then syncs the folder.
     void Commit();
-    // Whether the target is written in place (another owner, other hard links).
+    // Whether the target is written in place with its old content kept aside (another owner,
+    // other hard links).
     bool IsInPlace() const { return !m_backupPath.empty(); }
+    // Whether the target is written as a stream (see above).
+    bool IsStream() const { return m_stream; }
     // In place: the copy of the old content, for a writer that reads the target it replaces.
     const std::string& GetOldContentPath() const { return m_backupPath; }
 
@@ -55,6 +63,7 @@ private:
     // `group`: the target's group, to keep where the user may; -1 for a new file.
     void OpenReplacement(unsigned mode, long long group);
     void OpenInPlace();
+    void OpenStream(int fd);
     void CommitReplacement();
     void Restore() noexcept;
 
@@ -67,6 +76,7 @@ private:
     File m_file;
     std::unique_ptr<SignalCleanup> m_cleanup;
     bool m_committed = false;
+    bool m_stream = false;
     long m_recordId = -1;  // the named file's entry in the process's SaveRecord
 };
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 
+#include "base/terrain_names.h"
 #include "base/text_mark.h"
 
 namespace {
@@ -82,4 +84,11 @@ std::string DescribeTerrain(MapCell cell)
 const char* TerrainName(int code)
 {
     return code >= 0 && code < TERRAIN_COUNT ? kCatalogue[code].name : nullptr;
+}
+
+static_assert(std::size(kTerrainMenuNames) == TERRAIN_COUNT);
+
+const char* TerrainMenuName(int code)
+{
+    return code >= 0 && code < TERRAIN_COUNT ? kTerrainMenuNames[code] : nullptr;
 }

@@ -46,3 +46,6 @@ std::string DescribeTerrain(MapCell cell);
 // The English name of terrain `code` ("Water"), marked for translation in the context
 // "Terrain"; null for a code that is no terrain.
 const char* TerrainName(int code);
+// The name of terrain `code` in the Terrain menu ("Road"), marked in the context "MainMenu";
+// what corvane-map calls it too. Null for a code that is no terrain.
+const char* TerrainMenuName(int code);

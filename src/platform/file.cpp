@@ -91,6 +91,51 @@ int OpenAnonymousFile(const std::string& folder, const std::string& prefix)
     return named;
 }
 
+namespace {
+
+// Whether `folder` is this process's (or this thread's) folder of descriptors.
+bool IsOwnDescriptorFolder(const std::string& folder)
+{
+    struct stat here {};
+    if (::stat(folder.c_str(), &here) != 0 || !S_ISDIR(here.st_mode))
+        return false;
+    for (const char* own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+        struct stat st {};
+        if (::stat(own, &st) == 0 && st.st_dev == here.st_dev && st.st_ino == here.st_ino)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int DescriptorNamedBy(const std::string& path)
+{
+    std::string name = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const std::size_t slash = name.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+        const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+        if (!last.empty() && last.size() < 10 &&
+            last.find_first_not_of("0123456789") == std::string::npos &&
+            IsOwnDescriptorFolder(folder)) {
+            const int fd = std::stoi(last);
+            return ::fcntl(fd, F_GETFD) >= 0 ? fd : -1;
+        }
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return -1;
+        char buf[PATH_MAX + 1];
+        const ssize_t n = ::readlink(name.c_str(), buf, PATH_MAX);
+        if (n <= 0)
+            return -1;
+        const std::string link(buf, static_cast<std::size_t>(n));
+        name = link[0] == '/' ? link : folder + "/" + link;
+    }
+    return -1;
+}
+
 File::~File()
 {
     if (m_fd >= 0)
@@ -179,8 +224,24 @@ void File::Attach(int fd, const std::string& name)
     m_name = name;
 }
 
+void File::AttachStream(int fd, const std::string& name)
+{
+    Attach(fd, name);
+    m_stream = true;
+}
+
+void File::CloseChecked()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    Close();
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+        Fail(errno);
+}
+
 void File::Swap(File& other)
 {
+    std::swap(m_stream, other.m_stream);
     std::swap(m_fd, other.m_fd);
     std::swap(m_pos, other.m_pos);
     m_name.swap(other.m_name);
@@ -200,6 +261,7 @@ void File::Close()
         m_fd = -1;
     }
     m_pos = 0;
+    m_stream = false;
     m_written = 0;
     m_chunk = 0;
     m_started = 0;
@@ -257,7 +319,9 @@ std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
     auto* p = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(m_fd, p + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t n = m_stream ? ::read(m_fd, p + done, count - done)
+                                   : ::pread(m_fd, p + done, count - done,
+                                             static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -281,7 +345,10 @@ void File::PutAt(std::uint64_t offset, const void* buffer, std::size_t count) co
     const auto* p = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pwrite(m_fd, p + done, count - done, static_cast<off_t>(offset + done));
+        // A stream is written in order by one writer: its own position is the offset.
+        const ssize_t n = m_stream ? ::write(m_fd, p + done, count - done)
+                                   : ::pwrite(m_fd, p + done, count - done,
+                                              static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -296,6 +363,8 @@ void File::PutAt(std::uint64_t offset, const void* buffer, std::size_t count) co
 void File::SyncAsWritten(std::size_t chunk, std::size_t window)
 {
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    if (m_stream)
+        return;
     m_chunk = chunk;
     m_window = std::max(window, chunk);
     m_started = m_synced = 0;
@@ -392,7 +461,8 @@ void File::Reserve(std::uint64_t length)
 void File::SyncData()
 {
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION  // a fuzzer's saves need not reach the disk
-    if (::fdatasync(m_fd) != 0)
+    // A pipe or a terminal has nothing to sync; its errors show in the writes and the close.
+    if (::fdatasync(m_fd) != 0 && !(m_stream && (errno == EINVAL || errno == EROFS)))
         Fail(errno);
 #endif
 }

@@ -22,6 +22,10 @@ bool NameUnnamedFile(int fd, const std::string& path);
 // allows, else made under a unique name from `prefix` and unlinked at once. Returns the
 // descriptor, or -1 with errno.
 int OpenAnonymousFile(const std::string& folder, const std::string& prefix);
+// The descriptor of this process that `path` names through /proc/self/fd, /dev/fd, /dev/stdout
+// and the like, links followed, or -1: such a name is the open file itself, whose position
+// and append mode a writer must keep, not a file to be opened anew or replaced.
+int DescriptorNamedBy(const std::string& path);
 
 class File {
 public:
@@ -47,6 +51,12 @@ public:
     bool Open(const std::string& name, unsigned flags, FileException* error = nullptr);
     // Takes over an open descriptor (closed by Close and the destructor).
     void Attach(int fd, const std::string& name);
+    // Takes over a descriptor that is read or written in sequence (a pipe, a terminal, another
+    // process's file): reads and writes go where its own position is, never seek, and a sync
+    // the file cannot have is no error.
+    void AttachStream(int fd, const std::string& name);
+    // Closes, throwing what the close reports: for a stream, the last word on its writes.
+    void CloseChecked();
     void Close();
     // Exchanges the open files, names and positions of the two.
     void Swap(File& other);
@@ -96,6 +106,7 @@ private:
     void WaitWriteBack(std::uint64_t end);
 
     int m_fd = -1;
+    bool m_stream = false;
     std::uint64_t m_pos = 0;
     std::string m_name;
     std::uint64_t m_written = 0;  // the end of the bytes written

@@ -175,6 +175,31 @@ TEST_F(DocTest, OpenAndSaveGiveTheFileBytesAndSavingClearsTheChange)
     EXPECT_TRUE(failed.caption.isEmpty());
 }
 
+// A FIFO cannot be renamed over: the map goes through it, and it stays a FIFO.
+TEST_F(DocTest, SavingToAFifoWritesTheMapThroughIt)
+{
+    dir.write("map.txt", kSample);
+    open("map.txt");
+    ASSERT_TRUE(RunJob(doc, [this] { return doc.Save(path("copy.txt")); }));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadFile(dir.file("fifo")); });
+    const bool saved = RunJob(doc, [this] { return doc.Save(path("fifo")); });
+    // A save that never opened the FIFO must not leave the reader waiting for a writer.
+    if (!saved) {
+        int fd;
+        while ((fd = ::open(dir.file("fifo").c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+            std::this_thread::yield();
+        ::close(fd);
+    }
+    reader.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(piped, dir.read("copy.txt"));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(DocTest, FailedLoads)
 {
     const struct {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "model/map_file.h"
@@ -108,6 +109,60 @@ TEST(SaveFile, RefusesWhatCannotBeReplaced)
         EXPECT_EQ(e.GetCause(), FileException::fileNotFound);
         EXPECT_NE(std::string(e.what()).find(dir.file("missing/map.txt")), std::string::npos);
     }
+}
+
+// What is no regular file, or names an open descriptor, is written as a stream: a pipe gets
+// the content with no file made beside it, and a descriptor opened to append keeps what it
+// had, where a rename over its file, or a fresh open of it, would lose it.
+TEST(SaveFile, WritesPipesDevicesAndOpenDescriptorsInPlace)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadFile(dir.file("fifo")); });
+    try {
+        SaveText(dir.file("fifo"), "through the pipe");
+    } catch (const FileException& e) {
+        ADD_FAILURE() << e.what();
+        // The reader must not wait for ever for a writer.
+        int fd;
+        while ((fd = ::open(dir.file("fifo").c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+            std::this_thread::yield();
+        ::close(fd);
+    }
+    reader.join();
+    EXPECT_EQ(piped, "through the pipe");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    SaveText("/dev/null", "gone");
+
+    dir.write("log", "old\n");
+    const int fd = ::open(dir.file("log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::symlink(("/proc/self/fd/" + std::to_string(fd)).c_str(),
+                        dir.file("link").c_str()),
+              0);
+    for (const std::string& name : {"/proc/self/fd/" + std::to_string(fd),
+                                    "/dev/fd/" + std::to_string(fd), dir.file("link")}) {
+        SaveFile save(name);
+        EXPECT_TRUE(save.IsStream()) << name;
+        Archive ar(save.GetFile(), Archive::store);
+        ar.WriteString("new\n");
+        ar.Close();
+        save.Commit();
+    }
+    ::close(fd);
+    EXPECT_EQ(dir.read("log"), "old\nnew\nnew\nnew\n");
+    EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"fifo", "link", "log"}));
+}
+
+// A stream's write error is the save's, also one that only the device reports.
+TEST(SaveFile, AFullDeviceFailsTheSave)
+{
+    EXPECT_THROW(SaveText("/dev/full", std::string(Archive::kDefaultBuffer + 1, 'x')),
+                 FileException);
 }
 
 // Whoever runs the editor, root included, a file its owner may not write is not replaced.

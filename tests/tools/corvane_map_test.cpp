@@ -37,17 +37,20 @@ struct ToolRun {
 class CorvaneMapTest : public ::testing::Test {
 protected:
     // Starts the tool in the test's folder with TMPDIR pointing at a folder of its own.
-    pid_t start(std::vector<std::string> args)
+    pid_t start(std::vector<std::string> args, bool shell = false)
     {
         std::filesystem::create_directories(dir.file("tmp"));
-        args.insert(args.begin(), CORVANE_MAP_BINARY);
+        args.insert(args.begin(), shell ? "/bin/sh" : CORVANE_MAP_BINARY);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::string tmpdir = "TMPDIR=" + (tmp.empty() ? dir.file("tmp") : tmp);
         std::string scratch = "CORVANE_SCRATCH_DIR=" + dir.file("scratch");
-        std::vector<char*> env{tmpdir.data(), scratch.data(), nullptr};
+        // A script calls the tool as $MAP.
+        std::string map = std::string("MAP=") + CORVANE_MAP_BINARY;
+        std::string path = "PATH=/usr/bin:/bin";
+        std::vector<char*> env{tmpdir.data(), scratch.data(), map.data(), path.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -79,11 +82,25 @@ protected:
         return r;
     }
     ToolRun run(std::vector<std::string> args) { return finish(start(std::move(args))); }
+    // Runs a shell script in the test's folder, for real pipes and redirections.
+    ToolRun script(const std::string& text) { return finish(start({"-c", text}, true)); }
     TempDir dir;
     std::string tmp;  // TMPDIR when not empty, else the folder "tmp" of the test's own
 };
 
 const std::string kTrailer = "-1\n-1 -1 -1 -1\n";
+
+// Lines as the tool says them on standard error.
+std::string Said(const std::string& lines)
+{
+    std::string text;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        text += "corvane-map: " + lines.substr(start, end + 1 - start);
+        start = end + 1;
+    }
+    return text;
+}
 
 // A record left by a tool that was killed while it saved, as found by the next command: the
 // temporary it lists goes, with the record; a link under a listed name stays, and so does
@@ -136,29 +153,33 @@ TEST_F(CorvaneMapTest, WrongArgumentsGiveUsage)
     EXPECT_EQ(run({"new", "45000", "1", "wide.txt"}).status, 0);
 }
 
+// The size is the result, on standard output; what is wrong goes to standard error.
 TEST_F(CorvaneMapTest, CheckSaysWhatIsWrongAndWhere)
 {
+    const std::string size = "m.txt: 3 x 2\n";
     const struct {
         std::string file;
         int status;
         std::string out;
+        std::string err;
     } rows[] = {
-        {"3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n"},
-        {"0 5\n", 1,
+        {"3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, size, ""},
+        {"0 5\n", 1, "",
          "m.txt: The dimensions of the map is either too small or this is not a valid map file.\n"},
-        {"4294967296 10\n", 1, "m.txt: The dimensions of the map is far too large.\n"},
-        {"3 2\n.0~2^A\n'3X1-0\n", 1, "m.txt: Invalid terrain character at line 3, cell 2.\n"},
-        {"2 1\nZ0\n", 1, "m.txt: Invalid terrain character at line 2, cell 1.\n"},
-        {"3 2\n.0~2^A\n", 1,
-         "m.txt: 3 x 2. The file ends early, at line 3, cell 1; the missing cells repeat the "
-         "last cell read.\n"},
-        {"", 1, "m.txt: The file is empty.\n"},
+        {"4294967296 10\n", 1, "", "m.txt: The dimensions of the map is far too large.\n"},
+        {"3 2\n.0~2^A\n'3X1-0\n", 1, "", "m.txt: Invalid terrain character at line 3, cell 2.\n"},
+        {"2 1\nZ0\n", 1, "", "m.txt: Invalid terrain character at line 2, cell 1.\n"},
+        {"3 2\n.0~2^A\n", 1, size,
+         "m.txt: The file ends early, at line 3, cell 1; the missing cells repeat the last cell "
+         "read.\n"},
+        {"", 1, "", "m.txt: The file is empty.\n"},
     };
     for (const auto& row : rows) {
         dir.write("m.txt", row.file);
         const ToolRun r = run({"check", "m.txt"});
         EXPECT_EQ(r.status, row.status) << row.file;
         EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, row.err.empty() ? "" : "corvane-map: " + row.err);
     }
     const ToolRun missing = run({"check", "nowhere.txt"});
     EXPECT_EQ(missing.status, 1);
@@ -260,7 +281,9 @@ TEST_F(CorvaneMapTest, AWrongCommandLineSaysWhatIsWrongAndShowsTheUsage)
         const ToolRun r = run(row.args);
         EXPECT_EQ(r.status, 2) << testing::PrintToString(row.args);
         EXPECT_EQ(r.err.rfind(row.says + "Usage: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("corvane-map render IN OUT.png"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("corvane-map render [-n N] [-r X,Y,W,H] [-f] IN OUT.png"),
+                  std::string::npos)
+            << r.err;
         EXPECT_TRUE(r.out.empty());
     }
 }
@@ -300,16 +323,18 @@ TEST_F(CorvaneMapTest, CheckWarnsOfElevationsThatAreNotUpperCaseHex)
         dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
         const ToolRun r = run({"check", "m.txt"});
         EXPECT_EQ(r.status, 0) << row.cells;
-        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warning);
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n");
+        EXPECT_EQ(r.err, Said(row.warning));
     }
     // Also when the file ends early, after what that says.
     dir.write("m.txt", "3 2\n.0~x^A\n");
     const ToolRun early = run({"check", "m.txt"});
     EXPECT_EQ(early.status, 1);
-    EXPECT_EQ(early.out, "m.txt: 3 x 2. The file ends early, at line 3, cell 1; the missing "
-                         "cells repeat the last cell read.\nm.txt: Warning: The elevation at "
-                         "line 2, cell 2 is not an upper-case hexadecimal digit and reads as "
-                         "15.\n");
+    EXPECT_EQ(early.out, "m.txt: 3 x 2\n");
+    EXPECT_EQ(early.err, Said("m.txt: The file ends early, at line 3, cell 1; the missing "
+                              "cells repeat the last cell read.\nm.txt: Warning: The elevation "
+                              "at line 2, cell 2 is not an upper-case hexadecimal digit and "
+                              "reads as 15.\n"));
     dir.write("m.txt", "3 2\n" + rows[2].cells + kTrailer);
     // Commands that go on with the map warn on standard error.
     const ToolRun info = run({"info", "m.txt"});
@@ -336,7 +361,8 @@ TEST_F(CorvaneMapTest, CheckWarnsOfRowsCutShortAfterATerrainCharacter)
         dir.write("m.txt", "3 2\n" + row.cells + kTrailer);
         const ToolRun r = run({"check", "m.txt"});
         EXPECT_EQ(r.status, 0) << row.cells;
-        EXPECT_EQ(r.out, "m.txt: 3 x 2\n" + row.warnings) << row.cells;
+        EXPECT_EQ(r.out, "m.txt: 3 x 2\n") << row.cells;
+        EXPECT_EQ(r.err, Said(row.warnings)) << row.cells;
     }
 }
 
@@ -546,7 +572,7 @@ TEST_F(RenderAreaTest, BadOptionsAreRefusedAndWriteNothing)
         {{"--region", "-1,2,3,4"}, "--region must be X,Y,W,H"},
         {{"--region"}, "--region needs a value"},
         {{"--scale", "2"}, "unknown option '--scale'"},
-        {{"extra"}, "unknown option 'extra'"},
+        {{"extra"}, "render: unexpected argument 'extra'"},
         // Known only once the map is read.
         {{"--region", "3,0,3,1"}, "The region 3,0,3,1 lies outside the 5 x 5 map."},
         {{"--region", "0,4,1,2"}, "The region 0,4,1,2 lies outside the 5 x 5 map."},
@@ -691,21 +717,22 @@ TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
         std::string file;
         int checkStatus;
         std::string checkOut;
+        std::string checkErr;
         std::string warning;  // of info and render, or the reason the map does not load
         bool loads;
     } rows[] = {
-        {"whole", "3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n", "", true},
-        {"early end", "3 2\n^1~2^A\n'3", 1, "m.txt: 3 x 2. " + early + "\n",
+        {"whole", "3 2\n.0~2^A\n'3+1-0\n" + kTrailer, 0, "m.txt: 3 x 2\n", "", "", true},
+        {"early end", "3 2\n^1~2^A\n'3", 1, "m.txt: 3 x 2\n", "corvane-map: m.txt: " + early + "\n",
          "corvane-map: m.txt: Warning: " + early + "\n", true},
-        {"bad digits", "3 2\n^1~g^A\n'z+1-0\n", 0,
-         "m.txt: 3 x 2\nm.txt: Warning: " + digits + "\n",
+        {"bad digits", "3 2\n^1~g^A\n'z+1-0\n", 0, "m.txt: 3 x 2\n",
+         "corvane-map: m.txt: Warning: " + digits + "\n",
          "corvane-map: m.txt: Warning: " + digits + "\n", true},
-        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0,
-         "m.txt: 3 x 3\nm.txt: Warning: A row is cut short after a terrain character at line 2 "
+        {"cut rows", "3 3\n^1~2^\n'3+1-\r\n.0.0.0\n", 0, "m.txt: 3 x 3\n",
+         "corvane-map: m.txt: Warning: A row is cut short after a terrain character at line 2 "
          "(2 such rows); that hex reads with elevation 0.\n",
          "", true},
-        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n", 1,
-         "m.txt: Invalid terrain character at line 3, cell 2.\n",
+        {"invalid cell", "3 2\n^1~2^A\n'3X1-0\n", 1, "",
+         "corvane-map: m.txt: Invalid terrain character at line 3, cell 2.\n",
          "corvane-map: m.txt: Invalid terrain character at line 3, cell 2.\n", false},
     };
     const std::vector<std::vector<std::string>> pictures{
@@ -716,7 +743,7 @@ TEST_F(CorvaneMapTest, MapsReadARowAtATimeGiveWhatALoadedMapGives)
         const ToolRun check = run({"check", "m.txt"});
         EXPECT_EQ(check.status, row.checkStatus);
         EXPECT_EQ(check.out, row.checkOut);
-        EXPECT_EQ(check.err, "");
+        EXPECT_EQ(check.err, row.checkErr);
         if (row.loads) {
             ASSERT_EQ(run({"normalize", "m.txt", "n.txt"}).status, 0);
         }
@@ -776,29 +803,30 @@ TEST_F(CorvaneMapTest, AMapOfManyBandsIsCheckedAsARowAtATime)
              if (y == 1234)
                  l[2 * 567] = 'X';
          }),
-         1, "m.txt: Invalid terrain character at line 1236, cell 568.\n"},
+         1, "corvane-map: m.txt: Invalid terrain character at line 1236, cell 568.\n"},
         {"bad digits in several bands", map([](int y, std::string& l) {
              if (y % 400 == 399)
                  l[2 * 9 + 1] = 'g';
          }) + kTrailer,
          0,
-         "m.txt: 1000 x 1500\nm.txt: Warning: The elevation at line 401, cell 10 is not an "
-         "upper-case hexadecimal digit and reads as 15 (3 such cells).\n"},
+         "m.txt: 1000 x 1500\ncorvane-map: m.txt: Warning: The elevation at line 401, cell 10 is "
+         "not an upper-case hexadecimal digit and reads as 15 (3 such cells).\n"},
         {"CR LF rows from the middle on", map([](int y, std::string& l) {
              if (y >= 700)
                  l.insert(l.size() - 1, "\r");
          }) + kTrailer,
          0, "m.txt: 1000 x 1500\n"},
         {"an early end", map([](int, std::string&) {}).substr(0, 3000000), 1,
-         "m.txt: 1000 x 1500. The file ends early, at line 1501, cell 246; the missing cells "
-         "repeat the last cell read.\n"},
+         "m.txt: 1000 x 1500\ncorvane-map: m.txt: The file ends early, at line 1501, cell 246; "
+         "the missing cells repeat the last cell read.\n"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         dir.write("m.txt", r.file);
         const ToolRun check = run({"check", "m.txt"});
         EXPECT_EQ(check.status, r.status);
-        EXPECT_EQ(check.out, r.out);
+        // The size on standard output, then what is wrong on standard error.
+        EXPECT_EQ(check.out + check.err, r.out);
         if (r.status == 0) {
             ASSERT_EQ(run({"normalize", "m.txt", "n.txt"}).status, 0);
             const ToolRun info = run({"info", "m.txt"});
@@ -982,6 +1010,191 @@ TEST_F(CorvaneMapTest, RenderReadByBandsGivesWhatARowAtATimeGives)
             }
         }
     }
+}
+
+
+// Options go anywhere, joined to their value or not, short or long; -- ends them. Each form
+// gives the picture the plain form gives.
+TEST_F(CorvaneMapTest, OptionsAreTakenInEveryFormAndPlace)
+{
+    dir.write("m.txt", "3 3\n.0~0^A\n'3+1-0\n&0=0~2\n" + kTrailer);
+    ASSERT_EQ(run({"render", "m.txt", "plain.png", "--hexes-per-pixel", "2", "--region",
+                   "0,1,3,2"})
+                  .status,
+              0);
+    const std::vector<std::vector<std::string>> forms{
+        {"render", "--hexes-per-pixel=2", "--region=0,1,3,2", "m.txt", "a.png"},
+        {"--region", "0,1,3,2", "render", "m.txt", "-n", "2", "a.png"},
+        {"render", "-n2", "-r0,1,3,2", "m.txt", "a.png"},
+        {"render", "m.txt", "a.png", "-r", "0,1,3,2", "-n", "2"},
+        {"render", "--hexes-per-pixel", "1", "-n", "2", "-r", "0,1,3,2", "m.txt", "a.png"},
+        {"render", "-n", "2", "-r", "0,1,3,2", "--", "m.txt", "a.png"},
+    };
+    for (const auto& args : forms) {
+        std::filesystem::remove(dir.file("a.png"));
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(args) << r.err;
+        EXPECT_EQ(dir.read("a.png"), dir.read("plain.png")) << testing::PrintToString(args);
+    }
+    // After --, a name that looks like an option is a name.
+    dir.write("-n.txt", "1 1\n.0\n" + kTrailer);
+    EXPECT_EQ(run({"check", "--", "-n.txt"}).out, "-n.txt: 1 x 1\n");
+    for (const auto& help : std::vector<std::vector<std::string>>{{"-h"}, {"--help"}})
+        EXPECT_NE(run(help).out.find("--hexes-per-pixel"), std::string::npos);
+    EXPECT_EQ(run({"render", "-h"}).out, run({"render", "--help"}).out);
+    EXPECT_EQ(run({"-V"}).out, run({"--version"}).out);
+    EXPECT_EQ(run({"info", "m.txt", "--format", "json"}).out,
+              run({"--format=json", "info", "m.txt"}).out);
+}
+
+// 0 done, 1 a file or a map at fault, 2 the command line at fault, before anything is read.
+TEST_F(CorvaneMapTest, ExitStatusSaysWhoIsAtFault)
+{
+    dir.write("m.txt", "2 1\n.0~0\n" + kTrailer);
+    dir.write("bad.txt", "2 1\n.0Z0\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } rows[] = {
+        {{"--version"}, 0},
+        {{"check", "m.txt"}, 0},
+        {{"info", "--format", "text", "m.txt"}, 0},
+        {{"check", "bad.txt"}, 1},
+        {{"info", "missing.txt"}, 1},
+        {{"normalize", "m.txt", "missing/out.txt"}, 1},
+        {{"check", "--bogus", "m.txt"}, 2},
+        {{"check", "-x", "m.txt"}, 2},
+        {{"info", "-n", "2", "m.txt"}, 2},
+        {{"check", "--format", "json", "m.txt"}, 2},
+        {{"info", "--format", "xml", "m.txt"}, 2},
+        {{"render", "m.txt", "m.png", "--region"}, 2},
+        {{"new", "3", "2", "x.txt", "--force"}, 2},
+    };
+    for (const auto& row : rows) {
+        const ToolRun r = run(row.args);
+        EXPECT_EQ(r.status, row.status) << testing::PrintToString(row.args) << r.err;
+        if (row.status == 2) {
+            EXPECT_NE(r.err.find("Usage: "), std::string::npos) << r.err;
+        }
+        if (row.status != 0) {
+            EXPECT_EQ(r.out, "") << testing::PrintToString(row.args);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
+}
+
+// - is standard input and output, through real pipes; a map read from a pipe goes through
+// the scratch folder and leaves nothing there.
+TEST_F(CorvaneMapTest, DashReadsAndWritesThroughPipes)
+{
+    const std::string blank = "3 2\n.0.0.0\n.0.0.0\n" + kTrailer;
+    const ToolRun piped =
+        script("$MAP new 3 2 - | $MAP normalize - - | cat > piped.txt && "
+               "$MAP new 3 2 - | $MAP check - && cat piped.txt | $MAP info --format json -");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(dir.read("piped.txt"), blank);
+    EXPECT_EQ(piped.out.rfind("-: 3 x 2\n{\"width\": 3, \"height\": 2, ", 0), 0u) << piped.out;
+    EXPECT_EQ(piped.err, "");
+
+    // Larger than any buffer on the way, and wrong far in: told as of the file itself.
+    ASSERT_EQ(run({"new", "3000", "1000", "big.txt"}).status, 0);
+    std::string big = dir.read("big.txt");
+    big[10 + 800 * 6001 + 4] = 'X';  // a terrain character of line 802
+    dir.write("big.txt", big);
+    const ToolRun file = run({"check", "big.txt"});
+    const ToolRun pipe = script("cat big.txt | $MAP check -");
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_EQ(pipe.err, "corvane-map: -: " + file.err.substr(file.err.find(": ", 13) + 2));
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("scratch")))
+        EXPECT_EQ(e.path().extension(), ".record") << e.path();
+}
+
+// A name of standard output is the open file itself: ">>" appends, a pipe and a FIFO get the
+// map, and nothing is renamed over anything.
+TEST_F(CorvaneMapTest, StandardOutputByAnyNameIsWrittenInPlace)
+{
+    const std::string small = "1 1\n.0\n" + kTrailer;
+    ASSERT_EQ(::symlink("/dev/stdout", dir.file("out.link").c_str()), 0);
+    const ToolRun appended = script("echo old > log && $MAP new 1 1 /dev/stdout >> log && "
+                                    "$MAP new 1 1 /proc/self/fd/1 >> log && "
+                                    "$MAP new 1 1 out.link >> log && $MAP new 1 1 - >> log");
+    EXPECT_EQ(appended.status, 0) << appended.err;
+    EXPECT_EQ(dir.read("log"), "old\n" + small + small + small + small);
+
+    const ToolRun piped = script("$MAP new 1 1 /dev/stdout | cat > piped.txt");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(dir.read("piped.txt"), small);
+
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const ToolRun fifo = script("cat fifo > from-fifo & $MAP new 1 1 fifo; s=$?; wait; exit $s");
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
+    EXPECT_EQ(dir.read("from-fifo"), small);
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (std::vector<std::string>{"fifo", "from-fifo", "log", "out.link", "piped.txt",
+                                        "stderr", "stdout", "tmp"}));
+}
+
+// What standard output could not take fails the command, even when only its close says so.
+TEST_F(CorvaneMapTest, AFullStandardOutputFailsTheCommand)
+{
+    dir.write("m.txt", "2 1\n.0~0\n" + kTrailer);
+    for (const std::string command :
+         {"info m.txt", "info --format json m.txt", "check m.txt", "--help", "render --help",
+          "--version", "new 3 2 -", "normalize m.txt -", "render m.txt -"}) {
+        const ToolRun r = script("$MAP " + command + " > /dev/full");
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << command << r.err;
+        EXPECT_EQ(r.err.rfind("corvane-map: ", 0), 0u) << command << r.err;
+    }
+}
+
+// info --format json is JSON, with the Terrain menu's names.
+TEST_F(CorvaneMapTest, InfoAsJsonParses)
+{
+    dir.write("m.txt", "3 2\n#0#F+2\n.0~2~2\n" + kTrailer);
+    const ToolRun r = script(
+        "$MAP info --format json m.txt | python3 -c 'import json, sys; d = json.load(sys.stdin); "
+        "print(d[\"width\"], d[\"height\"], d[\"terrain\"][\"Road\"], d[\"terrain\"][\"Bridge\"], "
+        "d[\"terrain\"][\"Water\"], d[\"elevation\"][\"2\"], d[\"elevation\"][\"15\"], "
+        "len(d[\"terrain\"]), len(d[\"elevation\"]))'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3 2 2 1 2 3 1 13 16\n");
+    EXPECT_NE(run({"info", "m.txt"}).out.find("\nRoad "), std::string::npos);
+}
+
+// A picture needs a name that says so, unless forced, and never takes the place of its map,
+// by whatever name the map is given.
+TEST_F(CorvaneMapTest, RenderRefusesAWrongTarget)
+{
+    const std::string map = "2 1\n.0~0\n" + kTrailer;
+    dir.write("m.txt", map);
+    ASSERT_EQ(::link(dir.file("m.txt").c_str(), dir.file("hard.png").c_str()), 0);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string written;  // the file the picture goes to, when it is written
+    } rows[] = {
+        {{"render", "m.txt", "m.jpg"}, 2, ""},
+        {{"render", "m.txt", "m"}, 2, ""},
+        {{"render", "m.txt", "m.jpg", "--force"}, 0, "m.jpg"},
+        {{"render", "m.txt", "M.PNG"}, 0, "M.PNG"},
+        {{"render", "m.txt", "m.txt", "-f"}, 2, ""},
+        {{"render", "m.txt", "./m.txt", "-f"}, 2, ""},
+        {{"render", "./m.txt", "hard.png"}, 2, ""},
+        {{"render", "new.txt", "./new.txt", "-f"}, 2, ""},
+    };
+    for (const auto& row : rows) {
+        const ToolRun r = run(row.args);
+        EXPECT_EQ(r.status, row.status) << testing::PrintToString(row.args) << r.err;
+        if (row.written.empty()) {
+            EXPECT_EQ(r.err.rfind("corvane-map: " + row.args[2] + ": ", 0), 0u) << r.err;
+        } else {
+            EXPECT_TRUE(ReadPicture(dir.file(row.written)).ok) << row.written;
+        }
+    }
+    EXPECT_EQ(dir.read("m.txt"), map);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("m")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
 }
 
 }  // namespace
