@@ -918,30 +918,52 @@ TEST_F(AppTest, StartUpPutsBackAMapASaveLeftHalfWritten)
     EXPECT_FALSE(std::filesystem::exists(recordPath));
 }
 
-TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
+// The line is read before a display is needed: each answer comes without one, with its status.
+TEST(EditorBinary, TheCommandLineIsAnsweredWithoutADisplay)
 {
     const struct {
-        const char* option;
-        const char* firstLine;
+        QStringList args;
+        int status;
+        const char* out;  // how standard output starts; "": nothing is printed there
+        const char* err;  // what standard error holds
+        bool fullOutput = false;  // standard output is /dev/full
     } rows[] = {
-        {"--help", "Usage: "},
-        {"-h", "Usage: "},
-        {"--version", "corvane 1.1"},
-        {"-v", "corvane 1.1"},
+        {{"--help"}, 0, "Usage: ", ""},
+        {{"-h"}, 0, "Usage: ", ""},
+        {{"--help-all"}, 0, "Usage: ", ""},
+        {{"--version"}, 0, "corvane 1.", ""},
+        {{"-v"}, 0, "corvane 1.", ""},
+        {{"--bogus"}, 1, "", "Unknown option 'bogus'"},
+        {{"--bogus", "map.txt"}, 1, "", "Unknown option 'bogus'"},
+        {{"map.txt", "other.txt"}, 1, "", "\"other.txt\" is one file name too many"},
+        {{"--goto", "3x4", "map.txt"}, 1, "", "--goto takes X,Y"},
+        // The window system's own options and their values are passed over.
+        {{"-platform", "offscreen", "--bogus"}, 1, "", "Unknown option 'bogus'"},
+        {{"-style", "fusion", "map.txt", "--version"}, 0, "corvane 1.", ""},
+        {{"--help"}, 1, "", "cannot write to standard output: No space left on device", true},
+        {{"--version"}, 1, "", "cannot write to standard output", true},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.option);
+        SCOPED_TRACE(r.args.join(' ').toStdString());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         QProcess editor;
         editor.setProcessEnvironment(env);
-        editor.start(CORVANE_EDITOR, {r.option});
-        ASSERT_TRUE(editor.waitForFinished(5000));
+        if (r.fullOutput)
+            editor.setStandardOutputFile("/dev/full");
+        editor.start(CORVANE_EDITOR, r.args);
+        ASSERT_TRUE(editor.waitForFinished(10000));
         EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(editor.exitCode(), 0);
+        EXPECT_EQ(editor.exitCode(), r.status);
         const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
-        EXPECT_TRUE(out.startsWith(r.firstLine)) << out.toStdString();
+        const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
+        EXPECT_TRUE(*r.out ? out.startsWith(r.out) : out.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(err.contains(r.err)) << err.toStdString();
+        if (r.args.front() == "--help-all") {
+            EXPECT_TRUE(out.contains("--goto")) << out.toStdString();
+            EXPECT_TRUE(out.contains("--platform")) << out.toStdString();
+        }
     }
 }
 
@@ -1107,10 +1129,17 @@ TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
 TEST_F(AppTest, AboutBox)
 {
     start();
-    answers.push_back([this](Dialog& dlg) {
+    // The version the built editor prints.
+    QProcess editor;
+    editor.start(CORVANE_EDITOR, {"--version"});
+    ASSERT_TRUE(editor.waitForFinished(10000));
+    const QString printed = QString::fromLocal8Bit(editor.readAllStandardOutput()).trimmed();
+    ASSERT_TRUE(printed.startsWith("corvane ")) << printed.toStdString();
+    const QString version = printed.mid(QString("corvane ").size());
+    answers.push_back([this, version](Dialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
         const QStringList texts = labelTexts(dlg);
-        EXPECT_TRUE(texts.contains("corvane Version 1.1"));
+        EXPECT_TRUE(texts.contains("corvane Version " + version)) << texts.join('|').toStdString();
         dlg.OnOK();
         return dlg.GetResult();
     });
