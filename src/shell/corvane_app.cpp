@@ -260,7 +260,7 @@ void CorvaneApp::OnFileNew()
 void CorvaneApp::OnFileOpen()
 {
     m_frame->SaveModified([this] {
-        PromptFileName(m_frame.get(), true, QString(), [this](const QString& path) {
+        PromptFileName(m_frame.get(), FilePromptKind::openMap, QString(), [this](const QString& path) {
             if (!path.isEmpty())
                 OpenDocumentFile(path);
         });

@@ -327,6 +327,25 @@ TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
     }
 }
 
+// Open and Save As ask for maps, Export Image for a picture, each under its own title.
+TEST_F(AppTest, EachCommandsFilePromptAsksForItsKindOfFile)
+{
+    start();
+    fileAnswers << QString() << QString();
+    command(ID_FILE_OPEN);
+    newMap(3, 2);
+    command(ID_FILE_SAVE_AS);
+    const QStringList maps = {"Map files (*.map)", "All files (*)"};
+    ASSERT_EQ(filePrompts.size(), 2u);
+    EXPECT_EQ(filePrompts[0].title, "Open");
+    EXPECT_TRUE(filePrompts[0].open);
+    EXPECT_EQ(filePrompts[0].filters, maps);
+    EXPECT_EQ(filePrompts[1].title, "Save As");
+    EXPECT_FALSE(filePrompts[1].open);
+    EXPECT_EQ(filePrompts[1].filters, maps);
+    EXPECT_EQ(filePrompts[1].defaultSuffix, "map");
+}
+
 TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
 {
     start();

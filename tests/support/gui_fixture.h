@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/dialog.h"
+#include "ui/file_dialog.h"
 #include "support/temp_dir.h"
 
 class GuiTest : public ::testing::Test {
@@ -25,6 +26,8 @@ protected:
     std::function<QDialog::DialogCode(Dialog&)> answerDialog;
     // The file names the file prompts give, in order; empty means Cancel.
     QStringList fileAnswers;
+    // How each file prompt asked, in order.
+    std::vector<FilePrompt> filePrompts;
     int dialogsShown = 0;
 
     TempDir dir;
