@@ -733,6 +733,43 @@ std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
     return LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file(name + ".scratch"));
 }
 
+// A map an earlier version left in the cache folder is offered once, from the state folder it
+// moved to; recovered, it lives on there, and the cache folder is gone.
+TEST_F(AppTest, AMapLeftInTheEarlierCacheFolderIsOfferedFromTheStateFolder)
+{
+    dir.write("map.txt", kSample);
+    const std::string left = LeaveChangedMap(scratchDir, "map-a", path("map.txt"), 3, 2, 0x0A);
+    const std::string cache = dir.file("cache/corvane");
+    const std::string state = dir.file("state/corvane");
+    std::filesystem::create_directories(cache);
+    ::chmod(cache.c_str(), 0700);
+    for (const std::string& file : {left, ScratchDescriptionPath(left)})
+        std::filesystem::rename(file, cache + "/" + std::filesystem::path(file).filename().string());
+    ::unsetenv("CORVANE_SCRATCH_DIR");
+    ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
+    struct Restore {
+        ~Restore()
+        {
+            ::unsetenv("XDG_CACHE_HOME");
+            ::unsetenv("XDG_STATE_HOME");
+        }
+    } restore;
+
+    answers.push_back(RecoverTheFirst);
+    start();
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Recover Map"});
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_EQ(doc->GetMapStore().GetScratchPath(), state + "/map-a.scratch");
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    // Closed without saving, it is offered again at the next start, from the state folder.
+    doc->KeepForRecovery();
+    app.reset();
+    const std::vector<RecoverableMap> maps = FindRecoverableMaps(ScratchFolder(state));
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].mapPath, dir.file("map.txt"));
+}
+
 // Two editors that lost the same file's changes: the first to recover and save has its work on
 // disk, and the second does not overwrite it without asking; nor does a recovered map write
 // over a file it never saw.
