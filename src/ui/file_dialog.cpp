@@ -24,21 +24,24 @@ void CloseCompletionLists(QFileDialog& dialog)
         if (completer->popup()->isVisible())
             completer->popup()->hide();
 }
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("PromptFileName", text);
-}
 }  // namespace
 
 FilePrompt DescribeFilePrompt(FilePromptKind kind)
 {
     // Maps first, so that the list shows them alone; any other name can still be chosen.
-    const QStringList maps = {Tr("Map files (*.map)"), Tr("All files (*)")};
+    const QStringList maps = {QCoreApplication::translate("PromptFileName", "Map files (*.map)"),
+                              QCoreApplication::translate("PromptFileName", "All files (*)")};
     switch (kind) {
-    case FilePromptKind::openMap: return {Tr("Open"), true, maps, QString()};
-    case FilePromptKind::saveMap: return {Tr("Save As"), false, maps, QStringLiteral("map")};
+    case FilePromptKind::openMap:
+        return {QCoreApplication::translate("PromptFileName", "Open"), true, maps, QString()};
+    case FilePromptKind::saveMap:
+        return {QCoreApplication::translate("PromptFileName", "Save As"), false, maps,
+                QStringLiteral("map")};
     case FilePromptKind::exportImage:
-        return {Tr("Export Image"), false, {Tr("PNG images (*.png)")}, QStringLiteral("png")};
+        return {QCoreApplication::translate("PromptFileName", "Export Image"),
+                false,
+                {QCoreApplication::translate("PromptFileName", "PNG images (*.png)")},
+                QStringLiteral("png")};
     }
     return {};
 }
