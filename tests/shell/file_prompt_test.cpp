@@ -53,6 +53,16 @@ protected:
         return shown;
     }
 
+    // Opens the prompt over `window`, its answer to go to `chosen`; the dialog's name field.
+    static QLineEdit* promptForName(QWidget& window, FilePromptKind kind,
+                                    const QString& suggestion, QString& chosen)
+    {
+        PromptFileName(&window, kind, suggestion,
+                       [&chosen](const QString& path) { chosen = path; });
+        auto* dialog = window.findChild<QFileDialog*>();
+        return dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    }
+
 private:
     FileNameHandler m_saved;
 };
@@ -91,12 +101,9 @@ TEST_F(FilePromptTest, TheWindowsKeysWorkRightAfterTheCompletionListAcceptsAName
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QString chosen;
-    PromptFileName(&window, FilePromptKind::openMap, path("island.map"),
-                   [&](const QString& path) { chosen = path; });
-    auto* dialog = window.findChild<QFileDialog*>();
-    ASSERT_NE(dialog, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QLineEdit* name = promptForName(window, FilePromptKind::openMap, path("island.map"), chosen);
     ASSERT_NE(name, nullptr);
+    auto* dialog = qobject_cast<QFileDialog*>(name->window());
     QApplication::setActiveWindow(dialog);
     name->setFocus();
     // The list offers the files the dialog's model holds, which reads a folder on a thread of
@@ -168,12 +175,9 @@ TEST_F(FilePromptTest, SaveAsAddsTheSuffixAndAsksAboutTheFileItNames)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.typed);
         QString chosen;
-        PromptFileName(&window, FilePromptKind::saveMap, path("x.map"),
-                       [&](const QString& path) { chosen = path; });
-        auto* dialog = window.findChild<QFileDialog*>();
-        ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QLineEdit* name = promptForName(window, FilePromptKind::saveMap, path("x.map"), chosen);
         ASSERT_NE(name, nullptr);
+        auto* dialog = qobject_cast<QFileDialog*>(name->window());
         name->setText(r.typed);
         QString question;
         QTimer::singleShot(0, [&question] {
