@@ -221,11 +221,11 @@ void CorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
         } catch (const FileException& e) {
             // Maps left in a folder that is not used are not offered; said at start, so that
             // they do not seem lost without a word.
-            refusals += (refusals.isEmpty() ? "" : "\n\n") +
-                        tr("Maps left behind in the scratch folder \"%1\" are not offered for "
-                           "recovery.\n\n%2")
-                            .arg(QString::fromLocal8Bit(folder.Path().c_str()),
-                                 ShownText(e.GetReason()));
+            refusals +=
+                (refusals.isEmpty() ? "" : "\n\n") +
+                tr("Maps left behind in the scratch folder \"%1\" are not offered for "
+                   "recovery.\n\n%2")
+                    .arg(QString::fromLocal8Bit(folder.Path().c_str()), ShownText(e.GetReason()));
         }
     }
     if (!refusals.isEmpty()) {
@@ -293,10 +293,11 @@ void CorvaneApp::OnFileNew()
 void CorvaneApp::OnFileOpen()
 {
     m_frame->SaveModified([this] {
-        PromptFileName(m_frame.get(), FilePromptKind::openMap, QString(), [this](const QString& path) {
-            if (!path.isEmpty())
-                OpenDocumentFile(path);
-        });
+        PromptFileName(m_frame.get(), FilePromptKind::openMap, QString(),
+                       [this](const QString& path) {
+                           if (!path.isEmpty())
+                               OpenDocumentFile(path);
+                       });
     });
 }
 

@@ -53,14 +53,18 @@ struct QtOption {
     bool takesValue;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},      {"qwindowgeometry", true},    {"geometry", true},
-    {"qwindowicon", true}, {"icon", true},               {"qwindowtitle", true},
-    {"title", true},       {"session", true},            {"style", true},
-    {"stylesheet", true},  {"qmljsdebugger", true},      {"display", true},
-    {"name", true},        {"visual", true},             {"reverse", false},
-    {"testability", false}, {"widgetcount", false},      {"nograb", false},
-    {"dograb", false},     {"sync", false},              {"qdevel", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", true},
+    {"display", true},         {"name", true},
+    {"visual", true},          {"reverse", false},
+    {"testability", false},    {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},           {"qdevel", false},
     {"qdebug", false},
 };
 
@@ -144,8 +148,7 @@ void CloseStandardOutput()
     const bool closeFailed = std::fclose(stdout) != 0;
     if (!failed && (!closeFailed || (!pending && errno == EBADF)))
         return;
-    std::fprintf(stderr, "%s: %s\n", g_writeError,
-                 std::strerror(errno != 0 ? errno : EIO));
+    std::fprintf(stderr, "%s: %s\n", g_writeError, std::strerror(errno != 0 ? errno : EIO));
     std::_Exit(1);
 }
 

@@ -744,7 +744,8 @@ TEST_F(AppTest, AMapLeftInTheEarlierCacheFolderIsOfferedFromTheStateFolder)
     std::filesystem::create_directories(cache);
     ::chmod(cache.c_str(), 0700);
     for (const std::string& file : {left, ScratchDescriptionPath(left)})
-        std::filesystem::rename(file, cache + "/" + std::filesystem::path(file).filename().string());
+        std::filesystem::rename(file,
+                                cache + "/" + std::filesystem::path(file).filename().string());
     ::unsetenv("CORVANE_SCRATCH_DIR");
     ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
     ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
@@ -980,8 +981,8 @@ TEST(EditorBinary, TheCommandLineIsAnsweredWithoutADisplay)
     const struct {
         QStringList args;
         int status;
-        const char* out;  // how standard output starts; "": nothing is printed there
-        const char* err;  // what standard error holds
+        const char* out;          // how standard output starts; "": nothing is printed there
+        const char* err;          // what standard error holds
         bool fullOutput = false;  // standard output is /dev/full
     } rows[] = {
         {{"--help"}, 0, "Usage: ", ""},

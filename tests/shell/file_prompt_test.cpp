@@ -11,10 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -54,8 +54,8 @@ protected:
     }
 
     // Opens the prompt over `window`, its answer to go to `chosen`; the dialog's name field.
-    static QLineEdit* promptForName(QWidget& window, FilePromptKind kind,
-                                    const QString& suggestion, QString& chosen)
+    static QLineEdit* promptForName(QWidget& window, FilePromptKind kind, const QString& suggestion,
+                                    QString& chosen)
     {
         PromptFileName(&window, kind, suggestion,
                        [&chosen](const QString& path) { chosen = path; });
@@ -137,7 +137,10 @@ TEST_F(FilePromptTest, EachPromptOffersItsKindOfFileAndAddsItsSuffix)
         QFileDialog::AcceptMode mode;
     } rows[] = {
         {FilePromptKind::saveMap, "Save As", maps, "map", QFileDialog::AcceptSave},
-        {FilePromptKind::exportImage, "Export Image", {"PNG images (*.png)"}, "png",
+        {FilePromptKind::exportImage,
+         "Export Image",
+         {"PNG images (*.png)"},
+         "png",
          QFileDialog::AcceptSave},
         {FilePromptKind::openMap, "Open", maps, "", QFileDialog::AcceptOpen},
     };

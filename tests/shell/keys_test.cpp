@@ -277,11 +277,10 @@ TEST_F(KeysTest, TheManualPageNamesEveryListedKey)
         if (text.size() == 1 || (text.startsWith("Shift+") && text.size() == 7))
             continue;
         ++checked;
-        const std::regex whole("(^|[\\s,|\"(])" +
-                               std::regex_replace(text.toStdString(),
-                                                  std::regex(R"([.^$|()\[\]{}*+?\\])"),
-                                                  R"(\$&)") +
-                               "($|[\\s,|\")])");
+        const std::regex whole(
+            "(^|[\\s,|\"(])" +
+            std::regex_replace(text.toStdString(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+            "($|[\\s,|\")])");
         EXPECT_TRUE(std::regex_search(page, whole)) << text.toStdString();
     }
     EXPECT_GT(checked, 0);

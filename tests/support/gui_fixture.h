@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
-#include "support/temp_dir.h"
 
 class GuiTest : public ::testing::Test {
 protected:
