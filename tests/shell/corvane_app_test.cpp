@@ -746,16 +746,19 @@ TEST_F(AppTest, AMapLeftInTheEarlierCacheFolderIsOfferedFromTheStateFolder)
     for (const std::string& file : {left, ScratchDescriptionPath(left)})
         std::filesystem::rename(file,
                                 cache + "/" + std::filesystem::path(file).filename().string());
-    ::unsetenv("CORVANE_SCRATCH_DIR");
-    ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
+    // The run's own folders come back after the test; the fixture names the scratch folder anew.
     struct Restore {
         ~Restore()
         {
-            ::unsetenv("XDG_CACHE_HOME");
-            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
         }
+        const std::string cache = std::getenv("XDG_CACHE_HOME");
+        const std::string state = std::getenv("XDG_STATE_HOME");
     } restore;
+    ::unsetenv("CORVANE_SCRATCH_DIR");
+    ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
 
     answers.push_back(RecoverTheFirst);
     start();

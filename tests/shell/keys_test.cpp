@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
-#include <fstream>
+#include <QFile>
+#include <QRegularExpression>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "res/accelerator_table.h"
@@ -253,12 +253,12 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
 // character is that character typed with Shift); the rest must each be there whole.
 TEST_F(KeysTest, TheManualPageNamesEveryListedKey)
 {
-    std::ifstream in(CORVANE_MAN_PAGE);
-    ASSERT_TRUE(in) << CORVANE_MAN_PAGE;
-    std::string page{std::istreambuf_iterator<char>(in), {}};
+    QFile file(CORVANE_MAN_PAGE);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << CORVANE_MAN_PAGE;
     // The page's text as a reader sees keys: roff's hyphens plain, its font changes gone.
-    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
-    page = std::regex_replace(page, std::regex(R"(\\f[BIRP]|\\&)"), "");
+    const QString page = QString::fromUtf8(file.readAll())
+                             .replace("\\-", "-")
+                             .remove(QRegularExpression(R"(\\f[BIRP]|\\&)"));
     // The words Qt shortens.
     const std::map<QString, QString> words = {
         {"Ins", "Insert"}, {"Esc", "Escape"}, {"PgUp", "Page Up"}, {"PgDown", "Page Down"}};
@@ -277,11 +277,9 @@ TEST_F(KeysTest, TheManualPageNamesEveryListedKey)
         if (text.size() == 1 || (text.startsWith("Shift+") && text.size() == 7))
             continue;
         ++checked;
-        const std::regex whole(
-            "(^|[\\s,|\"(])" +
-            std::regex_replace(text.toStdString(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-            "($|[\\s,|\")])");
-        EXPECT_TRUE(std::regex_search(page, whole)) << text.toStdString();
+        const QRegularExpression whole(R"((^|[\s,|"(]))" + QRegularExpression::escape(text) +
+                                       R"(($|[\s,|")]))");
+        EXPECT_TRUE(page.contains(whole)) << text.toStdString();
     }
     EXPECT_GT(checked, 0);
 }
