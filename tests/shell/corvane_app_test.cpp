@@ -1002,6 +1002,7 @@ TEST(EditorBinary, TheCommandLineIsAnsweredWithoutADisplay)
         {{"-style", "fusion", "map.txt", "--version"}, 0, "corvane 1.", ""},
         {{"--help"}, 1, "", "cannot write to standard output: No space left on device", true},
         {{"--version"}, 1, "", "cannot write to standard output", true},
+        {{"--help-all"}, 1, "", "cannot write to standard output", true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.args.join(' ').toStdString());
@@ -1020,7 +1021,7 @@ TEST(EditorBinary, TheCommandLineIsAnsweredWithoutADisplay)
         const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
         EXPECT_TRUE(*r.out ? out.startsWith(r.out) : out.isEmpty()) << out.toStdString();
         EXPECT_TRUE(err.contains(r.err)) << err.toStdString();
-        if (r.args.front() == "--help-all") {
+        if (r.args.front() == "--help-all" && r.status == 0) {
             EXPECT_TRUE(out.contains("--goto")) << out.toStdString();
             EXPECT_TRUE(out.contains("--platform")) << out.toStdString();
         }
