@@ -83,6 +83,11 @@ QString AppTitle()
     return QString::fromStdString(LoadResString(AFX_IDS_APP_TITLE));
 }
 
+QString AppVersion()
+{
+    return QStringLiteral(CORVANE_VERSION);
+}
+
 std::string TooltipOf(unsigned id)
 {
     const std::string text = LoadResString(id);

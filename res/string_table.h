@@ -11,5 +11,7 @@
 std::string LoadResString(unsigned id);
 // The application's title, the caption of its windows and message boxes.
 QString AppTitle();
+// The build's version, "1.1.0".
+QString AppVersion();
 // The part after the line break: the tooltip of a command; empty when it has none.
 std::string TooltipOf(unsigned id);

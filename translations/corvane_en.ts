@@ -4,10 +4,6 @@
 <context>
     <name>AboutDlg</name>
     <message>
-        <source>corvane Version 1.1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Written by the corvane developers.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -21,6 +17,10 @@
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corvane Version %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -40,6 +40,14 @@
     </message>
     <message>
         <source>corvane: --goto takes X,Y: two whole numbers from 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corvane: one map at a time: &quot;%1&quot; is one file name too many.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>corvane: cannot write to standard output</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -804,11 +812,27 @@ A save that is stopped leaves the file on disk as it was.</source>
 <context>
     <name>PromptFileName</name>
     <message>
+        <source>Map files (*.map)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,10 +1,37 @@
 #include "model/map_recovery.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "model/scratch_description.h"
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Renames `from` to `to`, never over a file already there; true also when there is nothing to
+// move.
+bool MoveTo(const std::string& from, const std::string& to)
+{
+    if (!Exists(from))
+        return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot promise that: the name is looked at first.
+    return errno == EINVAL && !Exists(to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
 
 std::vector<RecoverableMap> FindRecoverableMaps(const ScratchFolder& folder)
 {
@@ -74,6 +101,38 @@ bool AdoptRecoverableMap(const RecoverableMap& map, MapStore& store)
     // Kept for the next description: the file is still what the lost editor last had.
     store.SetMapFile(map.mapFile);
     return true;
+}
+
+void MoveEarlierMaps(const ScratchFolder& earlier, const ScratchFolder& folder)
+{
+    if (!Exists(earlier.Path()))
+        return;
+    try {
+        earlier.Check();
+        folder.Prepare();
+    } catch (const FileException&) {
+        return;
+    }
+    for (const std::string& path : earlier.ListScratches()) {
+        // Held while it moves, so that no editor takes it meanwhile; the lock goes with it.
+        File file;
+        if (!OpenExistingScratch(path, file))
+            continue;
+        const std::string target = folder.Path() + path.substr(earlier.Path().size());
+        const std::pair<std::string, std::string> moves[] = {
+            {ScratchDescriptionPath(path), ScratchDescriptionPath(target)},
+            {ScratchDescriptionDraftPath(path), ScratchDescriptionDraftPath(target)},
+            {path, target},
+        };
+        for (std::size_t done = 0; done < std::size(moves); ++done) {
+            if (MoveTo(moves[done].first, moves[done].second))
+                continue;
+            while (done-- > 0)
+                MoveTo(moves[done].second, moves[done].first);
+            break;
+        }
+    }
+    ::rmdir(earlier.Path().c_str());  // only once nothing is left in it
 }
 
 void DiscardRecoverableMap(const RecoverableMap& map)

@@ -38,5 +38,13 @@ std::vector<RecoverableMap> FindRecoverableMaps(const ScratchFolder& folder);
 // GetOpenError, none for a damaged map) when it is damaged or another editor took it.
 bool AdoptRecoverableMap(const RecoverableMap& map, MapStore& store);
 
+// Moves the maps an earlier version's editors left in `earlier` into `folder`, to be offered
+// from there: each scratch no editor holds, with its description and its draft. The
+// description goes first and comes back when its scratch cannot follow, so that a crash midway
+// leaves no scratch without one, which would count as never changed. A scratch that cannot be
+// moved (another file system) stays, to be offered where it is. Nothing is touched when either
+// folder is refused (ScratchFolder::Check); `earlier` goes once it is empty.
+void MoveEarlierMaps(const ScratchFolder& earlier, const ScratchFolder& folder);
+
 // Removes the scratch and its description, unless another editor holds it meanwhile.
 void DiscardRecoverableMap(const RecoverableMap& map);

@@ -89,18 +89,36 @@ void CheckScratch(int fd, const std::string& name)
                                      "The scratch file has other hard links; it is not used.")));
 }
 
+// $variable/corvane, else ~/fallback/corvane. Only an absolute base counts; a relative one
+// would depend on the start folder.
+ScratchFolder BaseFolder(const char* variable, const char* fallback)
+{
+    const char* base = std::getenv(variable);
+    if (base && base[0] == '/')
+        return ScratchFolder(std::string(base) + "/corvane");
+    return ScratchFolder(HomeFolder() + "/" + fallback + "/corvane");
+}
+
+bool HasOwnFolder()
+{
+    const char* own = std::getenv("CORVANE_SCRATCH_DIR");
+    return own && *own;
+}
+
 }  // namespace
 
 ScratchFolder ScratchFolder::FromEnvironment()
 {
-    const char* own = std::getenv("CORVANE_SCRATCH_DIR");
-    if (own && *own)
-        return ScratchFolder(own);
-    // Only an absolute cache folder counts; a relative one would depend on the start folder.
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && cache[0] == '/')
-        return ScratchFolder(std::string(cache) + "/corvane");
-    return ScratchFolder(HomeFolder() + "/.cache/corvane");
+    if (HasOwnFolder())
+        return ScratchFolder(std::getenv("CORVANE_SCRATCH_DIR"));
+    return BaseFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::optional<ScratchFolder> ScratchFolder::EarlierFromEnvironment()
+{
+    if (HasOwnFolder())
+        return std::nullopt;
+    return BaseFolder("XDG_CACHE_HOME", ".cache");
 }
 
 void ScratchFolder::Prepare() const

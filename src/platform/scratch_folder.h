@@ -1,9 +1,11 @@
 #pragma once
-// The folder of the editor's scratch files: $CORVANE_SCRATCH_DIR, else $XDG_CACHE_HOME/corvane,
-// else ~/.cache/corvane. Each scratch in it is "<name>.scratch", one byte a hex, created
+// The folder of the editor's scratch files: $CORVANE_SCRATCH_DIR, else $XDG_STATE_HOME/corvane,
+// else ~/.local/state/corvane. It is state that must outlive a crash, not a cache that cleaners
+// may empty. Each scratch in it is "<name>.scratch", one byte a hex, created
 // exclusively and locked (flock) for as long as its editor uses it; beside it "<name>.about"
 // describes the map for crash recovery. A scratch whose lock is free belongs to no editor.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@ class ScratchFolder {
 public:
     // The folder named by the environment, as above; not yet created or checked.
     static ScratchFolder FromEnvironment();
+    // Where earlier versions kept their scratches, $XDG_CACHE_HOME/corvane or ~/.cache/corvane,
+    // for what they left there; none when CORVANE_SCRATCH_DIR names the folder.
+    static std::optional<ScratchFolder> EarlierFromEnvironment();
     explicit ScratchFolder(std::string path) : m_path(std::move(path)) {}
 
     const std::string& Path() const { return m_path; }

@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "res/images.h"
+#include "res/string_table.h"
 
 namespace {
 
 const char* const kLines[] = {
-    QT_TRANSLATE_NOOP("AboutDlg", "corvane Version 1.1"),
     QT_TRANSLATE_NOOP("AboutDlg", "Written by the corvane developers."),
     QT_TRANSLATE_NOOP("AboutDlg",
                       "Questions and comments are welcome on the project's issue tracker."),
@@ -28,6 +28,10 @@ AboutDlg::AboutDlg(QWidget* parent) : Dialog(parent)
     QLabel* icon = NewPicture(picture);
 
     auto* texts = new QVBoxLayout;
+    // The version --version prints, so that a report names the build it came from.
+    auto* version = new QLabel(tr("corvane Version %1").arg(AppVersion()), this);
+    version->setTextFormat(Qt::PlainText);
+    texts->addWidget(version);
     for (const char* line : kLines) {
         auto* label = new QLabel(tr(line), this);
         label->setTextFormat(Qt::PlainText);

@@ -167,11 +167,32 @@ bool CorvaneApp::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// The folder where earlier versions kept their scratches, when it is not this one's.
+std::optional<ScratchFolder> EarlierFolder(const ScratchFolder& folder)
+{
+    std::optional<ScratchFolder> earlier = ScratchFolder::EarlierFromEnvironment();
+    if (earlier && earlier->Path() == folder.Path())
+        earlier.reset();
+    return earlier;
+}
+
+}  // namespace
+
 void CorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
 {
     // Files that saves of an editor killed meanwhile left beside their targets; a target put
-    // back, or a copy of its old content kept, is said before the maps are offered.
-    const std::vector<Text> notes = CleanUpUnfinishedSaves(m_doc->GetScratchFolder());
+    // back, or a copy of its old content kept, is said before the maps are offered. Those an
+    // earlier version recorded in its own folder are dealt with too, and the maps it left there
+    // join the others.
+    const ScratchFolder& folder = m_doc->GetScratchFolder();
+    std::vector<Text> notes = CleanUpUnfinishedSaves(folder);
+    if (const std::optional<ScratchFolder> earlier = EarlierFolder(folder)) {
+        for (Text& note : CleanUpUnfinishedSaves(*earlier))
+            notes.push_back(std::move(note));
+        MoveEarlierMaps(*earlier, folder);
+    }
     if (!notes.empty()) {
         QString text;
         for (const Text& note : notes)
@@ -188,18 +209,30 @@ void CorvaneApp::OfferRecovery(std::function<void(bool recovered)> then)
 void CorvaneApp::OfferRecoveredMaps(std::function<void(bool recovered)> then)
 {
     auto maps = std::make_shared<std::vector<RecoverableMap>>();
-    try {
-        *maps = FindRecoverableMaps(m_doc->GetScratchFolder());
-    } catch (const FileException& e) {
-        // Maps left in a folder that is not used are not offered; said at start, so that they
-        // do not seem lost without a word.
-        MessageBox(m_frame.get(),
-                   tr("Maps left behind in the scratch folder \"%1\" are not offered for "
-                      "recovery.\n\n%2")
-                       .arg(QString::fromLocal8Bit(m_doc->GetScratchFolder().Path().c_str()),
-                            ShownText(e.GetReason())),
-                   AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
-                   [then = std::move(then)](QMessageBox::StandardButton) { then(false); });
+    QString refusals;
+    std::vector<ScratchFolder> folders = {m_doc->GetScratchFolder()};
+    // What could not be moved from an earlier version's folder is offered where it is.
+    if (std::optional<ScratchFolder> earlier = EarlierFolder(folders.front()))
+        folders.push_back(std::move(*earlier));
+    for (const ScratchFolder& folder : folders) {
+        try {
+            for (RecoverableMap& map : FindRecoverableMaps(folder))
+                maps->push_back(std::move(map));
+        } catch (const FileException& e) {
+            // Maps left in a folder that is not used are not offered; said at start, so that
+            // they do not seem lost without a word.
+            refusals +=
+                (refusals.isEmpty() ? "" : "\n\n") +
+                tr("Maps left behind in the scratch folder \"%1\" are not offered for "
+                   "recovery.\n\n%2")
+                    .arg(QString::fromLocal8Bit(folder.Path().c_str()), ShownText(e.GetReason()));
+        }
+    }
+    if (!refusals.isEmpty()) {
+        MessageBox(m_frame.get(), refusals, AppTitle(), QMessageBox::Warning, QMessageBox::Ok,
+                   [this, maps, then = std::move(then)](QMessageBox::StandardButton) mutable {
+                       OfferRecoverable(maps, 0, std::nullopt, std::move(then));
+                   });
         return;
     }
     OfferRecoverable(maps, 0, std::nullopt, std::move(then));
@@ -260,10 +293,11 @@ void CorvaneApp::OnFileNew()
 void CorvaneApp::OnFileOpen()
 {
     m_frame->SaveModified([this] {
-        PromptFileName(m_frame.get(), true, QString(), [this](const QString& path) {
-            if (!path.isEmpty())
-                OpenDocumentFile(path);
-        });
+        PromptFileName(m_frame.get(), FilePromptKind::openMap, QString(),
+                       [this](const QString& path) {
+                           if (!path.isEmpty())
+                               OpenDocumentFile(path);
+                       });
     });
 }
 

@@ -4,9 +4,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <stdio_ext.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "res/app_icon.h"
 #include "res/images.h"
@@ -32,18 +39,42 @@ QStringList PositionalNames(int argc, char** argv, const QStringList& parsed)
             optionsEnded = true;
         } else if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             names << QString::fromStdU16String(FileNameToText(arg));
-        } else if (arg == "--goto") {
+        } else if (arg == "--goto" || arg == "-goto") {
             ++i;
         }
     }
     return names.size() == parsed.size() ? names : parsed;
 }
 
+// The window system's own options, which QApplication takes out of the line. The parse before
+// there is one must know them, to tell them from mistakes and to pass over their values.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", true},
+    {"display", true},         {"name", true},
+    {"visual", true},          {"reverse", false},
+    {"testability", false},    {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},           {"qdevel", false},
+    {"qdebug", false},
+};
+
 // The editor's options. Their texts are read as they are made, so the parser is made once the
-// user's translators are installed.
+// user's translators are installed. Single-dash words are options, as the window system's
+// are (-platform, -style).
 struct CommandLine {
-    CommandLine()
+    explicit CommandLine(bool withQtOptions)
     {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QCoreApplication::translate(
             "CommandLine", "Editor for the hex-terrain maps of a multi-user text game server."));
         parser.addPositionalArgument(
@@ -51,6 +82,30 @@ struct CommandLine {
             QCoreApplication::translate("CommandLine", "The map file to open."),
             QStringLiteral("[map]"));
         parser.addOption(goTo);
+        if (!withQtOptions)
+            return;
+        for (const QtOption& qt : kQtOptions) {
+            QCommandLineOption option(QString::fromLatin1(qt.name));
+            if (qt.takesValue)
+                option.setValueName(QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+    }
+
+    // Why the line cannot be followed, as the message to print; nothing when it can.
+    std::optional<QString> Problem() const
+    {
+        const QStringList names = parser.positionalArguments();
+        if (names.size() > 1)
+            return QCoreApplication::translate(
+                       "CommandLine",
+                       "corvane: one map at a time: \"%1\" is one file name too many.")
+                .arg(names[1]);
+        if (parser.isSet(goTo) && !CorvaneApp::ParseHexOption(parser.value(goTo)))
+            return QCoreApplication::translate(
+                "CommandLine", "corvane: --goto takes X,Y: two whole numbers from 0.");
+        return std::nullopt;
     }
 
     QCommandLineParser parser;
@@ -61,6 +116,41 @@ struct CommandLine {
         QCoreApplication::translate("CommandLine", "Put the cursor on hex X,Y of the map opened."),
         QStringLiteral("X,Y")};
 };
+
+int Refuse(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return 1;
+}
+
+// Whether a window system may be reachable: then its application takes out the options of its
+// own that the first parse does not know, and the parse after reports the rest.
+bool MayHaveDisplay()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+// What a failed write to standard output is called, in the user's language; made while the
+// translators are there, said at exit, after every static object has gone.
+char g_writeError[512] = "corvane: cannot write to standard output";
+
+// At exit: what --help or --version printed must have reached standard output whole. A full
+// disk or a closed pipe is said on standard error and ends with status 1, never a silent 0.
+// Nothing written to an output that was never open is no error.
+void CloseStandardOutput()
+{
+    const bool pending = __fpending(stdout) != 0;
+    const bool failed = std::ferror(stdout) != 0;
+    errno = 0;
+    const bool closeFailed = std::fclose(stdout) != 0;
+    if (!failed && (!closeFailed || (!pending && errno == EBADF)))
+        return;
+    std::fprintf(stderr, "%s: %s\n", g_writeError, std::strerror(errno != 0 ? errno : EIO));
+    std::_Exit(1);
+}
 
 // The user's language for the editor's texts and Qt's own, where a catalogue has it.
 struct Translators {
@@ -87,50 +177,63 @@ struct Translators {
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(AppTitle());
-    QCoreApplication::setApplicationVersion(CORVANE_VERSION);
+    QCoreApplication::setApplicationVersion(AppVersion());
+    std::atexit(CloseStandardOutput);
 
-    // --help and --version answer on standard output before any window system is needed, so
-    // they work without a display. A line that does not parse yet may hold the window system's
-    // own options (-platform, -style); the parse after they are taken out reports the rest.
+    // The line is read before any window system is needed: --help, --version, an unknown
+    // option and a second file answer without a display.
     std::optional<Translators> translators;
+    bool helpAll = false;
     {
         const QCoreApplication probe(argc, argv);
         translators.emplace();
         translators->Install();
-        CommandLine line;
+        std::snprintf(g_writeError, sizeof g_writeError, "%s",
+                      qPrintable(QCoreApplication::translate(
+                          "CommandLine", "corvane: cannot write to standard output")));
+        CommandLine line(true);
         if (line.parser.parse(QCoreApplication::arguments())) {
             if (line.parser.isSet(line.help))
                 line.parser.showHelp(0);
             if (line.parser.isSet(line.version))
                 line.parser.showVersion();
+            helpAll = line.parser.isSet(QStringLiteral("help-all"));
+            if (const std::optional<QString> problem = line.Problem(); problem && !helpAll)
+                return Refuse(*problem);
+        } else if (!MayHaveDisplay()) {
+            return Refuse(QCoreApplication::applicationName() + ": " + line.parser.errorText());
         }
     }
 
-    QApplication application(argc, argv);
+    // --help-all lists the window system's options as well, which only its application knows:
+    // that one is made on a platform that needs no display, as it only prints.
+    std::vector<char*> args(argv, argv + argc);
+    static char platformOption[] = "-platform";
+    static char noDisplay[] = "offscreen";
+    if (helpAll)
+        args.insert(args.end(), {platformOption, noDisplay});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    QApplication application(count, args.data());
     translators->Install();
     // The picture and the name the desktop's menu shows, so that the window is matched to them.
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(kAppId);
-    CommandLine line;
+    CommandLine line(false);
     line.parser.process(application);
+    if (const std::optional<QString> problem = line.Problem())
+        return Refuse(*problem);
     std::optional<QPoint> hex;
-    if (line.parser.isSet(line.goTo)) {
+    if (line.parser.isSet(line.goTo))
         hex = CorvaneApp::ParseHexOption(line.parser.value(line.goTo));
-        if (!hex) {
-            std::fprintf(
-                stderr, "%s\n",
-                qPrintable(QCoreApplication::translate(
-                    "CommandLine", "corvane: --goto takes X,Y: two whole numbers from 0.")));
-            return 1;
-        }
-    }
 
     CorvaneApp app;
     // Before the map named is loaded, so that a signal during the load cancels it too.
     app.EndOnSignals();
     QObject::connect(&app, &CorvaneApp::ended, &application,
                      [](int status) { QCoreApplication::exit(status); });
-    if (!app.InitInstance(PositionalNames(argc, argv, line.parser.positionalArguments()), hex))
+    if (!app.InitInstance(PositionalNames(count, args.data(), line.parser.positionalArguments()),
+                          hex))
         return 1;
     return QApplication::exec();
 }

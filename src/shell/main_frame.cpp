@@ -437,7 +437,7 @@ void MainFrame::SaveDocument(bool askName, std::function<void(bool saved)> then)
         return save(m_doc.GetPathName());
     const QString suggestion =
         m_doc.GetPathName().isEmpty() ? m_doc.GetTitle() : m_doc.GetPathName();
-    PromptFileName(this, false, suggestion, save);
+    PromptFileName(this, FilePromptKind::saveMap, suggestion, save);
 }
 
 void MainFrame::OnBusyChanged(bool busy)
@@ -716,11 +716,12 @@ void MainFrame::OnFileExportImage()
         const QString suggestion = m_doc.GetPathName().isEmpty()
                                        ? QString("map.png")
                                        : map.path() + "/" + map.completeBaseName() + ".png";
-        PromptFileName(this, false, suggestion, [this, area = dlg->Area()](const QString& path) {
-            // A failure is told as every job's is (OnJobFinished).
-            if (!path.isEmpty())
-                m_imageExport->Run(path, area);
-        });
+        PromptFileName(this, FilePromptKind::exportImage, suggestion,
+                       [this, area = dlg->Area()](const QString& path) {
+                           // A failure is told as every job's is (OnJobFinished).
+                           if (!path.isEmpty())
+                               m_imageExport->Run(path, area);
+                       });
     });
 }
 

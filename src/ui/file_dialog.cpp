@@ -26,12 +26,33 @@ void CloseCompletionLists(QFileDialog& dialog)
 }
 }  // namespace
 
-void PromptFileName(QWidget* parent, bool open, const QString& suggestion,
+FilePrompt DescribeFilePrompt(FilePromptKind kind)
+{
+    // Maps first, so that the list shows them alone; any other name can still be chosen.
+    const QStringList maps = {QCoreApplication::translate("PromptFileName", "Map files (*.map)"),
+                              QCoreApplication::translate("PromptFileName", "All files (*)")};
+    switch (kind) {
+    case FilePromptKind::openMap:
+        return {QCoreApplication::translate("PromptFileName", "Open"), true, maps, QString()};
+    case FilePromptKind::saveMap:
+        return {QCoreApplication::translate("PromptFileName", "Save As"), false, maps,
+                QStringLiteral("map")};
+    case FilePromptKind::exportImage:
+        return {QCoreApplication::translate("PromptFileName", "Export Image"),
+                false,
+                {QCoreApplication::translate("PromptFileName", "PNG images (*.png)")},
+                QStringLiteral("png")};
+    }
+    return {};
+}
+
+void PromptFileName(QWidget* parent, FilePromptKind kind, const QString& suggestion,
                     std::function<void(const QString& path)> then)
 {
+    const FilePrompt prompt = DescribeFilePrompt(kind);
     if (g_handler) {
         QString path;
-        if (!g_handler(open, suggestion, path))
+        if (!g_handler(prompt, suggestion, path))
             path.clear();
         then(path);
         return;
@@ -49,11 +70,13 @@ void PromptFileName(QWidget* parent, bool open, const QString& suggestion,
         if (!parent)
             dialog->setAttribute(Qt::WA_DeleteOnClose);
     }
-    dialog->setWindowTitle(open ? QCoreApplication::translate("PromptFileName", "Open")
-                                 : QCoreApplication::translate("PromptFileName", "Save As"));
-    // No filter and no default extension: every file is listed.
-    dialog->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setWindowTitle(prompt.title);
+    dialog->setAcceptMode(prompt.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(prompt.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setNameFilters(prompt.filters);
+    dialog->selectNameFilter(prompt.filters.front());
+    // Added to a name typed without a suffix, before the dialog asks about replacing a file.
+    dialog->setDefaultSuffix(prompt.defaultSuffix);
     const QFileInfo suggested(suggestion);
     if (suggested.isAbsolute())
         dialog->setDirectory(suggested.absolutePath());

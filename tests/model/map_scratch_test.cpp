@@ -458,6 +458,56 @@ TEST_F(MapScratchTest, RecoveryBelievesOnlyADescriptionOfOurOwnThatNoOneElseCanW
     }
 }
 
+// An earlier version's maps move to the folder they are offered from, descriptions and drafts
+// with them; what an editor still holds stays, and the earlier folder goes once it is empty.
+TEST_F(MapScratchTest, MapsLeftInTheEarlierFolderMoveToThisOne)
+{
+    const ScratchFolder earlier(dir.file("cache/old"));
+    const std::string offered = Abandon(earlier, 2, 1, "\x01\x02", kUnsavedAt);
+    const std::string drafted = Abandon(earlier, 1, 1, "\x05", kUnsavedAt, true);
+    File held;
+    ASSERT_TRUE(earlier.CreateScratch(held));
+    const std::string heldPath = held.GetFilePath();
+    const auto here = [this](const std::string& path) {
+        return folder.Path() + "/" + fs::path(path).filename().string();
+    };
+
+    MoveEarlierMaps(earlier, folder);
+    EXPECT_TRUE(fs::exists(here(offered)));
+    EXPECT_TRUE(fs::exists(ScratchDescriptionPath(here(offered))));
+    EXPECT_TRUE(fs::exists(ScratchDescriptionDraftPath(here(drafted))));
+    EXPECT_FALSE(fs::exists(offered));
+    EXPECT_TRUE(fs::exists(heldPath));
+    std::vector<RecoverableMap> found = FindRecoverableMaps(folder);
+    ASSERT_EQ(found.size(), 2u);
+    for (const RecoverableMap& map : found)
+        EXPECT_FALSE(map.damaged) << map.problem.English();
+    EXPECT_EQ(found[0].scratchPath, std::min(here(offered), here(drafted)));
+
+    // A name taken here keeps the earlier map where it is, whole, with its description.
+    held.Close();
+    fs::copy_file(heldPath, here(heldPath));
+    dir.write("cache/old/" + fs::path(ScratchDescriptionPath(heldPath)).filename().string(),
+              "corvane scratch 1\nsize 0 0\nchanged 1\nunsaved 1\n");
+    ::chmod(ScratchDescriptionPath(heldPath).c_str(), 0600);
+    MoveEarlierMaps(earlier, folder);
+    EXPECT_TRUE(fs::exists(heldPath));
+    EXPECT_TRUE(fs::exists(ScratchDescriptionPath(heldPath)));
+    EXPECT_FALSE(fs::exists(ScratchDescriptionPath(here(heldPath))));
+
+    fs::remove(here(heldPath));
+    MoveEarlierMaps(earlier, folder);
+    EXPECT_TRUE(fs::exists(ScratchDescriptionPath(here(heldPath))));
+    EXPECT_FALSE(fs::exists(earlier.Path()));
+
+    // A folder others can write in is not touched.
+    const std::string theirs = Abandon(earlier, 1, 1, "\x05", kUnsavedAt);
+    ASSERT_EQ(::chmod(earlier.Path().c_str(), 0777), 0);
+    MoveEarlierMaps(earlier, folder);
+    EXPECT_TRUE(fs::exists(theirs));
+    ASSERT_EQ(::chmod(earlier.Path().c_str(), 0700), 0);
+}
+
 TEST_F(MapScratchTest, NothingInAFolderOthersCanWriteInIsBelievedOrRemoved)
 {
     const std::string offered = Abandon(folder, 1, 1, "\x05", kUnsavedAt);

@@ -50,25 +50,34 @@ mode_t ModeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
+// The scratches are state, under XDG_STATE_HOME; earlier versions kept them in the cache.
 TEST(ScratchFolder, ComesFromTheEnvironment)
 {
     const struct {
         const char* own;
+        const char* state;
         const char* cache;
         std::string expected;
+        std::optional<std::string> earlier;
     } rows[] = {
-        {"/x/own", "/x/cache", "/x/own"},
-        {nullptr, "/x/cache", "/x/cache/corvane"},
-        {"", "/x/cache", "/x/cache/corvane"},
-        {nullptr, nullptr, "/x/home/.cache/corvane"},
-        {nullptr, "relative/cache", "/x/home/.cache/corvane"},  // only an absolute one counts
+        {"/x/own", "/x/state", "/x/cache", "/x/own", std::nullopt},
+        {nullptr, "/x/state", "/x/cache", "/x/state/corvane", "/x/cache/corvane"},
+        {"", "/x/state", nullptr, "/x/state/corvane", "/x/home/.cache/corvane"},
+        {nullptr, nullptr, nullptr, "/x/home/.local/state/corvane", "/x/home/.cache/corvane"},
+        // Only an absolute base counts.
+        {nullptr, "relative/state", "relative/cache", "/x/home/.local/state/corvane",
+         "/x/home/.cache/corvane"},
     };
     const ScopedEnv home("HOME", "/x/home");
     for (const auto& r : rows) {
         const ScopedEnv own("CORVANE_SCRATCH_DIR", r.own);
+        const ScopedEnv state("XDG_STATE_HOME", r.state);
         const ScopedEnv cache("XDG_CACHE_HOME", r.cache);
-        EXPECT_EQ(ScratchFolder::FromEnvironment().Path(), r.expected)
-            << (r.own ? r.own : "-") << " " << (r.cache ? r.cache : "-");
+        SCOPED_TRACE(std::string(r.own ? r.own : "-") + " " + (r.state ? r.state : "-") + " " +
+                     (r.cache ? r.cache : "-"));
+        EXPECT_EQ(ScratchFolder::FromEnvironment().Path(), r.expected);
+        const std::optional<ScratchFolder> earlier = ScratchFolder::EarlierFromEnvironment();
+        EXPECT_EQ(earlier ? std::optional(earlier->Path()) : std::nullopt, r.earlier);
     }
 }
 

@@ -327,6 +327,25 @@ TEST_F(AppTest, CancelInMapSizeKeepsTheMapItsNameAndItsChangedState)
     }
 }
 
+// Open and Save As ask for maps, Export Image for a picture, each under its own title.
+TEST_F(AppTest, EachCommandsFilePromptAsksForItsKindOfFile)
+{
+    start();
+    fileAnswers << QString() << QString();
+    command(ID_FILE_OPEN);
+    newMap(3, 2);
+    command(ID_FILE_SAVE_AS);
+    const QStringList maps = {"Map files (*.map)", "All files (*)"};
+    ASSERT_EQ(filePrompts.size(), 2u);
+    EXPECT_EQ(filePrompts[0].title, "Open");
+    EXPECT_TRUE(filePrompts[0].open);
+    EXPECT_EQ(filePrompts[0].filters, maps);
+    EXPECT_EQ(filePrompts[1].title, "Save As");
+    EXPECT_FALSE(filePrompts[1].open);
+    EXPECT_EQ(filePrompts[1].filters, maps);
+    EXPECT_EQ(filePrompts[1].defaultSuffix, "map");
+}
+
 TEST_F(AppTest, SaveAndSaveAsAreOffWithoutAMap)
 {
     start();
@@ -714,6 +733,47 @@ std::string LeaveChangedMap(const TempDir& scratchDir, const std::string& name,
     return LeaveBehind(crashed.GetMapStore().GetScratchPath(), scratchDir.file(name + ".scratch"));
 }
 
+// A map an earlier version left in the cache folder is offered once, from the state folder it
+// moved to; recovered, it lives on there, and the cache folder is gone.
+TEST_F(AppTest, AMapLeftInTheEarlierCacheFolderIsOfferedFromTheStateFolder)
+{
+    dir.write("map.txt", kSample);
+    const std::string left = LeaveChangedMap(scratchDir, "map-a", path("map.txt"), 3, 2, 0x0A);
+    const std::string cache = dir.file("cache/corvane");
+    const std::string state = dir.file("state/corvane");
+    std::filesystem::create_directories(cache);
+    ::chmod(cache.c_str(), 0700);
+    for (const std::string& file : {left, ScratchDescriptionPath(left)})
+        std::filesystem::rename(file,
+                                cache + "/" + std::filesystem::path(file).filename().string());
+    // The run's own folders come back after the test; the fixture names the scratch folder anew.
+    struct Restore {
+        ~Restore()
+        {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        }
+        const std::string cache = std::getenv("XDG_CACHE_HOME");
+        const std::string state = std::getenv("XDG_STATE_HOME");
+    } restore;
+    ::unsetenv("CORVANE_SCRATCH_DIR");
+    ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
+
+    answers.push_back(RecoverTheFirst);
+    start();
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Recover Map"});
+    ASSERT_EQ(shownTitle(), "map.txt* - corvane");
+    EXPECT_EQ(doc->GetMapStore().GetScratchPath(), state + "/map-a.scratch");
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    // Closed without saving, it is offered again at the next start, from the state folder.
+    doc->KeepForRecovery();
+    app.reset();
+    const std::vector<RecoverableMap> maps = FindRecoverableMaps(ScratchFolder(state));
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0].mapPath, dir.file("map.txt"));
+}
+
 // Two editors that lost the same file's changes: the first to recover and save has its work on
 // disk, and the second does not overwrite it without asking; nor does a recovered map write
 // over a file it never saw.
@@ -918,30 +978,53 @@ TEST_F(AppTest, StartUpPutsBackAMapASaveLeftHalfWritten)
     EXPECT_FALSE(std::filesystem::exists(recordPath));
 }
 
-TEST(EditorBinary, HelpAndVersionNeedNoDisplay)
+// The line is read before a display is needed: each answer comes without one, with its status.
+TEST(EditorBinary, TheCommandLineIsAnsweredWithoutADisplay)
 {
     const struct {
-        const char* option;
-        const char* firstLine;
+        QStringList args;
+        int status;
+        const char* out;          // how standard output starts; "": nothing is printed there
+        const char* err;          // what standard error holds
+        bool fullOutput = false;  // standard output is /dev/full
     } rows[] = {
-        {"--help", "Usage: "},
-        {"-h", "Usage: "},
-        {"--version", "corvane 1.1"},
-        {"-v", "corvane 1.1"},
+        {{"--help"}, 0, "Usage: ", ""},
+        {{"-h"}, 0, "Usage: ", ""},
+        {{"--help-all"}, 0, "Usage: ", ""},
+        {{"--version"}, 0, "corvane 1.", ""},
+        {{"-v"}, 0, "corvane 1.", ""},
+        {{"--bogus"}, 1, "", "Unknown option 'bogus'"},
+        {{"--bogus", "map.txt"}, 1, "", "Unknown option 'bogus'"},
+        {{"map.txt", "other.txt"}, 1, "", "\"other.txt\" is one file name too many"},
+        {{"--goto", "3x4", "map.txt"}, 1, "", "--goto takes X,Y"},
+        // The window system's own options and their values are passed over.
+        {{"-platform", "offscreen", "--bogus"}, 1, "", "Unknown option 'bogus'"},
+        {{"-style", "fusion", "map.txt", "--version"}, 0, "corvane 1.", ""},
+        {{"--help"}, 1, "", "cannot write to standard output: No space left on device", true},
+        {{"--version"}, 1, "", "cannot write to standard output", true},
+        {{"--help-all"}, 1, "", "cannot write to standard output", true},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.option);
+        SCOPED_TRACE(r.args.join(' ').toStdString());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         QProcess editor;
         editor.setProcessEnvironment(env);
-        editor.start(CORVANE_EDITOR, {r.option});
-        ASSERT_TRUE(editor.waitForFinished(5000));
+        if (r.fullOutput)
+            editor.setStandardOutputFile("/dev/full");
+        editor.start(CORVANE_EDITOR, r.args);
+        ASSERT_TRUE(editor.waitForFinished(10000));
         EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(editor.exitCode(), 0);
+        EXPECT_EQ(editor.exitCode(), r.status);
         const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
-        EXPECT_TRUE(out.startsWith(r.firstLine)) << out.toStdString();
+        const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
+        EXPECT_TRUE(*r.out ? out.startsWith(r.out) : out.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(err.contains(r.err)) << err.toStdString();
+        if (r.args.front() == "--help-all" && r.status == 0) {
+            EXPECT_TRUE(out.contains("--goto")) << out.toStdString();
+            EXPECT_TRUE(out.contains("--platform")) << out.toStdString();
+        }
     }
 }
 
@@ -1107,10 +1190,17 @@ TEST(EditorBinary, SIGTERMEndsItWith143AndLeavesNoFileBehind)
 TEST_F(AppTest, AboutBox)
 {
     start();
-    answers.push_back([this](Dialog& dlg) {
+    // The version the built editor prints.
+    QProcess editor;
+    editor.start(CORVANE_EDITOR, {"--version"});
+    ASSERT_TRUE(editor.waitForFinished(10000));
+    const QString printed = QString::fromLocal8Bit(editor.readAllStandardOutput()).trimmed();
+    ASSERT_TRUE(printed.startsWith("corvane ")) << printed.toStdString();
+    const QString version = printed.mid(QString("corvane ").size());
+    answers.push_back([this, version](Dialog& dlg) {
         EXPECT_EQ(dlg.parentWidget(), frame);
         const QStringList texts = labelTexts(dlg);
-        EXPECT_TRUE(texts.contains("corvane Version 1.1"));
+        EXPECT_TRUE(texts.contains("corvane Version " + version)) << texts.join('|').toStdString();
         dlg.OnOK();
         return dlg.GetResult();
     });

@@ -107,6 +107,11 @@ TEST_F(ExportImageTest, TheWholeMapAtAChosenScale)
     ASSERT_EQ(result.size(), 2) << "the export never finished";
     EXPECT_TRUE(result[0].toBool()) << result[1].toString().toStdString();
     EXPECT_EQ(shownSize, "100 x 67 pixels");
+    // The name is asked for under the command's own title, for a PNG picture.
+    ASSERT_EQ(filePrompts.size(), 1u);
+    EXPECT_EQ(filePrompts[0].title, "Export Image");
+    EXPECT_EQ(filePrompts[0].filters, QStringList{"PNG images (*.png)"});
+    EXPECT_EQ(filePrompts[0].defaultSuffix, "png");
     EXPECT_EQ(chosen.width, kWidth);
     expectPicture(chosen);
     EXPECT_TRUE(frame->Action(ID_FILE_EXPORT_IMAGE)->isEnabled());

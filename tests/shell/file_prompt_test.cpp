@@ -10,8 +10,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -30,12 +33,12 @@ protected:
 
     // Opens the prompt over `window` and finishes it as the user's Cancel does, once the prompt
     // has gone as far as a closed dialog goes (its deferred deletion included).
-    static QPointer<QFileDialog> promptAndCancel(QWidget& window, bool open,
+    static QPointer<QFileDialog> promptAndCancel(QWidget& window, FilePromptKind kind,
                                                  const QString& suggestion)
     {
         QPointer<QFileDialog> shown;
         bool answered = false;
-        PromptFileName(&window, open, suggestion, [&](const QString& chosen) {
+        PromptFileName(&window, kind, suggestion, [&](const QString& chosen) {
             answered = true;
             EXPECT_TRUE(chosen.isEmpty());
         });
@@ -48,6 +51,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(answered);
         return shown;
+    }
+
+    // Opens the prompt over `window`, its answer to go to `chosen`; the dialog's name field.
+    static QLineEdit* promptForName(QWidget& window, FilePromptKind kind, const QString& suggestion,
+                                    QString& chosen)
+    {
+        PromptFileName(&window, kind, suggestion,
+                       [&chosen](const QString& path) { chosen = path; });
+        auto* dialog = window.findChild<QFileDialog*>();
+        return dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
     }
 
 private:
@@ -65,8 +78,8 @@ TEST_F(FilePromptTest, APromptWritesNoSettingsAndTheNextOpensInItsFolder)
     QWidget window;
     window.show();
 
-    promptAndCancel(window, false, path("maps/map.png"));
-    const QPointer<QFileDialog> next = promptAndCancel(window, true, QString());
+    promptAndCancel(window, FilePromptKind::exportImage, path("maps/map.png"));
+    const QPointer<QFileDialog> next = promptAndCancel(window, FilePromptKind::openMap, QString());
     EXPECT_FALSE(std::filesystem::exists(qtSettings));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->directory().absolutePath(), path("maps"));
@@ -88,11 +101,9 @@ TEST_F(FilePromptTest, TheWindowsKeysWorkRightAfterTheCompletionListAcceptsAName
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QString chosen;
-    PromptFileName(&window, true, path("island.map"), [&](const QString& path) { chosen = path; });
-    auto* dialog = window.findChild<QFileDialog*>();
-    ASSERT_NE(dialog, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QLineEdit* name = promptForName(window, FilePromptKind::openMap, path("island.map"), chosen);
     ASSERT_NE(name, nullptr);
+    auto* dialog = qobject_cast<QFileDialog*>(name->window());
     QApplication::setActiveWindow(dialog);
     name->setFocus();
     // The list offers the files the dialog's model holds, which reads a folder on a thread of
@@ -111,6 +122,81 @@ TEST_F(FilePromptTest, TheWindowsKeysWorkRightAfterTheCompletionListAcceptsAName
     QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), fileMenu);
     fileMenu->hide();
+}
+
+// Each prompt's dialog lists its kind of file first and adds its suffix; one kept dialog
+// changes all of it from one prompt to the next.
+TEST_F(FilePromptTest, EachPromptOffersItsKindOfFileAndAddsItsSuffix)
+{
+    const QStringList maps = {"Map files (*.map)", "All files (*)"};
+    const struct {
+        FilePromptKind kind;
+        const char* title;
+        QStringList filters;
+        const char* suffix;
+        QFileDialog::AcceptMode mode;
+    } rows[] = {
+        {FilePromptKind::saveMap, "Save As", maps, "map", QFileDialog::AcceptSave},
+        {FilePromptKind::exportImage,
+         "Export Image",
+         {"PNG images (*.png)"},
+         "png",
+         QFileDialog::AcceptSave},
+        {FilePromptKind::openMap, "Open", maps, "", QFileDialog::AcceptOpen},
+    };
+    QWidget window;
+    window.show();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.title);
+        const QPointer<QFileDialog> dialog = promptAndCancel(window, r.kind, path("x"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), r.title);
+        EXPECT_EQ(dialog->nameFilters(), r.filters);
+        EXPECT_EQ(dialog->selectedNameFilter(), r.filters.front());
+        EXPECT_EQ(dialog->defaultSuffix(), r.suffix);
+        EXPECT_EQ(dialog->acceptMode(), r.mode);
+        EXPECT_EQ(DescribeFilePrompt(r.kind).title, r.title);
+    }
+}
+
+// A name typed without a suffix gets ".map", and the dialog asks before it replaces the file of
+// that name, as it does for a name typed whole.
+TEST_F(FilePromptTest, SaveAsAddsTheSuffixAndAsksAboutTheFileItNames)
+{
+    std::ofstream(dir.file("island.map")) << "map";
+    QWidget window;
+    window.show();
+    const struct {
+        const char* typed;
+        QString chosen;
+        bool asked;
+    } rows[] = {
+        {"island", path("island.map"), true},
+        {"lagoon", path("lagoon.map"), false},
+        {"notes.txt", path("notes.txt"), false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        QString chosen;
+        QLineEdit* name = promptForName(window, FilePromptKind::saveMap, path("x.map"), chosen);
+        ASSERT_NE(name, nullptr);
+        auto* dialog = qobject_cast<QFileDialog*>(name->window());
+        name->setText(r.typed);
+        QString question;
+        QTimer::singleShot(0, [&question] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chosen, r.chosen);
+        EXPECT_EQ(!question.isEmpty(), r.asked) << question.toStdString();
+        if (r.asked) {
+            EXPECT_TRUE(question.contains("island.map")) << question.toStdString();
+        }
+    }
 }
 
 }  // namespace

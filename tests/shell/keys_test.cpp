@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <QFile>
+#include <QRegularExpression>
+#include <map>
 #include <set>
 
 #include "res/accelerator_table.h"
@@ -243,6 +246,42 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     EXPECT_EQ(QApplication::focusWidget(), frame->ViewWidget());
     press(Qt::Key_Right);
     EXPECT_EQ(cursor(), (Point{1, 0}));
+}
+
+// The manual page names every key the Keyboard Shortcuts list shows: the commands' and the
+// map's own. Single characters are the terrain table's and the digits' (and Shift with a
+// character is that character typed with Shift); the rest must each be there whole.
+TEST_F(KeysTest, TheManualPageNamesEveryListedKey)
+{
+    QFile file(CORVANE_MAN_PAGE);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << CORVANE_MAN_PAGE;
+    // The page's text as a reader sees keys: roff's hyphens plain, its font changes gone.
+    const QString page = QString::fromUtf8(file.readAll())
+                             .replace("\\-", "-")
+                             .remove(QRegularExpression(R"(\\f[BIRP]|\\&)"));
+    // The words Qt shortens.
+    const std::map<QString, QString> words = {
+        {"Ins", "Insert"}, {"Esc", "Escape"}, {"PgUp", "Page Up"}, {"PgDown", "Page Down"}};
+    QList<QKeySequence> keys;
+    for (const QAction* top : frame->menuBar()->actions())
+        if (top->menu())
+            for (const QAction* action : top->menu()->actions())
+                keys += action->shortcuts();
+    for (const MapKey& key : MapKeys())
+        keys += key.keys;
+    int checked = 0;
+    for (const QKeySequence& key : keys) {
+        QString text = key.toString(QKeySequence::PortableText);
+        if (const auto word = words.find(text); word != words.end())
+            text = word->second;
+        if (text.size() == 1 || (text.startsWith("Shift+") && text.size() == 7))
+            continue;
+        ++checked;
+        const QRegularExpression whole(R"((^|[\s,|"(]))" + QRegularExpression::escape(text) +
+                                       R"(($|[\s,|")]))");
+        EXPECT_TRUE(page.contains(whole)) << text.toStdString();
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // Each of the map's own keys the list names does what it says there.

@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -423,15 +422,6 @@ TEST(GotoOption, ReadsXCommaY)
         SCOPED_TRACE(r.text);
         EXPECT_EQ(CorvaneApp::ParseHexOption(r.text), r.hex);
     }
-}
-
-TEST(EditorBinary, ABadGotoIsRefusedBeforeAWindowOpens)
-{
-    QProcess editor;
-    editor.start(CORVANE_EDITOR, {"--goto", "3x4", "map.txt"});
-    ASSERT_TRUE(editor.waitForFinished(10000));
-    EXPECT_EQ(editor.exitCode(), 1);
-    EXPECT_TRUE(QString::fromLocal8Bit(editor.readAllStandardError()).contains("--goto"));
 }
 
 }  // namespace

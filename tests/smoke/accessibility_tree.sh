@@ -39,7 +39,8 @@ printf '2 1\n.2^3\n' >"$work/two.map"
 (
   cd "$work" &&
     exec env QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-      HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+      HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
+      XDG_CACHE_HOME="$work/cache" \
       "$corvane" two.map
 ) >"$work/corvane.log" 2>&1 &
 pids+=($!)

@@ -43,7 +43,8 @@ start_xvfb
   cd "$work" &&
     exec env -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI QT_QPA_PLATFORM=xcb \
       QT_SCALE_FACTOR="$scale" HOME="$work" XDG_CONFIG_HOME="$work/config" \
-      XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" "$corvane" small.map
+      XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" \
+      "$corvane" small.map
 ) >"$work/corvane.log" 2>&1 &
 editor=$!
 

@@ -34,7 +34,8 @@ GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
         }
         return answerDialog(dlg);
     });
-    SetFileNameHandler([this](bool, const QString&, QString& path) {
+    SetFileNameHandler([this](const FilePrompt& prompt, const QString&, QString& path) {
+        filePrompts.push_back(prompt);
         if (fileAnswers.isEmpty() || fileAnswers.front().isEmpty()) {
             if (!fileAnswers.isEmpty())
                 fileAnswers.pop_front();

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog.h"
 #include "support/temp_dir.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -25,6 +26,8 @@ protected:
     std::function<QDialog::DialogCode(Dialog&)> answerDialog;
     // The file names the file prompts give, in order; empty means Cancel.
     QStringList fileAnswers;
+    // How each file prompt asked, in order.
+    std::vector<FilePrompt> filePrompts;
     int dialogsShown = 0;
 
     TempDir dir;

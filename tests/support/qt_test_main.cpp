@@ -15,7 +15,10 @@ int main(int argc, char** argv)
     TempDir home;
     // QSettings and everything else that keeps per-user configuration look here.
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
-    // Scratch files too: a test never leaves one in the user's cache.
+    // Scratch files too, and where earlier versions kept them: a test never leaves one in the
+    // user's state or cache folder.
+    TempDir state;
+    setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     TempDir cache;
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     QApplication app(argc, argv);
