@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The README's commands. Each one installs what is missing first (scripts/setup).
 BUILD    ?= build
 SANITIZE ?= build-sanitize

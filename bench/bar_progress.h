@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress that asks for about a thousand positions over the range, as a progress bar a
 // thousand pixels wide would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console reporter that also keeps each benchmark's mean wall time in milliseconds, by the
 // benchmark's name without its options, so that a program can print its BENCH and RATIO lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo journal on a uniform 10000 x 10000 map: a flood fill of the whole map as one step
 // through the journal, its undo and redo against it, and the journal bytes such a step costs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The large map that the reading and picture benchmarks share: runs of a few dozen to a few
 // hundred hexes of one terrain and elevation, the rows changing slowly from one to the next.
 // 64 row patterns, each row one of them picked by its band, so the file is written quickly at

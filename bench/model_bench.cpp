@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating, loading and saving a 10000 x 10000 map through the model, each timed against
 // plain I/O of the same bytes in 1 MiB blocks; the document's save and the tool's new and
 // normalize against a synced write of the map's bytes (gui_save, tool_new, tool_normalize);

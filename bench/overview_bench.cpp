@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overview of a 10000 x 10000 map: building its picture from the scratch file, against a
 // plain read of the rows it samples (each whole, into one buffer, the same rows the build
 // reads), redrawing it after a stroke of 100 hexes, and after a change of the whole map (a fill

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full repaint of a 1920 x 1080 map view at 20% and 100% zoom: the view's own host widget
 // (glyph cells copied into the backing image) against drawing the same pieces straightforwardly,
 // one QPainter::drawText per piece. Prints "BENCH paint_<zoom> <ms> ms" and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // peak_rss FD PROGRAM ARGS...: runs PROGRAM as a child of its own and writes the child's peak
 // resident memory in KiB to descriptor FD, then exits with the child's status.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a large map file near the speed of the page cache: corvane-map check of a 20000 x
 // 20000 map (CORVANE_READ_SIDE for another side) against plain read() of the same file, which
 // is in the page cache (read once first), into a buffer of the whole file in 1 MiB pieces;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvane-map render on a large map next to corvane-map check on the same file and next to
 // libpng alone encoding the same pixel rows on one thread: the wall time of each and the
 // render's peak memory, which must stay flat however large the map. The render runs on every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the UI thread stops answering around the editor's long work on a 10000 x 10000 map:
 // the editor's own main window (CorvaneApp, MainFrame with its timers, overview dock and status
 // bar) carries out New, fill, undo, Save As, Open and Export Image as its commands do, with the

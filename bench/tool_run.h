@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the corvane-map program the benchmark was built with (CORVANE_MAP_BINARY) as a child,
 // for the benchmarks that time it and the figures of its peak memory.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DCTEST=<ctest> -DBUILD_DIR=<build folder> -P CheckTestTimeouts.cmake
 # Lists every ctest entry of the build, discovered ones included, and fails naming those
 # without a positive TIMEOUT.

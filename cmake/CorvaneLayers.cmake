@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layers' include roots. Every library is found as "<folder>/<header>.h", but each one
 # exports only its own folder: a layer sees its own headers and those of the libraries it links,
 # so an upward include (the model reaching for a view header) does not compile.

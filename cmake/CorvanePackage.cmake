@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of the installed files (make package). Its run-time dependencies are
 # what dpkg-shlibdeps finds the programs linked against, so they follow the Qt in use.
 set(CPACK_GENERATOR DEB)

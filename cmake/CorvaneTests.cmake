@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Registers the test programs with ctest. Every entry gets a timeout, so that a hang fails the
 # run and a throttle gone wrong cannot make a quick test slow and still pass.
 

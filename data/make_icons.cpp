@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the application icon and the map file type's icon into an icon theme folder, as SVGs
 // and as a PNG at each size the desktop looks for: <folder>/scalable/apps/<id>.svg,
 // <folder>/<N>x<N>/apps/<id>.png, and the same under mimetypes/ for the file type.

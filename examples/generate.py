@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the example maps of this folder: island.map and continent.map.
 
 The maps were made once with this script and are kept as files; running it again gives the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes as a map file must load (or be refused) and save without a crash,
 // an overflow or a runaway allocation, and what loads must save and load back the same.
 

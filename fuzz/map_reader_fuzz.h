@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The map reader's fuzz target as a function, so that the tests replay its corpus and every
 // crash file without libFuzzer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/accelerator_table.h"
 
 #include "res/resource.h"

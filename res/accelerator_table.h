@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys of the commands: for each command, the key sequences its action takes as shortcuts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application icon as a list of shapes in a 32 x 32 grid: the editor paints it (AppIcon,
 // AppIconImage) and the build writes it out as the installed SVG and PNGs, so that the menu's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/images.h"
 
 #include "res/app_icon.h"

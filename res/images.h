@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The toolbar's pictures and the application icon, drawn by code in the sixteen standard
 // colours: no image files to keep in step.

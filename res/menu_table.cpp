@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/menu_table.h"
 
 #include <QCoreApplication>

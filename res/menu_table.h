@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu: popups with their items ("&" marks the mnemonic). The texts carry no keys:
 // the menus show each action's first shortcut, and screen readers read the text alone. An item

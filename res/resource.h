@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Command, control and resource numbers. The handlers compute with them (a terrain command's
 // offset from ID_TERRAIN_CLEAR is its terrain code), so the values are fixed.

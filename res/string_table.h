@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's strings by resource number: command prompts and tooltips ("prompt\ntip"),
 // the status panes' first texts and the application's title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/toolbar_table.h"
 
 #include "res/resource.h"

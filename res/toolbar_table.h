@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The toolbar resource: its slots in order, each a command with the index of its picture, or
 // a separator (id 0).

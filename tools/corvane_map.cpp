@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvane-map: creates, checks, normalizes, describes and pictures map files with the editor's
 // own reading and writing.
 

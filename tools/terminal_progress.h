@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A progress bar on standard error, drawn only when standard error is a terminal and only
 // when the shown percentage changes.

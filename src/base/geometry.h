@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pixel geometry of the window services: a point, a size and a rectangle whose right and bottom
 // edges lie just outside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Terrain menu's name of each terrain kind, indexed by its code (model/terrain.h), in the
 // context "MainMenu": the menu shows them and corvane-map prints them, so they live here once,

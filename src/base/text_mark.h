@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Marks a text of code without Qt that the editor shows translated: lupdate reads both marks as
 // QT_TRANSLATE_NOOP (translations/CMakeLists.txt), and the window translates the text in

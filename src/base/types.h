@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small vocabulary of integer types the editor's code is written in.
 

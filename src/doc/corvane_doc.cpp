@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "doc/corvane_doc.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The map document: the map store, its file's name, the undo journal and the jobs that change
 // or read the map. Windows follow it through its signals; it never calls a window and shows

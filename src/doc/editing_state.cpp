@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "doc/editing_state.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the pen paints with: the brush (a terrain and an elevation), the tool, the brush's
 // radius, the paint mode, and the elevation box's entry. The menus, the toolbar and the status

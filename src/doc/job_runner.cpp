@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "doc/job_runner.h"
 
 #include <QThread>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Long work as a job: the work runs on a QThread of its own while the UI thread's event loop
 // goes on, and once it has ended its continuation runs on the UI thread with what it threw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "doc/shown_text.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text of the layers without Qt (platform/text.h) as the window shows it: each template
 // translated in its context, then filled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "doc/work_progress.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The progress of a job (see JobRunner), passed on as signals. Begin, Report and End are
 // called on the worker thread, never more than about a thousand times a run; the document

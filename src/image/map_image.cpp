@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/map_image.h"
 
 #include <zlib.h>

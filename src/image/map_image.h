@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture of a map: one pixel a hex, or one a block of N x N hexes taking the block's
 // top-left hex, in the colours of MapPixelColour. Written as an 8-bit palette PNG in bands of

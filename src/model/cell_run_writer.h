@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where an editing operation writes what it changes: whole runs of one row at a time, so that
 // a large operation costs a write a run, not a seek a hex. The plain writer goes straight to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/cell_runs.h"
 
 #ifdef __SSE2__

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Run-length coding of a run of cells, as the undo journal keeps them: a uniform row of any
 // length costs a few bytes, a varied one barely more than its cells.

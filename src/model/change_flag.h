@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A changed / unchanged flag that tells one listener when it flips, so that a window title can
 // follow the map's changed state without being asked after every hex.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/changed_hexes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Gathers the runs of hexes written into the map into few boxes for those that follow the map
 // (the overview): runs that lie close together, such as a fill's rows or a stroke's, grow one

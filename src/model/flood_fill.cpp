@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/flood_fill.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Flood fill: lays the brush on every hex of the region around a start hex, the region being
 // the hexes connected to it through the six neighbours of each hex (hex_grid.h) that are in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The geometry of the map's hex grid. A hex is named by its column x and row y (a Point).
 // Columns stand side by side with flat tops and bottoms, odd columns half a hex higher than

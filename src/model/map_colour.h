@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour a whole-map picture (the overview, an exported image) gives a hex: the colour the
 // view draws its terrain's two characters in. A hex whose characters are blank is black.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/map_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/map_fill.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fills a freshly opened store with a blank map: every hex clear at elevation 0.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game server's plain-text map format: a header "W H", H lines of W two-character cells
 // (terrain character, upper-case hexadecimal elevation) and the trailer "-1" / "-1 -1 -1 -1".

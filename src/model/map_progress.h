@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How creating, loading and saving a map report their progress: a text and a range when the
 // work starts, the amount done as it advances, the end by any path.

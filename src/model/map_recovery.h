@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Maps left behind by editors that ended without closing: scratches in the folder whose lock
 // is free and whose description tells of unsaved changes.

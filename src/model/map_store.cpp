@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/map_store.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The map itself: W x H cells in a scratch file on disk, one byte per hex, row by row. Nothing
 // of the map is held in memory beyond a fixed append buffer.

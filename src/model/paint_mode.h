@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What painting changes in a hex: terrain and elevation (the default), the terrain only, or
 // the elevation only. The same mode decides which hexes a fill counts as one region.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/scratch_description.h"
 
 #include <fcntl.h>

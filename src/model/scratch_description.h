@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small text file beside a scratch that lets a later start offer the map back after a
 // crash: the map's size, the map file's path (none for a map never saved), the time of the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/span_stack.h"
 
 #include <stdlib.h>

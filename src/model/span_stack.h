@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stack of row spans a flood fill has still to look at. A region shaped like a maze can
 // leave millions of them waiting, more than the fill may hold in memory: past a set number the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cell byte and the terrain catalogue: what each of the thirteen terrain kinds is called,
 // how it is written in a map file and how it is drawn.

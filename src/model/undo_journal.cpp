@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/undo_journal.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The undo history of one map, kept in a journal file beside its scratch, never in memory.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Buffered text and byte streams over a File: one direction each, as the map reader and
 // writer use them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file on disk over POSIX descriptors with 64-bit offsets. Every failing operation throws
 // FileException; Open alone reports failure through its result.

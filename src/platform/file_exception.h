@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error every file operation throws: a numeric cause, the system's error number and a
 // message that names the file and the reason. what() is the message in English; the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File names between the system's bytes and UTF-16 text for the windows, without a loss: the
 // system allows any bytes but '/' and NUL in a name, and a name that is not valid UTF-8 must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Named files a save makes beside its target (a hidden temporary where unnamed files cannot be
 // made, the copy of a target's old content while it is written in place) outlive a crash. So

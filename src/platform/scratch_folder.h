@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The folder of the editor's scratch files: $CORVANE_SCRATCH_DIR, else $XDG_STATE_HOME/corvane,
 // else ~/.local/state/corvane. It is state that must outlive a crash, not a cache that cleaners

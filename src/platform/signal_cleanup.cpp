@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/signal_cleanup.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files and folders to remove if the process is ended by SIGINT, SIGTERM or SIGHUP: a private
 // scratch, a half-written save. Entries are kept in fixed slots that the handler reads with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The signals that end the program (SIGINT, SIGTERM, SIGHUP) turned into bytes on a pipe, so
 // that the program's own loop can end it in order: the handler only writes the signal's number

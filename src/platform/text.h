@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text for the user made where there is no Qt, such as the reason for a failure: an English
 // template marked with CORVANE_TEXT, whose %1..%9 take its arguments. An argument is a text of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/about_dlg.h"
 
 #include <QDialogButtonBox>

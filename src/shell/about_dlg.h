@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The About box: the application icon beside the version, authorship and contact lines, and
 // OK below.

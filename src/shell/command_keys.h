@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commands' keys as shortcuts of their actions (res/accelerator_table.h says which): Qt's
 // shortcut map carries a command out whatever has the focus in the window, the menu bar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application: the Qt application object, start-up with no map or with the map named on
 // the command line, the recent-file list in the per-user settings, New, Open and About. Before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place that names the editor's per-user settings: the recent files, the window's
 // place and view, the tools and the undo journal's size all live under these names, in

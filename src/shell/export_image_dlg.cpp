@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/export_image_dlg.h"
 
 #include <QButtonGroup>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The "Export Image" dialog: the whole map or the part the view shows, and how many hexes a
 // side one pixel stands for; it shows the picture's size as the choice changes. OK leaves the

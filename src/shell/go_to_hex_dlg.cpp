@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/go_to_hex_dlg.h"
 
 #include <QFormLayout>

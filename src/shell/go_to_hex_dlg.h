@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The "Go to Hex" dialog: a hex's column X and row Y, counted from 0 as the status panes show
 // them. It opens on the cursor's hex with X focused; OK (Enter) takes two numbers within the

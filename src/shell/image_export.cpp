@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/image_export.h"
 
 #include <QFile>

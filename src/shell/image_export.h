@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes a map's picture as the document's job: on the worker thread with the store lent
 // for reading, behind the status-bar progress. Meanwhile the map cannot change and the commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvane: the hex-terrain map editor.
 
 #include <QCommandLineParser>

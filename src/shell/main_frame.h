@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's main window: the menu, the toolbar with its two combos, the map view and the
 // five-pane status bar. Each command is a QAction, shared by its menu item, its toolbar button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/map_file_watcher.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Notices when the open map's file changes on disk, whether written in place or replaced by a
 // rename as scripts and corvane-map do, and reads it again: at once when the map has no unsaved

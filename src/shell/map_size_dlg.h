@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The "Map Size" dialog: the width and height of a new map. It opens showing 50 and 50; OK
 // takes 1 to 45000 each as typed, checking the height first; the arrows step from 1 to 9800,

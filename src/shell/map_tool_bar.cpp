@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/map_tool_bar.h"
 
 #include <QAccessibleWidget>

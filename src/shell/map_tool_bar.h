@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main toolbar: file buttons, the zoom combo, the thirteen terrain buttons, the elevation
 // combo and the About button. The buttons are the main window's own actions, the ones its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/overview_dock.h"
 
 #include "doc/corvane_doc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The "Overview" dock: the whole map in small beside the view. It follows the document (a map
 // replaced is built again, changed hexes are redrawn) and the view (the part shown is

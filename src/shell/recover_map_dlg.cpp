@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/recover_map_dlg.h"
 
 #include <QDateTime>

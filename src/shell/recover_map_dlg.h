@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Recover Map": offered at start-up for each map whose editor ended without closing it. It
 // names the map's file (or "Untitled"), its size and the time of its last change. "Recover"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/save_changes_dlg.h"
 
 #include <QDialogButtonBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The question before a changed map is closed or replaced: "The map has been changed. Would
 // you like to save the changes?" with "Yes" (the default: save, and go on only if the map was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/shortcuts_dialog.h"
 
 #include <QAction>

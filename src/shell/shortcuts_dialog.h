@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Keyboard Shortcuts": every command of the window with its keys, and the map's own keys,
 // narrowed as the user types into the filter above the list.

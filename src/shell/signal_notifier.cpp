@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/signal_notifier.h"
 
 #include <QSocketNotifier>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as a Qt signal on the UI thread: the handler writes to a pipe
 // (SignalPipe) and a socket notifier reads it in the event loop, where ending the editor in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The translators of the editor's texts and of Qt's own, for the user's language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The editor's modal dialogs. Ask shows one over its window and returns at once; what the user
 // answers reaches a continuation. A test's handler answers instead, at once, so that no dialog

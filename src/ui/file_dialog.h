@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asking the user for a file name to open or to save as. Tests replace the question.
 

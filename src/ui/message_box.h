@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Message boxes. Tests replace what shows them, so that a box never blocks an automated run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A number field with arrows. The text is what the user typed (digits only, any length) until
 // the dialog checks it; the arrows, the arrow keys and the wheel step the number within a range

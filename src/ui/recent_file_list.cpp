@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/recent_file_list.h"
 
 #include <QDir>

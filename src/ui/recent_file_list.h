@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The most recently opened or saved files, newest first, kept in the per-user settings.
 

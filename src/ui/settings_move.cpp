@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/settings_move.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Settings that moved to a new place: at the first start there, the old file's keys are carried
 // over and the old file goes.

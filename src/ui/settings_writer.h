@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The per-user settings are written on a thread of their own. QSettings puts its file on disk
 // (fdatasync) at every write, and on a busy disk that waits for a second or more; the UI thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A status bar of fixed-width text panes, from the left, then the Cancel button of running work.
 // The work's text and progress bar stand in the map size's pane while it runs. It shows no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hex map view: lays out, draws, scrolls and paints the map as text art, one hex three
 // character cells wide and two text lines high, odd columns half a hex higher than even ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor hex, painting with the document's brush, the hit test and the status panes.
 
 #include <algorithm>

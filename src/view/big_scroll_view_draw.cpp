@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text art: every hex as "/GG\" over "\GE/" with its caps, the outside filler, the edge
 // column and the pieces of the coordinate rulers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view's geometry: font metrics, rulers, scroll ranges and pages, hex origins.
 
 #include "view/big_scroll_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scroll bars' actions turned into positions and pixel moves, and the keys.
 
 #include <algorithm>

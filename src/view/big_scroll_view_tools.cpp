@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pen and its tools: pencil strokes along the hex line between the cursor's positions,
 // lines and rectangles dragged with a preview and written at pen up, the fill's seam, picking
 // a hex into the brush. Every change goes through the document's step writer as row runs.

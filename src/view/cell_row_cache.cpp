@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/cell_row_cache.h"
 
 void CellRowCache::Begin(int x0, int count)

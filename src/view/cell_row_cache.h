@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Cells of a few map rows read a span at a time, so that a full repaint costs one read of the
 // scratch file per row instead of one per hex. Reads answer exactly as MapStore::GetCell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/edit_tool.h"
 
 #include "base/text_mark.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The editing tools the map view's pen works with, and their English names (the window shows
 // them translated, with the brush's size).

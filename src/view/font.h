@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A font made by the window services; the view owns it and only measures text with it. Drawing
 // surfaces take it back and know their own kind of font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/overview_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The overview's geometry and its reading of the map, without Qt: the picture has at most one
 // pixel a hex and at most kOverviewMaxSide pixels a side, and each pixel holds the cell of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view's scroll axes and the state of one bar with its clamping rules: a range of units
 // 0 .. range - 1, a page of them in view, and a position, the first unit in view, that stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The four panes of the main window's status bar that the view fills: 0 the column, 1 the row,
 // 2 the terrain under the cursor, 3 the map size. Setting a text repaints the pane at once.

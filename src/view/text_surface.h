@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the view's text art goes: one character cell after another from a rectangle's top-left
 // corner, each cell on opaque black, clipped to the rectangle.

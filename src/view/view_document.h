@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the map view needs of its document: the map store it draws, the brush it paints with,
 // the tool, brush radius and paint mode its pen works with, and the writer that every tool's

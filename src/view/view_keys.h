@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys the map view reacts to; a window turns its own key numbers into these.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window services the map view runs on: its client area, its two scroll bars, moving and
 // marking pixels for a later repaint, a drawing surface that works at once (also outside a

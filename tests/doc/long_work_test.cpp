@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long work as jobs on the worker thread: each job cancelled at several points leaves exactly
 // the state before it, a job left alone brings its progress to the end, one job runs at a time
 // and its continuation follows its end, and the UI thread gets a stand-in while the job has the

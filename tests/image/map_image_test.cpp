@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WriteMapImage on its own: the rows it asks for, its progress, what a stopped picture leaves
 // behind, and the same file whatever the number of threads that deflate its bands.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix as make install does (stripped) and checks what a
 # desktop finds there: the two programs and their version, the menu entry, the metainfo, the
 # map file type, the icons at every size, the manual pages and the licence, each passed

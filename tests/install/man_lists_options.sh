@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Every option a program's --help names is in its manual page: man_lists_options.sh PROGRAM
 # PAGE. The help is asked for without a display, as a packager's build would.
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Debian package that make package leaves in PACKAGE_DIR: lintian finds nothing to
 # report (errors, warnings, nor notes such as missing hardening), and the package carries the
 # licence and changelog where Debian looks, compressed manual pages and stripped programs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DCOMMANDS=<compile_commands.json> -DTARGET=<library> -DSEES=<h>,... -DHIDES=<h>,...
 #       -DSOURCE_DIR=<project> -DWORK_DIR=<scratch folder> -P check_layer.cmake
 # Compiles one-line sources with the command line of one of TARGET's own sources: each header

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # check_newer_api.sh [--cmake] LIST PATH...: fails naming every use of the API in LIST, in the
 # C++ and CMake files under the folders given (with --cmake, the CMake files, the Makefile and
 # the shell scripts). The versions installed here are newer than the oldest the build accepts,

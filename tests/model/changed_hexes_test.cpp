@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs written into the map gathered into boxes: close runs grow one box, a run that would
 // leave it mostly empty closes it; every run ends inside a box that is handed out.
 

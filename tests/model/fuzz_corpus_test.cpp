@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays the map reader's fuzz target over its corpus and over every crash file it ever found,
 // so that the ordinary test run keeps each fault the fuzzer showed fixed, and a seed the target
 // has stopped reaching shows.

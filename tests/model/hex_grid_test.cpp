@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/hex_grid.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/map_colour.h"
 
 #include <gtest/gtest.h>

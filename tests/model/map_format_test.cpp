@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/recording_progress.h"
 #include "model/map_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store on scratches of its own: building a map aside and swapping it in, the description
 // that crash recovery reads, the timed sync, and the recovery scan.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/paint_mode.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The threads that parse a map's rows of the same length must give exactly what the serial
 // reader gives: the cells, the result with its counts for warnings, the error and its place,
 // and the progress, for any file. Each input is read serially (threads 0) and then with one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/save_file.h"
 
 #include <fcntl.h>

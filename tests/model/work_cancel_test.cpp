@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work stopped by its progress (WorkCancelled) or cut by a failed write leaves what was there
 // before: a save leaves the target as it was and no temporary file, a load or a New leaves no
 // scratch once the store built aside is dropped.

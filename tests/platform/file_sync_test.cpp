@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file written with SyncAsWritten: how much counts as done while it is written and through
 // the last flush, chunk by chunk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/scratch_folder.h"
 
 #include <fcntl.h>

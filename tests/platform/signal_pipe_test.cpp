@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/signal_pipe.h"
 
 #include <csignal>

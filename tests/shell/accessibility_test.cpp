@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader hears of the editor: every menu item, toolbar button and dialog field by
 // a name of its own, with no mnemonic mark and no key text in it (the keys are told apart), and
 // the map by name, described by the cursor's hex as the cursor moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the real boxes and questions answer, with no test handler in between: the button
 // pressed, or the safe answer for Escape and the close box, given to the continuation once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon: the files the desktop shows in its menu are the picture the editor's
 // windows show.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/corvane_app.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's dialogs at any font and on any screen: laid out by their layouts, centred on the
 // window they belong to, the About box's icon drawn for the screen.
 

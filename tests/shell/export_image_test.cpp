@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > Export Image on the whole editor: the dialog's choices reach the picture, which is
 // written as the document's long work and read back here; Escape and Cancel stop it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real file prompt, not the tests' answer to it.
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys every desktop program has: the desktop's standard keys on the commands beside the
 // editor's own, Save As, Quit, full screen, and the "Keyboard Shortcuts" list with its filter.
 

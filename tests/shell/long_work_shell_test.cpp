@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long work in the whole editor: what the window allows while it runs, Escape cancelling a fill,
 // the close question, and the window shown before a map named at start-up is loaded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/map_format.h"
 #include "shell/main_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reloading the open map when its file changes on disk.
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/map_size_dlg.h"
 
 #include <QApplication>

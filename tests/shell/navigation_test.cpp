@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the way through the whole editor: Go to Hex, the zoom keys and Ctrl+wheel, the paging
 // keys, the view kept across runs, files dropped on the window and --goto.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > New: the window asks the size in the "Map Size" dialog, and a size not given leaves the
 // map as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overview dock in the whole editor: built for each new map, following every stroke, tool,
 // fill, undo and redo exactly as a fresh build of the map would show it, and a click in it
 // centring the view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What scaled screens showed: a widget painted from inside another one's paint (which crashes
 // there), toolbar pictures blown up from 1x ones, a zoom box too narrow for its text, and the
 // status bar's widgets placed over one another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell_fixture.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole editor in a test: the application started as from the command line, its window on
 // the offscreen screen, the per-user settings empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolbar's pictures: each terrain shown in the colour the map paints it in, on the map's
 // black so that no light colour fades into the toolbar, and every picture drawn afresh for the
 // scale it is shown at.

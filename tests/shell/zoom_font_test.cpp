@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zoom box's entries, 20% to 180%, as the size of the view's font.
 
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads the running editor's AT-SPI tree as a screen reader does and checks what it says: menu
 items named without key text and with their keys, the toolbar's buttons named, the map named
 "Map" with the cursor's hex as its description, which follows the Right key.

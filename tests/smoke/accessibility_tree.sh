@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real editor on a small map in an X server and a D-Bus session of its own with the
 # accessibility bus, and reads what a screen reader would hear (accessibility_tree.py).
 #

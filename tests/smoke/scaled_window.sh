@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real editor with a small map in an X server of its own at a scale (2 unless told),
 # waits for its window, and checks that after a few seconds it is still alive and the screen
 # shows the map's terrain colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looks at what an X server shows: waits until the whole screen holds enough pixels of each
 // colour asked for, and can keep the picture. The smoke test uses it to see the map drawn.
 //

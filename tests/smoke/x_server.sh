@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the smoke tests share, sourced once `work` names a folder of the test's own.
 
 # Says why the test failed, with the end of each log in $work, and fails it.

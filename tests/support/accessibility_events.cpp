@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Marks this file's plugin as one linked into the program, for Q_IMPORT_PLUGIN below.
 #define QT_STATICPLUGIN
 

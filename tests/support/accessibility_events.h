@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The accessibility events a screen reader's bridge would be told of, for the window tests.
 // On the offscreen platform nothing turns accessibility on, and Qt hands its update handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether a dialog is laid out at the font it has: at its size hint, nothing cut short or
 // outside it, its buttons right below the rest, and no band of empty space. For dialogs whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A stand-in main window for the document: a four-pane status bar (100, 100, 200, 200 pixels)
 // with the job's progress, and the map view following the document, shown on the offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the editor's window tests share: a private current folder and a private scratch folder,
 // message boxes, dialogs and file prompts answered by the test, and small helpers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a test program inside a QApplication: on the offscreen platform unless told otherwise,
 // with the per-user settings in a folder of the run's own, so that tests never touch a user's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a map reader told, as text, for tests that compare two readers: its progress protocol
 // ("Begin <text> <low> <high>", "End") and positions, and its result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real corvane-map binary on small files.
 
 #include <fcntl.h>

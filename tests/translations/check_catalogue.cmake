@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs lupdate over the editor's sources into a fresh catalogue and compares its texts with the
 # committed one's (ts_compare).
 file(REMOVE_RECURSE ${WORK})

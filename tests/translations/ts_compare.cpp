@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ts_compare COMMITTED FRESH: compares the messages (context and source text) of the committed
 // catalogue with those lupdate finds in the sources now. Names every text the sources have and
 // the catalogue lacks, and every one the catalogue keeps that no source has any longer; exit 1

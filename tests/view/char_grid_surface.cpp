@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "char_grid_surface.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A screen of character cells for testing the view: it records which character in which colour
 // lands in each cell, so a drawing reads back as text art.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor: the hit test, moving, painting with the brush and the status panes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text art of the view on the character grid, line for line, with its colours.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view's window services for tests: a client area of a chosen size drawn as a character
 // grid, two scroll-bar states, and a log of every pixel move and every rectangle marked.

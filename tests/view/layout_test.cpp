@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font metrics, rulers, scroll ranges and pages, and hex origins.
 
 #include <gtest/gtest.h>

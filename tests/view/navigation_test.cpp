@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the way: centring on a hex, the paging keys, zooming about the pointer.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overview's geometry: the picture's size, which hexes its pixels show, which pixels a
 // changed box touches, and the hex under a point of the widget at several sizes and ratios.
 

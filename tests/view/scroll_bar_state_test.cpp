@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/scroll_bar_state.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scroll codes: new positions, cursor values, pixel moves and ruler bands; and the keys.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A view's document whose map lives in a private temp folder; it logs the steps and the fills
 // the view asks for.

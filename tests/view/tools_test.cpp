@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pen's tools on the character grid: pencil strokes with a radius, lines and rectangles
 // dragged with their previews, cancelling, picking, the paint modes and the steps.
 

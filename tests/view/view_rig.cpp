@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view_rig.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A view on the character grid with a document whose map lives in a private temp folder and a
 // status bar that records its panes.

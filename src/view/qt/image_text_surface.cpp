@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/qt/image_text_surface.h"
 
 #include <algorithm>

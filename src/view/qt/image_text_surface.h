@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text surface over a QImage of QImage::Format_RGB32: each character is its font's ready cell,
 // copied row by row and clipped, so a piece of text costs a few memory copies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/qt/map_view_widget.h"
 
 #include <QContextMenuEvent>

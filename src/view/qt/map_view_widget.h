@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Qt home of the hex map view: a map area whose backing image is the view's screen, and two
 // scroll bars that mirror the view's scroll-bar states. Drawing outside a paint goes into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/qt/overview_widget.h"
 
 #include <QCoreApplication>

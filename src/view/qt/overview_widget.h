@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole map in small: a picture of at most kOverviewMaxSide pixels a side at the screen's
 // pixel ratio (see overview_layout.h), drawn fitted into the widget with the part the map view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/qt/qt_key_codes.h"
 
 ViewKey ViewKeyFromQt(int qtKey)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Qt's key numbers turned into the keys the view handles; ViewKey::other for any other key.
 

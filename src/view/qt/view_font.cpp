@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/qt/view_font.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view font on Qt: "Courier New" through Qt's font matching, sized in tenths of a point at
 // the screen's resolution, fully hinted so that every advance is a whole number of pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A use of Qt 6.4 API that the check must find (tests/minimums/CMakeLists.txt).
 #include <QFormLayout>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text into the backing image: glyph cells on opaque black, clipped to the rectangle.
 
 #include "view/qt/image_text_surface.h"

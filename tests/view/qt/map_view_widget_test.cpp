@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt host with real events: keys, mouse and wheel reach the view, and the backing image
 // shows what the view drew.
 

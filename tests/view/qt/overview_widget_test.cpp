@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overview widget on real map files: its pixels for every terrain, the top-left hex of
 // each block, changes made while it builds or refreshes, large changes read off the widget's
 // thread, and a click that names the hex under it.
