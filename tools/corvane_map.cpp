@@ -70,7 +70,8 @@ constexpr Command kCommands[] = {
      "  X,Y,W,H of the W x H hexes from column X, row Y, as a table with percentages or with\n"
      "  --format json as one JSON object:\n"
      "  {\"width\": W, \"height\": H, \"region\": {\"x\": X, \"y\": Y, \"width\": W,\n"
-     "   \"height\": H}, \"hexes\": N, \"terrain\": {\"Clear\": N, ...}, \"elevation\": {\"0\": N, ...}}\n"
+     "   \"height\": H}, \"hexes\": N, \"terrain\": {\"Clear\": N, ...},\n"
+     "   \"elevation\": {\"0\": N, ...}}\n"
      "  Exit status: 0 printed (a file that ends early is a warning); 1 FILE cannot be\n"
      "  loaded; 2 wrong arguments or a region outside the map.\n"},
     {"crop", 2, "crop IN OUT --region X,Y,W,H",
