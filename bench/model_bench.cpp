@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Creating, loading and saving a 10000 x 10000 map through the model, each timed against
 // plain I/O of the same bytes in 1 MiB blocks; the document's save and the tool's new and
-// normalize against a synced write of the map's bytes (gui_save, tool_new, tool_normalize);
+// normalize against a synced write of the map's bytes (gui_save, tool_new, tool_normalize),
+// and the tool's replace against its normalize (tool_replace);
 // and the tool's peak memory on such a map. Then flood fills, each against New of a map of its
 // size: a whole uniform 10000 x 10000 map, and a 4000 x 4000 maze of one-hex corridors. Each
 // goes as the editor's fill tool goes: the document's fill job, its step through the undo
@@ -202,6 +203,17 @@ void BM_ToolNormalize(benchmark::State& state)
     for (auto _ : state)
         if (!RunTool({"normalize", PathOf("map.txt"), PathOf("tool-normalized.txt")}))
             state.SkipWithError("corvane-map normalize failed");
+}
+
+// A replace that finds about half the hexes and changes each: every row is rewritten, as a
+// search that finds little would not show.
+void BM_ToolReplace(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!RunTool({"replace", PathOf("map.txt"), PathOf("tool-replaced.txt"), "--from",
+                      "any:0-7", "--to", "Water:+1"},
+                     true))
+            state.SkipWithError("corvane-map replace failed");
 }
 
 // A document with its map, for the fill tool's jobs.
@@ -448,6 +460,7 @@ int main(int argc, char** argv)
                     benchmark::RegisterBenchmark("gui_save_baseline", BM_SyncedWriteBaseline),
                     benchmark::RegisterBenchmark("tool_new", BM_ToolNew),
                     benchmark::RegisterBenchmark("tool_normalize", BM_ToolNormalize),
+                    benchmark::RegisterBenchmark("tool_replace", BM_ToolReplace),
                     benchmark::RegisterBenchmark("fill", BM_Fill),
                     benchmark::RegisterBenchmark("fill_baseline", BM_NewOfSide, kSide),
                     benchmark::RegisterBenchmark("fill_maze", BM_FillMaze),
@@ -482,6 +495,10 @@ int main(int argc, char** argv)
             continue;
         std::printf("BENCH %s %.1f ms\n", name, ms[name]);
         std::printf("RATIO %s %.2f\n", name, ms[name] / ms["gui_save_baseline"]);
+    }
+    if (ms.count("tool_replace") && ms.count("tool_normalize")) {
+        std::printf("BENCH tool_replace %.1f ms\n", ms["tool_replace"]);
+        std::printf("RATIO tool_replace %.2f\n", ms["tool_replace"] / ms["tool_normalize"]);
     }
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide, kSide, bigPeak);
     std::printf("BENCH peak_memory_%dx%d %.1f MiB\n", kSide / 10, kSide / 10, smallPeak);

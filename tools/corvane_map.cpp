@@ -19,6 +19,7 @@
 
 #include "image/map_image.h"
 #include "model/map_file.h"
+#include "model/paint_mode.h"
 #include "model/save_file.h"
 #include "platform/signal_cleanup.h"
 #include "terminal_progress.h"
@@ -64,6 +65,36 @@ constexpr Command kCommands[] = {
      "  given, and must not be IN.\n"
      "  Exit status: 0 written (a file that ends early is a warning); 1 IN cannot be loaded or\n"
      "  OUT.png written; 2 wrong arguments, a region outside the map, or OUT.png refused.\n"},
+    {"stats", 1, "stats [--region X,Y,W,H] [--format text|json] FILE",
+     "  Counts the hexes of each terrain and elevation, of the whole map or with --region\n"
+     "  X,Y,W,H of the W x H hexes from column X, row Y, as a table with percentages or with\n"
+     "  --format json as one JSON object:\n"
+     "  {\"width\": W, \"height\": H, \"region\": {\"x\": X, \"y\": Y, \"width\": W,\n"
+     "   \"height\": H}, \"hexes\": N, \"terrain\": {\"Clear\": N, ...},\n"
+     "   \"elevation\": {\"0\": N, ...}}\n"
+     "  Exit status: 0 printed (a file that ends early is a warning); 1 FILE cannot be\n"
+     "  loaded; 2 wrong arguments or a region outside the map.\n"},
+    {"crop", 2, "crop IN OUT --region X,Y,W,H",
+     "  Writes the W x H hexes of IN from column X, row Y as a map of their own to OUT.\n"
+     "  Exit status: 0 written (a file that ends early is a warning); 1 IN cannot be loaded or\n"
+     "  OUT written; 2 wrong arguments or a region outside the map.\n"},
+    {"paste", 3, "paste BASE PIECE OUT --at X,Y [--mode both|terrain|elevation]",
+     "  Writes BASE to OUT with the map PIECE laid over it, its top-left hex at column X,\n"
+     "  row Y (either may be below 0); what falls outside BASE is left out, with a warning.\n"
+     "  --mode terrain takes only the terrain of PIECE's hexes and keeps BASE's elevations,\n"
+     "  --mode elevation only their elevations; both (the default) takes the whole hexes.\n"
+     "  Exit status: 0 written (a file that ends early, or a piece cut at the edges, is a\n"
+     "  warning); 1 BASE or PIECE cannot be loaded or OUT written; 2 wrong arguments.\n"},
+    {"replace", 2, "replace IN OUT --from MATCH --to CHANGE [--region X,Y,W,H]",
+     "  Writes IN to OUT with every hex that --from MATCH finds changed as --to CHANGE says,\n"
+     "  in the whole map or with --region X,Y,W,H within that region; says on standard\n"
+     "  error how many hexes were found. A TERRAIN is a name of the Terrain menu, letter case\n"
+     "  aside (quote names with spaces: \"Light Woods\"), and an elevation is 0 to 15.\n"
+     "  MATCH: TERRAIN or any, alone or with :E (that elevation) or :LO-HI (a range).\n"
+     "  CHANGE: TERRAIN (its elevation kept), :E (its terrain kept), :+N or :-N (raised or\n"
+     "  lowered by N, kept within 0 to 15), or TERRAIN:E, TERRAIN:+N, TERRAIN:-N.\n"
+     "  Exit status: 0 written (a file that ends early is a warning); 1 IN cannot be loaded or\n"
+     "  OUT written; 2 wrong arguments or a region outside the map.\n"},
 };
 
 constexpr const char* kOptionsHelp =
@@ -210,9 +241,13 @@ const ScratchFolder& Scratch()
 // The map file opened to be read a row at a time, with no scratch: its header is read.
 class MapReading {
 public:
-    MapReading(const std::string& path, MapProgress* progress, const MapReadOptions& options)
+    // With `save`, a map written in place over this very file is read from its old content.
+    MapReading(const std::string& path, MapProgress* progress, const MapReadOptions& options,
+               SaveFile* save = nullptr)
     {
         OpenMapSource(InputPath(path), m_file, Scratch());
+        if (save)
+            ReadOldContentWhenInPlace(m_file, *save);
         m_ar.emplace(m_file, Archive::load);
         m_rows.emplace(*m_ar, progress, options);
     }
@@ -279,14 +314,23 @@ int New(const char* w, const char* h, const char* out, MapProgress& progress)
     return 0;
 }
 
-// The map file read for its result alone, by as many threads as the process may run on.
-Loaded Scan(const char* path, MapProgress& progress, CellCounts* counts = nullptr)
+// The map file read for its result alone, by as many threads as the process may run on;
+// with `tally`, each cell byte counted, then the counts summed by terrain and elevation.
+Loaded Scan(const char* path, MapProgress& progress, CellTally* tally = nullptr)
 {
     File file;
     OpenMapSource(InputPath(path), file, Scratch());
     Loaded loaded;
-    loaded.map = ScanMapFile(file, &progress, counts);
+    CellCounts cells{};
+    loaded.map = ScanMapFile(file, &progress, tally ? &cells : nullptr);
     Explain(loaded);
+    if (tally) {
+        for (int b = 0; b < 256; ++b) {
+            tally->terrain[CellTerrain(static_cast<BYTE>(b))] += cells[b];
+            tally->elevation[CellElevation(static_cast<BYTE>(b))] += cells[b];
+            tally->total += cells[b];
+        }
+    }
     return loaded;
 }
 
@@ -352,19 +396,14 @@ int Normalize(const char* in, const char* out, MapProgress& progress)
 
 int Info(const char* path, bool json, MapProgress& progress)
 {
-    std::array<long long, 16> terrain{};
-    std::array<long long, 16> elevation{};
-    // Each cell byte counted, then the counts summed by terrain and elevation.
-    CellCounts cells{};
-    const Loaded loaded = Scan(path, progress, &cells);
+    CellTally tally;
+    const Loaded loaded = Scan(path, progress, &tally);
     if (!Usable(path, loaded))
         return 1;
     const int width = loaded.map.width;
     const int height = loaded.map.height;
-    for (int b = 0; b < 256; ++b) {
-        terrain[CellTerrain(static_cast<BYTE>(b))] += cells[b];
-        elevation[CellElevation(static_cast<BYTE>(b))] += cells[b];
-    }
+    const auto& terrain = tally.terrain;
+    const auto& elevation = tally.elevation;
     if (json) {
         // The menu's names need no escaping: letters and spaces.
         std::printf("{\"width\": %d, \"height\": %d, \"terrain\": {", width, height);
@@ -382,6 +421,225 @@ int Info(const char* path, bool json, MapProgress& progress)
     std::printf("\n%-20s %12s\n", "Elevation", "Hexes");
     for (int e = 0; e < 16; ++e)
         std::printf("%-20d %12lld\n", e, elevation[e]);
+    return 0;
+}
+
+// A map written a row at a time to OUT, which takes its place only when it is committed.
+class MapWriting {
+public:
+    explicit MapWriting(const std::string& out) : m_save(OutputPath(out)) {}
+    SaveFile& Save() { return m_save; }
+    void Start(int width, int height)
+    {
+        m_ar.emplace(m_save.GetFile(), Archive::store);
+        m_rows.emplace(*m_ar, width, height);
+    }
+    void Row(const BYTE* cells) { m_rows->WriteRow(cells); }
+    void Commit()
+    {
+        m_rows->Finish();
+        m_ar->Close();
+        m_save.Commit();
+    }
+
+private:
+    SaveFile m_save;
+    std::optional<Archive> m_ar;
+    std::optional<MapRowWriter> m_rows;
+};
+
+// Whether the map's header was accepted and the area, if any, lies within the map. If not,
+// the rest is read first, so that what is wrong with the map itself is told of first, and
+// `status` is set: 1 for a map that does not load, 2 for an area outside it.
+bool ReadyToRead(const char* in, MapReading& reading, const MapImageArea* area, int& status)
+{
+    const MapLoadResult& map = reading.Rows().Result();
+    if (map.status == MapLoadResult::loaded && (!area || area->FitsMap(map.width, map.height)))
+        return true;
+    Loaded loaded;
+    status = 1;
+    if (!FinishToUse(in, reading, loaded))
+        return false;
+    std::fprintf(stderr, "corvane-map: %s: The region %d,%d,%d,%d lies outside the %d x %d map.\n",
+                 in, area->x, area->y, area->width, area->height, map.width, map.height);
+    status = 2;
+    return false;
+}
+
+// The whole map as an area, for a command given no region.
+MapImageArea WholeMap(const MapLoadResult& map)
+{
+    MapImageArea area;
+    area.width = map.width;
+    area.height = map.height;
+    return area;
+}
+
+int Stats(const char* path, const MapImageArea* region, bool json, MapProgress& progress)
+{
+    CellTally tally;
+    Loaded loaded;
+    MapImageArea area;
+    if (!region) {
+        // The whole map is counted as info counts it, by every thread.
+        loaded = Scan(path, progress, &tally);
+        if (!Usable(path, loaded))
+            return 1;
+        area = WholeMap(loaded.map);
+    } else {
+        area = *region;
+        MapReading reading(path, &progress, {});
+        int status = 0;
+        if (!ReadyToRead(path, reading, &area, status))
+            return status;
+        while (reading.Rows().RowsRead() < area.y + area.height) {
+            const BYTE* row = reading.Rows().NextRow();
+            if (!row)
+                break;
+            if (reading.Rows().RowsRead() > area.y)
+                tally.Add(row + area.x, area.width);
+        }
+        if (!FinishToUse(path, reading, loaded))
+            return 1;
+    }
+    const int width = loaded.map.width;
+    const int height = loaded.map.height;
+    if (json) {
+        std::printf("{\"width\": %d, \"height\": %d, \"region\": {\"x\": %d, \"y\": %d, "
+                    "\"width\": %d, \"height\": %d}, \"hexes\": %lld, \"terrain\": {",
+                    width, height, area.x, area.y, area.width, area.height, tally.total);
+        for (int code = 0; code < TERRAIN_COUNT; ++code)
+            std::printf("%s\"%s\": %lld", code ? ", " : "", TerrainMenuName(code),
+                        tally.terrain[code]);
+        std::printf("}, \"elevation\": {");
+        for (int e = 0; e < 16; ++e)
+            std::printf("%s\"%d\": %lld", e ? ", " : "", e, tally.elevation[e]);
+        std::printf("}}\n");
+        return 0;
+    }
+    const auto percent = [&](long long n) { return 100.0 * static_cast<double>(n) /
+                                                   static_cast<double>(tally.total); };
+    std::printf("Map Size: %d x %d\nRegion: %d,%d,%d,%d\nHexes: %lld\n\n%-20s %12s %8s\n",
+                width, height, area.x, area.y, area.width, area.height, tally.total, "Terrain",
+                "Hexes", "Percent");
+    for (int code = 0; code < TERRAIN_COUNT; ++code)
+        std::printf("%-20s %12lld %7.2f%%\n", TerrainMenuName(code), tally.terrain[code],
+                    percent(tally.terrain[code]));
+    std::printf("\n%-20s %12s %8s\n", "Elevation", "Hexes", "Percent");
+    for (int e = 0; e < 16; ++e)
+        std::printf("%-20d %12lld %7.2f%%\n", e, tally.elevation[e], percent(tally.elevation[e]));
+    return 0;
+}
+
+// The rows above the region's last are read and the region's part of them written; the
+// rest of IN is read only to be sure it loads.
+int Crop(const char* in, const char* out, const MapImageArea& area, MapProgress& progress)
+{
+    MapWriting writing(out);
+    MapReading reading(in, &progress, {}, &writing.Save());
+    int status = 0;
+    if (!ReadyToRead(in, reading, &area, status))
+        return status;
+    writing.Start(area.width, area.height);
+    MapRowSource& rows = reading.Rows();
+    while (rows.RowsRead() < area.y + area.height) {
+        const BYTE* row = rows.NextRow();
+        if (!row)
+            break;
+        if (rows.RowsRead() > area.y)
+            writing.Row(row + area.x);
+    }
+    Loaded loaded;
+    if (!FinishToUse(in, reading, loaded))
+        return 1;
+    writing.Commit();
+    return 0;
+}
+
+int Replace(const char* in, const char* out, const CellReplace& rule, const MapImageArea* region,
+            MapProgress& progress)
+{
+    MapWriting writing(out);
+    MapReading reading(in, &progress, {}, &writing.Save());
+    int status = 0;
+    if (!ReadyToRead(in, reading, region, status))
+        return status;
+    MapRowSource& rows = reading.Rows();
+    const MapImageArea area = region ? *region : WholeMap(rows.Result());
+    writing.Start(rows.Result().width, rows.Result().height);
+    std::vector<BYTE> cells(static_cast<std::size_t>(rows.Result().width));
+    long long found = 0;
+    while (const BYTE* row = rows.NextRow()) {
+        const int y = rows.RowsRead() - 1;
+        if (y < area.y || y >= area.y + area.height) {
+            writing.Row(row);
+            continue;
+        }
+        std::memcpy(cells.data(), row, cells.size());
+        found += rule.Apply(cells.data() + area.x, area.width);
+        writing.Row(cells.data());
+    }
+    Loaded loaded;
+    if (!FinishToUse(in, reading, loaded))
+        return 1;
+    writing.Commit();
+    std::fprintf(stderr, "corvane-map: %s: %lld hexes replaced.\n", in, found);
+    return 0;
+}
+
+// BASE and PIECE are both read a row at a time: PIECE's rows as BASE's reach them.
+int Paste(const char* base, const char* piece, const char* out, int atX, int atY,
+          PaintMode mode, MapProgress& progress)
+{
+    MapWriting writing(out);
+    MapReading under(base, &progress, {}, &writing.Save());
+    MapReading over(piece, nullptr, {}, &writing.Save());
+    int status = 0;
+    if (!ReadyToRead(base, under, nullptr, status) || !ReadyToRead(piece, over, nullptr, status))
+        return status;
+    MapRowSource& rows = under.Rows();
+    MapRowSource& pieceRows = over.Rows();
+    const int width = rows.Result().width;
+    const int height = rows.Result().height;
+    const int pieceWidth = pieceRows.Result().width;
+    const int pieceHeight = pieceRows.Result().height;
+    // The columns and rows of BASE that the piece covers; long long keeps the sums exact.
+    const long long left = std::max(0, atX);
+    const long long right = std::min<long long>(width, static_cast<long long>(atX) + pieceWidth);
+    const long long top = std::max(0, atY);
+    const long long bottom =
+        std::min<long long>(height, static_cast<long long>(atY) + pieceHeight);
+    writing.Start(width, height);
+    std::vector<BYTE> cells(static_cast<std::size_t>(width));
+    bool pieceEnded = false;
+    while (const BYTE* row = rows.NextRow()) {
+        const int y = rows.RowsRead() - 1;
+        const BYTE* on = nullptr;
+        if (y >= top && y < bottom && left < right) {
+            while (pieceRows.RowsRead() <= y - atY && (on = pieceRows.NextRow())) {
+            }
+            pieceEnded = pieceEnded || !on;
+        }
+        if (!on) {
+            writing.Row(row);
+            continue;
+        }
+        std::memcpy(cells.data(), row, cells.size());
+        for (long long x = left; x < right; ++x)
+            cells[x] = ApplyBrush(cells[x], on[x - atX], mode);
+        writing.Row(cells.data());
+    }
+    Loaded loaded;
+    const bool baseLoads = FinishToUse(base, under, loaded);
+    if (!FinishToUse(piece, over, loaded) || !baseLoads || pieceEnded)
+        return 1;
+    writing.Commit();
+    if (left > atX || top > atY || right < static_cast<long long>(atX) + pieceWidth ||
+        bottom < static_cast<long long>(atY) + pieceHeight)
+        std::fprintf(stderr,
+                     "corvane-map: %s: Warning: The %d x %d piece at %d,%d reaches outside the "
+                     "%d x %d map; what lies outside is left out.\n",
+                     piece, pieceWidth, pieceHeight, atX, atY, width, height);
     return 0;
 }
 
@@ -515,18 +773,40 @@ int Render(const char* in, const std::string& out, RenderOptions options, MapPro
     return FinishToUse(in, reading, loaded) ? 0 : 1;
 }
 
+// A column and row as X,Y, either below 0 as far as a map's side.
+bool ParsePlace(const std::string& value, int& x, int& y)
+{
+    const std::size_t comma = value.find(',');
+    const auto number = [](std::string text, int& n) {
+        const bool negative = !text.empty() && text[0] == '-';
+        if (negative)
+            text.erase(0, 1);
+        if (!ParseCount(text, n))
+            return false;
+        n = negative ? -n : n;
+        return true;
+    };
+    return comma != value.npos && number(value.substr(0, comma), x) &&
+           number(value.substr(comma + 1), y);
+}
+
 // Everything on the command line, options taken from anywhere in it.
 struct CommandLine {
     bool help = false;
     bool version = false;
     std::string format = "text";
-    bool formatGiven = false;
     RenderOptions render;
-    std::vector<std::string> renderOptions;  // those given, for a command that has none
-    std::vector<std::string> words;          // the command and its arguments
+    std::optional<CellMatch> from;
+    std::optional<CellChange> to;
+    bool at = false;
+    int atX = 0;
+    int atY = 0;
+    PaintMode mode = PaintMode::terrainAndElevation;
+    std::vector<std::string> options;  // the long names of those given
+    std::vector<std::string> words;    // the command and its arguments
 };
 
-constexpr int kFormatOption = 256;
+enum LongOption { kFormatOption = 256, kFromOption, kToOption, kAtOption, kModeOption };
 
 // Empty when the options parse, else what is wrong.
 std::string ParseCommandLine(int argc, char** argv, CommandLine& line)
@@ -538,6 +818,10 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine& line)
         {"region", required_argument, nullptr, 'r'},
         {"force", no_argument, nullptr, 'f'},
         {"format", required_argument, nullptr, kFormatOption},
+        {"from", required_argument, nullptr, kFromOption},
+        {"to", required_argument, nullptr, kToOption},
+        {"at", required_argument, nullptr, kAtOption},
+        {"mode", required_argument, nullptr, kModeOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;  // its messages name the program by its whole path
@@ -547,6 +831,9 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine& line)
         std::string given = argv[optind - 1];
         given = given.substr(0, given.find('='));
         std::string problem;
+        for (const option& o : kOptions)
+            if (o.name && o.val == c && c != 'h' && c != 'V')
+                line.options.push_back(std::string("--") + o.name);
         switch (c) {
         case 'h':
             line.help = true;
@@ -556,21 +843,49 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine& line)
             break;
         case 'n':
             problem = ParseHexesPerPixel(optarg, line.render);
-            line.renderOptions.push_back("--hexes-per-pixel");
             break;
         case 'r':
             problem = ParseRegion(optarg, line.render);
-            line.renderOptions.push_back("--region");
             break;
         case 'f':
             line.render.force = true;
-            line.renderOptions.push_back("--force");
             break;
         case kFormatOption:
             line.format = optarg;
-            line.formatGiven = true;
             if (line.format != "text" && line.format != "json")
                 problem = "--format must be text or json, not '" + line.format + "'";
+            break;
+        case kFromOption:
+            line.from.emplace();
+            if (!ParseCellMatch(optarg, *line.from))
+                problem = "--from must be TERRAIN, TERRAIN:E or TERRAIN:LO-HI (TERRAIN a name "
+                          "of the Terrain menu or any, E from 0 to 15), not '" +
+                          std::string(optarg) + "'";
+            break;
+        case kToOption:
+            line.to.emplace();
+            if (!ParseCellChange(optarg, *line.to))
+                problem = "--to must be TERRAIN, :E, :+N, :-N, TERRAIN:E, TERRAIN:+N or "
+                          "TERRAIN:-N (TERRAIN a name of the Terrain menu, E and N from 0 to "
+                          "15), not '" +
+                          std::string(optarg) + "'";
+            break;
+        case kAtOption:
+            line.at = true;
+            if (!ParsePlace(optarg, line.atX, line.atY))
+                problem = "--at must be X,Y (whole numbers, either may be below 0), not '" +
+                          std::string(optarg) + "'";
+            break;
+        case kModeOption:
+            if (std::string(optarg) == "both")
+                line.mode = PaintMode::terrainAndElevation;
+            else if (std::string(optarg) == "terrain")
+                line.mode = PaintMode::terrainOnly;
+            else if (std::string(optarg) == "elevation")
+                line.mode = PaintMode::elevationOnly;
+            else
+                problem = "--mode must be both, terrain or elevation, not '" +
+                          std::string(optarg) + "'";
             break;
         case ':':
             return "option " + given + " needs a value";
@@ -582,6 +897,42 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine& line)
             return problem;
     }
     line.words.assign(argv + optind, argv + argc);
+    return {};
+}
+
+// The options of each command (the help and version aside), and those it cannot go without.
+struct CommandOptions {
+    const char* name;
+    std::vector<std::string> allowed;
+    std::vector<std::string> required;
+};
+
+const CommandOptions kCommandOptions[] = {
+    {"render", {"--hexes-per-pixel", "--region", "--force"}, {}},
+    {"info", {"--format"}, {}},
+    {"stats", {"--region", "--format"}, {}},
+    {"crop", {"--region"}, {"--region"}},
+    {"paste", {"--at", "--mode"}, {"--at"}},
+    {"replace", {"--from", "--to", "--region"}, {"--from", "--to"}},
+};
+
+// Empty when the command takes every option given and is given those it needs.
+std::string CheckOptions(const std::string& name, const std::vector<std::string>& given)
+{
+    static const CommandOptions none{"", {}, {}};
+    const CommandOptions* options = &none;
+    for (const CommandOptions& o : kCommandOptions)
+        if (name == o.name)
+            options = &o;
+    const auto has = [](const std::vector<std::string>& list, const std::string& option) {
+        return std::find(list.begin(), list.end(), option) != list.end();
+    };
+    for (const std::string& option : given)
+        if (!has(options->allowed, option))
+            return name + ": " + option + " is not an option of " + name;
+    for (const std::string& option : options->required)
+        if (!has(given, option))
+            return name + ": missing option " + option;
     return {};
 }
 
@@ -608,16 +959,17 @@ int Run(int argc, char** argv)
         return Usage(name + ": missing argument " + Word(command->synopsis, 1 + given));
     if (given > command->arguments)
         return Usage(name + ": unexpected argument '" + line.words[1 + command->arguments] + "'");
-    if (name != "render" && !line.renderOptions.empty())
-        return Usage(name + ": " + line.renderOptions.front() + " is an option of render");
-    if (name != "info" && line.formatGiven)
-        return Usage(name + ": --format is an option of info");
+    if (const std::string wrong = CheckOptions(name, line.options); !wrong.empty())
+        return Usage(wrong);
     const std::vector<std::string>& words = line.words;
     if (name == "render") {
         const std::string refused = RefuseRenderTarget(words[1], words[2], line.render.force);
         if (!refused.empty())
             return Usage(refused);
     }
+    if (name == "paste" && words[1] == "-" && words[2] == "-")
+        return Usage("paste: BASE and PIECE cannot both be standard input");
+    const MapImageArea* region = line.render.region ? &line.render.area : nullptr;
 
     InstallSignalCleanup();
     try {
@@ -633,6 +985,16 @@ int Run(int argc, char** argv)
             return Normalize(words[1].c_str(), words[2].c_str(), progress);
         if (name == "render")
             return Render(words[1].c_str(), words[2], line.render, progress);
+        if (name == "stats")
+            return Stats(words[1].c_str(), region, line.format == "json", progress);
+        if (name == "crop")
+            return Crop(words[1].c_str(), words[2].c_str(), *region, progress);
+        if (name == "paste")
+            return Paste(words[1].c_str(), words[2].c_str(), words[3].c_str(), line.atX,
+                         line.atY, line.mode, progress);
+        if (name == "replace")
+            return Replace(words[1].c_str(), words[2].c_str(), CellReplace(*line.from, *line.to),
+                           region, progress);
         return Info(words[1].c_str(), line.format == "json", progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane-map: %s\n", e.what());

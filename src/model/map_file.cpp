@@ -138,18 +138,22 @@ MapLoadResult CopyMapFile(const std::string& from, const std::string& to, MapPro
     return CopyMapFile(file, to, progress);
 }
 
-MapLoadResult CopyMapFile(File& file, const std::string& to, MapProgress* progress)
+void ReadOldContentWhenInPlace(File& source, SaveFile& save)
 {
     FileException error(FileException::none, 0, "", "");
-    SaveFile save(to);
-    // Written in place over the file read: the old content is read from its copy.
-    struct stat source {};
+    struct stat from {};
     struct stat target {};
-    if (save.IsInPlace() && ::fstat(file.Handle(), &source) == 0 &&
-        ::fstat(save.GetFile().Handle(), &target) == 0 && source.st_dev == target.st_dev &&
-        source.st_ino == target.st_ino &&
-        !file.Open(save.GetOldContentPath(), File::modeRead, &error))
+    if (save.IsInPlace() && ::fstat(source.Handle(), &from) == 0 &&
+        ::fstat(save.GetFile().Handle(), &target) == 0 && from.st_dev == target.st_dev &&
+        from.st_ino == target.st_ino &&
+        !source.Open(save.GetOldContentPath(), File::modeRead, &error))
         throw error;
+}
+
+MapLoadResult CopyMapFile(File& file, const std::string& to, MapProgress* progress)
+{
+    SaveFile save(to);
+    ReadOldContentWhenInPlace(file, save);
     Archive in(file, Archive::load);
     Archive out(save.GetFile(), Archive::store);
     const MapLoadResult result = CopyMap(in, out, progress);

@@ -19,6 +19,10 @@ MapLoadResult LoadMapFile(const std::string& path, MapStore& store, const std::s
 // whole, anything else (a pipe, a terminal) copied to an unnamed file in the folder as it
 // arrives, since the readers go back and forth in the file. Throws FileException.
 void OpenMapSource(const std::string& path, File& file, const ScratchFolder& folder);
+class SaveFile;
+// When `save` writes in place over the very file `source` has open, reopens `source` on the
+// copy of its old content, so that reading it goes on from what it held. Throws FileException.
+void ReadOldContentWhenInPlace(File& source, SaveFile& save);
 // Reads the map file `path` for its result alone (ScanMap), with no scratch.
 MapLoadResult ScanMapFile(const std::string& path, MapProgress* progress,
                           CellCounts* counts = nullptr, const MapReadOptions& options = {});

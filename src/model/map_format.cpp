@@ -1171,6 +1171,24 @@ void WriteBlankMap(Archive& ar, int width, int height, MapProgress* progress)
     done.Finish(ar);
 }
 
+MapRowWriter::MapRowWriter(Archive& ar, int width, int height)
+    : m_ar(ar), m_width(static_cast<std::size_t>(std::max(width, 0)))
+{
+    WriteHeader(ar, width, height);
+}
+
+void MapRowWriter::WriteRow(const BYTE* cells)
+{
+    FormatCells(m_ar, cells, m_width);
+    m_ar.Write("\n", 1);
+}
+
+void MapRowWriter::Finish()
+{
+    WriteTrailer(m_ar);
+    m_ar.Flush();
+}
+
 MapLoadResult CopyMap(Archive& in, Archive& out, MapProgress* progress)
 {
     MapLoadResult result = ReadMapHeader(in);

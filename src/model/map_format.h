@@ -149,6 +149,20 @@ void WriteBlankMap(Archive& ar, int width, int height, MapProgress* progress);
 // the last flush). On any result but loaded, `out` holds a part of a map and must be dropped.
 MapLoadResult CopyMap(Archive& in, Archive& out, MapProgress* progress);
 
+// Writes a map a row at a time as WriteMap writes it, for a command that makes each row as it
+// reads another map's: the header at once, then each row given, then the trailer with Finish.
+class MapRowWriter {
+public:
+    MapRowWriter(Archive& ar, int width, int height);
+    void WriteRow(const BYTE* cells);
+    // Writes the trailer and everything waiting in the archive.
+    void Finish();
+
+private:
+    Archive& m_ar;
+    std::size_t m_width;
+};
+
 // The two characters of one cell as WriteMap writes them.
 std::string FormatCell(MapStore& store, int x, int y);
 

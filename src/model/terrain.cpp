@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "model/terrain.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "base/terrain_names.h"
@@ -93,3 +96,143 @@ const char* TerrainMenuName(int code)
 {
     return code >= 0 && code < TERRAIN_COUNT ? kTerrainMenuNames[code] : nullptr;
 }
+
+
+bool CellMatch::Matches(MapCell cell) const
+{
+    const int elevation = CellElevation(cell);
+    return (terrain < 0 || CellTerrain(cell) == terrain) && elevation >= low && elevation <= high;
+}
+
+MapCell CellChange::Apply(MapCell cell) const
+{
+    const int t = terrain < 0 ? CellTerrain(cell) : terrain;
+    int e = CellElevation(cell);
+    if (elevation == set)
+        e = value;
+    else if (elevation == shift)
+        e = std::clamp(e + value, 0, 15);
+    return ComposeCell(t, e);
+}
+
+CellReplace::CellReplace(const CellMatch& match, const CellChange& change)
+{
+    for (int b = 0; b < 256; ++b) {
+        const auto cell = static_cast<MapCell>(b);
+        m_found[b] = match.Matches(cell) ? 1 : 0;
+        m_result[b] = m_found[b] ? change.Apply(cell) : cell;
+    }
+}
+
+long long CellReplace::Apply(MapCell* cells, int count) const
+{
+    long long found = 0;
+    for (int x = 0; x < count; ++x) {
+        found += m_found[cells[x]];
+        cells[x] = m_result[cells[x]];
+    }
+    return found;
+}
+
+namespace {
+
+bool SameLetters(const std::string& a, const char* b)
+{
+    const std::size_t n = std::strlen(b);
+    if (a.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// An elevation 0..15 in decimal digits.
+bool ParseElevation(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+        return false;
+    value = std::stoi(text);
+    return value <= 15;
+}
+
+// Splits "TERRAIN:REST" at its last colon: no colon gives the whole text as the terrain.
+bool Split(const std::string& text, std::string& terrain, std::string& rest)
+{
+    const std::size_t colon = text.rfind(':');
+    terrain = text.substr(0, colon);
+    rest = colon == text.npos ? std::string() : text.substr(colon + 1);
+    return colon == text.npos || !rest.empty();
+}
+
+}  // namespace
+
+int TerrainFromMenuName(const std::string& name)
+{
+    for (int code = 0; code < TERRAIN_COUNT; ++code)
+        if (SameLetters(name, kTerrainMenuNames[code]))
+            return code;
+    return -1;
+}
+
+bool ParseCellMatch(const std::string& text, CellMatch& match)
+{
+    std::string terrain;
+    std::string rest;
+    if (!Split(text, terrain, rest))
+        return false;
+    CellMatch m;
+    if (!SameLetters(terrain, "any") && (m.terrain = TerrainFromMenuName(terrain)) < 0)
+        return false;
+    if (!rest.empty()) {
+        const std::size_t dash = rest.find('-');
+        if (dash == rest.npos) {
+            if (!ParseElevation(rest, m.low))
+                return false;
+            m.high = m.low;
+        } else if (!ParseElevation(rest.substr(0, dash), m.low) ||
+                   !ParseElevation(rest.substr(dash + 1), m.high) || m.low > m.high) {
+            return false;
+        }
+    }
+    match = m;
+    return true;
+}
+
+bool ParseCellChange(const std::string& text, CellChange& change)
+{
+    std::string terrain;
+    std::string rest;
+    if (!Split(text, terrain, rest))
+        return false;
+    CellChange c;
+    if (!terrain.empty() && (c.terrain = TerrainFromMenuName(terrain)) < 0)
+        return false;
+    if (!rest.empty()) {
+        const bool sign = rest[0] == '+' || rest[0] == '-';
+        if (!ParseElevation(sign ? rest.substr(1) : rest, c.value))
+            return false;
+        c.elevation = sign ? CellChange::shift : CellChange::set;
+        if (rest[0] == '-')
+            c.value = -c.value;
+    }
+    // A change that changes nothing is no change asked for.
+    if (c.terrain < 0 && c.elevation == CellChange::keep)
+        return false;
+    change = c;
+    return true;
+}
+
+void CellTally::Add(const MapCell* cells, int count)
+{
+    std::array<long long, 256> bytes{};
+    for (int x = 0; x < count; ++x)
+        ++bytes[cells[x]];
+    for (int b = 0; b < 256; ++b) {
+        terrain[b & 0x0F] += bytes[b];
+        elevation[b >> 4] += bytes[b];
+    }
+    total += count;
+}
+

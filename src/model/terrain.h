@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The cell byte and the terrain catalogue: what each of the thirteen terrain kinds is called,
-// how it is written in a map file and how it is drawn.
+// how it is written in a map file and how it is drawn; and the search, replace and counting
+// rules over cells.
 
+#include <array>
 #include <string>
 
 #include "base/types.h"
@@ -50,3 +52,55 @@ const char* TerrainName(int code);
 // The name of terrain `code` in the Terrain menu ("Road"), marked in the context "MainMenu";
 // what corvane-map calls it too. Null for a code that is no terrain.
 const char* TerrainMenuName(int code);
+
+// Search, replace and statistics over rows of cells, for corvane-map and the editor alike:
+// which hexes a search finds, what a replacement makes of them, how many hexes of each
+// terrain and elevation a row holds.
+
+// Which hexes a search finds: one terrain or any, elevations from low to high.
+struct CellMatch {
+    int terrain = -1;  // a code 0..12, or -1 for any terrain
+    int low = 0;
+    int high = 15;
+    bool Matches(MapCell cell) const;
+};
+
+// What a replacement makes of a found hex: the terrain set or kept, the elevation kept, set,
+// or raised (lowered) by a step clamped to 0..15.
+struct CellChange {
+    enum Elevation { keep, set, shift };
+    int terrain = -1;  // a code 0..12, or -1 to keep the terrain
+    Elevation elevation = keep;
+    int value = 0;  // set: the elevation; shift: the step, below 0 to lower
+    MapCell Apply(MapCell cell) const;
+};
+
+// A search and its replacement as a table of every cell byte, for rows at memory speed.
+class CellReplace {
+public:
+    CellReplace(const CellMatch& match, const CellChange& change);
+    // Replaces the found hexes among `count` cells; returns how many were found (a found hex
+    // the change leaves as it was counts too).
+    long long Apply(MapCell* cells, int count) const;
+
+private:
+    std::array<MapCell, 256> m_result{};
+    std::array<unsigned char, 256> m_found{};
+};
+
+// The terrain code of a menu name ("heavy woods"; letter case aside), or -1.
+int TerrainFromMenuName(const std::string& name);
+// "TERRAIN", "TERRAIN:E" or "TERRAIN:LO-HI", TERRAIN a menu name or "any"; false when the text
+// is none of these.
+bool ParseCellMatch(const std::string& text, CellMatch& match);
+// "TERRAIN", ":E", ":+N", ":-N", "TERRAIN:E", "TERRAIN:+N" or "TERRAIN:-N"; false otherwise.
+bool ParseCellChange(const std::string& text, CellChange& change);
+
+// Hexes counted by terrain code and by elevation.
+struct CellTally {
+    std::array<long long, 16> terrain{};
+    std::array<long long, 16> elevation{};
+    long long total = 0;
+    void Add(const MapCell* cells, int count);
+};
+

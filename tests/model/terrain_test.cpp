@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct KindRow {
@@ -93,3 +97,122 @@ TEST(Terrain, ComposeKeepsFourBitsOfElevation)
 }
 
 }  // namespace
+
+// The grammar of --from and --to, as the replace command and the editor's dialog take it.
+TEST(CellRules, SearchesAndChangesParseOrAreRefused)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int terrain, low, high;
+    } matches[] = {
+        {"Water", true, TERRAIN_WATER, 0, 15},
+        {"heavy WOODS", true, TERRAIN_HEAVY_WOODS, 0, 15},
+        {"any:3", true, -1, 3, 3},
+        {"Mountain:2-9", true, TERRAIN_MOUNTAIN, 2, 9},
+        {"Ice:0-15", true, TERRAIN_ICE, 0, 15},
+        {"Ice:9-2", false, 0, 0, 0},
+        {"Ice:16", false, 0, 0, 0},
+        {"Ice:", false, 0, 0, 0},
+        {"Ice:a", false, 0, 0, 0},
+        {"Forest", false, 0, 0, 0},
+        {":3", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const auto& m : matches) {
+        SCOPED_TRACE(m.text);
+        CellMatch match;
+        ASSERT_EQ(ParseCellMatch(m.text, match), m.ok);
+        if (m.ok) {
+            EXPECT_EQ(match.terrain, m.terrain);
+            EXPECT_EQ(match.low, m.low);
+            EXPECT_EQ(match.high, m.high);
+        }
+    }
+    const struct {
+        const char* text;
+        bool ok;
+        int terrain;
+        CellChange::Elevation elevation;
+        int value;
+    } changes[] = {
+        {"Light Woods", true, TERRAIN_LIGHT_WOODS, CellChange::keep, 0},
+        {":7", true, -1, CellChange::set, 7},
+        {":+2", true, -1, CellChange::shift, 2},
+        {":-15", true, -1, CellChange::shift, -15},
+        {"road:0", true, TERRAIN_ROAD, CellChange::set, 0},
+        {"Heavy Woods:+1", true, TERRAIN_HEAVY_WOODS, CellChange::shift, 1},
+        {"any", false, 0, CellChange::keep, 0},
+        {":", false, 0, CellChange::keep, 0},
+        {"", false, 0, CellChange::keep, 0},
+        {":+", false, 0, CellChange::keep, 0},
+        {":1-3", false, 0, CellChange::keep, 0},
+        {":16", false, 0, CellChange::keep, 0},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.text);
+        CellChange change;
+        ASSERT_EQ(ParseCellChange(c.text, change), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(change.terrain, c.terrain);
+            EXPECT_EQ(change.elevation, c.elevation);
+            EXPECT_EQ(change.value, c.value);
+        }
+    }
+}
+
+// The table of every byte gives what matching and changing each cell one by one gives,
+// elevations clamped at both ends, bytes with unused terrain nibbles included.
+TEST(CellRules, AReplaceOverARowIsTheRuleHexByHex)
+{
+    std::vector<MapCell> row(256);
+    for (int b = 0; b < 256; ++b)
+        row[b] = static_cast<MapCell>(b);
+    const struct {
+        const char* from;
+        const char* to;
+    } rules[] = {{"Water:3-14", "Ice:+5"}, {"any", ":-3"}, {"Mountain", ":9"}, {"any:0", "Fire"}};
+    for (const auto& r : rules) {
+        SCOPED_TRACE(std::string(r.from) + " -> " + r.to);
+        CellMatch match;
+        CellChange change;
+        ASSERT_TRUE(ParseCellMatch(r.from, match) && ParseCellChange(r.to, change));
+        std::vector<MapCell> cells = row;
+        long long expectedFound = 0;
+        const long long found = CellReplace(match, change).Apply(cells.data(), 256);
+        for (int b = 0; b < 256; ++b) {
+            const int t = b & 0x0F;
+            const int e = b >> 4;
+            const bool hit = (match.terrain < 0 || t == match.terrain) && e >= match.low &&
+                             e <= match.high;
+            expectedFound += hit;
+            int nt = t;
+            int ne = e;
+            if (hit) {
+                nt = change.terrain < 0 ? t : change.terrain;
+                if (change.elevation == CellChange::set)
+                    ne = change.value;
+                if (change.elevation == CellChange::shift)
+                    ne = std::min(15, std::max(0, e + change.value));
+            }
+            EXPECT_EQ(cells[b], ComposeCell(nt, ne)) << "byte " << b;
+        }
+        EXPECT_EQ(found, expectedFound);
+    }
+}
+
+TEST(CellRules, ATallyCountsEachHexOnceByTerrainAndByElevation)
+{
+    const MapCell cells[] = {ComposeCell(4, 0), ComposeCell(4, 15), ComposeCell(0, 15),
+                             ComposeCell(12, 7)};
+    CellTally tally;
+    tally.Add(cells, 4);
+    tally.Add(cells, 1);
+    EXPECT_EQ(tally.total, 5);
+    EXPECT_EQ(tally.terrain[4], 3);
+    EXPECT_EQ(tally.terrain[0], 1);
+    EXPECT_EQ(tally.terrain[12], 1);
+    EXPECT_EQ(tally.elevation[0], 2);
+    EXPECT_EQ(tally.elevation[15], 2);
+    EXPECT_EQ(tally.elevation[7], 1);
+}

@@ -19,9 +19,13 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <random>
+#include <algorithm>
+#include <cmath>
 
 #include "image/map_image.h"
 #include "model/map_format.h"
+#include "model/terrain.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -277,6 +281,9 @@ TEST_F(CorvaneMapTest, AWrongCommandLineSaysWhatIsWrongAndShowsTheUsage)
         {{"normalize", "in.txt"}, "corvane-map: normalize: missing argument OUT\n"},
         {{"render", "in.txt"}, "corvane-map: render: missing argument OUT.png\n"},
         {{"info", "a", "b"}, "corvane-map: info: unexpected argument 'b'\n"},
+        {{"crop", "in.txt", "--region", "0,0,1,1"}, "corvane-map: crop: missing argument OUT\n"},
+        {{"paste", "a", "b", "--at", "0,0"}, "corvane-map: paste: missing argument OUT\n"},
+        {{"replace", "a"}, "corvane-map: replace: missing argument OUT\n"},
     };
     for (const auto& row : rows) {
         const ToolRun r = run(row.args);
@@ -293,7 +300,8 @@ TEST_F(CorvaneMapTest, EveryCommandsHelpGivesItsExitStatus)
 {
     const ToolRun all = run({"--help"});
     EXPECT_EQ(all.status, 0);
-    for (const char* command : {"new", "check", "normalize", "info", "render"}) {
+    for (const char* command :
+         {"new", "check", "normalize", "info", "render", "stats", "crop", "paste", "replace"}) {
         const ToolRun r = run({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_EQ(r.out.rfind(std::string("Usage: corvane-map ") + command + " ", 0), 0u) << r.out;
@@ -1199,3 +1207,299 @@ TEST_F(CorvaneMapTest, RenderRefusesAWrongTarget)
 }
 
 }  // namespace
+
+// A map as rows of cell bytes, for a test to work out what a command should give.
+struct Grid {
+    int width = 0;
+    int height = 0;
+    std::vector<MapCell> cells;
+
+    MapCell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * width + x]; }
+    MapCell at(int x, int y) const { return cells[static_cast<std::size_t>(y) * width + x]; }
+    // Every terrain and elevation, drawn from a fixed seed.
+    static Grid Random(int width, int height, unsigned seed)
+    {
+        Grid g{width, height, std::vector<MapCell>(static_cast<std::size_t>(width) * height)};
+        std::mt19937 random(seed);
+        for (MapCell& c : g.cells)
+            c = ComposeCell(static_cast<int>(random() % TERRAIN_COUNT),
+                            static_cast<int>(random() % 16));
+        return g;
+    }
+    // The file the editor writes for it.
+    std::string Text() const
+    {
+        std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                text += static_cast<char>(TerrainToChar(CellTerrain(at(x, y))));
+                text += "0123456789ABCDEF"[CellElevation(at(x, y))];
+            }
+            text += '\n';
+        }
+        return text + kTrailer;
+    }
+    Grid Part(int x0, int y0, int w, int h) const
+    {
+        Grid g{w, h, {}};
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                g.cells.push_back(at(x, y));
+        return g;
+    }
+};
+
+// Hexes of the region counted here by terrain and elevation: the JSON and the table say the
+// same, all 13 terrains and 16 elevations, zero counts too.
+TEST_F(CorvaneMapTest, StatsCountTheHexesOfTheMapOrARegion)
+{
+    const Grid map = Grid::Random(37, 23, 21);
+    dir.write("m.txt", map.Text());
+    const struct {
+        std::vector<std::string> region;
+        int x, y, w, h;
+    } rows[] = {
+        {{}, 0, 0, 37, 23},
+        {{"--region", "3,4,10,7"}, 3, 4, 10, 7},
+        {{"--region", "36,22,1,1"}, 36, 22, 1, 1},
+        {{"--region=0,0,37,23"}, 0, 0, 37, 23},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.region));
+        long long terrain[16] = {};
+        long long elevation[16] = {};
+        for (int y = row.y; y < row.y + row.h; ++y)
+            for (int x = row.x; x < row.x + row.w; ++x) {
+                ++terrain[CellTerrain(map.at(x, y))];
+                ++elevation[CellElevation(map.at(x, y))];
+            }
+        std::vector<std::string> args{"stats", "m.txt", "--format", "json"};
+        args.insert(args.end(), row.region.begin(), row.region.end());
+        const ToolRun json = run(args);
+        ASSERT_EQ(json.status, 0) << json.err;
+        const std::string region = "\"region\": {\"x\": " + std::to_string(row.x) +
+                                   ", \"y\": " + std::to_string(row.y) + ", \"width\": " +
+                                   std::to_string(row.w) + ", \"height\": " +
+                                   std::to_string(row.h) + "}, \"hexes\": " +
+                                   std::to_string(row.w * row.h) + ", ";
+        EXPECT_NE(json.out.find(region), std::string::npos) << json.out;
+        const auto has = [&](const std::string& key, long long n) {
+            const std::string pair = "\"" + key + "\": " + std::to_string(n);
+            const std::size_t at = json.out.find(pair);
+            return at != std::string::npos &&
+                   (json.out[at + pair.size()] == ',' || json.out[at + pair.size()] == '}');
+        };
+        for (int code = 0; code < TERRAIN_COUNT; ++code)
+            EXPECT_TRUE(has(TerrainMenuName(code), terrain[code])) << code << json.out;
+        for (int e = 0; e < 16; ++e)
+            EXPECT_TRUE(has(std::to_string(e), elevation[e])) << e << json.out;
+
+        args.resize(2);
+        args.insert(args.end(), row.region.begin(), row.region.end());
+        const ToolRun text = run(args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        // A table row: the name, the count and its percentage of the region.
+        const auto line = [&](const std::string& name, long long n) {
+            const std::size_t at = text.out.find("\n" + name + " ");
+            if (at == std::string::npos)
+                return false;
+            const std::string rest = text.out.substr(at + name.size() + 1);
+            long long count = -1;
+            double percent = -1;
+            std::sscanf(rest.c_str(), "%lld %lf%%", &count, &percent);
+            return count == n && std::abs(percent - 100.0 * n / (row.w * row.h)) < 0.006;
+        };
+        for (int code = 0; code < TERRAIN_COUNT; ++code)
+            EXPECT_TRUE(line(TerrainMenuName(code), terrain[code])) << code << text.out;
+        for (int e = 0; e < 16; ++e)
+            EXPECT_TRUE(line(std::to_string(e), elevation[e])) << e << text.out;
+    }
+}
+
+// A crop is the region's hexes; pasted where it came from into a blank map, it gives back
+// those hexes there and leaves the rest blank; through pipes as through files.
+TEST_F(CorvaneMapTest, ACropPastedBackGivesTheRegionAgain)
+{
+    const Grid map = Grid::Random(20, 15, 7);
+    dir.write("m.txt", map.Text());
+    ASSERT_EQ(run({"new", "20", "15", "blank.txt"}).status, 0);
+    const int regions[][4] = {{0, 0, 20, 15}, {5, 3, 9, 1}, {19, 0, 1, 15}, {2, 14, 18, 1}};
+    for (const auto& r : regions) {
+        const std::string region = std::to_string(r[0]) + "," + std::to_string(r[1]) + "," +
+                                   std::to_string(r[2]) + "," + std::to_string(r[3]);
+        SCOPED_TRACE(region);
+        const ToolRun crop = run({"crop", "m.txt", "piece.txt", "--region", region});
+        ASSERT_EQ(crop.status, 0) << crop.err;
+        EXPECT_EQ(dir.read("piece.txt"), map.Part(r[0], r[1], r[2], r[3]).Text());
+        Grid expected{20, 15, std::vector<MapCell>(300, ComposeCell(TERRAIN_CLEAR, 0))};
+        for (int y = r[1]; y < r[1] + r[3]; ++y)
+            for (int x = r[0]; x < r[0] + r[2]; ++x)
+                expected.at(x, y) = map.at(x, y);
+        const ToolRun piped = script("$MAP crop m.txt - --region " + region +
+                                     " | $MAP paste blank.txt - out.txt --at " +
+                                     std::to_string(r[0]) + "," + std::to_string(r[1]));
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(piped.err, "");
+        EXPECT_EQ(dir.read("out.txt"), expected.Text());
+    }
+}
+
+// A piece over each edge and corner, or off the map, is cut to the map with a warning; each
+// mode takes what it says of the piece's hexes.
+TEST_F(CorvaneMapTest, APasteIsCutAtTheEdgesAndTakesWhatItsModeSays)
+{
+    const Grid base = Grid::Random(10, 8, 1);
+    const Grid piece = Grid::Random(4, 3, 2);
+    dir.write("base.txt", base.Text());
+    dir.write("piece.txt", piece.Text());
+    const int places[][2] = {{3, 2}, {0, 0}, {6, 5}, {-2, 3}, {3, -1}, {8, 2},
+                             {4, 7}, {-3, -2}, {9, 7}, {-4, 0}, {10, 8}};
+    const char* modes[] = {"both", "terrain", "elevation"};
+    for (const auto& p : places) {
+        for (const char* mode : modes) {
+            const std::string at = std::to_string(p[0]) + "," + std::to_string(p[1]);
+            SCOPED_TRACE(at + " " + mode);
+            Grid expected = base;
+            for (int y = 0; y < piece.height; ++y)
+                for (int x = 0; x < piece.width; ++x) {
+                    const int bx = p[0] + x;
+                    const int by = p[1] + y;
+                    if (bx < 0 || by < 0 || bx >= base.width || by >= base.height)
+                        continue;
+                    const MapCell b = base.at(bx, by);
+                    const MapCell c = piece.at(x, y);
+                    expected.at(bx, by) =
+                        mode[0] == 'b' ? c
+                        : mode[0] == 't' ? ComposeCell(CellTerrain(c), CellElevation(b))
+                                         : ComposeCell(CellTerrain(b), CellElevation(c));
+                }
+            const ToolRun r = run({"paste", "base.txt", "piece.txt", "out.txt", "--at=" + at,
+                                   "--mode", mode});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(dir.read("out.txt"), expected.Text());
+            const bool cut = p[0] < 0 || p[1] < 0 || p[0] + 4 > 10 || p[1] + 3 > 8;
+            EXPECT_EQ(r.err, cut ? Said("piece.txt: Warning: The 4 x 3 piece at " + at +
+                                        " reaches outside the 10 x 8 map; what lies outside "
+                                        "is left out.\n")
+                                 : "");
+        }
+    }
+}
+
+// Each rule against the hexes changed one by one here; names in any case, with spaces,
+// elevations clamped at both ends, within a region or the whole map, and in place.
+TEST_F(CorvaneMapTest, ReplaceChangesWhatARuleHexByHexChanges)
+{
+    const Grid map = Grid::Random(30, 20, 5);
+    const struct {
+        std::string from;
+        std::string to;
+        std::string region;  // empty for the whole map
+        int terrain, low, high;  // the search: terrain -1 for any
+        int newTerrain;          // -1 keeps it
+        char elevation;          // '=' set, '+' shift, ' ' keep
+        int value;
+    } rows[] = {
+        {"Light Woods", "heavy woods", "", TERRAIN_LIGHT_WOODS, 0, 15, TERRAIN_HEAVY_WOODS, ' ', 0},
+        {"MOUNTAIN", ":+1", "", TERRAIN_MOUNTAIN, 0, 15, -1, '+', 1},
+        {"any:12-15", ":+3", "", -1, 12, 15, -1, '+', 3},
+        {"any", ":-4", "4,5,10,6", -1, 0, 15, -1, '+', -4},
+        {"Water:0-2", "Ice:9", "0,19,30,1", TERRAIN_WATER, 0, 2, TERRAIN_ICE, '=', 9},
+        {"any:7", "Fire:-15", "", -1, 7, 7, TERRAIN_FIRE, '+', -15},
+        {"Road", ":0", "29,0,1,20", TERRAIN_ROAD, 0, 15, -1, '=', 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.from + " -> " + row.to + " " + row.region);
+        dir.write("m.txt", map.Text());
+        int rx = 0, ry = 0, rw = map.width, rh = map.height;
+        if (!row.region.empty())
+            std::sscanf(row.region.c_str(), "%d,%d,%d,%d", &rx, &ry, &rw, &rh);
+        Grid expected = map;
+        long long found = 0;
+        for (int y = ry; y < ry + rh; ++y)
+            for (int x = rx; x < rx + rw; ++x) {
+                MapCell& c = expected.at(x, y);
+                const int t = CellTerrain(c);
+                int e = CellElevation(c);
+                if ((row.terrain >= 0 && t != row.terrain) || e < row.low || e > row.high)
+                    continue;
+                ++found;
+                if (row.elevation == '=')
+                    e = row.value;
+                if (row.elevation == '+')
+                    e = std::clamp(e + row.value, 0, 15);
+                c = ComposeCell(row.newTerrain < 0 ? t : row.newTerrain, e);
+            }
+        std::vector<std::string> args{"replace", "m.txt", "m.txt", "--from", row.from,
+                                      "--to", row.to};
+        if (!row.region.empty())
+            args.insert(args.end(), {"--region", row.region});
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, Said("m.txt: " + std::to_string(found) + " hexes replaced.\n"));
+        EXPECT_EQ(dir.read("m.txt"), expected.Text());
+    }
+}
+
+// A wrong option of the new commands is a usage error that writes nothing; so is a region
+// outside the map, after the map has been read.
+TEST_F(CorvaneMapTest, TheRegionCommandsRefuseWrongOptionsAndWriteNothing)
+{
+    dir.write("m.txt", Grid::Random(6, 4, 3).Text());
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } rows[] = {
+        {{"replace", "m.txt", "o.txt", "--from", "Forest", "--to", "Ice"}, "--from must be"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice:16", "--to", "Ice"}, "--from must be"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice:5-2", "--to", "Ice"}, "--from must be"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice", "--to", ":+"}, "--to must be"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice", "--to", "any"}, "--to must be"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice", "--to", ":1-3"}, "--to must be"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice"}, "replace: missing option --to"},
+        {{"replace", "m.txt", "o.txt", "--from", "Ice", "--to", "Ice", "--region", "0,0,7,1"},
+         "m.txt: The region 0,0,7,1 lies outside the 6 x 4 map."},
+        {{"crop", "m.txt", "o.txt"}, "crop: missing option --region"},
+        {{"crop", "m.txt", "o.txt", "--region", "5,3,2,1"},
+         "m.txt: The region 5,3,2,1 lies outside the 6 x 4 map."},
+        {{"crop", "m.txt", "o.txt", "--region", "0,0,1,1", "--force"},
+         "crop: --force is not an option of crop"},
+        {{"paste", "m.txt", "m.txt", "o.txt"}, "paste: missing option --at"},
+        {{"paste", "m.txt", "m.txt", "o.txt", "--at", "1"}, "--at must be X,Y"},
+        {{"paste", "m.txt", "m.txt", "o.txt", "--at", "1,2", "--mode", "all"},
+         "--mode must be both, terrain or elevation"},
+        {{"paste", "-", "-", "o.txt", "--at", "1,2"}, "paste: BASE and PIECE cannot both"},
+        {{"stats", "m.txt", "--region", "6,0,1,1"},
+         "m.txt: The region 6,0,1,1 lies outside the 6 x 4 map."},
+        {{"stats", "m.txt", "--at", "1,1"}, "stats: --at is not an option of stats"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const ToolRun r = run(row.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("corvane-map: " + row.says, 0), 0u) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.file("o.txt")));
+    }
+}
+
+// Maps of millions of hexes go through every new command in a pipeline, each reading and
+// writing as the rows come.
+TEST_F(CorvaneMapTest, TheRegionCommandsStreamThroughPipes)
+{
+    const Grid ice{20, 10, std::vector<MapCell>(200, ComposeCell(TERRAIN_ICE, 7))};
+    dir.write("small.txt", ice.Text());
+    const ToolRun r = script(
+        "$MAP new 2000 1500 - | $MAP replace - - --from Clear --to Water:3 "
+        "--region 0,0,2000,1000 | $MAP paste - small.txt - --at 1990,995 | "
+        "$MAP crop - - --region 1000,500,1000,1000 | $MAP stats --format json -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, Said("-: 2000000 hexes replaced.\n"
+                          "small.txt: Warning: The 20 x 10 piece at 1990,995 reaches outside "
+                          "the 2000 x 1500 map; what lies outside is left out.\n"));
+    // The piece's 10 x 10 hexes left on the map take 50 from the water and 50 from the clear.
+    for (const char* count :
+         {"\"hexes\": 1000000,", "\"Clear\": 499950,", "\"Water\": 499950,", "\"Ice\": 100}",
+          "\"0\": 499950,", "\"3\": 499950,", "\"7\": 100,"})
+        EXPECT_NE(r.out.find(count), std::string::npos) << count << r.out;
+}
