@@ -384,6 +384,29 @@ private:
     std::string m_path;
 };
 
+// The runs of columns left .. right - 1 of row y whose hexes are `in`, into the builder.
+template <typename In>
+void AddRunsWhere(SelectionBuilder& out, int y, int left, int right, In in)
+{
+    int x = left;
+    while (x < right) {
+        while (x < right && !in(x))
+            ++x;
+        const int from = x;
+        while (x < right && in(x))
+            ++x;
+        if (from < x)
+            out.Add(y, from, x);
+    }
+}
+
+// The start hex's cell; false when the start is off the map.
+bool StartCell(MapStore& store, Point start, BYTE& cell)
+{
+    return store.HasMap() && store.Contains(start.x, start.y) &&
+           store.GetCell(start.x, start.y, cell);
+}
+
 }  // namespace
 
 SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mode,
@@ -391,10 +414,9 @@ SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mo
 {
     SelectSameResult result;
     result.selection = Selection::None(store.Width(), store.Height());
-    if (!store.HasMap() || !store.Contains(start.x, start.y))
-        return result;
     BYTE startCell = 0;
-    store.GetCell(start.x, start.y, startCell);
+    if (!StartCell(store, start, startCell))
+        return result;
     const BYTE mask = RegionMask(mode);
     const BYTE key = static_cast<BYTE>(startCell & mask);
     const int width = store.Width();
@@ -416,16 +438,9 @@ SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mo
                     return result;
                 }
                 bar.SetPos(y);
-                int x = 0;
-                while (x < width) {
-                    while (x < width && (cell[x] & mask) != key)
-                        ++x;
-                    const int from = x;
-                    while (x < width && (cell[x] & mask) == key)
-                        ++x;
-                    if (from < x)
-                        out.Add(y, from, x);
-                }
+                AddRunsWhere(out, y, 0, width, [cell, mask, key](int x) {
+                    return (cell[x] & mask) == key;
+                });
             }
         }
         bar.SetPos(height);
@@ -442,12 +457,11 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
 {
     SelectSameResult result;
     result.selection = Selection::None(store.Width(), store.Height());
-    if (!store.HasMap() || !store.Contains(start.x, start.y))
+    BYTE startCell = 0;
+    if (!StartCell(store, start, startCell))
         return result;
     const int width = store.Width();
     const int height = store.Height();
-    BYTE startCell = 0;
-    store.GetCell(start.x, start.y, startCell);
 
     // The fill walks the region by painting it, and reads back what it painted when its cache
     // lets a band go: so it paints a copy, and the region is where the copy differs.
@@ -506,16 +520,8 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
             for (int i = 0; i < rows; ++i) {
                 const BYTE* was = cells.data() + static_cast<std::size_t>(i) * width;
                 const BYTE* now = painted.data() + static_cast<std::size_t>(i) * width;
-                int x = changed.left;
-                while (x < changed.right) {
-                    while (x < changed.right && was[x] == now[x])
-                        ++x;
-                    const int from = x;
-                    while (x < changed.right && was[x] != now[x])
-                        ++x;
-                    if (from < x)
-                        out.Add(top + i, from, x);
-                }
+                AddRunsWhere(out, top + i, changed.left, changed.right,
+                             [was, now](int x) { return was[x] != now[x]; });
             }
         }
         result.selection = out.Finish();
