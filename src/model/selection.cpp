@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -372,18 +373,6 @@ bool Stopped(const SelectSameOptions& options)
     return options.isCancelled && options.isCancelled();
 }
 
-// Removes a named file when the scope is left.
-class RemoveOnExit {
-public:
-    explicit RemoveOnExit(std::string path) : m_path(std::move(path)) {}
-    ~RemoveOnExit() { ::unlink(m_path.c_str()); }
-    RemoveOnExit(const RemoveOnExit&) = delete;
-    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
-
-private:
-    std::string m_path;
-};
-
 // The runs of columns left .. right - 1 of row y whose hexes are `in`, into the builder.
 template <typename In>
 void AddRunsWhere(SelectionBuilder& out, int y, int left, int right, In in)
@@ -468,14 +457,15 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
     if (options.storage.spillFolder.empty())
         throw FileException(FileException::badPath, 0, "",
                              Text(CORVANE_TEXT("File", "no folder for the selection's spill file")));
+    static std::atomic<unsigned> copies{0};
     const std::string copyPath = options.storage.spillFolder + "/select-same-" +
-                                 std::to_string(::getpid()) + "-" +
-                                 std::to_string(reinterpret_cast<std::uintptr_t>(&result)) +
+                                 std::to_string(::getpid()) + "-" + std::to_string(++copies) +
                                  ".tmp";
-    RemoveOnExit removeCopy(copyPath);
     MapStore copy;
     if (!copy.Open(copyPath, width, height))
         throw copy.GetOpenError();
+    // Without a name from the start: the copy goes with the store, even on a crash.
+    ::unlink(copyPath.c_str());
     const int band = BandRows(width);
     std::vector<BYTE> cells(static_cast<std::size_t>(band) * static_cast<std::size_t>(width));
     std::vector<BYTE> painted(cells.size());
