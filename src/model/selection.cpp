@@ -469,24 +469,30 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
     const int band = BandRows(width);
     std::vector<BYTE> cells(static_cast<std::size_t>(band) * static_cast<std::size_t>(width));
     std::vector<BYTE> painted(cells.size());
+    const char* text = CORVANE_TRANSLATE_NOOP("Progress", "Selecting...");
     try {
-        for (int top = 0; top < height; top += band) {
-            if (Stopped(options)) {
-                result.cancelled = true;
-                return result;
+        {
+            ProgressScope bar(options.progress, text, 0, height);
+            for (int top = 0; top < height; top += band) {
+                if (Stopped(options)) {
+                    result.cancelled = true;
+                    return result;
+                }
+                bar.SetPos(top);
+                const int rows = std::min(band, height - top);
+                store.GetRows(top, rows, cells.data());
+                copy.AppendBlock(cells.data(),
+                                 static_cast<unsigned>(static_cast<std::size_t>(rows) * width));
             }
-            const int rows = std::min(band, height - top);
-            store.GetRows(top, rows, cells.data());
-            copy.AppendBlock(cells.data(),
-                             static_cast<unsigned>(static_cast<std::size_t>(rows) * width));
+            copy.Flush();
         }
-        copy.Flush();
 
         // Flipping a bit of each nibble leaves no hex in the region in any mode.
         const MapCell brush = static_cast<MapCell>(startCell ^ 0x11);
         FillOptions fill;
         fill.spillFolder = options.storage.spillFolder;
         fill.progress = options.progress;
+        fill.progressText = text;
         fill.isCancelled = options.isCancelled;
         fill.rowCacheBytes = options.fillRowCacheBytes;
         StoreRunWriter writer(copy);

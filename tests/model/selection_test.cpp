@@ -330,8 +330,13 @@ TEST_F(SelectSameTest, OffTheMapSelectsNothing)
 class CancelAfter : public MapProgress {
 public:
     explicit CancelAfter(int reports) : m_left(reports) {}
-    void Begin(const char*, int low, int) override { m_nextPos = low; }
+    void Begin(const char* text, int low, int) override
+    {
+        texts.push_back(text);
+        m_nextPos = low;
+    }
     void End() override { ++ended; }
+    std::vector<std::string> texts;
     int ended = 0;
 
 protected:
@@ -378,7 +383,10 @@ TEST_F(SelectSameTest, CancelledPartWayLeavesThePreviousSelection)
             EXPECT_EQ(held.Bounds(), before.Bounds());
             EXPECT_EQ(held.Count(), before.Count());
             if (byProgress) {
-                EXPECT_EQ(progress.ended, 1);
+                // Each stretch of the work begun is ended, and says what the work is.
+                EXPECT_EQ(progress.ended, static_cast<int>(progress.texts.size()));
+                for (const std::string& text : progress.texts)
+                    EXPECT_EQ(text, "Selecting...");
             }
             EXPECT_TRUE(FolderEntries(spill.path()).empty());
         }
