@@ -401,8 +401,7 @@ bool StartCell(MapStore& store, Point start, BYTE& cell)
 SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mode,
                                       const SelectSameOptions& options)
 {
-    SelectSameResult result;
-    result.selection = Selection::None(store.Width(), store.Height());
+    SelectSameResult result{Selection::None(store.Width(), store.Height())};
     BYTE startCell = 0;
     if (!StartCell(store, start, startCell))
         return result;
@@ -444,8 +443,7 @@ SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mo
 SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
                             const SelectSameOptions& options)
 {
-    SelectSameResult result;
-    result.selection = Selection::None(store.Width(), store.Height());
+    SelectSameResult result{Selection::None(store.Width(), store.Height())};
     BYTE startCell = 0;
     if (!StartCell(store, start, startCell))
         return result;
