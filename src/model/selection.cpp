@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -440,7 +441,62 @@ SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mo
     return result;
 }
 
-SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
+namespace {
+
+// What a fill paints, kept and not written: the hexes whose cells it changed. The store is
+// left as it is, which holds while the fill never reads a band back after letting it go (it
+// would find the hexes it painted unpainted); a band given twice shows that it may have, and
+// the caller walks a copy instead. So does a region of more runs than the collector keeps.
+class RegionCollector : public CellRunWriter {
+public:
+    struct GaveUp {};
+
+    explicit RegionCollector(std::size_t mostRuns) : m_mostRuns(mostRuns) {}
+
+    // Never called: the fill gives the old cells to a writer that reads them.
+    void WriteRun(int, int, int, const BYTE*) override { throw GaveUp{}; }
+    bool ReadsOldCells() const override { return true; }
+    void WriteChangedRowsOver(int y, int rows, int width, const ChangedColumns* changed,
+                              const BYTE* cells, const BYTE* old) override
+    {
+        if (!m_bands.insert(y).second)
+            throw GaveUp{};
+        for (int i = 0; i < rows; ++i) {
+            if (changed[i].left > changed[i].right)
+                continue;
+            const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+            const BYTE* now = cells + at;
+            const BYTE* was = old + at;
+            int x = changed[i].left;
+            while (x <= changed[i].right) {
+                while (x <= changed[i].right && now[x] == was[x])
+                    ++x;
+                const int from = x;
+                while (x <= changed[i].right && now[x] != was[x])
+                    ++x;
+                if (from < x)
+                    runs.push_back({y + i, from, x});
+            }
+            if (runs.size() > m_mostRuns)
+                throw GaveUp{};
+        }
+    }
+
+    struct Run {
+        int y;
+        int x0;
+        int x1;
+    };
+    std::vector<Run> runs;
+
+private:
+    std::size_t m_mostRuns;
+    std::set<int> m_bands;  // the first rows of the bands given
+};
+
+}  // namespace
+
+SelectSameResult SelectSame( MapStore& store, Point start, PaintMode mode,
                             const SelectSameOptions& options)
 {
     SelectSameResult result{Selection::None(store.Width(), store.Height())};
@@ -449,6 +505,38 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
         return result;
     const int width = store.Width();
     const int height = store.Height();
+    // Flipping a bit of each nibble leaves no hex in the region in any mode.
+    const MapCell brush = static_cast<MapCell>(startCell ^ 0x11);
+    const char* text = CORVANE_TRANSLATE_NOOP("Progress", "Selecting...");
+    FillOptions fill;
+    fill.spillFolder = options.storage.spillFolder;
+    fill.progress = options.progress;
+    fill.progressText = text;
+    fill.isCancelled = options.isCancelled;
+    fill.rowCacheBytes = options.fillRowCacheBytes;
+
+    // Most regions the fill walks within its cache: then it needs no copy of the map.
+    try {
+        RegionCollector collector(options.walkRuns);
+        const FillResult filled = FloodFill(store, collector, start, brush, mode, fill);
+        if (filled.cancelled) {
+            result.cancelled = true;
+            return result;
+        }
+        std::sort(collector.runs.begin(), collector.runs.end(),
+                  [](const RegionCollector::Run& a, const RegionCollector::Run& b) {
+                      return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+                  });
+        SelectionBuilder out(width, height, options.storage);
+        for (const RegionCollector::Run& run : collector.runs)
+            out.Add(run.y, run.x0, run.x1);
+        result.selection = out.Finish();
+        return result;
+    } catch (const RegionCollector::GaveUp&) {
+    } catch (const WorkCancelled&) {
+        result.cancelled = true;
+        return result;
+    }
 
     // The fill walks the region by painting it, and reads back what it painted when its cache
     // lets a band go: so it paints a copy, and the region is where the copy differs.
@@ -467,7 +555,6 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
     const int band = BandRows(width);
     std::vector<BYTE> cells(static_cast<std::size_t>(band) * static_cast<std::size_t>(width));
     std::vector<BYTE> painted(cells.size());
-    const char* text = CORVANE_TRANSLATE_NOOP("Progress", "Selecting...");
     try {
         {
             ProgressScope bar(options.progress, text, 0, height);
@@ -485,14 +572,6 @@ SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
             copy.Flush();
         }
 
-        // Flipping a bit of each nibble leaves no hex in the region in any mode.
-        const MapCell brush = static_cast<MapCell>(startCell ^ 0x11);
-        FillOptions fill;
-        fill.spillFolder = options.storage.spillFolder;
-        fill.progress = options.progress;
-        fill.progressText = text;
-        fill.isCancelled = options.isCancelled;
-        fill.rowCacheBytes = options.fillRowCacheBytes;
         StoreRunWriter writer(copy);
         const FillResult filled = FloodFill(copy, writer, start, brush, mode, fill);
         if (filled.cancelled) {

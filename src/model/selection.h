@@ -131,6 +131,9 @@ struct SelectSameOptions {
     std::function<bool()> isCancelled;
     // Passed on to the fill that walks a connected region.
     std::size_t fillRowCacheBytes = std::size_t{24} << 20;
+    // The most runs of a connected region kept in memory while the fill walks it on the map
+    // itself; past them, or when the region outgrows the fill's cache, it walks a copy.
+    std::size_t walkRuns = std::size_t{1} << 19;
 };
 
 struct SelectSameResult {
@@ -141,7 +144,8 @@ struct SelectSameResult {
 
 // The hexes connected to `start` that are like it in the paint mode, by the fill's rule: the
 // region a fill from there would paint. Nothing when the start is off the map. The store is
-// not changed: the fill walks a copy of the map made in the spill folder, removed at the end.
+// not changed: a region larger than the fill's cache is walked on a copy of the map made in
+// the spill folder, which goes at the end.
 // Throws FileException.
 SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
                             const SelectSameOptions& options);

@@ -221,6 +221,7 @@ protected:
         options.storage = {spill.path(), 2};
         // The least the fill keeps: its bands come and go, and it reads back what it painted.
         options.fillRowCacheBytes = 1;
+        options.walkRuns = 0;
     }
 
     // Random cells, or all alike with seed 0.
@@ -286,7 +287,13 @@ TEST_F(SelectSameTest, MatchesABreadthFirstWalkAndAPlainScanInEveryMode)
 {
     const MapSize sizes[] = {{1, 1}, {1, 17}, {17, 1}, {23, 19}, {130, 40}};
     unsigned seed = 1;
+    // On the map itself, the whole of it in the fill's cache; and on a copy, the fill keeping
+    // four rows and the walk no run.
+    for (const bool onCopy : {false, true})
     for (const MapSize size : sizes) {
+        SCOPED_TRACE(onCopy ? "on a copy" : "on the map");
+        options.fillRowCacheBytes = onCopy ? 1 : SelectSameOptions().fillRowCacheBytes;
+        options.walkRuns = onCopy ? 0 : SelectSameOptions().walkRuns;
         store.Close();
         Make(size.width, size.height, seed++);
         std::mt19937 random(seed);
