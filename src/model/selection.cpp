@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <set>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <set>
 #include <type_traits>
 
 #include "base/text_mark.h"
@@ -55,14 +55,13 @@ public:
         std::uint64_t at = first;
         SelectionRun* out = runs.data();
         if (at < m_spilled) {
-            const std::size_t count =
-                static_cast<std::size_t>(std::min(end, m_spilled) - at);
+            const std::size_t count = static_cast<std::size_t>(std::min(end, m_spilled) - at);
             const std::size_t bytes = count * sizeof(SelectionRun);
             if (m_file.ReadAt(at * sizeof(SelectionRun), out, bytes) != bytes)
                 throw FileException(FileException::hardIO, 0, m_file.GetFilePath(),
-                                     Text(CORVANE_TEXT("File",
-                                                        "the spill file is shorter than what "
-                                                        "was written to it")));
+                                    Text(CORVANE_TEXT("File",
+                                                      "the spill file is shorter than what "
+                                                      "was written to it")));
             at += count;
             out += count;
         }
@@ -77,9 +76,9 @@ private:
         if (!m_file.IsOpen()) {
             // Never the current folder by default: the editor writes nothing where it was started.
             if (m_folder.empty())
-                throw FileException(FileException::badPath, 0, "",
-                                     Text(CORVANE_TEXT("File",
-                                                        "no folder for the selection's spill file")));
+                throw FileException(
+                    FileException::badPath, 0, "",
+                    Text(CORVANE_TEXT("File", "no folder for the selection's spill file")));
             const int fd = OpenAnonymousFile(m_folder, "selection-");
             if (fd < 0)
                 throw FileException::FromErrno(errno, m_folder + " (the selection's spill file)");
@@ -95,7 +94,7 @@ private:
     std::size_t m_memoryRuns;
     // Row y's runs are runs m_rowStart[y] .. m_rowStart[y + 1] - 1, counted over file and buffer.
     std::vector<std::uint64_t> m_rowStart;
-    mutable File m_file;  // reads leave the runs as they are
+    mutable File m_file;          // reads leave the runs as they are
     std::uint64_t m_spilled = 0;  // runs in the file, before those of the buffer
     std::vector<SelectionRun> m_buffer;
 };
@@ -196,9 +195,9 @@ Selection Selection::All(int width, int height)
 Selection Selection::Rectangle(int width, int height, Point a, Point b)
 {
     Selection s = None(width, height);
-    const Rect r = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                        std::max(a.y, b.y) + 1)
-                       .Intersect(Rect(0, 0, s.m_width, s.m_height));
+    const Rect r =
+        Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)
+            .Intersect(Rect(0, 0, s.m_width, s.m_height));
     if (r.IsRectEmpty())
         return s;
     s.m_bounds = r;
@@ -374,9 +373,9 @@ bool Stopped(const SelectSameOptions& options)
     return options.isCancelled && options.isCancelled();
 }
 
-// The runs of columns left .. right - 1 of row y whose hexes are `in`, into the builder.
-template <typename In>
-void AddRunsWhere(SelectionBuilder& out, int y, int left, int right, In in)
+// Calls run(x0, x1) for each run of columns left .. right - 1 whose hexes are `in`.
+template <typename In, typename Run>
+void ForEachRunWhere(int left, int right, In in, Run run)
 {
     int x = left;
     while (x < right) {
@@ -386,8 +385,15 @@ void AddRunsWhere(SelectionBuilder& out, int y, int left, int right, In in)
         while (x < right && in(x))
             ++x;
         if (from < x)
-            out.Add(y, from, x);
+            run(from, x);
     }
+}
+
+// The runs of columns left .. right - 1 of row y whose hexes are `in`, into the builder.
+template <typename In>
+void AddRunsWhere(SelectionBuilder& out, int y, int left, int right, In in)
+{
+    ForEachRunWhere(left, right, in, [&out, y](int x0, int x1) { out.Add(y, x0, x1); });
 }
 
 // The start hex's cell; false when the start is off the map.
@@ -427,9 +433,8 @@ SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mo
                     return result;
                 }
                 bar.SetPos(y);
-                AddRunsWhere(out, y, 0, width, [cell, mask, key](int x) {
-                    return (cell[x] & mask) == key;
-                });
+                AddRunsWhere(out, y, 0, width,
+                             [cell, mask, key](int x) { return (cell[x] & mask) == key; });
             }
         }
         bar.SetPos(height);
@@ -467,16 +472,12 @@ public:
             const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
             const BYTE* now = cells + at;
             const BYTE* was = old + at;
-            int x = changed[i].left;
-            while (x <= changed[i].right) {
-                while (x <= changed[i].right && now[x] == was[x])
-                    ++x;
-                const int from = x;
-                while (x <= changed[i].right && now[x] != was[x])
-                    ++x;
-                if (from < x)
-                    runs.push_back({y + i, from, x});
-            }
+            ForEachRunWhere(
+                changed[i].left, changed[i].right + 1,
+                [now, was](int x) { return now[x] != was[x]; },
+                [this, row = y + i](int x0, int x1) {
+                    runs.push_back({row, x0, x1});
+                });
             if (runs.size() > m_mostRuns)
                 throw GaveUp{};
         }
@@ -496,7 +497,7 @@ private:
 
 }  // namespace
 
-SelectSameResult SelectSame( MapStore& store, Point start, PaintMode mode,
+SelectSameResult SelectSame(MapStore& store, Point start, PaintMode mode,
                             const SelectSameOptions& options)
 {
     SelectSameResult result{Selection::None(store.Width(), store.Height())};
@@ -542,7 +543,7 @@ SelectSameResult SelectSame( MapStore& store, Point start, PaintMode mode,
     // lets a band go: so it paints a copy, and the region is where the copy differs.
     if (options.storage.spillFolder.empty())
         throw FileException(FileException::badPath, 0, "",
-                             Text(CORVANE_TEXT("File", "no folder for the selection's spill file")));
+                            Text(CORVANE_TEXT("File", "no folder for the selection's spill file")));
     static std::atomic<unsigned> copies{0};
     const std::string copyPath = options.storage.spillFolder + "/select-same-" +
                                  std::to_string(::getpid()) + "-" + std::to_string(++copies) +

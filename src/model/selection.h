@@ -64,8 +64,8 @@ public:
     void RowRuns(int y, std::vector<SelectionRun>& runs) const;
     // Calls visit(y, runs, count) for every row of the bounds that holds a run, top to bottom.
     // Throws FileException.
-    void ForEachRow(const std::function<void(int y, const SelectionRun* runs, std::size_t count)>&
-                        visit) const;
+    void ForEachRow(
+        const std::function<void(int y, const SelectionRun* runs, std::size_t count)>& visit) const;
 
     // These make a new selection of the same map. Throw FileException when the spill file
     // cannot be made, written or read.

@@ -1,8 +1,8 @@
 #include "model/selection.h"
 
+#include <gtest/gtest.h>
 #include <deque>
 #include <random>
-#include <gtest/gtest.h>
 
 #include "model/hex_grid.h"
 #include "support/temp_dir.h"
@@ -108,7 +108,8 @@ TEST_P(SelectionOracleTest, MatchesABitmapThroughRandomOperations)
     const auto [w, h] = GetParam();
     for (const std::size_t memoryRuns : {std::size_t{1}, std::size_t{3}, kSelectionMemoryRuns}) {
         const SelectionStorage storage{spill.path(), memoryRuns};
-        std::mt19937 random(static_cast<unsigned>(w * 1000 + h) + static_cast<unsigned>(memoryRuns));
+        std::mt19937 random(static_cast<unsigned>(w * 1000 + h) +
+                            static_cast<unsigned>(memoryRuns));
         const auto corner = [&] {
             return Point{std::uniform_int_distribution<int>(-2, w + 1)(random),
                          std::uniform_int_distribution<int>(-2, h + 1)(random)};
@@ -290,32 +291,33 @@ TEST_F(SelectSameTest, MatchesABreadthFirstWalkAndAPlainScanInEveryMode)
     // On the map itself, the whole of it in the fill's cache; and on a copy, the fill keeping
     // four rows and the walk no run.
     for (const bool onCopy : {false, true})
-    for (const MapSize size : sizes) {
-        SCOPED_TRACE(onCopy ? "on a copy" : "on the map");
-        options.fillRowCacheBytes = onCopy ? 1 : SelectSameOptions().fillRowCacheBytes;
-        options.walkRuns = onCopy ? 0 : SelectSameOptions().walkRuns;
-        store.Close();
-        Make(size.width, size.height, seed++);
-        std::mt19937 random(seed);
-        for (const PaintMode mode : kModes) {
-            for (int trial = 0; trial < 4; ++trial) {
-                const Point start{std::uniform_int_distribution<int>(0, size.width - 1)(random),
-                                  std::uniform_int_distribution<int>(0, size.height - 1)(random)};
-                const std::string where = std::to_string(size.width) + "x" +
-                                          std::to_string(size.height) + " mode " +
-                                          std::to_string(static_cast<int>(mode)) + " from " +
-                                          std::to_string(start.x) + "," + std::to_string(start.y);
-                const SelectSameResult connected = SelectSame(store, start, mode, options);
-                EXPECT_FALSE(connected.cancelled);
-                ExpectSame(connected.selection, Walk(start, mode), "connected " + where);
-                const SelectSameResult all = SelectSameEverywhere(store, start, mode, options);
-                EXPECT_FALSE(all.cancelled);
-                ExpectSame(all.selection, Everywhere(start, mode), "everywhere " + where);
-                if (HasFatalFailure())
-                    return;
+        for (const MapSize size : sizes) {
+            SCOPED_TRACE(onCopy ? "on a copy" : "on the map");
+            options.fillRowCacheBytes = onCopy ? 1 : SelectSameOptions().fillRowCacheBytes;
+            options.walkRuns = onCopy ? 0 : SelectSameOptions().walkRuns;
+            store.Close();
+            Make(size.width, size.height, seed++);
+            std::mt19937 random(seed);
+            for (const PaintMode mode : kModes) {
+                for (int trial = 0; trial < 4; ++trial) {
+                    const Point start{
+                        std::uniform_int_distribution<int>(0, size.width - 1)(random),
+                        std::uniform_int_distribution<int>(0, size.height - 1)(random)};
+                    const std::string where =
+                        std::to_string(size.width) + "x" + std::to_string(size.height) + " mode " +
+                        std::to_string(static_cast<int>(mode)) + " from " +
+                        std::to_string(start.x) + "," + std::to_string(start.y);
+                    const SelectSameResult connected = SelectSame(store, start, mode, options);
+                    EXPECT_FALSE(connected.cancelled);
+                    ExpectSame(connected.selection, Walk(start, mode), "connected " + where);
+                    const SelectSameResult all = SelectSameEverywhere(store, start, mode, options);
+                    EXPECT_FALSE(all.cancelled);
+                    ExpectSame(all.selection, Everywhere(start, mode), "everywhere " + where);
+                    if (HasFatalFailure())
+                        return;
+                }
             }
         }
-    }
     // The map is as it was, and neither the fill's copy nor a spill file is left.
     std::vector<BYTE> row(130);
     for (int y = 0; y < 40; ++y) {
