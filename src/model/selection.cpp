@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <type_traits>
 
@@ -396,6 +397,26 @@ void AddRunsWhere(SelectionBuilder& out, int y, int left, int right, In in)
     ForEachRunWhere(left, right, in, [&out, y](int x0, int x1) { out.Add(y, x0, x1); });
 }
 
+// The first column from x on (at most end) whose cell is alike ((cell & mask) == key) or not,
+// as `alike` says it should not be; eight cells a step through a long run of water or land.
+int SkipAlike(const BYTE* cells, int x, int end, BYTE mask, BYTE key, bool alike)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t masks = mask * kOnes;
+    const std::uint64_t keys = key * kOnes;
+    for (; x + 8 <= end; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cells + x, sizeof word);
+        const std::uint64_t differ = (word & masks) ^ keys;  // a zero byte where alike
+        const bool anyAlike = ((differ - kOnes) & ~differ & (kOnes << 7)) != 0;
+        if (alike ? differ != 0 : anyAlike)
+            break;
+    }
+    while (x < end && ((cells[x] & mask) == key) == alike)
+        ++x;
+    return x;
+}
+
 // The start hex's cell; false when the start is off the map.
 bool StartCell(MapStore& store, Point start, BYTE& cell)
 {
@@ -433,8 +454,12 @@ SelectSameResult SelectSameEverywhere(MapStore& store, Point start, PaintMode mo
                     return result;
                 }
                 bar.SetPos(y);
-                AddRunsWhere(out, y, 0, width,
-                             [cell, mask, key](int x) { return (cell[x] & mask) == key; });
+                for (int x = 0; x < width;) {
+                    const int from = SkipAlike(cell, x, width, mask, key, false);
+                    x = SkipAlike(cell, from, width, mask, key, true);
+                    if (from < x)
+                        out.Add(y, from, x);
+                }
             }
         }
         bar.SetPos(height);
