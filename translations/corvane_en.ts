@@ -330,6 +330,10 @@ Each missing hex repeats the last hex read.</source>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>no folder for the selection&apos;s spill file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GoToHexDlg</name>
@@ -806,6 +810,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>Redo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecting...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -457,7 +457,10 @@ public:
     FillResult Run(Point start)
     {
         const std::int64_t hexes = static_cast<std::int64_t>(m_width) * m_height;
-        ProgressScope bar(m_options.progress, CORVANE_TRANSLATE_NOOP("Progress", "Filling..."), 0,
+        const char* text = m_options.progressText
+                               ? m_options.progressText
+                               : CORVANE_TRANSLATE_NOOP("Progress", "Filling...");
+        ProgressScope bar(m_options.progress, text, 0,
                            static_cast<int>(std::min<std::int64_t>(hexes, INT_MAX)));
         m_bar = &bar;
         const std::uint64_t startBit = std::uint64_t{1} << (start.x & 63);

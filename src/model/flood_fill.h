@@ -31,8 +31,12 @@ inline constexpr std::size_t kFillRowCacheBytes = std::size_t{24} << 20;
 struct FillOptions {
     // Where the span stack's spill file goes if it is needed: beside the scratch.
     std::string spillFolder;
-    // "Filling..." over the hexes changed so far, of W x H at most; may be null.
+    // "Filling..." (or progressText) over the hexes changed so far, of W x H at most; may be
+    // null.
     MapProgress* progress = nullptr;
+    // Marked in the context "Progress"; null: "Filling...". Other work that walks a region
+    // with the fill names itself.
+    const char* progressText = nullptr;
     // Asked before each run of hexes; true stops the fill there. May be empty.
     std::function<bool()> isCancelled;
     std::size_t rowCacheBytes = kFillRowCacheBytes;
