@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Select Same Everywhere of every water hex on a 10000 x 10000 map of water with random islands,
 // against New of a map of the same size, and the program's peak memory: the map is on disk and
 // the selection's runs spill beside it, so neither is held whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A set of hexes of one map: what the Select tools pick, what painting stays inside, what is
 // copied and counted. A rectangle is kept as its four edges; any other shape as row runs, each
