@@ -106,7 +106,9 @@ protected:
 // file.
 TEST_P(SelectionOracleTest, MatchesABitmapThroughRandomOperations)
 {
-    const auto [w, h] = GetParam();
+    // Named, not bound: clang before 16 cannot capture a structured binding in a lambda.
+    const int w = GetParam().width;
+    const int h = GetParam().height;
     for (const std::size_t memoryRuns : {std::size_t{1}, std::size_t{3}, kSelectionMemoryRuns}) {
         const SelectionStorage storage{spill.path(), memoryRuns};
         std::mt19937 random(static_cast<unsigned>(w * 1000 + h) +
