@@ -275,10 +275,11 @@ TEST(MapImage, AnErrorWhileBandsAreInFlightLeavesTheTargetAsItWas)
         for (const int threads : {1, 2, 7}) {
             const TempDir dir;
             dir.write("m.png", "keep");
-            // Bands of 262 rows, more than seven threads keep in flight; the stop and the read
-            // failure come in the third band, the write fails at the first megabyte of a
-            // picture that hardly compresses.
-            MemoryMap map{2000, 6000, {}};
+            // Bands of 262 rows, twice as many as seven threads keep in flight, so that a
+            // write failing at the first megabyte of a picture that hardly compresses is
+            // seen before the reading ends however the threads are scheduled; the stop and the
+            // read failure come in the third band.
+            MemoryMap map{2000, 12000, {}};
             const MapImageArea area{0, 0, map.width, map.height, 1};
             const MapRowReader noise = map.Reader();
             const MapRowReader reader = [&](int x, int y, int count, BYTE* cells) {
@@ -313,7 +314,8 @@ TEST(MapImage, AnErrorWhileBandsAreInFlightLeavesTheTargetAsItWas)
                 << error << " with " << threads << " threads";
             EXPECT_EQ(progress.ended, 1);
             if (failure == writeFailed) {
-                EXPECT_LT(map.rowsRead.size(), 6000u) << "the write failed only at the end";
+                EXPECT_LT(map.rowsRead.size(), static_cast<std::size_t>(map.height))
+                    << "the write failed only at the end";
             }
             EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"m.png"});
             EXPECT_EQ(dir.read("m.png"), "keep");
