@@ -48,6 +48,22 @@ inline constexpr unsigned ID_VIEW_OVERVIEW = 0x8045;
 inline constexpr unsigned ID_APP_QUIT = 0x8046;
 inline constexpr unsigned ID_VIEW_FULL_SCREEN = 0x8047;
 inline constexpr unsigned ID_HELP_KEYS = 0x8048;
+// Selections, the clipboard's other commands, search and replace, and the statistics.
+inline constexpr unsigned ID_TOOL_SELECT = 0x8049;
+inline constexpr unsigned ID_TOOL_SELECT_SAME = 0x804A;
+inline constexpr unsigned ID_EDIT_SELECT_ALL = 0x804B;
+inline constexpr unsigned ID_EDIT_SELECT_NONE = 0x804C;
+inline constexpr unsigned ID_EDIT_INVERT_SELECTION = 0x804D;
+inline constexpr unsigned ID_EDIT_SELECT_SAME_EVERYWHERE = 0x804E;
+inline constexpr unsigned ID_EDIT_CLEAR = 0x804F;
+inline constexpr unsigned ID_EDIT_PASTE_NEW_MAP = 0x8050;
+inline constexpr unsigned ID_EDIT_MOVE_SELECTION = 0x8051;
+inline constexpr unsigned ID_EDIT_FLIP_HORIZONTAL = 0x8052;
+inline constexpr unsigned ID_EDIT_FLIP_VERTICAL = 0x8053;
+inline constexpr unsigned ID_EDIT_ROTATE_180 = 0x8054;
+inline constexpr unsigned ID_EDIT_REPLACE = 0x8055;
+inline constexpr unsigned ID_VIEW_STATISTICS = 0x8056;
+inline constexpr unsigned ID_FILE_EXPORT_REGION = 0x8057;
 
 constexpr bool IsToolCommand(unsigned id)
 {

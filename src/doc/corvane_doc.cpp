@@ -259,7 +259,9 @@ bool CorvaneDoc::StartMapJob(Job job,
             m_height = m_store.Height();
             // New, Open and a recovered map each start with an empty history.
             const QString historyTrouble = StartHistory();
+            m_selection = Selection::None(m_width, m_height);
             emit mapChanged();
+            emit selectionChanged();
             JobResult result = adopted();
             if (result.message.isEmpty())
                 result.message = historyTrouble;
@@ -794,6 +796,15 @@ bool CorvaneDoc::StartStepJob(Job job, QString step,
     if (!started && m_journal.IsStepOpen())
         m_journal.CancelStep();
     return started;
+}
+
+bool CorvaneDoc::SetSelection(Selection selection)
+{
+    if (selection.MapWidth() != m_width || selection.MapHeight() != m_height)
+        return false;
+    m_selection = std::move(selection);
+    emit selectionChanged();
+    return true;
 }
 
 bool CorvaneDoc::FillAt(int x, int y)

@@ -29,6 +29,7 @@
 #include "model/changed_hexes.h"
 #include "model/map_recovery.h"
 #include "model/map_store.h"
+#include "model/selection.h"
 #include "model/undo_journal.h"
 #include "platform/scratch_folder.h"
 #include "view/view_document.h"
@@ -120,6 +121,14 @@ public:
     void KeepForRecovery() { m_store.KeepForRecovery(); }
     const ScratchFolder& GetScratchFolder() const { return m_scratchFolder; }
 
+    // The selection: what the tools paint inside, what is copied, counted and replaced. A new
+    // map (New, Open, reload, recovery) starts with nothing selected. Setting one of another
+    // map's size is refused (false). Changes are told through selectionChanged.
+    const Selection& GetSelection() const override { return m_selection; }
+    bool SetSelection(Selection selection);
+    // Where a selection's runs spill: the scratch folder.
+    SelectionStorage GetSelectionStorage() const { return {m_scratchFolder.Path()}; }
+
     EditingState& Editing() { return m_editing; }
     const EditingState& Editing() const { return m_editing; }
 
@@ -168,6 +177,8 @@ signals:
     void cellsChanged(const QRect& hexes);
     // What Undo and Redo would do changed.
     void historyChanged();
+    // The selection was set (SetSelection, or a new map's empty one).
+    void selectionChanged();
     // A job is about to start and take the store: a stroke still open is to end now.
     void jobStarting();
     // A job started or ended. Emitted on the UI thread just before the worker starts, so a
@@ -274,6 +285,7 @@ private:
     };
 
     EditingState m_editing;
+    Selection m_selection;
     MapStore m_store;
     QMutex m_changedLock;  // the map may be written on another thread than the GUI's
     bool m_changedHeld = false;  // a job's box waits for TakeChangedHexes (UI thread only)

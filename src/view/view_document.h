@@ -12,6 +12,7 @@
 #include "model/cell_run_writer.h"
 #include "model/map_store.h"
 #include "model/paint_mode.h"
+#include "model/selection.h"
 #include "model/terrain.h"
 #include "view/edit_tool.h"
 
@@ -28,6 +29,12 @@ public:
     // 0 (one hex) to kMaxBrushRadius.
     virtual int GetBrushRadius() const = 0;
     virtual PaintMode GetPaintMode() const = 0;
+    // The hexes the tools may paint; empty: the whole map.
+    virtual const Selection& GetSelection() const
+    {
+        static const Selection none;
+        return none;
+    }
 
     // A tool's changes: BeginStep with the step's name ("Paint", "Line", "Rectangle"), writes
     // through StepWriter, then EndStep. Steps do not nest.
