@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "model/cell_block.h"
 #include "model/cell_run_writer.h"
 #include "model/map_store.h"
 #include "model/paint_mode.h"
@@ -55,6 +56,17 @@ public:
     // The fill tool's pen down at hex (x, y): the fill runs as long work, after which the
     // document has the map drawn again. False when it could not start.
     virtual bool FillAt(int x, int y) = 0;
+    // A floating block set down with its top-left at map hex `at` (CellBlock::HexAt says where
+    // each of its hexes lands): one step, "Paste", or "Move" when `lifted` is the selection it
+    // was lifted from, whose hexes are cleared as Delete clears them in the same step, unless
+    // keepOriginal. The paint mode applies, and hexes off the map are left out. False when it
+    // could not start.
+    virtual bool PlaceBlock(const CellBlock& block, Point at, const Selection* lifted,
+                            bool keepOriginal)
+    {
+        (void)block, (void)at, (void)lifted, (void)keepOriginal;
+        return false;
+    }
     // The hex's terrain and elevation become the brush's.
     virtual void PickBrush(MapCell cell) = 0;
     // The map's scratch failed while the view read or wrote it: the document tells the user,
