@@ -22,15 +22,27 @@ using RowCounts = MapStatistics::RowCounts;
 // The selected cells of a row, `cells` holding its columns from runs[0].x0 on.
 void CountRuns(const BYTE* cells, const std::vector<SelectionRun>& runs, RowCounts& counts)
 {
-    std::array<std::uint32_t, 256> bytes{};
+    // Four tables taken in turn: a stretch of one terrain would otherwise wait on the same
+    // counter at every hex.
+    std::array<std::array<std::uint32_t, 256>, 4> bytes{};
     const int x0 = runs.front().x0;
-    for (const SelectionRun& run : runs)
-        for (int x = run.x0; x < run.x1; ++x)
-            ++bytes[cells[x - x0]];
+    for (const SelectionRun& run : runs) {
+        const BYTE* cell = cells + (run.x0 - x0);
+        const BYTE* end = cells + (run.x1 - x0);
+        for (; end - cell >= 4; cell += 4) {
+            ++bytes[0][cell[0]];
+            ++bytes[1][cell[1]];
+            ++bytes[2][cell[2]];
+            ++bytes[3][cell[3]];
+        }
+        for (; cell < end; ++cell)
+            ++bytes[0][*cell];
+    }
     counts = {};
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        counts.n[b & 0x0F] += bytes[b];
-        counts.n[16 + (b >> 4)] += bytes[b];
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::uint32_t n = bytes[0][b] + bytes[1][b] + bytes[2][b] + bytes[3][b];
+        counts.n[b & 0x0F] += n;
+        counts.n[16 + (b >> 4)] += n;
     }
 }
 
@@ -73,7 +85,7 @@ void MapStatistics::SetActive(bool active)
 
 bool MapStatistics::IsCounting() const
 {
-    return m_thread != nullptr || m_dirtyRows > 0 || m_restartPending;
+    return m_thread != nullptr || !m_dirtyRows.empty() || m_restartPending;
 }
 
 void MapStatistics::StopReading()
@@ -93,7 +105,7 @@ void MapStatistics::Restart()
     m_error.clear();
     m_totals = {};
     m_rowsCounted = m_rowsToCount = 0;
-    m_dirtyRows = 0;
+    m_dirtyRows.clear();
     m_rows.clear();
     m_dirty.clear();
     m_reading.clear();
@@ -102,6 +114,7 @@ void MapStatistics::Restart()
         // Hidden, the counts go with their memory.
         m_rows.shrink_to_fit();
         m_dirty.shrink_to_fit();
+        m_dirtyRows.shrink_to_fit();
         m_reading.shrink_to_fit();
         m_selection = {};
         m_hexes = 0;
@@ -254,7 +267,7 @@ void MapStatistics::CellsChanged(const Rect& hexes)
         std::uint8_t& dirty = m_dirty[static_cast<std::size_t>(y)];
         if (dirty == 0) {
             dirty = 1;
-            ++m_dirtyRows;
+            m_dirtyRows.push_back(y);
         }
     }
     CountChanges();
@@ -262,42 +275,30 @@ void MapStatistics::CellsChanged(const Rect& hexes)
 
 void MapStatistics::CountChanges()
 {
-    if (!m_active || m_dirtyRows == 0 || m_doc.IsViewHeld())
+    if (!m_active || m_dirtyRows.empty() || m_doc.IsViewHeld())
         return;
-    const Rect bounds = m_selection.Bounds();
-    std::int64_t bytes = 0;
-    for (int y = bounds.top; y < bounds.bottom; ++y) {
-        const auto i = static_cast<std::size_t>(y);
-        if (m_dirty[i] != 0 && m_reading[i] == 0)
-            bytes += bounds.Width();
-    }
-    if (bytes == 0)
+    // Rows whose read is on its way wait for it to end; the rest are counted now.
+    std::vector<int> rows;
+    std::vector<int> waiting;
+    for (int y : m_dirtyRows)
+        (m_reading[static_cast<std::size_t>(y)] != 0 ? waiting : rows).push_back(y);
+    if (rows.empty())
         return;
+    const std::int64_t bytes = std::int64_t(rows.size()) * m_selection.Bounds().Width();
+    if (bytes > kInlineReadBytes && m_thread != nullptr)
+        return;  // the read under way ends by coming back here
+    for (int y : rows)
+        m_dirty[static_cast<std::size_t>(y)] = 0;
+    m_dirtyRows = std::move(waiting);
     if (bytes > kInlineReadBytes) {
-        // The read under way ends by coming back here.
-        if (m_thread != nullptr)
-            return;
-        std::vector<int> rows;
-        for (int y = bounds.top; y < bounds.bottom; ++y) {
-            const auto i = static_cast<std::size_t>(y);
-            if (m_dirty[i] != 0 && m_reading[i] == 0) {
-                rows.push_back(y);
-                m_dirty[i] = 0;
-                --m_dirtyRows;
-            }
-        }
+        std::sort(rows.begin(), rows.end());  // the file read in order
         StartReading(std::move(rows), false);
         emit changed();
         return;
     }
     MapStore& store = m_doc.GetMapStore();
     try {
-        for (int y = bounds.top; y < bounds.bottom; ++y) {
-            const auto i = static_cast<std::size_t>(y);
-            if (m_dirty[i] == 0 || m_reading[i] != 0)
-                continue;
-            m_dirty[i] = 0;
-            --m_dirtyRows;
+        for (int y : rows) {
             RowCounts counts;
             m_selection.RowRuns(y, m_runs);
             if (!m_runs.empty()) {

@@ -102,7 +102,7 @@ private:
     // For each row: changed since it was last counted; a read of it is on its way.
     std::vector<std::uint8_t> m_dirty;
     std::vector<std::uint8_t> m_reading;
-    int m_dirtyRows = 0;
+    std::vector<int> m_dirtyRows;  // those with m_dirty set, in the order they changed
     QString m_error;
 
     QThread* m_thread = nullptr;

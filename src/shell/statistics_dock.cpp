@@ -45,10 +45,14 @@ void SetText(QTableWidget* table, int row, int column, const QString& text)
         item->setText(text);
 }
 
-void ShowCounts(QTableWidget* table, const long long* counts, long long total)
+// Only the rows whose count or share moved: an edit changes a few of them.
+void ShowCounts(QTableWidget* table, const long long* counts, long long total,
+                const long long* shown, long long shownTotal)
 {
     const QLocale locale;
     for (int row = 0; row < table->rowCount(); ++row) {
+        if (counts[row] == shown[row] && total == shownTotal)
+            continue;
         SetText(table, row, 1, locale.toString(counts[row]));
         const double share = total > 0 ? 100.0 * double(counts[row]) / double(total) : 0.0;
         SetText(table, row, 2, total > 0 ? locale.toString(share, 'f', 1) + locale.percent()
@@ -85,6 +89,8 @@ StatisticsDock::StatisticsDock(CorvaneDoc& doc, QWidget* parent)
     layout->addWidget(m_elevations, 16);
     setWidget(body);
 
+    // Not the counts of any map: every row is shown at first.
+    m_shown.total = -1;
     connect(m_statistics, &MapStatistics::changed, this, &StatisticsDock::Show);
     // Hidden (closed, or behind another dock's tab) it counts nothing.
     connect(this, &QDockWidget::visibilityChanged, m_statistics, &MapStatistics::SetActive);
@@ -116,6 +122,9 @@ void StatisticsDock::Show()
         m_state->clear();
 
     const CellTally& totals = statistics.Totals();
-    ShowCounts(m_terrains, totals.terrain.data(), totals.total);
-    ShowCounts(m_elevations, totals.elevation.data(), totals.total);
+    ShowCounts(m_terrains, totals.terrain.data(), totals.total, m_shown.terrain.data(),
+               m_shown.total);
+    ShowCounts(m_elevations, totals.elevation.data(), totals.total, m_shown.elevation.data(),
+               m_shown.total);
+    m_shown = totals;
 }

@@ -6,6 +6,8 @@
 
 #include <QDockWidget>
 
+#include "model/terrain.h"
+
 class CorvaneDoc;
 class MapStatistics;
 class QLabel;
@@ -35,4 +37,5 @@ private:
     QLabel* m_state = nullptr;
     QTableWidget* m_terrains = nullptr;
     QTableWidget* m_elevations = nullptr;
+    CellTally m_shown;  // what the tables show
 };
