@@ -20,6 +20,9 @@ QTableWidget* MakeTable(const QString& kind, const QStringList& names, QWidget* 
     auto* table = new QTableWidget(static_cast<int>(names.size()), 3, parent);
     table->setHorizontalHeaderLabels({kind, StatisticsDock::tr("Hexes"), StatisticsDock::tr("Share")});
     table->verticalHeader()->hide();
+    // Rows as tight as the text: 29 of them share the dock with the overview.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
@@ -120,6 +123,7 @@ void StatisticsDock::Show()
         m_state->setText(tr("Counting..."));
     else
         m_state->clear();
+    m_state->setVisible(!m_state->text().isEmpty());
 
     const CellTally& totals = statistics.Totals();
     ShowCounts(m_terrains, totals.terrain.data(), totals.total, m_shown.terrain.data(),
