@@ -113,17 +113,6 @@ protected:
         }
         return builder.Finish();
     }
-    void Stroke(MapCell brush, EditTool tool, Point from, const std::vector<Point>& moves)
-    {
-        doc->Editing().SetBrush(brush);
-        doc->Editing().SetTool(tool);
-        view().CentreOn(from.x, from.y);
-        view().PenDown();
-        for (const Point& move : moves)
-            view().MoveCursor(move.x, move.y);
-        view().PenUp();
-        waitForJobs();
-    }
 
     StatisticsDock* dock = nullptr;
 };
@@ -180,10 +169,10 @@ TEST_F(StatisticsDockTest, FollowsEveryEditUndoAndRedoWithinTheSelection)
         {"pencil stroke",
          [&] {
              doc->Editing().SetBrushRadius(2);
-             Stroke(water, EditTool::pencil, {100, 100}, std::vector<Point>(40, Point{1, 1}));
+             stroke(water, EditTool::pencil, {100, 100}, std::vector<Point>(40, Point{1, 1}));
          }},
-        {"rectangle", [&] { Stroke(fire, EditTool::rectangle, {200, 50}, {{60, 90}}); }},
-        {"fill", [&] { Stroke(water, EditTool::fill, {30, 250}, {}); }},
+        {"rectangle", [&] { stroke(fire, EditTool::rectangle, {200, 50}, {{60, 90}}); }},
+        {"fill", [&] { stroke(water, EditTool::fill, {30, 250}, {}); }},
         {"undo", [&] { command(ID_EDIT_UNDO); }},
         {"undo again", [&] { command(ID_EDIT_UNDO); }},
         {"redo", [&] { command(ID_EDIT_REDO); }},
@@ -213,7 +202,7 @@ TEST_F(StatisticsDockTest, AChangeTooLargeToCountInlineIsCountedOnTheReadingThre
     newMap(side, side);
     WaitCounted();
     const BYTE ice = ComposeCell(TERRAIN_ICE, 3);
-    Stroke(ice, EditTool::fill, {0, 0}, {});
+    stroke(ice, EditTool::fill, {0, 0}, {});
     WaitCounted();
     EXPECT_EQ(stats().Totals().terrain[TERRAIN_ICE], std::int64_t(side) * side);
     EXPECT_EQ(stats().Totals().elevation[3], std::int64_t(side) * side);
