@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "collecting_reporter.h"
+#include "stroke_boxes.h"
 #include "doc/corvane_doc.h"
 #include "doc/map_statistics.h"
-#include "model/changed_hexes.h"
 #include "shell/statistics_dock.h"
 #include "support/doc_harness.h"
 #include "support/temp_dir.h"
@@ -62,24 +62,10 @@ void UpdateAfterStroke(benchmark::State& state)
     MapStatistics& stats = g_rig->dock.Statistics();
     MapStore& store = g_rig->doc.GetMapStore();
     std::mt19937 random(5);
-    std::vector<Rect> boxes;
     for (auto _ : state) {
         state.PauseTiming();
-        boxes.clear();
-        ChangedHexes changed;
-        int x = static_cast<int>(random() % (kSide - 200));
-        int y = static_cast<int>(random() % (kSide - 200));
         const BYTE cell = ComposeCell(static_cast<int>(random() % TERRAIN_COUNT), 2);
-        for (int i = 0; i < kStrokeHexes; ++i) {
-            store.SetCell(x, y, cell);
-            if (auto closed = changed.Add(x, y, 1))
-                boxes.push_back(*closed);
-            ++x;
-            if (i % 3 != 0)
-                ++y;
-        }
-        if (auto last = changed.Take())
-            boxes.push_back(*last);
+        const std::vector<Rect> boxes = PaintStroke(store, random, kSide, kStrokeHexes, cell);
         // The document's own telling of the writes, out of the way of the timing.
         QApplication::processEvents();
         state.ResumeTiming();
