@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -235,11 +236,12 @@ TEST_F(StatisticsDockTest, ANewSelectionStopsTheCountOnItsWay)
     ASSERT_TRUE(doc->SetSelection(RandomSelection(10)));
     EXPECT_TRUE(stats().IsCounting());
     EXPECT_TRUE(dock->StateLabel()->text().startsWith("Counting"));
-    QTest::qWait(5);  // the first count's thread gets going
+    // The first count's rows read meanwhile wait to be handed over.
+    QThread::msleep(20);
     ASSERT_TRUE(doc->SetSelection(Selection::Rectangle(1500, 1500, {10, 10}, {900, 1200})));
     ExpectCountsAsBruteForce();
     ASSERT_TRUE(doc->SetSelection(RandomSelection(11)));
-    QTest::qWait(5);
+    QThread::msleep(20);
     thenPrompt(Reply::no);
     newMap(70, 30);  // a new map stops it too
     ExpectCountsAsBruteForce();
