@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "collecting_reporter.h"
-#include "model/changed_hexes.h"
+#include "stroke_boxes.h"
 #include "model/map_store.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -112,23 +112,10 @@ void UpdateAfterStroke(benchmark::State& state)
     QApplication::processEvents();
     std::mt19937 random(5);
     const BYTE water = ComposeCell(TERRAIN_WATER, 2);
-    std::vector<Rect> boxes;
     for (auto _ : state) {
         state.PauseTiming();
-        boxes.clear();
-        ChangedHexes changed;
-        int x = static_cast<int>(random() % (kSide - 200));
-        int y = static_cast<int>(random() % (kSide - 200));
-        for (int i = 0; i < kStrokeHexes; ++i) {
-            g_rig->store.SetCell(x, y, water);
-            if (auto closed = changed.Add(x, y, 1))
-                boxes.push_back(*closed);
-            ++x;
-            if (i % 3 != 0)
-                ++y;
-        }
-        if (auto last = changed.Take())
-            boxes.push_back(*last);
+        const std::vector<Rect> boxes =
+            PaintStroke(g_rig->store, random, kSide, kStrokeHexes, water);
         state.ResumeTiming();
         for (const Rect& box : boxes)
             g_rig->widget.CellsChanged(box);

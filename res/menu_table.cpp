@@ -30,6 +30,7 @@ const std::vector<MenuPopup>& MainMenu()
          {{ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("MainMenu", "&Toolbar")},
           {ID_VIEW_COORDINATES, QT_TRANSLATE_NOOP("MainMenu", "Coordinates")},
           {ID_VIEW_OVERVIEW, QT_TRANSLATE_NOOP("MainMenu", "&Overview")},
+          {ID_VIEW_STATISTICS, QT_TRANSLATE_NOOP("MainMenu", "&Statistics")},
           {ID_VIEW_FULL_SCREEN, QT_TRANSLATE_NOOP("MainMenu", "&Full Screen")},
           {0, nullptr},
           {ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("MainMenu", "Zoom &In")},

@@ -686,6 +686,10 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>&amp;About corvane...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapFileWatcher</name>
@@ -1058,6 +1062,61 @@ Would you like to save the changes?</source>
     </message>
 </context>
 <context>
+    <name>StatisticsDock</name>
+    <message>
+        <source>Hexes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexes by terrain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexes by elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selection: %1 hexes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whole map: %1 hexes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The map could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counting... %1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StatusBar</name>
     <message>
         <source>Cancel</source>
@@ -1272,6 +1331,11 @@ Zoom</source>
     <message>
         <source>Elevation
 Elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or hide the hexes counted by terrain and elevation
+Toggle Statistics</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

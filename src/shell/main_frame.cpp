@@ -39,6 +39,7 @@
 #include "shell/overview_dock.h"
 #include "shell/save_changes_dlg.h"
 #include "shell/shortcuts_dialog.h"
+#include "shell/statistics_dock.h"
 #include "view/qt/map_view_widget.h"
 
 namespace {
@@ -53,7 +54,7 @@ constexpr int kNoticeMs = 8000;
 // The commands that need no map and stay usable while a job runs; every other command waits.
 constexpr unsigned kFreeCommands[] = {ID_APP_ABOUT,       ID_HELP_KEYS,    ID_APP_EXIT,
                                       ID_APP_QUIT,        ID_VIEW_TOOLBAR, ID_VIEW_OVERVIEW,
-                                      ID_VIEW_FULL_SCREEN};
+                                      ID_VIEW_STATISTICS, ID_VIEW_FULL_SCREEN};
 
 bool IsTerrain(unsigned id)
 {
@@ -143,6 +144,14 @@ int MainFrame::OnCreate()
     overview->setChecked(true);
     connect(overview, &QAction::triggered, m_overviewDock, &QDockWidget::setVisible);
     connect(m_overviewDock->toggleViewAction(), &QAction::toggled, overview, &QAction::setChecked);
+    // Hidden until asked for: a count of a big map reads all of it.
+    m_statisticsDock = new StatisticsDock(m_doc, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_statisticsDock);
+    m_statisticsDock->hide();
+    QAction* statistics = Action(ID_VIEW_STATISTICS);
+    connect(statistics, &QAction::triggered, m_statisticsDock, &QDockWidget::setVisible);
+    connect(m_statisticsDock->toggleViewAction(), &QAction::toggled, statistics,
+            &QAction::setChecked);
 
     // The combos hand their entry to the document. The elevation's is queued, as a posted
     // command: a level command carried out in the meantime takes precedence over it.
@@ -240,7 +249,8 @@ void MainFrame::BuildMenus()
             action->setCheckable(IsTerrain(item.id) || IsLevelCommand(item.id) ||
                                  IsToolCommand(item.id) || IsPaintModeCommand(item.id) ||
                                  item.id == ID_VIEW_TOOLBAR || item.id == ID_VIEW_COORDINATES ||
-                                 item.id == ID_VIEW_OVERVIEW || item.id == ID_VIEW_FULL_SCREEN);
+                                 item.id == ID_VIEW_OVERVIEW || item.id == ID_VIEW_STATISTICS ||
+                                 item.id == ID_VIEW_FULL_SCREEN);
         }
         // Back to the map when a menu closes without a command.
         connect(menu, &QMenu::aboutToHide, this, &MainFrame::FocusMap);

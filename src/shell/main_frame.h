@@ -22,6 +22,7 @@ class MapFileWatcher;
 class MapToolBar;
 class MapViewWidget;
 class OverviewDock;
+class StatisticsDock;
 class StatusBar;
 class QActionGroup;
 class QLabel;
@@ -108,6 +109,7 @@ public:
 
     MapViewWidget* ViewWidget() const { return m_viewWidget; }
     OverviewDock* GetOverviewDock() const { return m_overviewDock; }
+    StatisticsDock* GetStatisticsDock() const { return m_statisticsDock; }
     const std::vector<QMenu*>& Menus() const { return m_menus; }
 
 signals:
@@ -164,6 +166,7 @@ private:
     StatusBar* m_statusBar = nullptr;
     MapViewWidget* m_viewWidget = nullptr;
     OverviewDock* m_overviewDock = nullptr;
+    StatisticsDock* m_statisticsDock = nullptr;
     std::vector<QMenu*> m_menus;
     std::map<unsigned, QAction*> m_actions;
     QActionGroup* m_terrains = nullptr;

@@ -225,6 +225,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
         "Fire: F, &, Shift+&",
         "Full Screen: " + keys(ID_VIEW_FULL_SCREEN, *frame),
         "Export Image...: ",
+        "Statistics: ",
         "Keyboard Shortcuts: F1",
         "Move the cursor: Left, Right, Up, Down",
         "First and last hex of the map: Ctrl+Home, Ctrl+End",
@@ -232,7 +233,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     };
     for (const std::string& row : expected)
         EXPECT_TRUE(listed(row)) << row;
-    EXPECT_EQ(all.size(), 58u + MapKeys().size());
+    EXPECT_EQ(all.size(), 59u + MapKeys().size());
     EXPECT_EQ(zoom,
               (QStringList{"Zoom In: " + QString::fromStdString(keys(ID_VIEW_ZOOM_IN, *frame)),
                            "Zoom Out: " + QString::fromStdString(keys(ID_VIEW_ZOOM_OUT, *frame))}));

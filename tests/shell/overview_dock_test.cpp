@@ -44,17 +44,6 @@ protected:
             ADD_FAILURE() << "the fresh build did not end";
         return fresh.image();
     }
-    void Stroke(MapCell brush, EditTool tool, Point from, const std::vector<Point>& moves)
-    {
-        doc->Editing().SetBrush(brush);
-        doc->Editing().SetTool(tool);
-        view().CentreOn(from.x, from.y);
-        view().PenDown();
-        for (const Point& move : moves)
-            view().MoveCursor(move.x, move.y);
-        view().PenUp();
-        waitForJobs();
-    }
 
     OverviewWidget* overview = nullptr;
 };
@@ -75,26 +64,26 @@ TEST_F(OverviewDockTest, FollowsEveryEditAsAFreshBuildWouldShowIt)
         {"pencil stroke",
          [&] {
              doc->Editing().SetBrushRadius(3);
-             Stroke(water, EditTool::pencil, {100, 100}, std::vector<Point>(40, Point{1, 1}));
+             stroke(water, EditTool::pencil, {100, 100}, std::vector<Point>(40, Point{1, 1}));
          }},
         {"line",
          [&] {
-             Stroke(woods, EditTool::line, {0, 599}, {{40, -30}, {300, -200}});
+             stroke(woods, EditTool::line, {0, 599}, {{40, -30}, {300, -200}});
          }},
         {"rectangle",
          [&] {
-             Stroke(fire, EditTool::rectangle, {500, 50}, {{30, 20}});
+             stroke(fire, EditTool::rectangle, {500, 50}, {{30, 20}});
          }},
         {"fill",
          [&] {
-             Stroke(fire, EditTool::fill, {450, 300}, {});
+             stroke(fire, EditTool::fill, {450, 300}, {});
          }},
         {"undo", [&] { command(ID_EDIT_UNDO); }},
         {"undo again", [&] { command(ID_EDIT_UNDO); }},
         {"redo", [&] { command(ID_EDIT_REDO); }},
         {"fill over the stroke",
          [&] {
-             Stroke(woods, EditTool::fill, {110, 110}, {});
+             stroke(woods, EditTool::fill, {110, 110}, {});
          }},
         {"undo all",
          [&] {

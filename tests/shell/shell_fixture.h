@@ -75,6 +75,19 @@ protected:
         thenMapSize(width, height);
         command(ID_FILE_NEW);
     }
+    // Paints with `tool` and `brush` as the pen does: down at `from` (the view centred there),
+    // moved by each step, up; the jobs it starts are waited for.
+    void stroke(MapCell brush, EditTool tool, Point from, const std::vector<Point>& moves)
+    {
+        doc->Editing().SetBrush(brush);
+        doc->Editing().SetTool(tool);
+        view().CentreOn(from.x, from.y);
+        view().PenDown();
+        for (const Point& move : moves)
+            view().MoveCursor(move.x, move.y);
+        view().PenUp();
+        waitForJobs();
+    }
     // Opens a map file as the editor does (CorvaneApp::OpenDocumentFile) and waits for it:
     // whether it was loaded.
     bool open(const QString& file);
