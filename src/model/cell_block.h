@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/geometry.h"
@@ -78,3 +79,26 @@ private:
     std::vector<MapCell> m_cells;
     std::vector<std::uint8_t> m_held;
 };
+
+class MapStore;
+class Selection;
+
+// The hexes of `selection` read from the map as a block of its bounding box: holes where an
+// irregular selection leaves hexes out (clear at elevation 0), the parity of the box's first
+// column kept. Empty for an empty selection. `isCancelled`, asked between rows, stops the
+// reading: the block is then empty. Throws FileException.
+CellBlock CopyCellBlock(MapStore& store, const Selection& selection,
+                        const std::function<bool(int rowsDone)>& isCancelled = {});
+
+class CellRunWriter;
+enum class PaintMode;
+
+// Sets the block down on the map with its top-left at `at` (HexAt says where each hex lands),
+// through `writer`, a row at a time from the top: the hexes of `lifted` (may be null) become
+// `liftedCell` first, then the block's held hexes go over them in the paint mode. Hexes off the
+// map are left out, and each row's changed hexes are written as one run. Throws what the store
+// and the writer throw.
+void PlaceCellBlock(MapStore& store, CellRunWriter& writer, const CellBlock& block, Point at,
+                    PaintMode mode, const Selection* lifted, MapCell liftedCell);
+// About how many hexes PlaceCellBlock writes, for the progress and the choice of a job.
+std::uint64_t PlacedHexes(const CellBlock& block, const Selection* lifted);
