@@ -10,6 +10,33 @@
 #include "model/paint_mode.h"
 #include "model/selection.h"
 
+void ReadSelectedRow(MapStore& store, const Selection& selection, int y, MapCell* cells,
+                     std::uint8_t* held, std::vector<SelectionRun>& runs)
+{
+    const Rect box = selection.Bounds();
+    const int width = box.Width();
+    store.GetRow(box.left, y, width, cells);
+    if (selection.IsRectangle()) {
+        if (held)
+            std::fill(held, held + width, std::uint8_t{1});
+        return;
+    }
+    // Only the selected runs are held; the rest of the row is a clear hole.
+    selection.RowRuns(y, runs);
+    int x = 0;
+    for (const SelectionRun& run : runs) {
+        std::fill(cells + x, cells + (run.x0 - box.left), MapCell{0});
+        if (held) {
+            std::fill(held + x, held + (run.x0 - box.left), std::uint8_t{0});
+            std::fill(held + (run.x0 - box.left), held + (run.x1 - box.left), std::uint8_t{1});
+        }
+        x = run.x1 - box.left;
+    }
+    std::fill(cells + x, cells + width, MapCell{0});
+    if (held)
+        std::fill(held + x, held + width, std::uint8_t{0});
+}
+
 CellBlock CopyCellBlock(MapStore& store, const Selection& selection,
                         const std::function<bool(int rowsDone)>& isCancelled)
 {
@@ -17,24 +44,11 @@ CellBlock CopyCellBlock(MapStore& store, const Selection& selection,
         return {};
     const Rect box = selection.Bounds();
     CellBlock block(box.Width(), box.Height(), 0, box.left & 1);
-    const bool whole = selection.IsRectangle();
     std::vector<SelectionRun> runs;
     for (int y = 0; y < box.Height(); ++y) {
         if (isCancelled && isCancelled(y))
             return {};
-        store.GetRow(box.left, box.top + y, box.Width(), block.Row(y));
-        if (whole)
-            continue;
-        // Only the selected runs are held; the rest of the row is a clear hole.
-        std::uint8_t* held = block.HeldRow(y);
-        MapCell* cells = block.Row(y);
-        std::fill(held, held + box.Width(), std::uint8_t{0});
-        selection.RowRuns(box.top + y, runs);
-        for (const SelectionRun& run : runs)
-            std::fill(held + (run.x0 - box.left), held + (run.x1 - box.left), std::uint8_t{1});
-        for (int x = 0; x < box.Width(); ++x)
-            if (!held[x])
-                cells[x] = 0;
+        ReadSelectedRow(store, selection, box.top + y, block.Row(y), block.HeldRow(y), runs);
     }
     return block;
 }
@@ -52,11 +66,8 @@ void PlaceCellBlock(MapStore& store, CellRunWriter& writer, const CellBlock& blo
 {
     const int mapWidth = store.Width();
     const int mapHeight = store.Height();
-    // Placed at a column of the other parity, the block's odd columns go a row up (HexAt):
-    // its rows then span one map row more.
-    const bool shifted = ((at.x ^ block.ColumnParity()) & 1) != 0;
-    int top = block.IsEmpty() ? INT_MAX : at.y - (shifted ? 1 : 0);
-    int bottom = block.IsEmpty() ? INT_MIN : at.y + block.Height();
+    int top = block.IsEmpty() ? INT_MAX : block.FirstRowAt(at);
+    int bottom = block.IsEmpty() ? INT_MIN : block.EndRowAt(at);
     int left = block.IsEmpty() ? INT_MAX : at.x;
     int right = block.IsEmpty() ? INT_MIN : at.x + block.Width();
     if (lifted && !lifted->IsEmpty()) {
@@ -87,9 +98,7 @@ void PlaceCellBlock(MapStore& store, CellRunWriter& writer, const CellBlock& blo
                           cells.begin() + (std::min(run.x1, right) - left), liftedCell);
         }
         for (int x = std::max(0, left - at.x); x < block.Width() && at.x + x < right; ++x) {
-            // The block row that lands on map row y in this column.
-            const bool up = shifted && ((block.ColumnParity() + x) & 1) != 0;
-            const int by = y - at.y + (up ? 1 : 0);
+            const int by = block.RowLandingOn(at, x, y);
             if (by < 0 || by >= block.Height() || !block.Holds(x, by))
                 continue;
             MapCell& cell = cells[static_cast<std::size_t>(at.x + x - left)];
@@ -105,4 +114,26 @@ void PlaceCellBlock(MapStore& store, CellRunWriter& writer, const CellBlock& blo
             --last;
         writer.WriteRun(left + first, y, last - first + 1, cells.data() + first);
     }
+}
+
+Selection HeldSelection(const CellBlock& block, Point at, int mapWidth, int mapHeight,
+                        const SelectionStorage& storage)
+{
+    SelectionBuilder builder(mapWidth, mapHeight, storage);
+    if (block.IsEmpty())
+        return builder.Finish();
+    for (int y = block.FirstRowAt(at); y < block.EndRowAt(at); ++y) {
+        int from = -1;
+        for (int x = 0; x <= block.Width(); ++x) {
+            const int by = x < block.Width() ? block.RowLandingOn(at, x, y) : -1;
+            const bool held = by >= 0 && by < block.Height() && block.Holds(x, by);
+            if (held && from < 0)
+                from = x;
+            if (!held && from >= 0) {
+                builder.Add(y, at.x + from, at.x + x);
+                from = -1;
+            }
+        }
+    }
+    return builder.Finish();
 }
