@@ -153,6 +153,9 @@ public:
     // A new untitled map of the block's size holding it, built as New builds one (holes clear
     // at elevation 0).
     bool NewMapFromBlock(std::shared_ptr<const CellBlock> block, Continuation then = {});
+    // The selected hexes become `cell` in the paint mode, as one step named `stepName`; false
+    // without a selection or while a job runs.
+    bool FillSelection(const char* stepName, MapCell cell, PaintMode mode);
     // Writes the selection's box as a map file of its own through the safe save (hexes outside
     // the selection clear at elevation 0), a job with progress and Cancel.
     bool ExportRegion(const QString& path, Continuation then = {});
