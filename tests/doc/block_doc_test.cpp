@@ -6,6 +6,7 @@
 #include "doc/corvane_doc.h"
 #include "model/cell_block_text.h"
 #include "model/paint_mode.h"
+#include "support/cell_blocks.h"
 #include "support/doc_harness.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
@@ -21,11 +22,7 @@ protected:
     // A W x H map of the pattern, opened from a file.
     void openMap(int width, int height)
     {
-        CellBlock map(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                map.SetCell(x, y, Pattern(x, y));
-        dir.write("map.txt", CellBlockToText(map));
+        dir.write("map.txt", PatternMapText(width, height, Pattern));
         ASSERT_TRUE(RunJob(doc, [this] { return doc.Open(path("map.txt")); }));
     }
     Cells cells()

@@ -12,6 +12,7 @@
 #include "model/map_store.h"
 #include "model/paint_mode.h"
 #include "model/selection.h"
+#include "support/cell_blocks.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,19 +28,6 @@ std::vector<MapCell> StoreRow(MapStore& store, int y)
     std::vector<MapCell> row(static_cast<std::size_t>(store.Width()));
     store.GetRow(0, y, store.Width(), row.data());
     return row;
-}
-
-// Where each held hex of a block lands when placed at `at`, with its cell.
-std::map<std::pair<int, int>, MapCell> Landing(const CellBlock& block, Point at)
-{
-    std::map<std::pair<int, int>, MapCell> hexes;
-    for (int y = 0; y < block.Height(); ++y)
-        for (int x = 0; x < block.Width(); ++x)
-            if (block.Holds(x, y)) {
-                const Point p = block.HexAt(at, x, y);
-                hexes[{p.x, p.y}] = block.Cell(x, y);
-            }
-    return hexes;
 }
 
 // A block whose held hexes all differ, with random holes (never all of them).

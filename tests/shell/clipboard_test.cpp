@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "shell/clipboard.h"
 #include "shell_fixture.h"
+#include "support/cell_blocks.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -35,11 +36,7 @@ protected:
     // A W x H map of the pattern, opened from a file.
     void openMap(int width, int height)
     {
-        CellBlock map(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                map.SetCell(x, y, Pattern(x, y));
-        dir.write("map.txt", CellBlockToText(map));
+        dir.write("map.txt", PatternMapText(width, height, Pattern));
         ASSERT_TRUE(open(path("map.txt")));
     }
     void setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
@@ -51,19 +48,6 @@ protected:
     }
     std::shared_ptr<const CellBlock> floated;
 };
-
-// Each held hex of a block as it lands at `at`, with its cell.
-std::map<std::pair<int, int>, MapCell> Landing(const CellBlock& block, Point at)
-{
-    std::map<std::pair<int, int>, MapCell> hexes;
-    for (int y = 0; y < block.Height(); ++y)
-        for (int x = 0; x < block.Width(); ++x)
-            if (block.Holds(x, y)) {
-                const Point p = block.HexAt(at, x, y);
-                hexes[{p.x, p.y}] = block.Cell(x, y);
-            }
-    return hexes;
-}
 
 TEST_F(ClipboardTest, CopyPutsTheTextAndTheCellsOnTheClipboardAndPasteFloatsTheSameHexes)
 {
