@@ -3,6 +3,8 @@
 // selection, a new map from a block, a region written as its own map.
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "doc/corvane_doc.h"
 #include "doc/doc_words.h"
 #include "doc/shown_text.h"
@@ -108,8 +110,13 @@ bool CorvaneDoc::TurnSelection(BlockTurn turn)
     const Rect box = lifted.Bounds();
     CellBlock shape(box.Width(), box.Height(), 0, box.left & 1);
     std::vector<SelectionRun> runs;
-    for (int y = 0; y < box.Height(); ++y)
-        ReadSelectedRow(m_standIn, lifted, box.top + y, shape.Row(y), shape.HeldRow(y), runs);
+    for (int y = 0; y < box.Height(); ++y) {
+        std::uint8_t* held = shape.HeldRow(y);
+        std::fill(held, held + box.Width(), std::uint8_t{0});
+        lifted.RowRuns(box.top + y, runs);
+        for (const SelectionRun& run : runs)
+            std::fill(held + (run.x0 - box.left), held + (run.x1 - box.left), std::uint8_t{1});
+    }
     const TurnedBlock turnedShape = TurnBlock(shape, turn);
     const Point at{box.left + turnedShape.offset.x, box.top + turnedShape.offset.y};
     Selection turnedSelection =
