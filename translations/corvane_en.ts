@@ -25,6 +25,49 @@
     </message>
 </context>
 <context>
+    <name>ClipboardCommands</name>
+    <message>
+        <source>The selection is too large for the clipboard: its text would take %1, and the clipboard takes at most %2.
+
+Export it as a map file of its own instead (File &gt; Export Region)?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard holds nothing to paste.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard holds no text and no hexes to paste.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text does not read as a map.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text does not read as a map: it has an invalid terrain character at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The selection is too large to be turned: its box may hold at most %1 hexes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>region</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Editor for the hex-terrain maps of a multi-user text game server.</source>
@@ -209,6 +252,12 @@ Each missing hex repeats the last hex read.</source>
     </message>
     <message>
         <source>The %1 was taken back: the map is as it was before it.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The region could not be exported to &quot;%1&quot;; the file on disk was not changed.
 
 %2</source>
         <translation type="unfinished"></translation>
@@ -687,6 +736,38 @@ A save that is stopped leaves the file on disk as it was.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Export Re&amp;gion...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste as &amp;New Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip &amp;Horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip &amp;Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate &amp;180</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Statistics</source>
         <translation type="unfinished"></translation>
     </message>
@@ -818,6 +899,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>Selecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "doc/doc_words.h"
 #include "doc/shown_text.h"
 #include "doc/work_progress.h"
 #include "model/flood_fill.h"
@@ -64,10 +65,7 @@ private:
     MapStore& m_store;
 };
 
-// A job's failure that already has its words: thrown on the worker, the job's result after.
-struct JobFailure {
-    JobResult result;
-};
+}  // namespace
 
 // The system's bytes of a file name, and back: without a loss, whatever bytes the name holds.
 std::string LocalName(const QString& path)
@@ -149,7 +147,6 @@ QString ScratchTrouble(const FileException& e)
     return ScratchTrouble(e.GetText());
 }
 
-}  // namespace
 
 CorvaneDoc::CorvaneDoc() : m_title(Untitled())
 {

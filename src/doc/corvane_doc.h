@@ -26,6 +26,8 @@
 #include "doc/editing_state.h"
 #include "doc/job_runner.h"
 #include "model/cell_run_writer.h"
+#include "model/cell_block.h"
+#include "model/cell_block_turn.h"
 #include "model/changed_hexes.h"
 #include "model/map_recovery.h"
 #include "model/map_store.h"
@@ -43,7 +45,7 @@ public:
     // Runs on the UI thread after a job has ended and jobFinished was emitted.
     using Continuation = std::function<void(const JobResult& result)>;
     // The kinds of job, for those who follow jobFinished.
-    enum class Job { newMap, open, save, reload, recover, fill, step, undo, redo, read };
+    enum class Job { newMap, open, save, reload, recover, fill, step, undo, redo, read, copy, exportRegion };
 
     CorvaneDoc();
     ~CorvaneDoc() override;
@@ -128,6 +130,35 @@ public:
     bool SetSelection(Selection selection);
     // Where a selection's runs spill: the scratch folder.
     SelectionStorage GetSelectionStorage() const { return {m_scratchFolder.Path()}; }
+
+    // Blocks of hexes: the clipboard, moves and turns (corvane_doc_block.cpp).
+    //
+    // The floating block set down (ViewDocument): a step as RunStep makes one, so a large
+    // block is a job. A move's lifted hexes become the brush, whole, before the block goes
+    // over them in the paint mode.
+    bool PlaceBlock(const CellBlock& block, Point at, const Selection* lifted,
+                    bool keepOriginal) override;
+    // Whether the selection's box is small enough to be a block (its text within
+    // kMaxBlockTextBytes): what copying and turning it need.
+    bool SelectionFitsBlock() const;
+    // The selected hexes as a block, to `then` with the result: at once on the UI thread for a
+    // small selection, else a job ("Copying...", Cancel). False, with nothing done, without a
+    // selection that fits or while a job runs.
+    using BlockReady =
+        std::function<void(const JobResult& result, std::shared_ptr<const CellBlock> block)>;
+    bool CopySelection(BlockReady then);
+    // The selection turned where it lies, as one step named after the command ("Flip
+    // Horizontal"); the selection follows the hexes. False when none fits or a job runs.
+    bool TurnSelection(BlockTurn turn);
+    // A new untitled map of the block's size holding it, built as New builds one (holes clear
+    // at elevation 0).
+    bool NewMapFromBlock(std::shared_ptr<const CellBlock> block, Continuation then = {});
+    // The selected hexes become `cell` in the paint mode, as one step named `stepName`; false
+    // without a selection or while a job runs.
+    bool FillSelection(const char* stepName, MapCell cell, PaintMode mode);
+    // Writes the selection's box as a map file of its own through the safe save (hexes outside
+    // the selection clear at elevation 0), a job with progress and Cancel.
+    bool ExportRegion(const QString& path, Continuation then = {});
 
     EditingState& Editing() { return m_editing; }
     const EditingState& Editing() const { return m_editing; }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/geometry.h"
@@ -59,6 +60,17 @@ public:
         return {mapX, mapY};
     }
 
+    // The block row whose hex in column x lands on map row mapY when placed at `at` (see HexAt);
+    // it may lie outside the block.
+    int RowLandingOn(Point at, int x, int mapY) const
+    {
+        const bool up = ((at.x ^ m_parity) & 1) != 0 && ((m_parity + x) & 1) != 0;
+        return mapY - at.y + (up ? 1 : 0);
+    }
+    // The map rows the block's hexes land on when placed at `at`: [first, end).
+    int FirstRowAt(Point at) const { return at.y - (((at.x ^ m_parity) & 1) != 0 ? 1 : 0); }
+    int EndRowAt(Point at) const { return at.y + m_height; }
+
 private:
     static std::size_t Size(int width, int height)
     {
@@ -78,3 +90,38 @@ private:
     std::vector<MapCell> m_cells;
     std::vector<std::uint8_t> m_held;
 };
+
+class MapStore;
+class Selection;
+struct SelectionRun;
+
+// Map row y (inside the selection's bounds) across the bounds: its cells, the hexes outside the
+// selection clear at elevation 0, and whether each is selected (held may be null). `runs` is
+// room for the row's runs. Throws FileException.
+void ReadSelectedRow(MapStore& store, const Selection& selection, int y, MapCell* cells,
+                     std::uint8_t* held, std::vector<SelectionRun>& runs);
+
+// The hexes of `selection` read from the map as a block of its bounding box: holes where an
+// irregular selection leaves hexes out (clear at elevation 0), the parity of the box's first
+// column kept. Empty for an empty selection. `isCancelled`, asked between rows, stops the
+// reading: the block is then empty. Throws FileException.
+CellBlock CopyCellBlock(MapStore& store, const Selection& selection,
+                        const std::function<bool(int rowsDone)>& isCancelled = {});
+
+class CellRunWriter;
+enum class PaintMode;
+
+// Sets the block down on the map with its top-left at `at` (HexAt says where each hex lands),
+// through `writer`, a row at a time from the top: the hexes of `lifted` (may be null) become
+// `liftedCell` first, then the block's held hexes go over them in the paint mode. Hexes off the
+// map are left out, and each row's changed hexes are written as one run. Throws what the store
+// and the writer throw.
+void PlaceCellBlock(MapStore& store, CellRunWriter& writer, const CellBlock& block, Point at,
+                    PaintMode mode, const Selection* lifted, MapCell liftedCell);
+// The block's held hexes placed at `at`, as a selection of a W x H map (those off it left out).
+// Throws FileException.
+struct SelectionStorage;
+Selection HeldSelection(const CellBlock& block, Point at, int mapWidth, int mapHeight,
+                        const SelectionStorage& storage);
+// About how many hexes PlaceCellBlock writes, for the progress and the choice of a job.
+std::uint64_t PlacedHexes(const CellBlock& block, const Selection* lifted);

@@ -29,6 +29,7 @@
 #include "res/menu_table.h"
 #include "res/resource.h"
 #include "res/string_table.h"
+#include "shell/clipboard.h"
 #include "shell/command_keys.h"
 #include "shell/editor_settings.h"
 #include "shell/export_image_dlg.h"
@@ -306,6 +307,43 @@ void MainFrame::ConnectCommands()
     connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
     connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
     connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &MainFrame::ResetZoom);
+
+    m_clipboard = new ClipboardCommands(this, m_doc);
+    BlockFloat seam;
+    seam.cursor = [this] {
+        BigScrollView& view = m_viewWidget->view();
+        return Point{view.CursorX(), view.CursorY()};
+    };
+    m_clipboard->SetFloat(std::move(seam));
+    ClipboardCommands* clipboard = m_clipboard;
+    connect(Action(ID_EDIT_COPY), &QAction::triggered, clipboard, &ClipboardCommands::Copy);
+    connect(Action(ID_EDIT_CUT), &QAction::triggered, clipboard, &ClipboardCommands::Cut);
+    connect(Action(ID_EDIT_PASTE), &QAction::triggered, clipboard, &ClipboardCommands::Paste);
+    connect(Action(ID_EDIT_PASTE_NEW_MAP), &QAction::triggered, clipboard,
+            &ClipboardCommands::PasteAsNewMap);
+    connect(Action(ID_EDIT_FLIP_HORIZONTAL), &QAction::triggered, clipboard,
+            [clipboard] { clipboard->Turn(BlockTurn::flipHorizontal); });
+    connect(Action(ID_EDIT_FLIP_VERTICAL), &QAction::triggered, clipboard,
+            [clipboard] { clipboard->Turn(BlockTurn::flipVertical); });
+    connect(Action(ID_EDIT_ROTATE_180), &QAction::triggered, clipboard,
+            [clipboard] { clipboard->Turn(BlockTurn::rotate180); });
+    connect(Action(ID_FILE_EXPORT_REGION), &QAction::triggered, clipboard,
+            &ClipboardCommands::ExportRegion);
+    connect(&m_doc, &CorvaneDoc::selectionChanged, this, &MainFrame::UpdateBlockCommands);
+}
+
+void MainFrame::UpdateBlockCommands()
+{
+    if (!m_clipboard)
+        return;
+    // The clipboard's keys stay taken with a map even with nothing selected: a greyed action
+    // would let Ctrl+Insert and Shift+Insert through to the view as Insert, which paints.
+    for (unsigned id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE})
+        Action(id)->setEnabled(m_clipboard->CanPaste());
+    Action(ID_FILE_EXPORT_REGION)->setEnabled(m_clipboard->CanCopy());
+    Action(ID_EDIT_PASTE_NEW_MAP)->setEnabled(!m_doc.IsBusy());
+    for (unsigned id : {ID_EDIT_FLIP_HORIZONTAL, ID_EDIT_FLIP_VERTICAL, ID_EDIT_ROTATE_180})
+        Action(id)->setEnabled(m_clipboard->CanTurn());
 }
 
 QAction* MainFrame::Action(unsigned id) const
@@ -372,6 +410,7 @@ void MainFrame::OnMapChanged()
     // An export is the document's work too: CanSave is false while it runs.
     for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX})
         Action(id)->setEnabled(m_doc.CanSave());
+    UpdateBlockCommands();
 }
 
 void MainFrame::OnHistoryChanged()

@@ -17,6 +17,7 @@
 #include "view/status_panes.h"
 
 class BigScrollView;
+class ClipboardCommands;
 class ImageExport;
 class MapFileWatcher;
 class MapToolBar;
@@ -110,6 +111,8 @@ public:
     MapViewWidget* ViewWidget() const { return m_viewWidget; }
     OverviewDock* GetOverviewDock() const { return m_overviewDock; }
     StatisticsDock* GetStatisticsDock() const { return m_statisticsDock; }
+    // Copy, Cut, Paste, the turns and Export Region.
+    ClipboardCommands* Clipboard() const { return m_clipboard; }
     const std::vector<QMenu*>& Menus() const { return m_menus; }
 
 signals:
@@ -137,6 +140,8 @@ private:
     void OnToolChanged();
     // Save, Save As and Go to Hex are usable only with a map.
     void OnMapChanged();
+    // The clipboard and block commands follow the map, the selection and the job.
+    void UpdateBlockCommands();
     // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
     void OnHistoryChanged();
     // The hexes the view shows, within the map.
@@ -175,6 +180,7 @@ private:
     QActionGroup* m_paintModes = nullptr;
     QAction* m_recentPlaceholder = nullptr;
     ImageExport* m_imageExport = nullptr;
+    ClipboardCommands* m_clipboard = nullptr;
     MapFileWatcher* m_watcher = nullptr;
     QLabel* m_notice = nullptr;
     QTimer* m_noticeTimer = nullptr;

@@ -421,7 +421,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
                                   "&3 " + path("map4.txt"), "&4 " + path("map3.txt"),
                                   "&5 " + path("map2.txt")};
     const QStringList menu = recentMenu();
-    EXPECT_EQ(menu.mid(5, 5), expected);
+    EXPECT_EQ(menu.mid(6, 5), expected);
     EXPECT_FALSE(menu.contains("Recent File"));
 
     RecentFileList later(kRegistryKey, kProfileName, 5);
@@ -431,7 +431,7 @@ TEST_F(AppTest, RecentFilesKeepFiveAcrossRunsAndOnlyWhatOpened)
 
     openRecent(ID_FILE_MRU_FILE1 + 3);
     EXPECT_EQ(doc->GetTitle(), "map3.txt");
-    EXPECT_EQ(recentMenu().mid(5, 1), QStringList{"&1 " + path("map3.txt")});
+    EXPECT_EQ(recentMenu().mid(6, 1), QStringList{"&1 " + path("map3.txt")});
 }
 
 // A name the system allows but UTF-8 text cannot hold: dropped as a file manager gives it, it
@@ -464,7 +464,7 @@ TEST_F(AppTest, ANameThatIsNotUtf8OpensFromADropAndFromTheRecentFiles)
     openRecent(ID_FILE_MRU_FILE1 + 1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(doc->GetPathName(), file);
-    EXPECT_EQ(recentMenu().mid(5, 2),
+    EXPECT_EQ(recentMenu().mid(6, 2),
               (QStringList{"&1 " + file, "&2 " + path("other.txt")}));
 }
 
@@ -585,7 +585,7 @@ TEST_F(AppTest, ARecentFileThatIsGoneLeavesTheList)
     openRecent(ID_FILE_MRU_FILE1 + 2);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(listed(), (QStringList{path("map.txt"), path("bad.txt")}));
-    EXPECT_EQ(recentMenu().mid(5),
+    EXPECT_EQ(recentMenu().mid(6),
               (QStringList{"&1 " + path("map.txt"), "&2 " + path("bad.txt"), "E&xit", "&Quit"}));
     EXPECT_EQ(doc->GetTitle(), "map.txt");
 }
@@ -667,7 +667,7 @@ TEST_F(AppTest, TheFirstStartMovesTheOldSettingsFileOver)
     EXPECT_EQ(moved.value("Later/Unknown").toString(), "kept");
     EXPECT_FALSE(moved.contains("Shared/Key"));
     EXPECT_TRUE(QFileInfo::exists(shared));
-    EXPECT_EQ(recentMenu().mid(5, 1), QStringList{"&1 " + path("map.txt")});
+    EXPECT_EQ(recentMenu().mid(6, 1), QStringList{"&1 " + path("map.txt")});
     EXPECT_EQ(frame->geometry(), place);
     EXPECT_EQ(doc->GetTool(), EditTool::fill);
     EXPECT_TRUE(frame->Action(ID_TOOL_FILL)->isChecked());

@@ -233,7 +233,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     };
     for (const std::string& row : expected)
         EXPECT_TRUE(listed(row)) << row;
-    EXPECT_EQ(all.size(), 59u + MapKeys().size());
+    EXPECT_EQ(all.size(), 67u + MapKeys().size());
     EXPECT_EQ(zoom,
               (QStringList{"Zoom In: " + QString::fromStdString(keys(ID_VIEW_ZOOM_IN, *frame)),
                            "Zoom Out: " + QString::fromStdString(keys(ID_VIEW_ZOOM_OUT, *frame))}));

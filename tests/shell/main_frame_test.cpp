@@ -104,9 +104,11 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
     }
     // No key text in a label: the menus show each action's first shortcut beside it.
     const std::vector<std::string> expected = {
-        "&File", "  &New", "  &Open...", "  &Save", "  Save &As...", "  &Export Image...", "-",
-        "  Recent File", "-", "  E&xit", "  &Quit",
-        "&Edit", "  &Undo", "  &Redo", "-", "  &Go to Hex...",
+        "&File", "  &New", "  &Open...", "  &Save", "  Save &As...", "  &Export Image...",
+        "  Export Re&gion...", "-", "  Recent File", "-", "  E&xit", "  &Quit",
+        "&Edit", "  &Undo", "  &Redo", "-", "  Cu&t", "  &Copy", "  &Paste",
+        "  Paste as &New Map", "-", "  Flip &Horizontal", "  Flip &Vertical", "  Rotate &180",
+        "-", "  &Go to Hex...",
         "&View", "  &Toolbar", "  Coordinates", "  &Overview", "  &Statistics",
         "  &Full Screen", "-",
         "  Zoom &In", "  Zoom O&ut", "  &Actual Size",
@@ -388,17 +390,20 @@ TEST_F(MainFrameTest, MenuItemsButtonsAndKeysShareOneActionPerCommand)
         EXPECT_EQ(frame->Action(k.level)->actionGroup()->checkedAction(), frame->Action(k.level));
     }
 
-    // The clipboard and pane keys are taken by actions of the window alone, in no menu, with
-    // no command behind them: Ctrl+C is no Clear.
+    // The pane keys are taken by actions of the window alone, in no menu, with no command
+    // behind them; the clipboard's are the Edit menu's. Ctrl+C is no Clear.
     for (unsigned id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(frame->Action(id), nullptr);
+        const bool inMenu = id != ID_NEXT_PANE && id != ID_PREV_PANE;
+        EXPECT_EQ(frame->Action(id) != nullptr, inMenu);
         std::vector<QAction*> taking;
         for (QAction* a : frame->actions())
             if (a->data().toUInt() == id)
                 taking.push_back(a);
         ASSERT_EQ(taking.size(), 1u);
-        EXPECT_EQ(taking[0]->associatedObjects(), QList<QObject*>{frame});
+        if (!inMenu) {
+            EXPECT_EQ(taking[0]->associatedObjects(), QList<QObject*>{frame});
+        }
         EXPECT_FALSE(taking[0]->shortcuts().isEmpty());
     }
     const MapCell before = doc->GetBrush();
