@@ -8,11 +8,7 @@ PACKAGE  ?= build-package
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 
-# A test that fails is run once more before the suite fails: two GUI tests that compare the
-# screen during long work have each failed once when the whole suite ran at once (their next
-# runs passed); a fault that stays fails both runs. CTEST_FLAGS=--output-on-failure shows
-# every first failure.
-CTEST_FLAGS ?= --output-on-failure --repeat until-pass:2
+CTEST_FLAGS ?= --output-on-failure
 
 # Warnings fail these builds; a developer's own configure chooses for itself.
 STRICT = -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

@@ -588,7 +588,7 @@ TEST_F(LongWorkTest, TheViewKeepsItsScreenWhileTheWorkerHasTheMapAndDrawsWhatWai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeMapWithHistory(kTallHeight);
-        frame.resize(700, 480);
+        frame.resize(frame.m_size);
         MapViewWidget& widget = *frame.m_view;
         BigScrollView& view = widget.view();
         view.InvalidateRect();

@@ -219,7 +219,11 @@ TEST_F(LongWorkShellTest, TheScreenASaveHoldsShowsTheStrokeItEnded)
     start();
     changedSavedMap();
     command(ID_TERRAIN_WATER);
+    // Whether the window grew for the Cancel button during an earlier job or grows during this
+    // save, under the held screen, is the scheduler's choice: it grows now.
+    MakeRoomForCancel(*frame->GetStatusBar());
     MapViewWidget* widget = frame->ViewWidget();
+    const QSize areaBefore = widget->mapArea()->size();
     QCoreApplication::processEvents();
     widget->RenderMarked();
     const auto mouse = [widget](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -236,6 +240,7 @@ TEST_F(LongWorkShellTest, TheScreenASaveHoldsShowsTheStrokeItEnded)
     ASSERT_TRUE(saveDocument());
     QObject::disconnect(c);
     ASSERT_TRUE(acted);
+    EXPECT_EQ(widget->mapArea()->size(), areaBefore);
     mouse(QEvent::MouseButtonRelease, QPoint(140, 40), Qt::NoButton);
     QCoreApplication::processEvents();
     widget->RenderMarked();

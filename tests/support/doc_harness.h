@@ -13,6 +13,7 @@
 #include "doc/corvane_doc.h"
 #include "ui/status_bar.h"
 #include "res/resource.h"
+#include "support/gui_fixture.h"
 #include "view/qt/map_view_widget.h"
 
 class DocHarness : public QWidget, public StatusPanes {
@@ -47,6 +48,8 @@ public:
         QObject::connect(&doc, &CorvaneDoc::busyChanged, m_status, &StatusBar::ShowCancel);
         QObject::connect(m_status, &StatusBar::cancelClicked, &doc, &CorvaneDoc::CancelWork);
         show();
+        MakeRoomForCancel(*m_status);
+        m_size = size();
     }
     ~DocHarness() override { m_view->SetDocument(nullptr); }
 
@@ -58,6 +61,7 @@ public:
 
     MapViewWidget* m_view;
     StatusBar* m_status;
+    QSize m_size;  // as it starts: room for the Cancel button, so that work does not resize it
 
 private:
     CorvaneDoc& m_doc;

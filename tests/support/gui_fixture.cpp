@@ -11,6 +11,7 @@
 
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "ui/status_bar.h"
 #include "platform/scratch_folder.h"
 
 GuiTest::GuiTest() : m_oldCwd(std::filesystem::current_path())
@@ -66,6 +67,14 @@ void RunUntilIdle()
     loop.exec();
     QObject::disconnect(connection);
     QCoreApplication::processEvents();
+}
+
+void MakeRoomForCancel(StatusBar& status)
+{
+    status.ShowCancel(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    status.ShowCancel(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 std::string LeaveBehind(const std::string& liveScratch, const std::string& left)

@@ -46,3 +46,9 @@ std::string LeaveBehind(const std::string& liveScratch, const std::string& left)
 
 // Runs the event loop until it has been idle once.
 void RunUntilIdle();
+
+class StatusBar;
+// Lays the status bar's window out once with the Cancel button that work shows: the window
+// grows to that width the first time its layout comes round while work runs, which may be
+// during a job whose screen a test compares. Shown windows only.
+void MakeRoomForCancel(StatusBar& status);
