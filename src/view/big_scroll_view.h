@@ -7,7 +7,9 @@
 // bars' positions are the view's scroll state and are read from them whenever needed.
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,6 +111,41 @@ public:
     // Whether a line or rectangle is being dragged, and the hexes its preview covers.
     bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
     bool InPreview(int x, int y) const;
+
+    // A block floating over the map (big_scroll_view_float.cpp), pasted or lifted by a move:
+    // drawn over the map, outlined, moved by the arrows or the pointer, set down by Enter or a
+    // click through the document's PlaceBlock, dropped by Escape. Nothing is written before it
+    // is placed, and the pen does not paint meanwhile. A new map size drops it; losing the
+    // focus or the pen does not.
+    // The block's top-left hex lands on the cursor hex, or with `lifted` (a move of that
+    // selection, whose hexes show as the brush clears them) the block starts where the
+    // selection lies, held at the cursor hex. An empty block or no map floats nothing.
+    bool StartFloating(std::shared_ptr<const CellBlock> block,
+                       std::optional<Selection> lifted = std::nullopt);
+    // Lifts the document's selection into a floating block held at map hex `grip`; false when
+    // nothing is selected or it cannot be read.
+    bool StartMoveFromSelection(Point grip);
+    bool IsFloating() const { return m_float.block != nullptr; }
+    const std::shared_ptr<const CellBlock>& FloatingBlock() const { return m_float.block; }
+    // Where the floating block's top-left is to be placed (CellBlock::HexAt's `at`).
+    Point FloatingAt() const { return m_float.at; }
+    // The block turned or flipped in place: the same top-left, the grip kept.
+    void ReplaceFloatingBlock(std::shared_ptr<const CellBlock> block);
+    // The block moves by whole hexes; the cursor stays.
+    void MoveFloating(int dx, int dy);
+    // Sets the block down (keepOriginal: a move leaves the lifted hexes as they were); it
+    // floats on when the document could not start the step. False when nothing floats.
+    bool PlaceFloating(bool keepOriginal);
+    // Nothing written; true if a block floated.
+    bool DropFloating();
+    // Escape, in its order: a dragged line or rectangle first, then a floating block. True if
+    // it ended one of them; false leaves the key to what comes after.
+    bool Escape();
+    // Draws the outline of a set of hexes: every side of a hex in the set whose neighbour
+    // across it is not. `hexes` bounds the set, in hex units; `contains` answers for hexes
+    // inside it.
+    void DrawHexOutline(TextSurface& dc, const Rect& units, const Rect& hexes,
+                        const std::function<bool(int x, int y)>& contains, COLORREF color);
 
     // The cursor hex, on the map while there is one.
     int CursorX() const { return m_cursorX; }
@@ -219,6 +256,34 @@ private:
     Stroke m_stroke;
     // The dragged line's runs, sorted by row and column, while a line is dragged.
     std::vector<HexRun> m_previewRuns;
+
+    // The floating block: null when none floats. The grip is the block hex, in the block's
+    // own frame, that follows the pointer's hex. A move keeps the selection it lifted and the
+    // block as it was lifted, at `liftedAt`, to show the lifted hexes cleared.
+    struct Floating {
+        std::shared_ptr<const CellBlock> block;
+        Point at;
+        Point grip;
+        std::optional<Selection> lifted;
+        std::shared_ptr<const CellBlock> liftedBlock;
+        Point liftedAt;
+    };
+    Floating m_float;
+    // The block hex of `block` placed at `at` that lands on map hex (x, y), if it holds one.
+    static bool BlockHexAt(const CellBlock& block, Point at, int x, int y, Point& hex);
+    // What the floating block shows at map hex (x, y) over the map's cell; false where it
+    // shows the map.
+    bool FloatingCellAt(int x, int y, BYTE mapCell, BYTE& cell) const;
+    // The block placed at `at`, in hex units, as far as HexAt moves its hexes.
+    static Rect BlockBox(const CellBlock& block, Point at);
+    void InvalidateFloating();
+    void DrawFloatingOutline(TextSurface& dc, const Rect& units, const Rect& clip);
+    // The pointer's hex moved: the grip follows it.
+    void FollowGrip();
+    bool StartFloatingHeld(std::shared_ptr<const CellBlock> block,
+                           std::optional<Selection> lifted, Point grip);
+    // The keys a floating block takes: the arrows move it, Enter places it. False for others.
+    bool FloatingKeyDown(ViewKey key);
 
     ViewWindow& m_window;
     ViewDocument* m_document = nullptr;

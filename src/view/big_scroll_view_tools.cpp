@@ -78,7 +78,8 @@ void BigScrollView::PenDown()
         return;
     }
     m_penDown = true;
-    if (m_document != nullptr && HasMapSize()) {
+    // A floating block is set down by a click or Enter, never painted over.
+    if (m_document != nullptr && HasMapSize() && !IsFloating()) {
         const EditTool tool = m_document->GetTool();
         switch (tool) {
         case EditTool::pencil:
