@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr COLORREF kOutlineYellow = RGB(255, 255, 0);
+constexpr COLORREF kOutlineMagenta = RGB(255, 0, 255);
 
 // A block larger than this is not lifted into memory: two bytes a hex.
 constexpr std::uint64_t kMaxLiftedHexes = std::uint64_t{32} << 20;
@@ -273,7 +273,7 @@ void BigScrollView::DrawFloatingOutline(TextSurface& dc, const Rect& units, cons
         return x >= 0 && x <= m_maxX && y >= 0 && y <= m_maxY &&
                BlockHexAt(*m_float.block, m_float.at, x, y, hex);
     };
-    DrawHexOutline(dc, units, hexes, contains, kOutlineYellow);
+    DrawHexOutline(dc, units, hexes, contains, kOutlineMagenta);
 }
 
 void BigScrollView::DrawHexOutline(TextSurface& dc, const Rect& units, const Rect& hexes,
