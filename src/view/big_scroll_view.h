@@ -242,6 +242,8 @@ private:
     // Marks for repainting the hexes in the box, in hex units (right and bottom outside it),
     // as far as they can be seen.
     void InvalidateHexes(const Rect& box);
+    // The pixels InvalidateHexes marks for the box, before clipping to the client area.
+    Rect HexesPixels(const Rect& box) const;
     void InvalidatePreview();
     // The runs' box in hex units.
     static Rect BoxOf(const std::vector<HexRun>& runs);
@@ -267,6 +269,7 @@ private:
         std::optional<Selection> lifted;
         std::shared_ptr<const CellBlock> liftedBlock;
         Point liftedAt;
+        bool solid = false;  // no holes: its picture is the same wherever it floats
     };
     Floating m_float;
     // The block hex of `block` placed at `at` that lands on map hex (x, y), if it holds one.
@@ -280,6 +283,13 @@ private:
     void DrawFloatingOutline(TextSurface& dc, const Rect& units, const Rect& clip);
     // The pointer's hex moved: the grip follows it.
     void FollowGrip();
+    void MoveFloatingTo(Point at);
+    // A move of a block with the same picture everywhere: the pixels inside it move with it
+    // and only the rest of what it covered and covers is marked. False when they cannot.
+    bool MoveFloatingPixels(Point at);
+    // The pixels that only the block's own hexes draw when placed at `at`, outline and holes
+    // left out, within the map area; empty when there are none.
+    Rect FloatingInterior(const Rect& units, Point at) const;
     bool StartFloatingHeld(std::shared_ptr<const CellBlock> block,
                            std::optional<Selection> lifted, Point grip);
     // The keys a floating block takes: the arrows move it, Enter places it. False for others.

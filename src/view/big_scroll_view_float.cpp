@@ -4,6 +4,8 @@
 // the document's PlaceBlock.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "view/big_scroll_view.h"
@@ -34,6 +36,21 @@ Point FrameOf(const CellBlock& block, Point at, Point hex)
     const int x = hex.x - at.x;
     const int lift = Shifted(block, at) && WasOdd(block, x) ? 1 : 0;
     return {x, hex.y - at.y + lift};
+}
+
+bool HoldsEvery(const CellBlock& block)
+{
+    for (int y = 0; y < block.Height(); ++y) {
+        const std::uint8_t* held = block.HeldRow(y);
+        if (std::find(held, held + block.Width(), std::uint8_t{0}) != held + block.Width())
+            return false;
+    }
+    return true;
+}
+
+Rect Offset(const Rect& r, int dx, int dy)
+{
+    return Rect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
 }
 
 // The selection's hexes read from the store into a block over its bounds, holes where it
@@ -111,6 +128,7 @@ bool BigScrollView::StartFloatingHeld(std::shared_ptr<const CellBlock> block,
     InvalidateFloating();
     m_float = Floating{};
     m_float.block = std::move(block);
+    m_float.solid = HoldsEvery(*m_float.block);
     if (lifted && !lifted->IsEmpty()) {
         // The block starts where it was taken, and the hex pressed keeps its place under the
         // pointer however it moves.
@@ -156,6 +174,7 @@ void BigScrollView::ReplaceFloatingBlock(std::shared_ptr<const CellBlock> block)
     }
     InvalidateFloating();
     m_float.block = std::move(block);
+    m_float.solid = HoldsEvery(*m_float.block);
     InvalidateFloating();
 }
 
@@ -163,12 +182,10 @@ void BigScrollView::MoveFloating(int dx, int dy)
 {
     if (!IsFloating() || (dx == 0 && dy == 0))
         return;
-    InvalidateFloating();
-    m_float.at = Point{m_float.at.x + dx, m_float.at.y + dy};
+    MoveFloatingTo(Point{m_float.at.x + dx, m_float.at.y + dy});
     // The pointer now holds the block where it is, so that touching the mouse does not make it
     // jump back.
     m_float.grip = FrameOf(*m_float.block, m_float.at, Point{m_cursorX, m_cursorY});
-    InvalidateFloating();
 }
 
 void BigScrollView::FollowGrip()
@@ -179,11 +196,84 @@ void BigScrollView::FollowGrip()
     Point at{m_cursorX - m_float.grip.x, 0};
     const int lift = Shifted(block, at) && WasOdd(block, m_float.grip.x) ? 1 : 0;
     at.y = m_cursorY - m_float.grip.y + lift;
-    if (at == m_float.at)
+    MoveFloatingTo(at);
+}
+
+void BigScrollView::MoveFloatingTo(Point at)
+{
+    if (at == m_float.at || MoveFloatingPixels(at))
         return;
     InvalidateFloating();
     m_float.at = at;
     InvalidateFloating();
+}
+
+Rect BigScrollView::FloatingInterior(const Rect& units, Point at) const
+{
+    const Rect box = BlockBox(*m_float.block, at);
+    // A column in from either side and two rows from the top and bottom (a shifted block's
+    // columns stand a row apart) no hex has a side to outline; a hex in from the map's edges
+    // none shows the outside.
+    const Rect inner = Rect(box.left + 1, box.top + 2, box.right - 1, box.bottom - 2)
+                           .Intersect(Rect(1, 1, m_maxX, m_maxY));
+    if (inner.IsRectEmpty())
+        return {};
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    GetHexOrigin(units, inner.left, inner.top, left, top);
+    GetHexOrigin(units, inner.right, inner.bottom - 1, right, bottom);
+    // From where the lower of the two column kinds starts its first row to where the higher
+    // ends its last: lines every column of the box fills with its own hexes.
+    const Rect client = m_window.GetClientRect();
+    const Rect mapArea = m_showCoords
+                             ? Rect(m_rulerWidth, m_rulerHeight, client.right, client.bottom)
+                             : client;
+    return Rect(left, top + m_lineHeight, right, bottom + 2 * m_lineHeight).Intersect(mapArea);
+}
+
+bool BigScrollView::MoveFloatingPixels(Point at)
+{
+    // Holes, or a paint mode that keeps part of the hex below, make the picture depend on the
+    // map under it.
+    if (!m_float.solid || m_document == nullptr ||
+        m_document->GetPaintMode() != PaintMode::terrainAndElevation || !HasCells() ||
+        m_hexPitch != 3 * (m_hexPitch / 3))
+        return false;
+    const Point old = m_float.at;
+    const CellBlock& block = *m_float.block;
+    const Rect units = GetVisibleUnits();
+    // Each hex moves by whole pitches across and two lines a row down; a column of the other
+    // parity stands a line higher (HexAt's half-hex move), the same for every hex.
+    const int dx = (at.x - old.x) * m_hexPitch;
+    const int dy = m_lineHeight * (2 * (at.y - old.y) -
+                                   ((Shifted(block, at) ? 1 : 0) - (Shifted(block, old) ? 1 : 0)));
+    const Rect moved =
+        FloatingInterior(units, at).Intersect(Offset(FloatingInterior(units, old), dx, dy));
+    if (moved.IsRectEmpty())
+        return false;
+    const Rect cursor = GetCursorReach(units);
+    const Rect before = BlockBox(block, old);
+    m_float.at = at;
+    m_window.ScrollWindow(dx, dy, &moved);
+    // The rest of what it covered and covers, in bands around what moved.
+    for (const Rect& box : {before, BlockBox(block, at)}) {
+        const Rect marked = HexesPixels(box);
+        for (const Rect& band : {Rect(marked.left, marked.top, marked.right, moved.top),
+                                 Rect(marked.left, moved.bottom, marked.right, marked.bottom),
+                                 Rect(marked.left, moved.top, moved.left, moved.bottom),
+                                 Rect(moved.right, moved.top, marked.right, moved.bottom)}) {
+            const Rect piece = band.Intersect(marked).Intersect(m_window.GetClientRect());
+            if (!piece.IsRectEmpty())
+                InvalidateRect(&piece);
+        }
+    }
+    // The cursor stays where it is, and its outline went with the pixels.
+    const Rect ghost = Offset(cursor, dx, dy);
+    InvalidateRect(&cursor);
+    InvalidateRect(&ghost);
+    return true;
 }
 
 bool BigScrollView::PlaceFloating(bool keepOriginal)
@@ -294,25 +384,48 @@ void BigScrollView::DrawHexOutline(TextSurface& dc, const Rect& units, const Rec
         if (InMapArea(rect))
             dc.FillSolidRect(rect, color);
     };
-    for (int y = hexes.top; y < hexes.bottom; ++y)
+    // Each hex is asked once: three rows of answers, a hex more on either side, stand for the
+    // neighbours, so that a large set costs one question a hex.
+    const int span = hexes.Width() + 2;
+    std::array<std::vector<std::uint8_t>, 3> rows;
+    const auto fill = [&](std::vector<std::uint8_t>& row, int y) {
+        row.resize(static_cast<std::size_t>(span));
+        for (int i = 0; i < span; ++i)
+            row[static_cast<std::size_t>(i)] = contains(hexes.left - 1 + i, y) ? 1 : 0;
+    };
+    fill(rows[0], hexes.top - 1);
+    fill(rows[1], hexes.top);
+    for (int y = hexes.top; y < hexes.bottom; ++y) {
+        fill(rows[2], y + 1);
+        const auto in = [&](Point hex) {
+            return rows[static_cast<std::size_t>(hex.y - y + 1)]
+                       [static_cast<std::size_t>(hex.x - hexes.left + 1)] != 0;
+        };
         for (int x = hexes.left; x < hexes.right; ++x) {
-            if (!contains(x, y))
+            if (!in(Point{x, y}))
                 continue;
             // Above, upper right, lower right, below, lower left, upper left.
             const std::array<Point, 6> around = HexNeighbours(Point{x, y});
-            const auto out = [&](int i) { return !contains(around[i].x, around[i].y); };
+            std::array<bool, 6> out{};
+            bool any = false;
+            for (std::size_t i = 0; i < out.size(); ++i)
+                any |= out[i] = !in(around[i]);
+            if (!any)
+                continue;
             const auto [left, right] = GetCursorSides(units, x, y);
-            if (out(5))
+            if (out[5])
                 piece("/", Rect(left.left, left.top, left.right, left.top + L));
-            if (out(4))
+            if (out[4])
                 piece("\\", Rect(left.left, left.top + L, left.right, left.bottom));
-            if (out(1))
+            if (out[1])
                 piece("\\", Rect(right.left, right.top, right.right, right.top + L));
-            if (out(2))
+            if (out[2])
                 piece("/", Rect(right.left, right.top + L, right.right, right.bottom));
-            if (out(0))
+            if (out[0])
                 edge(Rect(left.right, left.top, right.left, left.top + bar));
-            if (out(3))
+            if (out[3])
                 edge(Rect(left.right, left.bottom - bar, right.left, left.bottom));
         }
+        std::rotate(rows.begin(), rows.begin() + 1, rows.end());
+    }
 }

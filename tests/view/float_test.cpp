@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "view_rig.h"
@@ -398,6 +400,109 @@ TEST(ViewFloat, NothingMovesWithoutASelectionOfThisMap)
     rig.doc.selection = Selection::None(9, 6);
     EXPECT_FALSE(rig.view.StartMoveFromSelection(Point{0, 0}));
     EXPECT_FALSE(rig.view.IsFloating());
+}
+
+}  // namespace
+
+namespace {
+
+// The screen `before` with the window's log applied as a real window would: the moved cells
+// go with a scroll, what it uncovered and every cell a marked rectangle touches is drawn again
+// (taken from `after`, a full repaint).
+Art ReplayLog(const Art& before, const Art& after, const GridViewWindow& window, int cellWidth,
+              int lineHeight)
+{
+    const auto at = [](const Art& art, int column, int line) {
+        if (line < 0 || line >= static_cast<int>(art.size()) || column < 0 ||
+            column >= static_cast<int>(art[static_cast<std::size_t>(line)].size()))
+            return ' ';
+        return art[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)];
+    };
+    const int lines = static_cast<int>(std::max(before.size(), after.size()));
+    int columns = 0;
+    for (const Art* art : {&before, &after})
+        for (const std::string& row : *art)
+            columns = std::max(columns, static_cast<int>(row.size()));
+    std::vector<std::string> screen(static_cast<std::size_t>(lines),
+                                    std::string(static_cast<std::size_t>(columns), ' '));
+    std::vector<std::string> redrawn = screen;
+    for (int line = 0; line < lines; ++line)
+        for (int column = 0; column < columns; ++column)
+            screen[line][column] = at(before, column, line);
+    const auto cellRect = [&](int column, int line) {
+        return Rect(column * cellWidth, line * lineHeight, (column + 1) * cellWidth,
+                    (line + 1) * lineHeight);
+    };
+    for (const ScrollCall& call : window.scrolls) {
+        const Rect clip = call.clip.value_or(window.GetClientRect());
+        const std::vector<std::string> from = screen;
+        for (int line = 0; line < lines; ++line)
+            for (int column = 0; column < columns; ++column) {
+                // Only what shows counts: the last line may be cut by the client's edge.
+                const Rect cell = cellRect(column, line).Intersect(window.GetClientRect());
+                if (cell.IsRectEmpty() || clip.Intersect(cell) != cell)
+                    continue;
+                const int sourceColumn = column - call.dx / cellWidth;
+                const int sourceLine = line - call.dy / lineHeight;
+                const Rect source(cell.left - call.dx, cell.top - call.dy, cell.right - call.dx,
+                                  cell.bottom - call.dy);
+                if (clip.Intersect(source) == source)
+                    screen[line][column] = from[sourceLine][sourceColumn];
+                else
+                    redrawn[line][column] = '*';
+            }
+    }
+    for (const std::optional<Rect>& marked : window.invalidated)
+        for (int line = 0; line < lines; ++line)
+            for (int column = 0; column < columns; ++column)
+                if (!marked || !marked->Intersect(cellRect(column, line)).IsRectEmpty())
+                    redrawn[line][column] = '*';
+    for (int line = 0; line < lines; ++line)
+        for (int column = 0; column < columns; ++column)
+            if (redrawn[line][column] == '*')
+                screen[line][column] = at(after, column, line);
+    // Trailing blanks as Text() leaves them.
+    for (std::string& row : screen)
+        row.erase(row.find_last_not_of(' ') + 1);
+    while (!screen.empty() && screen.back().empty())
+        screen.pop_back();
+    return screen;
+}
+
+TEST(ViewFloat, AStepOfABlockWithoutHolesMovesItsPixelsAndRedrawsOnlyItsEdges)
+{
+    using enum ViewKey;
+    for (const bool rulers : {false, true}) {
+        SCOPED_TRACE(rulers ? "rulers" : "no rulers");
+        ViewRig rig(400, 300);
+        rig.Map(40, 30);
+        rig.view.SetShowCoords(rulers);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                rig.Set(x, y, ComposeCell((x * 7 + y * 3) % TERRAIN_COUNT, (x + y) % 4));
+        rig.view.MoveCursor(1, 1);
+        auto block = std::make_shared<CellBlock>(14, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 14; ++x)
+                block->SetCell(x, y, ComposeCell((x * 5 + y) % TERRAIN_COUNT, (x * y) % 3));
+        ASSERT_TRUE(rig.view.StartFloating(block));
+        std::size_t pixelMoves = 0;
+        for (const ViewKey key : {right, right, down, left, down, right, up, up, left, left}) {
+            rig.Paint();
+            const Art before = rig.Text();
+            rig.ClearLogs();
+            rig.view.OnKeyDown(key);
+            const GridViewWindow logged = rig.window;
+            rig.Paint();
+            const Art after = rig.Text();
+            EXPECT_EQ(ReplayLog(before, after, logged, 7, 16), after) << key;
+            pixelMoves += logged.scrolls.size();
+            // Never the whole view: the block's edges, the cursor and what a move uncovers.
+            for (const std::optional<Rect>& marked : logged.invalidated)
+                EXPECT_TRUE(marked.has_value());
+        }
+        EXPECT_GT(pixelMoves, 0U);
+    }
 }
 
 }  // namespace
