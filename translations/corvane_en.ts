@@ -423,6 +423,14 @@ A save that is stopped leaves the file on disk as it was.</source>
         <extracomment>The map&apos;s description for screen readers: the column, row and terrain panes.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Select the hexes to move first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The selection is too large to move.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
@@ -684,6 +692,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>&amp;About corvane...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Move Selection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1272,6 +1284,11 @@ Zoom</source>
     <message>
         <source>Elevation
 Elevation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lift the selected hexes to move them with the arrows or the mouse
+Move Selection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
