@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_document.h"
 #include "collecting_reporter.h"
 #include "support/temp_dir.h"
 #include "view/big_scroll_view.h"
@@ -31,43 +32,8 @@ constexpr int kBlockSide = 1000;
 // The zoom combo's 20% entry, in tenths of a point.
 constexpr int kZoom20 = 24;
 
-MapCell RandomCell(std::mt19937& random)
-{
-    return ComposeCell(static_cast<int>(random() % TERRAIN_COUNT),
-                       static_cast<int>(random() % 4));
-}
-
-// A map of random hexes that nothing writes: the block floats and is never placed.
-class BenchDocument : public ViewDocument {
-public:
-    explicit BenchDocument(const std::string& scratch)
-    {
-        if (!store.Open(scratch, kMapSide, kMapSide))
-            std::abort();
-        std::mt19937 random(5);
-        std::vector<BYTE> row(kMapSide);
-        for (int y = 0; y < kMapSide; ++y) {
-            std::generate(row.begin(), row.end(), [&random] { return RandomCell(random); });
-            store.AppendBlock(row.data(), kMapSide);
-        }
-        store.Flush();
-    }
-    MapStore& GetMapStore() override { return store; }
-    MapCell GetBrush() const override { return 0; }
-    EditTool GetTool() const override { return EditTool::pencil; }
-    int GetBrushRadius() const override { return 0; }
-    PaintMode GetPaintMode() const override { return PaintMode::terrainAndElevation; }
-    void BeginStep(const char*) override {}
-    CellRunWriter& StepWriter() override { return writer; }
-    void EndStep() override {}
-    bool FillAt(int, int) override { return false; }
-    void PickBrush(MapCell) override {}
-    MapStore store;
-    StoreRunWriter writer{store};
-};
-
 struct Rig {
-    Rig() : document(scratch.file("dswap.$$$"))
+    Rig() : document(scratch.file("dswap.$$$"), kMapSide, kMapSide, 5)
     {
         widget.SetDocument(&document);
         widget.show();
@@ -87,7 +53,7 @@ struct Rig {
         std::mt19937 random(9);
         for (int y = 0; y < kBlockSide; ++y)
             std::generate(block->Row(y), block->Row(y) + kBlockSide,
-                          [&random] { return RandomCell(random); });
+                          [&random] { return BenchDocument::RandomCell(random); });
         if (!view.StartFloating(block))
             std::abort();
         for (int i = 0; i < 10; ++i) {

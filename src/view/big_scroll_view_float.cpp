@@ -312,34 +312,20 @@ bool BigScrollView::FloatingKeyDown(ViewKey key)
 {
     if (!IsFloating())
         return false;
-    // With Ctrl the arrows page the view as ever.
     const bool ctrl = m_window.IsControlHeld();
-    switch (key) {
-    case ViewKey::left:
-        if (ctrl)
-            return false;
-        MoveFloating(-1, 0);
-        return true;
-    case ViewKey::right:
-        if (ctrl)
-            return false;
-        MoveFloating(1, 0);
-        return true;
-    case ViewKey::up:
-        if (ctrl)
-            return false;
-        MoveFloating(0, -1);
-        return true;
-    case ViewKey::down:
-        if (ctrl)
-            return false;
-        MoveFloating(0, 1);
-        return true;
-    case ViewKey::enter:
+    if (key == ViewKey::enter) {
         PlaceFloating(ctrl);
         return true;
-    default:
+    }
+    // With Ctrl the arrows page the view as ever.
+    if (ctrl)
         return false;
+    switch (key) {
+    case ViewKey::left: MoveFloating(-1, 0); return true;
+    case ViewKey::right: MoveFloating(1, 0); return true;
+    case ViewKey::up: MoveFloating(0, -1); return true;
+    case ViewKey::down: MoveFloating(0, 1); return true;
+    default: return false;
     }
 }
 

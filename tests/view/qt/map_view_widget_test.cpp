@@ -105,6 +105,14 @@ struct WidgetRig {
         differs("the map", rulerWidth, rulerHeight, W, H);
         return parts.empty() ? "the screen" : parts;
     }
+    // Whether the image as the view left it is what a full repaint draws.
+    bool MatchesFullRepaint()
+    {
+        const QImage partly = widget.backingImage().copy();
+        view().InvalidateRect();
+        Settle();
+        return partly == widget.backingImage();
+    }
     // Fills the map with every terrain and elevation in turn.
     void Patterned(int width, int height)
     {
@@ -409,18 +417,12 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
             rig.view().OnKeyDown(ViewKey::insert);
         rig.view().InvalidateRect();
         rig.Settle();
-        const auto matchesFullRepaint = [&rig] {
-            const QImage partly = rig.widget.backingImage().copy();
-            rig.view().InvalidateRect();
-            rig.Settle();
-            return partly == rig.widget.backingImage();
-        };
 
         // Round hex (0, 0): along the top row and the first column.
         for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}}) {
             rig.view().MoveCursor(dx, dy);
             rig.Settle();
-            ASSERT_TRUE(matchesFullRepaint())
+            ASSERT_TRUE(rig.MatchesFullRepaint())
                 << "after a step to " << rig.view().CursorX() << ", " << rig.view().CursorY();
         }
         // Rectangles that only the rulers reach, or the second line of a hex below the last row.
@@ -433,7 +435,7 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
                                   Rect(0, below + L, W, H)}) {
             rig.view().InvalidateRect(&rect);
             rig.Settle();
-            ASSERT_TRUE(matchesFullRepaint()) << rect.left << ", " << rect.top << ", "
+            ASSERT_TRUE(rig.MatchesFullRepaint()) << rect.left << ", " << rect.top << ", "
                                               << rect.right << ", " << rect.bottom;
         }
 
@@ -1107,22 +1109,16 @@ TEST(MapViewWidget, AFloatingBlockStepsAsAFullRepaintWouldDrawIt)
         ASSERT_TRUE(rig.view().StartFloating(block));
         rig.view().InvalidateRect();
         rig.Settle();
-        const auto matchesFullRepaint = [&rig] {
-            const QImage partly = rig.widget.backingImage().copy();
-            rig.view().InvalidateRect();
-            rig.Settle();
-            return partly == rig.widget.backingImage();
-        };
         for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left,
                                   Qt::Key_Up, Qt::Key_Left}) {
             QTest::keyClick(&rig.widget, key);
             rig.Settle();
-            ASSERT_TRUE(matchesFullRepaint()) << "after key " << key;
+            ASSERT_TRUE(rig.MatchesFullRepaint()) << "after key " << key;
         }
         for (const auto& [x, y] : {std::pair{3, 3}, {4, 3}, {4, 4}, {7, 6}}) {
             QTest::mouseMove(rig.area(), rig.HexCenter(x, y));
             rig.Settle();
-            ASSERT_TRUE(matchesFullRepaint()) << "after the pointer to " << x << ", " << y;
+            ASSERT_TRUE(rig.MatchesFullRepaint()) << "after the pointer to " << x << ", " << y;
         }
         QTest::keyClick(&rig.widget, Qt::Key_Return, Qt::ControlModifier);
         ASSERT_EQ(rig.doc.placed.size(), 1U);
