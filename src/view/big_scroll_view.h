@@ -123,7 +123,8 @@ public:
     bool StartFloating(std::shared_ptr<const CellBlock> block,
                        std::optional<Selection> lifted = std::nullopt);
     // Lifts the document's selection into a floating block held at map hex `grip`; false when
-    // nothing is selected or it cannot be read.
+    // nothing is selected or it cannot be read. Called from a press of the left button, the
+    // button's release sets it down, so that a drag moves the hexes.
     bool StartMoveFromSelection(Point grip);
     bool IsFloating() const { return m_float.block != nullptr; }
     const std::shared_ptr<const CellBlock>& FloatingBlock() const { return m_float.block; }
@@ -131,7 +132,7 @@ public:
     Point FloatingAt() const { return m_float.at; }
     // The block turned or flipped in place: the same top-left, the grip kept.
     void ReplaceFloatingBlock(std::shared_ptr<const CellBlock> block);
-    // The block moves by whole hexes; the cursor stays.
+    // The block moves by whole hexes, as long as some of it stays on the map; the cursor stays.
     void MoveFloating(int dx, int dy);
     // Sets the block down (keepOriginal: a move leaves the lifted hexes as they were); it
     // floats on when the document could not start the step. False when nothing floats.
@@ -270,7 +271,11 @@ private:
         std::shared_ptr<const CellBlock> liftedBlock;
         Point liftedAt;
         bool solid = false;  // no holes: its picture is the same wherever it floats
+        // Lifted by a press of the left button: its release sets the block down, as a drag.
+        bool placeOnRelease = false;
     };
+    // Inside OnLButtonDown: a block that starts floating now was pressed, not commanded.
+    bool m_pressing = false;
     Floating m_float;
     // The block hex of `block` placed at `at` that lands on map hex (x, y), if it holds one.
     static bool BlockHexAt(const CellBlock& block, Point at, int x, int y, Point& hex);

@@ -236,10 +236,19 @@ void BigScrollView::OnLButtonDown(unsigned flags, Point point)
         PlaceFloating(m_window.IsControlHeld());
         return;
     }
+    struct Pressing {
+        bool& flag;
+        ~Pressing() { flag = false; }
+    } pressing{m_pressing};
+    m_pressing = true;
     PenDown();
 }
 
-void BigScrollView::OnLButtonUp(unsigned /*flags*/, Point /*point*/)
+void BigScrollView::OnLButtonUp(unsigned flags, Point point)
 {
+    if (IsFloating() && m_float.placeOnRelease) {
+        OnMouseMove(flags, point);
+        PlaceFloating(m_window.IsControlHeld());
+    }
     PenUp();
 }

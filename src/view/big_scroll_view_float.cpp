@@ -129,6 +129,7 @@ bool BigScrollView::StartFloatingHeld(std::shared_ptr<const CellBlock> block,
     m_float = Floating{};
     m_float.block = std::move(block);
     m_float.solid = HoldsEvery(*m_float.block);
+    m_float.placeOnRelease = m_pressing;
     if (lifted && !lifted->IsEmpty()) {
         // The block starts where it was taken, and the hex pressed keeps its place under the
         // pointer however it moves.
@@ -182,7 +183,11 @@ void BigScrollView::MoveFloating(int dx, int dy)
 {
     if (!IsFloating() || (dx == 0 && dy == 0))
         return;
-    MoveFloatingTo(Point{m_float.at.x + dx, m_float.at.y + dy});
+    // A block wholly off the map would be lost to sight and set down as nothing.
+    const Point at{m_float.at.x + dx, m_float.at.y + dy};
+    if (BlockBox(*m_float.block, at).Intersect(Rect(0, 0, m_maxX + 1, m_maxY + 1)).IsRectEmpty())
+        return;
+    MoveFloatingTo(at);
     // The pointer now holds the block where it is, so that touching the mouse does not make it
     // jump back.
     m_float.grip = FrameOf(*m_float.block, m_float.at, Point{m_cursorX, m_cursorY});

@@ -391,6 +391,51 @@ TEST(ViewFloat, MovingTheSelectionLiftsItsHexesAndKeepsTheGrip)
     }
 }
 
+TEST(ViewFloat, ALiftByAPressIsADragThatItsReleaseSetsDown)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape on the way" : "released");
+        FloatRig rig;
+        rig.doc.selection = Selection::Rectangle(9, 6, {1, 1}, {3, 2});
+        // The press lifts the selection, as the Select tool's press inside it will.
+        rig.doc.tool = EditTool::fill;
+        rig.doc.onFill = [&rig] { rig.view.StartMoveFromSelection(Point{2, 1}); };
+        rig.view.OnMouseMove(0, HexCenter(2, 1));
+        rig.view.OnLButtonDown(0, HexCenter(2, 1));
+        ASSERT_TRUE(rig.view.IsFloating());
+        rig.view.OnMouseMove(0, HexCenter(2, 3));
+        if (escape)
+            rig.view.OnKeyDown(ViewKey::escape);
+        rig.view.OnLButtonUp(0, HexCenter(2, 4));
+        EXPECT_FALSE(rig.view.IsFloating());
+        if (escape) {
+            EXPECT_TRUE(rig.doc.placed.empty());
+            EXPECT_TRUE(rig.doc.steps.empty());
+        } else {
+            ASSERT_EQ(rig.doc.placed.size(), 1U);
+            EXPECT_EQ(rig.doc.placed[0].at, (Point{1, 4}));
+            EXPECT_EQ(rig.doc.steps, (Steps{"Move", "end"}));
+        }
+    }
+    // A block that floats by a command waits for a click: a release alone does not place it.
+    FloatRig rig;
+    ASSERT_TRUE(rig.view.StartFloating(HoledBlock()));
+    rig.view.OnLButtonUp(0, HexCenter(2, 1));
+    EXPECT_TRUE(rig.view.IsFloating());
+}
+
+TEST(ViewFloat, TheArrowsKeepSomeOfTheBlockOnTheMap)
+{
+    FloatRig rig;
+    ASSERT_TRUE(rig.view.StartFloating(HoledBlock()));
+    for (int i = 0; i < 5; ++i) {
+        rig.view.OnKeyDown(ViewKey::left);
+        rig.view.OnKeyDown(ViewKey::up);
+    }
+    // Its last column and row still on the map.
+    EXPECT_EQ(rig.view.FloatingAt(), (Point{-2, -1}));
+}
+
 TEST(ViewFloat, NothingMovesWithoutASelectionOfThisMap)
 {
     FloatRig rig;

@@ -35,6 +35,8 @@ void TestDocument::EndStep()
 bool TestDocument::FillAt(int x, int y)
 {
     fills.push_back({x, y});
+    if (onFill)
+        onFill();
     return false;
 }
 

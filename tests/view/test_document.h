@@ -3,6 +3,7 @@
 // A view's document whose map lives in a private temp folder; it logs the steps and the fills
 // the view asks for.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     PaintMode mode = PaintMode::terrainAndElevation;
     std::vector<std::string> steps;
     std::vector<Point> fills;  // where the fill tool went down
+    // Run by FillAt: a stand-in for a tool that starts work of its own at pen down.
+    std::function<void()> onFill;
     struct Placed {
         Point at;
         bool lifted = false;
