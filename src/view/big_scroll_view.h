@@ -288,6 +288,8 @@ private:
     void DrawFloatingOutline(TextSurface& dc, const Rect& units, const Rect& clip);
     // The pointer's hex moved: the grip follows it.
     void FollowGrip();
+    // The `at` that puts the grip on map hex `hex` (the inverse of HexAt for the grip).
+    Point GripAt(Point hex) const;
     void MoveFloatingTo(Point at);
     // A move of a block with the same picture everywhere: the pixels inside it move with it
     // and only the rest of what it covered and covers is marked. False when they cannot.

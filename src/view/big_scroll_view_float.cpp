@@ -139,9 +139,9 @@ bool BigScrollView::StartFloatingHeld(std::shared_ptr<const CellBlock> block,
         m_float.grip = FrameOf(*m_float.block, m_float.at, grip);
         m_float.lifted = std::move(lifted);
     } else {
+        // Its top-left on the hex; drawn whole below, so no pixels move.
         m_float.grip = Point{0, 0};
-        m_float.at = grip;
-        FollowGrip();
+        m_float.at = GripAt(grip);
     }
     InvalidateFloating();
     return true;
@@ -195,13 +195,17 @@ void BigScrollView::MoveFloating(int dx, int dy)
 
 void BigScrollView::FollowGrip()
 {
-    if (!IsFloating())
-        return;
+    if (IsFloating())
+        MoveFloatingTo(GripAt(Point{m_cursorX, m_cursorY}));
+}
+
+Point BigScrollView::GripAt(Point hex) const
+{
     const CellBlock& block = *m_float.block;
-    Point at{m_cursorX - m_float.grip.x, 0};
+    Point at{hex.x - m_float.grip.x, 0};
     const int lift = Shifted(block, at) && WasOdd(block, m_float.grip.x) ? 1 : 0;
-    at.y = m_cursorY - m_float.grip.y + lift;
-    MoveFloatingTo(at);
+    at.y = hex.y - m_float.grip.y + lift;
+    return at;
 }
 
 void BigScrollView::MoveFloatingTo(Point at)
