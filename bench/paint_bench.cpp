@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_document.h"
 #include "support/temp_dir.h"
 #include "view/big_scroll_view.h"
 #include "view/qt/map_view_widget.h"
@@ -52,37 +53,6 @@ constexpr int kMapWidth = 3000;
 constexpr int kMapHeight = 1500;
 // The zoom combo's 20% and 100% entries, in tenths of a point.
 const std::map<int, int> kZooms = {{20, 24}, {100, 124}};
-
-class BenchDocument : public ViewDocument {
-public:
-    explicit BenchDocument(const std::string& scratch)
-    {
-        if (!store.Open(scratch, kMapWidth, kMapHeight))
-            std::abort();
-        std::mt19937 random(7);
-        std::vector<BYTE> row(kMapWidth);
-        for (int y = 0; y < kMapHeight; ++y) {
-            for (BYTE& cell : row)
-                cell = ComposeCell(static_cast<int>(random() % TERRAIN_COUNT),
-                                   static_cast<int>(random() % 4));
-            store.AppendBlock(row.data(), kMapWidth);
-        }
-        store.Flush();
-    }
-    MapStore& GetMapStore() override { return store; }
-    MapCell GetBrush() const override { return 0; }
-    // The benchmark only draws and steps the cursor with the pen up: nothing is written.
-    EditTool GetTool() const override { return EditTool::pencil; }
-    int GetBrushRadius() const override { return 0; }
-    PaintMode GetPaintMode() const override { return PaintMode::terrainAndElevation; }
-    void BeginStep(const char*) override {}
-    CellRunWriter& StepWriter() override { return writer; }
-    void EndStep() override {}
-    bool FillAt(int, int) override { return false; }
-    void PickBrush(MapCell) override {}
-    MapStore store;
-    StoreRunWriter writer{store};
-};
 
 // The straightforward drawing: every piece through QPainter::drawText, clipped to its
 // rectangle, on an opaque black background.
@@ -176,7 +146,7 @@ private:
 };
 
 struct Rigs {
-    Rigs() : document(scratch.file("dswap.$$$")), straightforward(painterWindow)
+    Rigs() : document(scratch.file("dswap.$$$"), kMapWidth, kMapHeight, 7), straightforward(painterWindow)
     {
         widget.SetDocument(&document);
         widget.show();

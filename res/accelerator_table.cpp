@@ -82,6 +82,7 @@ std::vector<CommandKeys> Build()
                      {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
                      QKeySequence::Redo});
     table.push_back({ID_EDIT_GO_TO_HEX, {Qt::CTRL | Qt::Key_G}});
+    table.push_back({ID_EDIT_MOVE_SELECTION, {Qt::CTRL | Qt::Key_M}});
     // Ctrl with the plus key, shifted or not (Ctrl+= on keyboards where + is Shift+=), and
     // with the keypad's plus and minus; without Ctrl + and - stay Bridge and Ice.
     table.push_back(

@@ -31,6 +31,7 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_EDIT_PASTE, QT_TRANSLATE_NOOP("MainMenu", "&Paste")},
           {ID_EDIT_PASTE_NEW_MAP, QT_TRANSLATE_NOOP("MainMenu", "Paste as &New Map")},
           {0, nullptr},
+          {ID_EDIT_MOVE_SELECTION, QT_TRANSLATE_NOOP("MainMenu", "&Move Selection")},
           {ID_EDIT_FLIP_HORIZONTAL, QT_TRANSLATE_NOOP("MainMenu", "Flip &Horizontal")},
           {ID_EDIT_FLIP_VERTICAL, QT_TRANSLATE_NOOP("MainMenu", "Flip &Vertical")},
           {ID_EDIT_ROTATE_180, QT_TRANSLATE_NOOP("MainMenu", "Rotate &180")},

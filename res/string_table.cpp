@@ -58,6 +58,10 @@ const std::pair<unsigned, const char*> kStrings[] = {
     {ID_TOOL_RECTANGLE,
      QT_TRANSLATE_NOOP("StringTable", "Paint every hex between two corners\nRectangle")},
     {ID_TOOL_FILL, QT_TRANSLATE_NOOP("StringTable", "Fill the region of like hexes\nFill")},
+    {ID_EDIT_MOVE_SELECTION,
+     QT_TRANSLATE_NOOP("StringTable",
+                       "Lift the selected hexes to move them with the arrows or the mouse\n"
+                       "Move Selection")},
     {ID_EDIT_GO_TO_HEX,
      QT_TRANSLATE_NOOP("StringTable", "Move the cursor to a hex by its column and row\nGo to Hex")},
     {ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("StringTable", "Show the map larger\nZoom In")},

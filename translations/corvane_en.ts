@@ -472,6 +472,14 @@ A save that is stopped leaves the file on disk as it was.</source>
         <extracomment>The map&apos;s description for screen readers: the column, row and terrain panes.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Select the hexes to move first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The selection is too large to move.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
@@ -769,6 +777,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>&amp;Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Move Selection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1421,6 +1433,11 @@ Elevation</source>
     <message>
         <source>Show or hide the hexes counted by terrain and elevation
 Toggle Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lift the selected hexes to move them with the arrows or the mouse
+Move Selection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

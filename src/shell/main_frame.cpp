@@ -304,6 +304,14 @@ void MainFrame::ConnectCommands()
     connect(Action(ID_EDIT_UNDO), &QAction::triggered, &m_doc, &CorvaneDoc::Undo);
     connect(Action(ID_EDIT_REDO), &QAction::triggered, &m_doc, &CorvaneDoc::Redo);
     connect(Action(ID_EDIT_GO_TO_HEX), &QAction::triggered, this, &MainFrame::OnGoToHex);
+    connect(Action(ID_EDIT_MOVE_SELECTION), &QAction::triggered, this,
+            &MainFrame::OnEditMoveSelection);
+    // What a block lifted or pasted was made of is no longer there to go back to.
+    for (unsigned id : {ID_EDIT_UNDO, ID_EDIT_REDO})
+        connect(Action(id), &QAction::triggered, this, [this] {
+            if (BigScrollView* view = GetActiveView())
+                view->DropFloating();
+        });
     connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
     connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
     connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &MainFrame::ResetZoom);
@@ -313,6 +321,13 @@ void MainFrame::ConnectCommands()
     seam.cursor = [this] {
         BigScrollView& view = m_viewWidget->view();
         return Point{view.CursorX(), view.CursorY()};
+    };
+    seam.start = [this](std::shared_ptr<const CellBlock> block, std::optional<Selection> lifted) {
+        return m_viewWidget->view().StartFloating(std::move(block), std::move(lifted));
+    };
+    seam.floating = [this] { return m_viewWidget->view().FloatingBlock(); };
+    seam.replace = [this](std::shared_ptr<const CellBlock> block) {
+        m_viewWidget->view().ReplaceFloatingBlock(std::move(block));
     };
     m_clipboard->SetFloat(std::move(seam));
     ClipboardCommands* clipboard = m_clipboard;
@@ -403,6 +418,20 @@ void MainFrame::FollowDocument()
         m_viewWidget->view().LiftPen();
         m_viewWidget->RenderMarked();
     });
+}
+
+void MainFrame::OnEditMoveSelection()
+{
+    BigScrollView* view = GetActiveView();
+    if (view == nullptr)
+        return;
+    if (m_doc.GetSelection().IsEmpty()) {
+        ShowNotice(tr("Select the hexes to move first."));
+        return;
+    }
+    // Held at the cursor: the arrows or the mouse take it from there.
+    if (!view->StartMoveFromSelection(Point{view->CursorX(), view->CursorY()}))
+        ShowNotice(tr("The selection is too large to move."));
 }
 
 void MainFrame::OnMapChanged()

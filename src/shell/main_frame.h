@@ -79,6 +79,8 @@ public:
     void SaveViewSettings();
     // Edit > Go to Hex: the dialog, then the cursor to the hex and the view around it.
     void OnGoToHex();
+    // Edit > Move Selection: the selected hexes float, held at the cursor.
+    void OnEditMoveSelection();
     // The cursor to hex (x, y), centred in the view where the map allows; a hex off the map
     // is refused with the map's range. False when refused or without a map.
     bool GoToHex(int x, int y);

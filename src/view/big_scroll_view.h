@@ -7,7 +7,9 @@
 // bars' positions are the view's scroll state and are read from them whenever needed.
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +112,42 @@ public:
     bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
     bool InPreview(int x, int y) const;
 
+    // A block floating over the map (big_scroll_view_float.cpp), pasted or lifted by a move:
+    // drawn over the map, outlined, moved by the arrows or the pointer, set down by Enter or a
+    // click through the document's PlaceBlock, dropped by Escape. Nothing is written before it
+    // is placed, and the pen does not paint meanwhile. A new map size drops it; losing the
+    // focus or the pen does not.
+    // The block's top-left hex lands on the cursor hex, or with `lifted` (a move of that
+    // selection, whose hexes show as the brush clears them) the block starts where the
+    // selection lies, held at the cursor hex. An empty block or no map floats nothing.
+    bool StartFloating(std::shared_ptr<const CellBlock> block,
+                       std::optional<Selection> lifted = std::nullopt);
+    // Lifts the document's selection into a floating block held at map hex `grip`; false when
+    // nothing is selected or it cannot be read. Called from a press of the left button, the
+    // button's release sets it down, so that a drag moves the hexes.
+    bool StartMoveFromSelection(Point grip);
+    bool IsFloating() const { return m_float.block != nullptr; }
+    const std::shared_ptr<const CellBlock>& FloatingBlock() const { return m_float.block; }
+    // Where the floating block's top-left is to be placed (CellBlock::HexAt's `at`).
+    Point FloatingAt() const { return m_float.at; }
+    // The block turned or flipped in place: the same top-left, the grip kept.
+    void ReplaceFloatingBlock(std::shared_ptr<const CellBlock> block);
+    // The block moves by whole hexes, as long as some of it stays on the map; the cursor stays.
+    void MoveFloating(int dx, int dy);
+    // Sets the block down (keepOriginal: a move leaves the lifted hexes as they were); it
+    // floats on when the document could not start the step. False when nothing floats.
+    bool PlaceFloating(bool keepOriginal);
+    // Nothing written; true if a block floated.
+    bool DropFloating();
+    // Escape, in its order: a dragged line or rectangle first, then a floating block. True if
+    // it ended one of them; false leaves the key to what comes after.
+    bool Escape();
+    // Draws the outline of a set of hexes: every side of a hex in the set whose neighbour
+    // across it is not. `hexes` bounds the set, in hex units; `contains` answers for hexes
+    // inside it.
+    void DrawHexOutline(TextSurface& dc, const Rect& units, const Rect& hexes,
+                        const std::function<bool(int x, int y)>& contains, COLORREF color);
+
     // The cursor hex, on the map while there is one.
     int CursorX() const { return m_cursorX; }
     int CursorY() const { return m_cursorY; }
@@ -205,6 +243,8 @@ private:
     // Marks for repainting the hexes in the box, in hex units (right and bottom outside it),
     // as far as they can be seen.
     void InvalidateHexes(const Rect& box);
+    // The pixels InvalidateHexes marks for the box, before clipping to the client area.
+    Rect HexesPixels(const Rect& box) const;
     void InvalidatePreview();
     // The runs' box in hex units.
     static Rect BoxOf(const std::vector<HexRun>& runs);
@@ -219,6 +259,48 @@ private:
     Stroke m_stroke;
     // The dragged line's runs, sorted by row and column, while a line is dragged.
     std::vector<HexRun> m_previewRuns;
+
+    // The floating block: null when none floats. The grip is the block hex, in the block's
+    // own frame, that follows the pointer's hex. A move keeps the selection it lifted and the
+    // block as it was lifted, at `liftedAt`, to show the lifted hexes cleared.
+    struct Floating {
+        std::shared_ptr<const CellBlock> block;
+        Point at;
+        Point grip;
+        std::optional<Selection> lifted;
+        std::shared_ptr<const CellBlock> liftedBlock;
+        Point liftedAt;
+        bool solid = false;  // no holes: its picture is the same wherever it floats
+        // Lifted by a press of the left button: its release sets the block down, as a drag.
+        bool placeOnRelease = false;
+    };
+    // Inside OnLButtonDown: a block that starts floating now was pressed, not commanded.
+    bool m_pressing = false;
+    Floating m_float;
+    // The block hex of `block` placed at `at` that lands on map hex (x, y), if it holds one.
+    static bool BlockHexAt(const CellBlock& block, Point at, int x, int y, Point& hex);
+    // What the floating block shows at map hex (x, y) over the map's cell; false where it
+    // shows the map.
+    bool FloatingCellAt(int x, int y, BYTE mapCell, BYTE& cell) const;
+    // The block placed at `at`, in hex units, as far as HexAt moves its hexes.
+    static Rect BlockBox(const CellBlock& block, Point at);
+    void InvalidateFloating();
+    void DrawFloatingOutline(TextSurface& dc, const Rect& units, const Rect& clip);
+    // The pointer's hex moved: the grip follows it.
+    void FollowGrip();
+    // The `at` that puts the grip on map hex `hex` (the inverse of HexAt for the grip).
+    Point GripAt(Point hex) const;
+    void MoveFloatingTo(Point at);
+    // A move of a block with the same picture everywhere: the pixels inside it move with it
+    // and only the rest of what it covered and covers is marked. False when they cannot.
+    bool MoveFloatingPixels(Point at);
+    // The pixels that only the block's own hexes draw when placed at `at`, outline and holes
+    // left out, within the map area; empty when there are none.
+    Rect FloatingInterior(const Rect& units, Point at) const;
+    bool StartFloatingHeld(std::shared_ptr<const CellBlock> block,
+                           std::optional<Selection> lifted, Point grip);
+    // The keys a floating block takes: the arrows move it, Enter places it. False for others.
+    bool FloatingKeyDown(ViewKey key);
 
     ViewWindow& m_window;
     ViewDocument* m_document = nullptr;

@@ -165,6 +165,7 @@ void BigScrollView::OnMouseMove(unsigned /*flags*/, Point point)
     int row = 0;
     if (HexAt(point, col, row))
         MoveCursor(col - m_cursorX, row - m_cursorY);
+    FollowGrip();
 }
 
 bool BigScrollView::IsHexVisible(int x, int y) const
@@ -227,12 +228,27 @@ void BigScrollView::ScrollToUnits(int horzPos, int vertPos)
         InvalidateRect(nullptr);
 }
 
-void BigScrollView::OnLButtonDown(unsigned /*flags*/, Point /*point*/)
+void BigScrollView::OnLButtonDown(unsigned flags, Point point)
 {
+    if (IsFloating()) {
+        // Where the click is, not where the last move left it.
+        OnMouseMove(flags, point);
+        PlaceFloating(m_window.IsControlHeld());
+        return;
+    }
+    struct Pressing {
+        bool& flag;
+        ~Pressing() { flag = false; }
+    } pressing{m_pressing};
+    m_pressing = true;
     PenDown();
 }
 
-void BigScrollView::OnLButtonUp(unsigned /*flags*/, Point /*point*/)
+void BigScrollView::OnLButtonUp(unsigned flags, Point point)
 {
+    if (IsFloating() && m_float.placeOnRelease) {
+        OnMouseMove(flags, point);
+        PlaceFloating(m_window.IsControlHeld());
+    }
     PenUp();
 }

@@ -115,6 +115,7 @@ void BigScrollView::OnDraw(TextSurface* surface)
             for (int x = hexes.left; x < hexes.right; ++x)
                 if (HexMayReach(clip, units, x, y))
                     DrawHex(dc, units, x, y);
+        DrawFloatingOutline(dc, units, clip);
     }
 
     UpdateCursor(dc, units);
@@ -209,6 +210,9 @@ void BigScrollView::DrawHex(TextSurface& dc, const Rect& units, int x, int y)
     // A line or rectangle being dragged shows over the map what pen up will write.
     if (inside && InPreview(x, y))
         cell = ApplyBrush(cell, m_document->GetBrush(), m_document->GetPaintMode());
+    // A floating block shows where it would land; what it lifted shows cleared.
+    if (inside && IsFloating())
+        FloatingCellAt(x, y, cell, cell);
     COLORREF terrainColor = 0;  // GetTerrainGlyph always sets it
     const char glyph = GetTerrainGlyph(cell, terrainColor);
 

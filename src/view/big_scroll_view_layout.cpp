@@ -29,6 +29,8 @@ BigScrollView::~BigScrollView() = default;
 
 void BigScrollView::SetMapSize(int width, int height)
 {
+    // A block floats over the map it was made for only.
+    DropFloating();
     m_maxX = width - 1;
     m_maxY = height - 1;
     // On a smaller map the cursor goes to its nearest hex, so that the panes and the pen never

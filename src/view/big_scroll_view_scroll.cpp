@@ -166,6 +166,8 @@ void BigScrollView::InvalidateUnsettled(const Rect& before, int dx, int dy,
 
 void BigScrollView::OnKeyDown(ViewKey key)
 {
+    if (FloatingKeyDown(key))
+        return;
     const auto ctrlHeld = [this] { return m_window.IsControlHeld(); };
     switch (key) {
     case ViewKey::left:
@@ -209,7 +211,7 @@ void BigScrollView::OnKeyDown(ViewKey key)
         PenDown();
         break;
     case ViewKey::escape:
-        CancelDrag();
+        Escape();
         break;
     default:
         break;

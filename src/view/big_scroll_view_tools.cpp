@@ -78,7 +78,8 @@ void BigScrollView::PenDown()
         return;
     }
     m_penDown = true;
-    if (m_document != nullptr && HasMapSize()) {
+    // A floating block is set down by a click or Enter, never painted over.
+    if (m_document != nullptr && HasMapSize() && !IsFloating()) {
         const EditTool tool = m_document->GetTool();
         switch (tool) {
         case EditTool::pencil:
@@ -279,15 +280,22 @@ void BigScrollView::InvalidatePreview()
 
 void BigScrollView::InvalidateHexes(const Rect& box)
 {
+    const Rect marked = HexesPixels(box).Intersect(m_window.GetClientRect());
+    if (!marked.IsRectEmpty())
+        InvalidateRect(&marked);
+}
+
+Rect BigScrollView::HexesPixels(const Rect& box) const
+{
     if (!HasMapSize() || !HasCells() || box.IsRectEmpty())
-        return;
+        return {};
     const Rect units = GetVisibleUnits();
     // The hexes a full repaint draws, with one more all round for the pieces that reach in.
     const Rect seen(units.left / 3 - 1, units.top / 2 - 1, units.right / 3 + 3,
                      units.bottom / 2 + 2);
     const Rect hexes = box.Intersect(seen);
     if (hexes.IsRectEmpty())
-        return;
+        return {};
     const int L = m_lineHeight;
     int left = 0;
     int top = 0;
@@ -296,8 +304,5 @@ void BigScrollView::InvalidateHexes(const Rect& box)
     GetHexOrigin(units, hexes.left, hexes.top, left, top);
     GetHexOrigin(units, hexes.right - 1, hexes.bottom - 1, right, bottom);
     // From the cap above the first row to the line below the last, the right side included.
-    const Rect pixels(left, top - L, right + m_hexPitch + m_hexPitch / 3, bottom + 4 * L);
-    const Rect marked = pixels.Intersect(m_window.GetClientRect());
-    if (!marked.IsRectEmpty())
-        InvalidateRect(&marked);
+    return Rect(left, top - L, right + m_hexPitch + m_hexPitch / 3, bottom + 4 * L);
 }

@@ -14,5 +14,6 @@ enum class ViewKey {
     end,
     insert,
     escape,
+    enter,  // Return or the keypad's Enter
     control,  // taken, so that its press goes no further, and does nothing
 };

@@ -227,13 +227,14 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
         "Export Image...: ",
         "Statistics: ",
         "Keyboard Shortcuts: F1",
+        "Move Selection: Ctrl+M",
         "Move the cursor: Left, Right, Up, Down",
         "First and last hex of the map: Ctrl+Home, Ctrl+End",
         "Paint while held, as the pen: Ins",
     };
     for (const std::string& row : expected)
         EXPECT_TRUE(listed(row)) << row;
-    EXPECT_EQ(all.size(), 67u + MapKeys().size());
+    EXPECT_EQ(all.size(), 68u + MapKeys().size());
     EXPECT_EQ(zoom,
               (QStringList{"Zoom In: " + QString::fromStdString(keys(ID_VIEW_ZOOM_IN, *frame)),
                            "Zoom Out: " + QString::fromStdString(keys(ID_VIEW_ZOOM_OUT, *frame))}));

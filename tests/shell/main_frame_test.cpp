@@ -107,7 +107,7 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "&File", "  &New", "  &Open...", "  &Save", "  Save &As...", "  &Export Image...",
         "  Export Re&gion...", "-", "  Recent File", "-", "  E&xit", "  &Quit",
         "&Edit", "  &Undo", "  &Redo", "-", "  Cu&t", "  &Copy", "  &Paste",
-        "  Paste as &New Map", "-", "  Flip &Horizontal", "  Flip &Vertical", "  Rotate &180",
+        "  Paste as &New Map", "-", "  &Move Selection", "  Flip &Horizontal", "  Flip &Vertical", "  Rotate &180",
         "-", "  &Go to Hex...",
         "&View", "  &Toolbar", "  Coordinates", "  &Overview", "  &Statistics",
         "  &Full Screen", "-",

@@ -35,5 +35,30 @@ void TestDocument::EndStep()
 bool TestDocument::FillAt(int x, int y)
 {
     fills.push_back({x, y});
+    if (onFill)
+        onFill();
     return false;
+}
+
+bool TestDocument::PlaceBlock(const CellBlock& block, Point at, const Selection* lifted,
+                              bool keepOriginal)
+{
+    placed.push_back({at, lifted != nullptr, keepOriginal});
+    if (placeFails)
+        return false;
+    BeginStep(lifted ? "Move" : "Paste");
+    if (lifted && !keepOriginal)
+        for (int y = 0; y < store.Height(); ++y)
+            for (int x = 0; x < store.Width(); ++x)
+                if (lifted->Contains(x, y))
+                    store.SetCell(x, y, brush);
+    for (int y = 0; y < block.Height(); ++y)
+        for (int x = 0; x < block.Width(); ++x) {
+            const Point hex = block.HexAt(at, x, y);
+            BYTE cell = 0;
+            if (block.Holds(x, y) && store.GetCell(hex.x, hex.y, cell))
+                store.SetCell(hex.x, hex.y, ApplyBrush(cell, block.Cell(x, y), mode));
+        }
+    EndStep();
+    return true;
 }

@@ -3,6 +3,7 @@
 // A view's document whose map lives in a private temp folder; it logs the steps and the fills
 // the view asks for.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     void EndStep() override;
     bool FillAt(int x, int y) override;
     void PickBrush(MapCell cell) override { brush = cell; }
+    const Selection& GetSelection() const override { return selection; }
+    // Logged, then written as the document does unless placeFails: the lifted hexes cleared
+    // to the brush (unless keepOriginal), then the block's held hexes by HexAt, in the paint
+    // mode, off-map ones left out; one step, "Paste" or "Move".
+    bool PlaceBlock(const CellBlock& block, Point at, const Selection* lifted,
+                    bool keepOriginal) override;
 
     // A W x H map of clear terrain at elevation 0, not counted as changed.
     void NewMap(int width, int height);
@@ -36,6 +43,16 @@ public:
     PaintMode mode = PaintMode::terrainAndElevation;
     std::vector<std::string> steps;
     std::vector<Point> fills;  // where the fill tool went down
+    // Run by FillAt: a stand-in for a tool that starts work of its own at pen down.
+    std::function<void()> onFill;
+    struct Placed {
+        Point at;
+        bool lifted = false;
+        bool keepOriginal = false;
+    };
+    std::vector<Placed> placed;
+    bool placeFails = false;
+    Selection selection;
     bool inStep = false;
     StoreRunWriter writer{store};
 };

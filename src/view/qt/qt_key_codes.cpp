@@ -14,6 +14,8 @@ ViewKey ViewKeyFromQt(int qtKey)
     case Qt::Key_End: return ViewKey::end;
     case Qt::Key_Insert: return ViewKey::insert;
     case Qt::Key_Escape: return ViewKey::escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ViewKey::enter;
     case Qt::Key_Control: return ViewKey::control;
     default: return ViewKey::other;
     }

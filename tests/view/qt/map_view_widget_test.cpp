@@ -105,6 +105,14 @@ struct WidgetRig {
         differs("the map", rulerWidth, rulerHeight, W, H);
         return parts.empty() ? "the screen" : parts;
     }
+    // Whether the image as the view left it is what a full repaint draws.
+    bool MatchesFullRepaint()
+    {
+        const QImage partly = widget.backingImage().copy();
+        view().InvalidateRect();
+        Settle();
+        return partly == widget.backingImage();
+    }
     // Fills the map with every terrain and elevation in turn.
     void Patterned(int width, int height)
     {
@@ -409,18 +417,12 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
             rig.view().OnKeyDown(ViewKey::insert);
         rig.view().InvalidateRect();
         rig.Settle();
-        const auto matchesFullRepaint = [&rig] {
-            const QImage partly = rig.widget.backingImage().copy();
-            rig.view().InvalidateRect();
-            rig.Settle();
-            return partly == rig.widget.backingImage();
-        };
 
         // Round hex (0, 0): along the top row and the first column.
         for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}}) {
             rig.view().MoveCursor(dx, dy);
             rig.Settle();
-            ASSERT_TRUE(matchesFullRepaint())
+            ASSERT_TRUE(rig.MatchesFullRepaint())
                 << "after a step to " << rig.view().CursorX() << ", " << rig.view().CursorY();
         }
         // Rectangles that only the rulers reach, or the second line of a hex below the last row.
@@ -433,7 +435,7 @@ TEST(MapViewWidget, RepaintingMarkedRectanglesOnlyMatchesAFullRepaint)
                                   Rect(0, below + L, W, H)}) {
             rig.view().InvalidateRect(&rect);
             rig.Settle();
-            ASSERT_TRUE(matchesFullRepaint()) << rect.left << ", " << rect.top << ", "
+            ASSERT_TRUE(rig.MatchesFullRepaint()) << rect.left << ", " << rect.top << ", "
                                               << rect.right << ", " << rect.bottom;
         }
 
@@ -1077,6 +1079,56 @@ TEST(MapViewWidgetTools, ARightClickPicksTheHexUnderThePointer)
     EXPECT_EQ(rig.view().CursorY(), 3);
     EXPECT_FALSE(rig.view().IsPenDown());
     EXPECT_TRUE(rig.doc.steps.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A block without holes moves its pixels in the image: after each step by the keys or the
+// mouse, with and without the rulers and at a small zoom, the image is what a full repaint
+// draws. Return and the keypad's Enter set it down, Ctrl keeping the original.
+TEST(MapViewWidget, AFloatingBlockStepsAsAFullRepaintWouldDrawIt)
+{
+    const struct {
+        const char* name;
+        int pointSize;  // in tenths
+        bool rulers;
+    } rows[] = {{"plain", 120, false}, {"rulers", 120, true}, {"small font", 24, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WidgetRig rig(60, 60);
+        rig.Patterned(60, 60);
+        rig.view().SetZoomFont(row.pointSize);
+        rig.view().SetShowCoords(row.rulers);
+        rig.view().MoveCursor(2, 2);
+        auto block = std::make_shared<CellBlock>(12, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x)
+                block->SetCell(x, y, ComposeCell((3 * x + y) % TERRAIN_COUNT, y % 4));
+        ASSERT_TRUE(rig.view().StartFloating(block));
+        rig.view().InvalidateRect();
+        rig.Settle();
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left,
+                                  Qt::Key_Up, Qt::Key_Left}) {
+            QTest::keyClick(&rig.widget, key);
+            rig.Settle();
+            ASSERT_TRUE(rig.MatchesFullRepaint()) << "after key " << key;
+        }
+        for (const auto& [x, y] : {std::pair{3, 3}, {4, 3}, {4, 4}, {7, 6}}) {
+            QTest::mouseMove(rig.area(), rig.HexCenter(x, y));
+            rig.Settle();
+            ASSERT_TRUE(rig.MatchesFullRepaint()) << "after the pointer to " << x << ", " << y;
+        }
+        QTest::keyClick(&rig.widget, Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(rig.doc.placed.size(), 1U);
+        EXPECT_TRUE(rig.doc.placed[0].keepOriginal);
+        ASSERT_TRUE(rig.view().StartFloating(block));
+        QTest::keyClick(&rig.widget, Qt::Key_Enter, Qt::KeypadModifier);
+        ASSERT_EQ(rig.doc.placed.size(), 2U);
+        EXPECT_FALSE(rig.doc.placed[1].keepOriginal);
+        EXPECT_FALSE(rig.view().IsFloating());
+    }
 }
 
 }  // namespace
