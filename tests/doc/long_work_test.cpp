@@ -220,6 +220,12 @@ TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
          }, kHeight, true},
         {"undo", [this] { return doc.Undo(); }},
         {"redo", [this] { return doc.Redo(); }, kHeight, true},
+        // Tall enough for bands of rows written before the cancel, which the journal takes back.
+        {"replace", [this] {
+             return doc.ReplaceCells(
+                 CellReplace({CellTerrain(kLand), 0, 15}, {TERRAIN_WATER, CellChange::shift, 2}),
+                 false);
+         }, kTallHeight},
     };
     for (const CancelPoint point : {CancelPoint::beforeFirstRow, CancelPoint::midway}) {
         for (const Operation& op : operations) {

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// Edit > Replace and its Find: both walk the map, or the selection, band by band of whole rows,
+// so that a map of any size costs a few megabytes and goes at close to the disk's speed.
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/text_mark.h"
+#include "doc/corvane_doc.h"
+#include "doc/shown_text.h"
+#include "doc/work_progress.h"
+
+namespace {
+
+// The cells of a band: a few MiB, at least one row.
+constexpr std::size_t kBandBytes = std::size_t{4} << 20;
+
+// A band of whole rows as the map holds them, and the runs of each row the work looks at:
+// row i's are runs[rowStart[i]] .. runs[rowStart[i + 1]].
+struct Band {
+    int first = 0;
+    int rows = 0;
+    std::vector<BYTE> cells;
+    std::vector<SelectionRun> runs;
+    std::vector<std::size_t> rowStart;
+};
+
+// Calls work(band) for each band of the rows `within` holds, top to bottom, each band read
+// whole from the store. Reports the rows gone through to `progress` (0 .. kSteps); `stop` is
+// asked between bands and throws to end the walk. Throws FileException.
+template <typename Work, typename Stop>
+void WalkBands(MapStore& store, const Selection& within, ProgressScope& progress, Stop stop,
+               Work work)
+{
+    const int width = within.MapWidth();
+    const Rect bounds = within.Bounds();
+    const int bandRows =
+        static_cast<int>(std::max<std::size_t>(1, kBandBytes / static_cast<std::size_t>(width)));
+    Band band;
+    band.cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
+    const auto flush = [&] {
+        if (band.rows == 0)
+            return;
+        stop();
+        store.GetRows(band.first, band.rows, band.cells.data());
+        work(band);
+        const auto done = static_cast<std::uint64_t>(band.first + band.rows - bounds.top);
+        progress.SetPos(static_cast<int>(done * WorkProgress::kSteps /
+                                         static_cast<std::uint64_t>(bounds.Height())));
+        band.rows = 0;
+        band.runs.clear();
+        band.rowStart.clear();
+    };
+    within.ForEachRow([&](int y, const SelectionRun* runs, std::size_t count) {
+        if (band.rows > 0 && y >= band.first + bandRows)
+            flush();
+        if (band.rows == 0) {
+            band.first = y;
+            band.rowStart.push_back(0);
+        }
+        // Rows of the band without runs have none.
+        while (band.first + band.rows < y) {
+            band.rowStart.push_back(band.runs.size());
+            ++band.rows;
+        }
+        band.runs.insert(band.runs.end(), runs, runs + count);
+        band.rowStart.push_back(band.runs.size());
+        ++band.rows;
+    });
+    flush();
+}
+
+}  // namespace
+
+bool CorvaneDoc::CanWorkOn(bool inSelection) const
+{
+    return !IsBusy() && m_store.HasMap() && (!inSelection || !m_selection.IsEmpty());
+}
+
+bool CorvaneDoc::ReplaceCells(const CellReplace& rule, bool inSelection, Continuation then)
+{
+    if (!CanWorkOn(inSelection) || !EndStrokeForJob())
+        return false;
+    const Selection within = inSelection ? m_selection : Selection::All(m_width, m_height);
+    auto changedHexes = std::make_shared<std::uint64_t>(0);
+    BeginStep(CORVANE_TRANSLATE_NOOP("Tool", "Replace"));
+    return StartStepJob(
+        Job::replace, tr("replace"),
+        [this, rule, within, changedHexes](WorkProgress& progress) {
+            ProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Replacing..."), 0,
+                                WorkProgress::kSteps);
+            const int width = m_width;
+            std::vector<BYTE> next;
+            std::vector<ChangedColumns> changed;
+            try {
+                WalkBands(
+                    m_store, within, scope,
+                    [this] {
+                        if (m_runner.IsCancelled())
+                            throw WorkCancelled{};
+                    },
+                    [&](const Band& band) {
+                        next = band.cells;
+                        changed.assign(static_cast<std::size_t>(band.rows), ChangedColumns{});
+                        bool any = false;
+                        for (int i = 0; i < band.rows; ++i) {
+                            const SelectionRun* runs = band.runs.data() + band.rowStart[i];
+                            const std::size_t count = band.rowStart[i + 1] - band.rowStart[i];
+                            if (count == 0)
+                                continue;
+                            const std::size_t at = static_cast<std::size_t>(i) * width;
+                            BYTE* row = next.data() + at;
+                            for (std::size_t r = 0; r < count; ++r)
+                                rule.Apply(row + runs[r].x0, runs[r].x1 - runs[r].x0);
+                            // The changed columns run from the first hex that differs to the
+                            // last, as the writer wants them.
+                            const BYTE* old = band.cells.data() + at;
+                            const int left = runs[0].x0;
+                            const int right = runs[count - 1].x1;
+                            const auto first =
+                                std::mismatch(old + left, old + right, row + left).first;
+                            if (first == old + right)
+                                continue;
+                            int last = right - 1;
+                            while (old[last] == row[last])
+                                --last;
+                            const int from = static_cast<int>(first - old);
+                            std::uint64_t differ = 0;
+                            for (int x = from; x <= last; ++x)
+                                differ += old[x] != row[x];
+                            *changedHexes += differ;
+                            changed[static_cast<std::size_t>(i)] = {from, last};
+                            any = true;
+                        }
+                        if (any)
+                            m_stepWriter.WriteChangedRowsOver(band.first, band.rows, width,
+                                                              changed.data(), next.data(),
+                                                              band.cells.data());
+                    });
+            } catch (const WorkCancelled&) {
+                return true;
+            }
+            return false;
+        },
+        std::move(then), changedHexes);
+}
+
+bool CorvaneDoc::FindCells(const CellMatch& match, bool inSelection, Continuation then)
+{
+    if (!CanWorkOn(inSelection))
+        return false;
+    const Selection within = inSelection ? m_selection : Selection::All(m_width, m_height);
+    auto found = std::make_shared<Selection>();
+    const SelectionStorage storage = GetSelectionStorage();
+    return StartJob(
+        Job::find,
+        [this, match, within, found, storage](WorkProgress& progress) {
+            ProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Finding..."), 0,
+                                WorkProgress::kSteps);
+            std::array<bool, 256> finds{};
+            for (int b = 0; b < 256; ++b)
+                finds[static_cast<std::size_t>(b)] = match.Matches(static_cast<MapCell>(b));
+            SelectionBuilder builder(m_width, m_height, storage);
+            const int width = m_width;
+            WalkBands(
+                m_store, within, scope,
+                [this] {
+                    if (m_runner.IsCancelled())
+                        throw WorkCancelled{};
+                },
+                [&](const Band& band) {
+                    for (int i = 0; i < band.rows; ++i) {
+                        const BYTE* row = band.cells.data() + static_cast<std::size_t>(i) * width;
+                        for (std::size_t r = band.rowStart[i]; r < band.rowStart[i + 1]; ++r) {
+                            const SelectionRun run = band.runs[r];
+                            int x = run.x0;
+                            while (x < run.x1) {
+                                while (x < run.x1 && !finds[row[x]])
+                                    ++x;
+                                const int start = x;
+                                while (x < run.x1 && finds[row[x]])
+                                    ++x;
+                                if (x > start)
+                                    builder.Add(band.first + i, start, x);
+                            }
+                        }
+                    }
+                });
+            *found = builder.Finish();
+        },
+        true,
+        [this, found](std::exception_ptr error) {
+            if (!error) {
+                JobResult result;
+                result.hexes = found->Count();
+                // Found on this map: nothing can have replaced it while the job had the store.
+                SetSelection(std::move(*found));
+                return result;
+            }
+            try {
+                std::rethrow_exception(error);
+            } catch (const WorkCancelled&) {
+                return JobResult::Cancelled();
+            } catch (const FileException& e) {
+                return JobResult::Failed(
+                    tr("The hexes could not be found: the map's scratch could not be read or "
+                       "the selection's could not be written.\n\n%1")
+                        .arg(ShownText(e.GetText())));
+            } catch (const std::exception& e) {
+                return JobResult::Failed(QString::fromLocal8Bit(e.what()));
+            }
+        },
+        std::move(then));
+}
