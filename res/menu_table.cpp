@@ -25,6 +25,7 @@ const std::vector<MenuPopup>& MainMenu()
          {{ID_EDIT_UNDO, QT_TRANSLATE_NOOP("MainMenu", "&Undo")},
           {ID_EDIT_REDO, QT_TRANSLATE_NOOP("MainMenu", "&Redo")},
           {0, nullptr},
+          {ID_EDIT_REPLACE, QT_TRANSLATE_NOOP("MainMenu", "R&eplace...")},
           {ID_EDIT_GO_TO_HEX, QT_TRANSLATE_NOOP("MainMenu", "&Go to Hex...")}}},
         {QT_TRANSLATE_NOOP("MainMenu", "&View"),
          {{ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("MainMenu", "&Toolbar")},

@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
     const std::vector<std::string> expected = {
         "&File", "  &New", "  &Open...", "  &Save", "  Save &As...", "  &Export Image...", "-",
         "  Recent File", "-", "  E&xit", "  &Quit",
-        "&Edit", "  &Undo", "  &Redo", "-", "  &Go to Hex...",
+        "&Edit", "  &Undo", "  &Redo", "-", "  R&eplace...", "  &Go to Hex...",
         "&View", "  &Toolbar", "  Coordinates", "  &Overview", "  &Full Screen", "-",
         "  Zoom &In", "  Zoom O&ut", "  &Actual Size",
         "&Terrain", "  Clear", "  Light Woods", "  Heavy Woods", "  Mountain", "  Water",
