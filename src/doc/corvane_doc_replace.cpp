@@ -15,7 +15,7 @@
 namespace {
 
 // The cells of a band: a few MiB, at least one row.
-constexpr std::size_t kBandBytes = std::size_t{4} << 20;
+constexpr std::size_t kBandBytes = std::size_t{1024} << 10;
 
 // A band of whole rows as the map holds them, and the runs of each row the work looks at:
 // row i's are runs[rowStart[i]] .. runs[rowStart[i + 1]].
@@ -72,6 +72,37 @@ void WalkBands(MapStore& store, const Selection& within, ProgressScope& progress
     flush();
 }
 
+// How many of the cells [left, right) of `a` and `b` differ, and the first and the last that
+// do. Counted in blocks short enough for byte-wide sums, which the compiler does many at a time.
+std::uint64_t Differences(const BYTE* a, const BYTE* b, int left, int right, int& first,
+                          int& last)
+{
+    std::uint64_t count = 0;
+    constexpr int kBlock = 240;
+    for (int start = left; start < right; start += kBlock) {
+        const int end = std::min(right, start + kBlock);
+        unsigned char block = 0;
+        for (int x = start; x < end; ++x)
+            block = static_cast<unsigned char>(block + (a[x] != b[x]));
+        count += block;
+    }
+    if (count == 0)
+        return 0;
+    constexpr int kStride = 64;
+    first = left;
+    while (first + kStride <= right && std::memcmp(a + first, b + first, kStride) == 0)
+        first += kStride;
+    while (a[first] == b[first])
+        ++first;
+    last = right;
+    while (last - kStride >= first && std::memcmp(a + last - kStride, b + last - kStride, kStride) == 0)
+        last -= kStride;
+    --last;
+    while (a[last] == b[last])
+        --last;
+    return count;
+}
+
 }  // namespace
 
 bool CorvaneDoc::CanWorkOn(bool inSelection) const
@@ -116,20 +147,13 @@ bool CorvaneDoc::ReplaceCells(const CellReplace& rule, bool inSelection, Continu
                                 rule.Apply(row + runs[r].x0, runs[r].x1 - runs[r].x0);
                             // The changed columns run from the first hex that differs to the
                             // last, as the writer wants them.
-                            const BYTE* old = band.cells.data() + at;
-                            const int left = runs[0].x0;
-                            const int right = runs[count - 1].x1;
-                            const auto first =
-                                std::mismatch(old + left, old + right, row + left).first;
-                            if (first == old + right)
+                            int from = 0;
+                            int last = 0;
+                            const std::uint64_t differ =
+                                Differences(band.cells.data() + at, row, runs[0].x0,
+                                            runs[count - 1].x1, from, last);
+                            if (differ == 0)
                                 continue;
-                            int last = right - 1;
-                            while (old[last] == row[last])
-                                --last;
-                            const int from = static_cast<int>(first - old);
-                            std::uint64_t differ = 0;
-                            for (int x = from; x <= last; ++x)
-                                differ += old[x] != row[x];
                             *changedHexes += differ;
                             changed[static_cast<std::size_t>(i)] = {from, last};
                             any = true;

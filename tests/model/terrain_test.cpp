@@ -171,7 +171,8 @@ TEST(CellRules, AReplaceOverARowIsTheRuleHexByHex)
     const struct {
         const char* from;
         const char* to;
-    } rules[] = {{"Water:3-14", "Ice:+5"}, {"any", ":-3"}, {"Mountain", ":9"}, {"any:0", "Fire"}};
+    } rules[] = {{"Water:3-14", "Ice:+5"}, {"any", ":-3"},        {"Mountain", ":9"},
+                 {"any:0", "Fire"},        {"any:7", "Road:-15"}, {"Heavy Woods:2-15", ":+15"}};
     for (const auto& r : rules) {
         SCOPED_TRACE(std::string(r.from) + " -> " + r.to);
         CellMatch match;
