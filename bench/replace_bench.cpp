@@ -3,12 +3,11 @@
 // journaled, every hex changed, against New of a map of the same size in the same run.
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "bar_progress.h"
+#include "best_ms.h"
 #include "doc/corvane_doc.h"
 #include "model/map_fill.h"
 #include "support/doc_harness.h"
@@ -18,21 +17,6 @@ namespace {
 
 constexpr int kSide = 10000;
 constexpr int kRepeats = 3;
-
-template <typename Work>
-double BestMs(Work work)
-{
-    double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work())
-            return -1;
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -44,7 +28,7 @@ int main(int argc, char** argv)
     const TempDir scratch("corvane-bench-scratch");
     setenv("CORVANE_SCRATCH_DIR", scratch.path().c_str(), 1);
 
-    const double newMs = BestMs([&] {
+    const double newMs = BestMs(kRepeats, [&] {
         BarProgress progress;
         MapStore store;
         if (!store.Open(dir.file("new.$$$"), kSide, kSide))
@@ -63,7 +47,7 @@ int main(int argc, char** argv)
     const CellReplace toClear({TERRAIN_WATER, 0, 15}, {TERRAIN_CLEAR, CellChange::keep, 0});
     bool water = false;
     std::uint64_t changed = 0;
-    const double replaceMs = BestMs([&] {
+    const double replaceMs = BestMs(kRepeats, [&] {
         water = !water;
         if (!doc.ReplaceCells(water ? toWater : toClear, false))
             return false;

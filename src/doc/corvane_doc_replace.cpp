@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Edit > Replace and its Find: both walk the map, or the selection, band by band of whole rows,
 // so that a map of any size costs a few megabytes and goes at close to the disk's speed.
-#include <QScopeGuard>
+#include <atomic>
 
 #include <algorithm>
 #include <array>
@@ -28,12 +28,13 @@ struct Band {
 };
 
 // Calls work(band) for each band of the rows `within` holds, top to bottom, each band read
-// whole from the store. Reports the rows gone through to `progress` (0 .. kSteps); `stop` is
-// asked between bands and throws to end the walk. Throws FileException.
-template <typename Work, typename Stop>
-void WalkBands(MapStore& store, const Selection& within, ProgressScope& progress, Stop stop,
-               Work work)
+// whole from the store, behind `progress` with `text`. Between bands a raised `cancel` ends the
+// walk with WorkCancelled. Throws FileException.
+template <typename Work>
+void WalkBands(MapStore& store, const Selection& within, WorkProgress& workProgress,
+               const char* text, const std::atomic<bool>& cancel, Work work)
 {
+    ProgressScope progress(&workProgress, text, 0, WorkProgress::kSteps);
     const int width = within.MapWidth();
     const Rect bounds = within.Bounds();
     const int bandRows =
@@ -43,7 +44,8 @@ void WalkBands(MapStore& store, const Selection& within, ProgressScope& progress
     const auto flush = [&] {
         if (band.rows == 0)
             return;
-        stop();
+        if (cancel.load(std::memory_order_relaxed))
+            throw WorkCancelled{};
         store.GetRows(band.first, band.rows, band.cells.data());
         work(band);
         const auto done = static_cast<std::uint64_t>(band.first + band.rows - bounds.top);
@@ -120,19 +122,13 @@ bool CorvaneDoc::ReplaceCells(const CellReplace& rule, bool inSelection, Continu
     return StartStepJob(
         Job::replace, tr("replace"),
         [this, rule, within, changedHexes](WorkProgress& progress) {
-            ProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Replacing..."), 0,
-                                WorkProgress::kSteps);
             const int width = m_width;
             std::vector<BYTE> next;
             std::vector<ChangedColumns> changed;
             try {
                 WalkBands(
-                    m_store, within, scope,
-                    [this] {
-                        if (m_runner.IsCancelled())
-                            throw WorkCancelled{};
-                    },
-                    [&](const Band& band) {
+                    m_store, within, progress, QT_TRANSLATE_NOOP("Progress", "Replacing..."),
+                    m_runner.CancelFlag(), [&](const Band& band) {
                         next = band.cells;
                         changed.assign(static_cast<std::size_t>(band.rows), ChangedColumns{});
                         bool any = false;
@@ -181,20 +177,14 @@ bool CorvaneDoc::FindCells(const CellMatch& match, bool inSelection, Continuatio
     return StartJob(
         Job::find,
         [this, match, within, found, storage](WorkProgress& progress) {
-            ProgressScope scope(&progress, QT_TRANSLATE_NOOP("Progress", "Finding..."), 0,
-                                WorkProgress::kSteps);
             std::array<bool, 256> finds{};
             for (int b = 0; b < 256; ++b)
                 finds[static_cast<std::size_t>(b)] = match.Matches(static_cast<MapCell>(b));
             SelectionBuilder builder(m_width, m_height, storage);
             const int width = m_width;
             WalkBands(
-                m_store, within, scope,
-                [this] {
-                    if (m_runner.IsCancelled())
-                        throw WorkCancelled{};
-                },
-                [&](const Band& band) {
+                m_store, within, progress, QT_TRANSLATE_NOOP("Progress", "Finding..."),
+                m_runner.CancelFlag(), [&](const Band& band) {
                     for (int i = 0; i < band.rows; ++i) {
                         const BYTE* row = band.cells.data() + static_cast<std::size_t>(i) * width;
                         for (std::size_t r = band.rowStart[i]; r < band.rowStart[i + 1]; ++r) {
