@@ -988,10 +988,6 @@ Another map has been recovered already. Choose Later to recover this one at the 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le&amp;vels:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>In the &amp;selection</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1021,6 +1017,10 @@ Another map has been recovered already. Choose Later to recover this one at the 
     </message>
     <message>
         <source>Hexes found and selected: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nu&amp;mber:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -63,7 +63,7 @@ ReplaceDlg::ReplaceDlg(QWidget* parent) : Dialog(parent)
     auto* toFields = new QFormLayout(toGroup);
     toFields->addRow(tr("Te&rrain:"), m_toTerrain);
     toFields->addRow(tr("Ele&vation:"), m_toElevation);
-    toFields->addRow(tr("Le&vels:"), m_toValue);
+    toFields->addRow(tr("Nu&mber:"), m_toValue);
 
     m_inSelection = new QRadioButton(tr("In the &selection"), this);
     m_wholeMap = new QRadioButton(tr("On the &whole map"), this);
@@ -102,8 +102,9 @@ ReplaceDlg::ReplaceDlg(QWidget* parent) : Dialog(parent)
         FollowChoices();
         ShowFound(-1);
     };
-    for (QComboBox* box : {m_findTerrain, m_findElevation, m_toElevation})
+    for (QComboBox* box : {m_findTerrain, m_findElevation})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_toElevation, &QComboBox::currentIndexChanged, this, &ReplaceDlg::FollowChoices);
     for (QSpinBox* box : {m_findLow, m_findHigh})
         connect(box, &QSpinBox::valueChanged, this, changed);
     connect(m_inSelection, &QRadioButton::toggled, this, changed);

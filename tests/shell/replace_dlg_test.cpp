@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <set>
 
 #include "shell_fixture.h"
 
@@ -68,6 +69,19 @@ TEST_F(ReplaceDlgTest, TheFieldsGiveTheRule)
 TEST_F(ReplaceDlgTest, TerrainsAreNamedAsInTheMenuAndEveryFieldHasALabel)
 {
     ReplaceDlg dlg;
+    // Each Alt key reaches one control.
+    std::set<QChar> keys;
+    QStringList texts;
+    for (const QLabel* label : dlg.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : dlg.findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QString& text : texts) {
+        const int amp = text.indexOf('&');
+        if (amp >= 0 && amp + 1 < text.size()) {
+            EXPECT_TRUE(keys.insert(text[amp + 1].toLower()).second) << text.toStdString();
+        }
+    }
     ASSERT_EQ(dlg.FindTerrain()->count(), 1 + TERRAIN_COUNT);
     EXPECT_EQ(dlg.FindTerrain()->itemText(1 + TERRAIN_HEAVY_WOODS), "Heavy Woods");
     EXPECT_EQ(dlg.ToTerrain()->itemText(1 + TERRAIN_WATER), "Water");
