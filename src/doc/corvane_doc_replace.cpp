@@ -129,18 +129,26 @@ bool CorvaneDoc::ReplaceCells(const CellReplace& rule, bool inSelection, Continu
                 WalkBands(
                     m_store, within, progress, QT_TRANSLATE_NOOP("Progress", "Replacing..."),
                     m_runner.CancelFlag(), [&](const Band& band) {
-                        next = band.cells;
+                        // The new band holds the old cells outside the runs too: the writer
+                        // may write them back with the changed ones.
+                        next.resize(band.cells.size());
                         changed.assign(static_cast<std::size_t>(band.rows), ChangedColumns{});
                         bool any = false;
                         for (int i = 0; i < band.rows; ++i) {
                             const SelectionRun* runs = band.runs.data() + band.rowStart[i];
                             const std::size_t count = band.rowStart[i + 1] - band.rowStart[i];
+                            const std::size_t at = static_cast<std::size_t>(i) * width;
+                            const BYTE* old = band.cells.data() + at;
+                            BYTE* row = next.data() + at;
+                            int x = 0;
+                            for (std::size_t r = 0; r < count; ++r) {
+                                std::memcpy(row + x, old + x, static_cast<std::size_t>(runs[r].x0 - x));
+                                x = runs[r].x1;
+                                rule.ApplyTo(old + runs[r].x0, row + runs[r].x0, x - runs[r].x0);
+                            }
+                            std::memcpy(row + x, old + x, static_cast<std::size_t>(width - x));
                             if (count == 0)
                                 continue;
-                            const std::size_t at = static_cast<std::size_t>(i) * width;
-                            BYTE* row = next.data() + at;
-                            for (std::size_t r = 0; r < count; ++r)
-                                rule.Apply(row + runs[r].x0, runs[r].x1 - runs[r].x0);
                             // The changed columns run from the first hex that differs to the
                             // last, as the writer wants them.
                             int from = 0;

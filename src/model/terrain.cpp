@@ -142,6 +142,11 @@ CellReplace::CellReplace(const CellMatch& match, const CellChange& change)
 
 long long CellReplace::Apply(MapCell* cells, int count) const
 {
+    return ApplyTo(cells, cells, count);
+}
+
+long long CellReplace::ApplyTo(const MapCell* from, MapCell* to, int count) const
+{
     // Held in locals: a store through the byte pointer could otherwise change the members, and
     // the loop would not run on many hexes at a time.
     const unsigned char terrain = m_terrain, anyTerrain = m_anyTerrain, low = m_low, high = m_high;
@@ -152,11 +157,12 @@ long long CellReplace::Apply(MapCell* cells, int count) const
     // Blocks short enough for a byte-wide count, whole vectors long.
     constexpr int kBlock = 240;
     for (int start = 0; start < count; start += kBlock) {
-        MapCell* block = cells + start;
+        const MapCell* in = from + start;
+        MapCell* out = to + start;
         const int n = std::min(count - start, kBlock);
         unsigned char blockFound = 0;
         for (int x = 0; x < n; ++x) {
-            const unsigned char c = block[x];
+            const unsigned char c = in[x];
             const unsigned char t = c & 0x0F;
             const unsigned char e = c >> 4;
             const unsigned char hit = static_cast<unsigned char>(
@@ -168,7 +174,7 @@ long long CellReplace::Apply(MapCell* cells, int count) const
             const unsigned char made =
                 static_cast<unsigned char>((level << 4) | (t & keepTerrain) | setTerrain);
             const unsigned char mask = static_cast<unsigned char>(-hit);
-            block[x] = static_cast<unsigned char>((made & mask) | (c & ~mask));
+            out[x] = static_cast<unsigned char>((made & mask) | (c & ~mask));
             blockFound = static_cast<unsigned char>(blockFound + hit);
         }
         found += blockFound;

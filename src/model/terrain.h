@@ -83,6 +83,9 @@ public:
     // Replaces the found hexes among `count` cells; returns how many were found (a found hex
     // the change leaves as it was counts too).
     long long Apply(MapCell* cells, int count) const;
+    // As Apply, from `count` cells at `from` into as many at `to` (the same cells, or cells
+    // that do not overlap them), saving a copy to a caller that keeps the old cells.
+    long long ApplyTo(const MapCell* from, MapCell* to, int count) const;
 
 private:
     // Found: the terrain is m_terrain (or m_anyTerrain) and the elevation m_low .. m_high.
