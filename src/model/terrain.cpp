@@ -153,6 +153,20 @@ long long CellReplace::ApplyTo(const MapCell* from, MapCell* to, int count) cons
     const unsigned char keepTerrain = m_keepTerrain, setTerrain = m_setTerrain;
     const unsigned char lower = m_lower, raise = m_raise, keepLevel = m_keepLevel,
                         setLevel = m_setLevel;
+    const auto replace = [=](unsigned char c, unsigned char& hit) {
+        const unsigned char t = c & 0x0F;
+        const unsigned char e = c >> 4;
+        hit = static_cast<unsigned char>(((t == terrain) | anyTerrain) & (e >= low) &
+                                         (e <= high));
+        const unsigned char raised =
+            static_cast<unsigned char>(std::max(e, lower) - lower + raise);
+        const unsigned char level = static_cast<unsigned char>(
+            (std::min<unsigned char>(raised, 15) & keepLevel) | setLevel);
+        const unsigned char made =
+            static_cast<unsigned char>((level << 4) | (t & keepTerrain) | setTerrain);
+        const unsigned char mask = static_cast<unsigned char>(-hit);
+        return static_cast<unsigned char>((made & mask) | (c & ~mask));
+    };
     long long found = 0;
     // Blocks short enough for a byte-wide count, whole vectors long.
     constexpr int kBlock = 240;
@@ -160,21 +174,20 @@ long long CellReplace::ApplyTo(const MapCell* from, MapCell* to, int count) cons
         const MapCell* in = from + start;
         MapCell* out = to + start;
         const int n = std::min(count - start, kBlock);
+        // Maps are mostly long stretches of one cell: such a block is one cell's work.
+        unsigned char differ = 0;
+        for (int x = 0; x < n; ++x)
+            differ = static_cast<unsigned char>(differ | (in[x] ^ in[0]));
+        if (differ == 0) {
+            unsigned char hit = 0;
+            std::memset(out, replace(in[0], hit), static_cast<std::size_t>(n));
+            found += hit * n;
+            continue;
+        }
         unsigned char blockFound = 0;
         for (int x = 0; x < n; ++x) {
-            const unsigned char c = in[x];
-            const unsigned char t = c & 0x0F;
-            const unsigned char e = c >> 4;
-            const unsigned char hit = static_cast<unsigned char>(
-                ((t == terrain) | anyTerrain) & (e >= low) & (e <= high));
-            const unsigned char raised =
-                static_cast<unsigned char>(std::max(e, lower) - lower + raise);
-            const unsigned char level = static_cast<unsigned char>(
-                (std::min<unsigned char>(raised, 15) & keepLevel) | setLevel);
-            const unsigned char made =
-                static_cast<unsigned char>((level << 4) | (t & keepTerrain) | setTerrain);
-            const unsigned char mask = static_cast<unsigned char>(-hit);
-            out[x] = static_cast<unsigned char>((made & mask) | (c & ~mask));
+            unsigned char hit = 0;
+            out[x] = replace(in[x], hit);
             blockFound = static_cast<unsigned char>(blockFound + hit);
         }
         found += blockFound;
