@@ -6,11 +6,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "best_ms.h"
 #include "model/map_fill.h"
 #include "model/selection.h"
 #include "support/temp_dir.h"
@@ -19,20 +19,6 @@ namespace {
 
 constexpr int kSide = 10000;
 constexpr int kRepeats = 3;
-
-template <typename Work>
-double BestMs(Work work)
-{
-    double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 // Water with square islands of random sizes, a few thousand of them, row by row.
 bool MakeIslands(MapStore& store, const std::string& path)
@@ -66,7 +52,7 @@ bool MakeIslands(MapStore& store, const std::string& path)
 int main()
 {
     const TempDir dir("corvane-bench");
-    const double newMs = BestMs([&] {
+    const double newMs = BestMs(kRepeats, [&] {
         MapStore blank;
         if (blank.Open(dir.file("new.$$$"), kSide, kSide))
             FillBlankMap(blank, nullptr);
@@ -77,7 +63,7 @@ int main()
     SelectSameOptions options;
     options.storage.spillFolder = dir.path();
     std::uint64_t count = 0;
-    const double selectMs = BestMs([&] {
+    const double selectMs = BestMs(kRepeats, [&] {
         BYTE cell = 0;
         Point water{0, 0};
         while (store.GetCell(water.x, water.y, cell) && CellTerrain(cell) != TERRAIN_WATER)

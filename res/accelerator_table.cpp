@@ -81,6 +81,7 @@ std::vector<CommandKeys> Build()
     table.push_back({ID_EDIT_REDO,
                      {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
                      QKeySequence::Redo});
+    table.push_back({ID_EDIT_REPLACE, {Qt::CTRL | Qt::Key_H}, QKeySequence::Replace});
     table.push_back({ID_EDIT_GO_TO_HEX, {Qt::CTRL | Qt::Key_G}});
     table.push_back({ID_EDIT_MOVE_SELECTION, {Qt::CTRL | Qt::Key_M}});
     // Ctrl with the plus key, shifted or not (Ctrl+= on keyboards where + is Shift+=), and

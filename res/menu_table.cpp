@@ -36,6 +36,7 @@ const std::vector<MenuPopup>& MainMenu()
           {ID_EDIT_FLIP_VERTICAL, QT_TRANSLATE_NOOP("MainMenu", "Flip &Vertical")},
           {ID_EDIT_ROTATE_180, QT_TRANSLATE_NOOP("MainMenu", "Rotate &180")},
           {0, nullptr},
+          {ID_EDIT_REPLACE, QT_TRANSLATE_NOOP("MainMenu", "R&eplace...")},
           {ID_EDIT_GO_TO_HEX, QT_TRANSLATE_NOOP("MainMenu", "&Go to Hex...")}}},
         {QT_TRANSLATE_NOOP("MainMenu", "&View"),
          {{ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("MainMenu", "&Toolbar")},

@@ -62,6 +62,9 @@ const std::pair<unsigned, const char*> kStrings[] = {
      QT_TRANSLATE_NOOP("StringTable",
                        "Lift the selected hexes to move them with the arrows or the mouse\n"
                        "Move Selection")},
+    {ID_EDIT_REPLACE,
+     QT_TRANSLATE_NOOP("StringTable",
+                       "Find hexes by terrain and elevation and change them\nReplace")},
     {ID_EDIT_GO_TO_HEX,
      QT_TRANSLATE_NOOP("StringTable", "Move the cursor to a hex by its column and row\nGo to Hex")},
     {ID_VIEW_ZOOM_IN, QT_TRANSLATE_NOOP("StringTable", "Show the map larger\nZoom In")},

@@ -262,6 +262,16 @@ Each missing hex repeats the last hex read.</source>
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The hexes could not be found: the map&apos;s scratch could not be read or the selection&apos;s could not be written.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -478,6 +488,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>The selection is too large to move.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexes changed: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -783,6 +797,10 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>&amp;Move Selection</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>R&amp;eplace...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapFileWatcher</name>
@@ -917,6 +935,14 @@ A save that is stopped leaves the file on disk as it was.</source>
         <source>Copying...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Replacing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finding...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PromptFileName</name>
@@ -985,6 +1011,117 @@ It cannot be recovered: %1</source>
         <source>
 
 Another map has been recovered already. Choose Later to recover this one at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceDlg</name>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any terrain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Levels from .. to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Terrain:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Elevation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Level:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Up to level:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the terrain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set the level to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lower by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Te&amp;rrain:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ele&amp;vation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In the &amp;selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;whole map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexes found and selected: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nu&amp;mber:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1440,6 +1577,11 @@ Toggle Statistics</source>
 Move Selection</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Find hexes by terrain and elevation and change them
+Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Terrain</name>
@@ -1520,6 +1662,10 @@ Move Selection</source>
     </message>
     <message>
         <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -749,7 +749,8 @@ void CorvaneDoc::RunStepNow(const char* name, std::uint64_t hexes,
 }
 
 bool CorvaneDoc::StartStepJob(Job job, QString step,
-                               std::function<bool(WorkProgress& progress)> write)
+                               std::function<bool(WorkProgress& progress)> write,
+                               Continuation then, std::shared_ptr<const std::uint64_t> hexes)
 {
     auto unrecorded = std::make_shared<bool>(false);
     const bool started = StartJob(
@@ -775,7 +776,7 @@ bool CorvaneDoc::StartStepJob(Job job, QString step,
                 m_journal.EndStep();
         },
         true,
-        [this, step, unrecorded](std::exception_ptr error) {
+        [this, step, unrecorded, hexes](std::exception_ptr error) {
             emit historyChanged();
             JobResult result = ResultOf(error, [&step](const FileException& e) {
                 // The journal, or the step itself on a failing read, has put every hex back.
@@ -787,9 +788,11 @@ bool CorvaneDoc::StartStepJob(Job job, QString step,
                     tr("The %1 cannot be undone: it grew larger than the undo history's "
                        "limit of %2, so the history was cleared and the %1 went on.")
                         .arg(step, ReadableBytes(m_journal.GetCap()));
+            if (result.Succeeded() && hexes)
+                result.hexes = *hexes;
             return result;
         },
-        {});
+        std::move(then));
     if (!started && m_journal.IsStepOpen())
         m_journal.CancelStep();
     return started;

@@ -32,6 +32,7 @@
 #include "model/map_recovery.h"
 #include "model/map_store.h"
 #include "model/selection.h"
+#include "model/terrain.h"
 #include "model/undo_journal.h"
 #include "platform/scratch_folder.h"
 #include "view/view_document.h"
@@ -45,7 +46,10 @@ public:
     // Runs on the UI thread after a job has ended and jobFinished was emitted.
     using Continuation = std::function<void(const JobResult& result)>;
     // The kinds of job, for those who follow jobFinished.
-    enum class Job { newMap, open, save, reload, recover, fill, step, undo, redo, read, copy, exportRegion };
+    enum class Job {
+        newMap, open, save, reload, recover, fill, step, undo, redo, read, copy, exportRegion,
+        replace, find
+    };
 
     CorvaneDoc();
     ~CorvaneDoc() override;
@@ -187,6 +191,15 @@ public:
     // The fill tool: fills the region around (x, y) with the brush in the paint mode as one
     // step, a job; false when none started.
     bool FillAt(int x, int y) override;
+    // Edit > Replace: the hexes `rule` finds in the selection (inSelection) or the whole map take
+    // its change, one step "Replace", a job read and written band by band; the result's
+    // `hexes` says how many changed. False when none started: a job runs, there is no map, or
+    // nothing is selected for inSelection.
+    bool ReplaceCells(const CellReplace& rule, bool inSelection, Continuation then = {});
+    // Replace's Find: the hexes `match` finds in the selection or the whole map become the
+    // selection, a job; the result's `hexes` says how many. A cancel or a failure keeps the
+    // selection as it was. False when none started, as for ReplaceCells.
+    bool FindCells(const CellMatch& match, bool inSelection, Continuation then = {});
     // The scratch failed under the UI thread's reading or writing (a stroke, a paint): said
     // through troubleReported once the event loop comes round.
     void ReportTrouble(const Text& what) override;
@@ -273,8 +286,13 @@ private:
                 bool (UndoJournal::*replay)(MapProgress*, const UndoJournal::CancelCheck&));
     // A step's writing as a job: `write` returns whether it was cancelled; the step is then
     // taken back, or else ended there, its records put on disk off the UI thread.
-    // `step` names it in what the result says ("fill", "rectangle").
-    bool StartStepJob(Job job, QString step, std::function<bool(WorkProgress& progress)> write);
+    // `step` names it in what the result says ("fill", "rectangle"). A job that counts what it
+    // changed puts the count in `hexes`, which its result then carries.
+    bool StartStepJob(Job job, QString step, std::function<bool(WorkProgress& progress)> write,
+                      Continuation then = {},
+                      std::shared_ptr<const std::uint64_t> hexes = nullptr);
+    // Whether ReplaceCells and FindCells may start over the selection or the whole map.
+    bool CanWorkOn(bool inSelection) const;
     // After a step was taken back or refused: the whole map is drawn again. From the worker
     // the signal is posted to the UI thread.
     void NoteContentChanged();

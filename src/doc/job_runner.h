@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 
@@ -22,13 +23,15 @@ struct JobResult {
     QString message;
     // The message box's caption; empty for the application's title.
     QString caption;
+    // Succeeded: how many hexes the job changed or found, for a job that counts them.
+    std::uint64_t hexes = 0;
 
     bool Succeeded() const { return status == Status::succeeded; }
     static JobResult Failed(QString text, QString caption = {})
     {
-        return {Status::failed, std::move(text), std::move(caption)};
+        return {Status::failed, std::move(text), std::move(caption), 0};
     }
-    static JobResult Cancelled() { return {Status::cancelled, {}, {}}; }
+    static JobResult Cancelled() { return {Status::cancelled, {}, {}, 0}; }
 };
 
 class JobRunner : public QObject {

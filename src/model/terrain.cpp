@@ -117,19 +117,80 @@ MapCell CellChange::Apply(MapCell cell) const
 
 CellReplace::CellReplace(const CellMatch& match, const CellChange& change)
 {
-    for (int b = 0; b < 256; ++b) {
-        const auto cell = static_cast<MapCell>(b);
-        m_found[b] = match.Matches(cell) ? 1 : 0;
-        m_result[b] = m_found[b] ? change.Apply(cell) : cell;
+    m_anyTerrain = match.terrain < 0 ? 1 : 0;
+    m_terrain = static_cast<unsigned char>(match.terrain & 0x0F);
+    m_low = static_cast<unsigned char>(std::clamp(match.low, 0, 16));
+    m_high = static_cast<unsigned char>(std::clamp(match.high, -1, 15) & 0xFF);
+    if (match.high < 0) {
+        // Finds nothing: no elevation lies between.
+        m_low = 1;
+        m_high = 0;
+    }
+    if (change.terrain >= 0) {
+        m_keepTerrain = 0;
+        m_setTerrain = static_cast<unsigned char>(change.terrain & 0x0F);
+    }
+    if (change.elevation == CellChange::set) {
+        m_keepLevel = 0;
+        m_setLevel = static_cast<unsigned char>(std::clamp(change.value, 0, 15));
+    } else if (change.elevation == CellChange::shift) {
+        const int step = std::clamp(change.value, -15, 15);
+        m_lower = static_cast<unsigned char>(std::max(-step, 0));
+        m_raise = static_cast<unsigned char>(std::max(step, 0));
     }
 }
 
 long long CellReplace::Apply(MapCell* cells, int count) const
 {
+    return ApplyTo(cells, cells, count);
+}
+
+long long CellReplace::ApplyTo(const MapCell* from, MapCell* to, int count) const
+{
+    // Held in locals: a store through the byte pointer could otherwise change the members, and
+    // the loop would not run on many hexes at a time.
+    const unsigned char terrain = m_terrain, anyTerrain = m_anyTerrain, low = m_low, high = m_high;
+    const unsigned char keepTerrain = m_keepTerrain, setTerrain = m_setTerrain;
+    const unsigned char lower = m_lower, raise = m_raise, keepLevel = m_keepLevel,
+                        setLevel = m_setLevel;
+    const auto replace = [=](unsigned char c, unsigned char& hit) {
+        const unsigned char t = c & 0x0F;
+        const unsigned char e = c >> 4;
+        hit = static_cast<unsigned char>(((t == terrain) | anyTerrain) & (e >= low) &
+                                         (e <= high));
+        const unsigned char raised =
+            static_cast<unsigned char>(std::max(e, lower) - lower + raise);
+        const unsigned char level = static_cast<unsigned char>(
+            (std::min<unsigned char>(raised, 15) & keepLevel) | setLevel);
+        const unsigned char made =
+            static_cast<unsigned char>((level << 4) | (t & keepTerrain) | setTerrain);
+        const unsigned char mask = static_cast<unsigned char>(-hit);
+        return static_cast<unsigned char>((made & mask) | (c & ~mask));
+    };
     long long found = 0;
-    for (int x = 0; x < count; ++x) {
-        found += m_found[cells[x]];
-        cells[x] = m_result[cells[x]];
+    // Blocks short enough for a byte-wide count, whole vectors long.
+    constexpr int kBlock = 240;
+    for (int start = 0; start < count; start += kBlock) {
+        const MapCell* in = from + start;
+        MapCell* out = to + start;
+        const int n = std::min(count - start, kBlock);
+        // Maps are mostly long stretches of one cell: such a block is one cell's work.
+        unsigned char differ = 0;
+        for (int x = 0; x < n; ++x)
+            differ = static_cast<unsigned char>(differ | (in[x] ^ in[0]));
+        if (differ == 0) {
+            unsigned char hit = 0;
+            std::memset(out, replace(in[0], hit), static_cast<std::size_t>(n));
+            found += hit * n;
+            continue;
+        }
+        unsigned char blockFound = 0;
+        for (int x = 0; x < n; ++x) {
+            unsigned char hit = 0;
+            out[x] = replace(in[x], hit);
+            blockFound = static_cast<unsigned char>(blockFound + hit);
+        }
+        found += blockFound;
     }
     return found;
 }

@@ -75,17 +75,32 @@ struct CellChange {
     MapCell Apply(MapCell cell) const;
 };
 
-// A search and its replacement as a table of every cell byte, for rows at memory speed.
+// A search and its replacement as byte arithmetic the compiler can do many hexes at a time,
+// for rows at memory speed.
 class CellReplace {
 public:
     CellReplace(const CellMatch& match, const CellChange& change);
     // Replaces the found hexes among `count` cells; returns how many were found (a found hex
     // the change leaves as it was counts too).
     long long Apply(MapCell* cells, int count) const;
+    // As Apply, from `count` cells at `from` into as many at `to` (the same cells, or cells
+    // that do not overlap them), saving a copy to a caller that keeps the old cells.
+    long long ApplyTo(const MapCell* from, MapCell* to, int count) const;
 
 private:
-    std::array<MapCell, 256> m_result{};
-    std::array<unsigned char, 256> m_found{};
+    // Found: the terrain is m_terrain (or m_anyTerrain) and the elevation m_low .. m_high.
+    unsigned char m_terrain = 0;
+    unsigned char m_anyTerrain = 0;
+    unsigned char m_low = 0;
+    unsigned char m_high = 15;
+    // Made: terrain (t & m_keepTerrain) | m_setTerrain; elevation
+    // (min(max(e, m_lower) - m_lower + m_raise, 15) & m_keepLevel) | m_setLevel.
+    unsigned char m_keepTerrain = 0x0F;
+    unsigned char m_setTerrain = 0;
+    unsigned char m_lower = 0;
+    unsigned char m_raise = 0;
+    unsigned char m_keepLevel = 0x0F;
+    unsigned char m_setLevel = 0;
 };
 
 // The terrain code of a menu name ("heavy woods"; letter case aside), or -1.

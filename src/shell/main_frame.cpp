@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -38,6 +39,7 @@
 #include "shell/map_file_watcher.h"
 #include "shell/map_tool_bar.h"
 #include "shell/overview_dock.h"
+#include "shell/replace_dlg.h"
 #include "shell/save_changes_dlg.h"
 #include "shell/shortcuts_dialog.h"
 #include "shell/statistics_dock.h"
@@ -312,6 +314,7 @@ void MainFrame::ConnectCommands()
             if (BigScrollView* view = GetActiveView())
                 view->DropFloating();
         });
+    connect(Action(ID_EDIT_REPLACE), &QAction::triggered, this, &MainFrame::OnEditReplace);
     connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
     connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
     connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &MainFrame::ResetZoom);
@@ -437,9 +440,11 @@ void MainFrame::OnEditMoveSelection()
 void MainFrame::OnMapChanged()
 {
     // An export is the document's work too: CanSave is false while it runs.
-    for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX})
+    for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX,
+                        ID_EDIT_REPLACE})
         Action(id)->setEnabled(m_doc.CanSave());
     UpdateBlockCommands();
+    FollowReplace();
 }
 
 void MainFrame::OnHistoryChanged()
@@ -533,6 +538,7 @@ void MainFrame::OnBusyChanged(bool busy)
     m_overviewDock->widget()->setEnabled(!busy);
     m_statusBar->ShowCancel(busy);
     m_cancelWork->setEnabled(busy);
+    FollowReplace();
     if (busy)
         return;
     // Greyed by what they need, not only by the job.
@@ -640,6 +646,49 @@ void MainFrame::OnGoToHex()
             view->CentreOn(dlg->X(), dlg->Y());
         FocusMap();
     });
+}
+
+void MainFrame::OnEditReplace()
+{
+    if (!m_doc.CanSave())
+        return;
+    if (!m_replaceDlg) {
+        m_replaceDlg = new ReplaceDlg(this);
+        connect(m_replaceDlg, &ReplaceDlg::findRequested, this, [this] {
+            m_replaceDlg->ShowFound(-1);
+            m_doc.FindCells(m_replaceDlg->Match(), m_replaceDlg->InSelection(),
+                            [this](const JobResult& result) {
+                                if (m_replaceDlg && result.Succeeded())
+                                    m_replaceDlg->ShowFound(
+                                        static_cast<long long>(result.hexes));
+                            });
+        });
+        connect(m_replaceDlg, &ReplaceDlg::replaceRequested, this, [this] {
+            m_doc.ReplaceCells(CellReplace(m_replaceDlg->Match(), m_replaceDlg->Change()),
+                               m_replaceDlg->InSelection(), [this](const JobResult& result) {
+                                   if (result.Succeeded())
+                                       ShowNotice(tr("Hexes changed: %1")
+                                                      .arg(QLocale().toString(
+                                                          static_cast<qulonglong>(
+                                                              result.hexes))));
+                               });
+        });
+        connect(m_replaceDlg, &ReplaceDlg::stopRequested, &m_doc, &CorvaneDoc::CancelWork);
+        connect(m_replaceDlg, &QDialog::finished, this, &MainFrame::FocusMap);
+        connect(&m_doc, &CorvaneDoc::selectionChanged, this, &MainFrame::FollowReplace);
+    }
+    FollowReplace();
+    m_replaceDlg->ShowFound(-1);
+    m_replaceDlg->show();
+    m_replaceDlg->raise();
+    m_replaceDlg->activateWindow();
+}
+
+void MainFrame::FollowReplace()
+{
+    if (m_replaceDlg)
+        m_replaceDlg->SetState(m_doc.CanSave() || m_doc.IsBusy(),
+                               !m_doc.GetSelection().IsEmpty(), m_doc.IsBusy());
 }
 
 bool MainFrame::GoToHex(int x, int y)

@@ -24,6 +24,7 @@ class MapToolBar;
 class MapViewWidget;
 class OverviewDock;
 class StatisticsDock;
+class ReplaceDlg;
 class StatusBar;
 class QActionGroup;
 class QLabel;
@@ -81,6 +82,10 @@ public:
     void OnGoToHex();
     // Edit > Move Selection: the selected hexes float, held at the cursor.
     void OnEditMoveSelection();
+    // Edit > Replace: the "Replace" dialog beside the map, opened again as it was left; its
+    // Find and Replace All run as the document's jobs.
+    void OnEditReplace();
+    ReplaceDlg* GetReplaceDlg() const { return m_replaceDlg; }
     // The cursor to hex (x, y), centred in the view where the map allows; a hex off the map
     // is refused with the map's range. False when refused or without a map.
     bool GoToHex(int x, int y);
@@ -165,6 +170,8 @@ private:
     void OnJobFinished(CorvaneDoc::Job job, const JobResult& result);
     // The map view follows the document: its size, and a redraw after a job.
     void FollowDocument();
+    // The Replace dialog follows the map, the selection and the work.
+    void FollowReplace();
     // The map view's description for screen readers: the cursor's hex as the panes say it.
     void DescribeMap(const QString& text);
 
@@ -174,6 +181,7 @@ private:
     MapViewWidget* m_viewWidget = nullptr;
     OverviewDock* m_overviewDock = nullptr;
     StatisticsDock* m_statisticsDock = nullptr;
+    ReplaceDlg* m_replaceDlg = nullptr;  // made on first use, then kept with its fields
     std::vector<QMenu*> m_menus;
     std::map<unsigned, QAction*> m_actions;
     QActionGroup* m_terrains = nullptr;

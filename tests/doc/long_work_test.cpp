@@ -220,6 +220,12 @@ TEST_F(LongWorkTest, CancelledWorkLeavesExactlyThePreviousState)
          }, kHeight, true},
         {"undo", [this] { return doc.Undo(); }},
         {"redo", [this] { return doc.Redo(); }, kHeight, true},
+        // Tall enough for bands of rows written before the cancel, which the journal takes back.
+        {"replace", [this] {
+             return doc.ReplaceCells(
+                 CellReplace({CellTerrain(kLand), 0, 15}, {TERRAIN_WATER, CellChange::shift, 2}),
+                 false);
+         }, kTallHeight},
     };
     for (const CancelPoint point : {CancelPoint::beforeFirstRow, CancelPoint::midway}) {
         for (const Operation& op : operations) {
@@ -273,6 +279,11 @@ TEST_F(LongWorkTest, WorkLeftAloneDoesItsPartAndItsProgressReachesTheEnd)
              EXPECT_TRUE(doc.IsModified());
              EXPECT_FALSE(doc.CanRedo());
          }},
+        {{"replace", [this] {
+              return doc.ReplaceCells(CellReplace({}, {TERRAIN_WATER, CellChange::keep, 0}),
+                                      false);
+          }, kTallHeight},
+         [this] { EXPECT_EQ(doc.UndoName(), "Replace"); }},
     };
     for (const auto& [op, check] : rows) {
         SCOPED_TRACE(op.name);
@@ -325,6 +336,8 @@ TEST_F(LongWorkTest, NoSecondJobStartsWhileOneRuns)
         {"undo", [this] { return doc.Undo(); }},
         {"redo", [this] { return doc.Redo(); }},
         {"read", [this, read] { return doc.Read(read); }},
+        {"replace", [this] { return doc.ReplaceCells(CellReplace({}, {}), false); }},
+        {"find", [this] { return doc.FindCells({}, false); }},
         {"a large step", [this] {
              bool wrote = false;
              doc.RunStep("Rectangle", CorvaneDoc::kWorkerStepHexes, [&wrote] { wrote = true; });

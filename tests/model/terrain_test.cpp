@@ -161,43 +161,53 @@ TEST(CellRules, SearchesAndChangesParseOrAreRefused)
     }
 }
 
-// The table of every byte gives what matching and changing each cell one by one gives,
-// elevations clamped at both ends, bytes with unused terrain nibbles included.
+// A replace over a row gives what matching and changing each cell one by one gives, for every
+// byte, elevations clamped at both ends, bytes with unused terrain nibbles included: each byte
+// once, and each in a long stretch of its own, as maps mostly are.
 TEST(CellRules, AReplaceOverARowIsTheRuleHexByHex)
 {
-    std::vector<MapCell> row(256);
-    for (int b = 0; b < 256; ++b)
-        row[b] = static_cast<MapCell>(b);
+    std::vector<MapCell> everyByte(256);
+    std::vector<MapCell> stretches;
+    for (int b = 0; b < 256; ++b) {
+        everyByte[b] = static_cast<MapCell>(b);
+        stretches.insert(stretches.end(), 250 + b % 7, static_cast<MapCell>(b));
+    }
     const struct {
         const char* from;
         const char* to;
-    } rules[] = {{"Water:3-14", "Ice:+5"}, {"any", ":-3"}, {"Mountain", ":9"}, {"any:0", "Fire"}};
+    } rules[] = {{"Water:3-14", "Ice:+5"}, {"any", ":-3"},        {"Mountain", ":9"},
+                 {"any:0", "Fire"},        {"any:7", "Road:-15"}, {"Heavy Woods:2-15", ":+15"}};
     for (const auto& r : rules) {
-        SCOPED_TRACE(std::string(r.from) + " -> " + r.to);
         CellMatch match;
         CellChange change;
         ASSERT_TRUE(ParseCellMatch(r.from, match) && ParseCellChange(r.to, change));
-        std::vector<MapCell> cells = row;
-        long long expectedFound = 0;
-        const long long found = CellReplace(match, change).Apply(cells.data(), 256);
-        for (int b = 0; b < 256; ++b) {
-            const int t = b & 0x0F;
-            const int e = b >> 4;
-            const bool hit = (match.terrain < 0 || t == match.terrain) && e >= match.low &&
-                             e <= match.high;
-            expectedFound += hit;
-            int nt = t;
-            int ne = e;
-            if (hit) {
-                nt = change.terrain < 0 ? t : change.terrain;
-                if (change.elevation == CellChange::set)
-                    ne = change.value;
-                if (change.elevation == CellChange::shift)
-                    ne = std::min(15, std::max(0, e + change.value));
+        for (const std::vector<MapCell>* row : {&everyByte, &stretches}) {
+            SCOPED_TRACE(std::string(r.from) + " -> " + r.to +
+                         (row == &stretches ? ", in stretches" : ""));
+            std::vector<MapCell> cells = *row;
+            long long expectedFound = 0;
+            const long long found = CellReplace(match, change)
+                                        .Apply(cells.data(), static_cast<int>(cells.size()));
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const int b = (*row)[i];
+                const int t = b & 0x0F;
+                const int e = b >> 4;
+                const bool hit = (match.terrain < 0 || t == match.terrain) && e >= match.low &&
+                                 e <= match.high;
+                expectedFound += hit;
+                int nt = t;
+                int ne = e;
+                if (hit) {
+                    nt = change.terrain < 0 ? t : change.terrain;
+                    if (change.elevation == CellChange::set)
+                        ne = change.value;
+                    if (change.elevation == CellChange::shift)
+                        ne = std::min(15, std::max(0, e + change.value));
+                }
+                ASSERT_EQ(cells[i], ComposeCell(nt, ne)) << "byte " << b << " at " << i;
             }
-            EXPECT_EQ(cells[b], ComposeCell(nt, ne)) << "byte " << b;
+            EXPECT_EQ(found, expectedFound);
         }
-        EXPECT_EQ(found, expectedFound);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/about_dlg.h"
 #include "shell/export_image_dlg.h"
 #include "shell/recover_map_dlg.h"
+#include "shell/replace_dlg.h"
 #include "shell/save_changes_dlg.h"
 #include "support/dialog_layout.h"
 #include "support/gui_fixture.h"
@@ -47,6 +48,7 @@ const struct {
          return std::make_unique<ExportImageDlg>(45000, 45000, MapImageArea{12000, 9000, 52, 21},
                                                   p);
      }},
+    {"Replace", [](QWidget* p) { return std::make_unique<ReplaceDlg>(p); }},
 };
 
 using DialogLayoutTest = GuiTest;

@@ -222,6 +222,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
         "New: Ctrl+N",
         "Save As...: " + keys(ID_FILE_SAVE_AS, *frame),
         "Undo Paint: " + keys(ID_EDIT_UNDO, *frame),
+        "Replace...: Ctrl+H",
         "Fire: F, &, Shift+&",
         "Full Screen: " + keys(ID_VIEW_FULL_SCREEN, *frame),
         "Export Image...: ",
@@ -234,7 +235,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     };
     for (const std::string& row : expected)
         EXPECT_TRUE(listed(row)) << row;
-    EXPECT_EQ(all.size(), 68u + MapKeys().size());
+    EXPECT_EQ(all.size(), 69u + MapKeys().size());
     EXPECT_EQ(zoom,
               (QStringList{"Zoom In: " + QString::fromStdString(keys(ID_VIEW_ZOOM_IN, *frame)),
                            "Zoom Out: " + QString::fromStdString(keys(ID_VIEW_ZOOM_OUT, *frame))}));

@@ -108,7 +108,7 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "  Export Re&gion...", "-", "  Recent File", "-", "  E&xit", "  &Quit",
         "&Edit", "  &Undo", "  &Redo", "-", "  Cu&t", "  &Copy", "  &Paste",
         "  Paste as &New Map", "-", "  &Move Selection", "  Flip &Horizontal", "  Flip &Vertical", "  Rotate &180",
-        "-", "  &Go to Hex...",
+        "-", "  R&eplace...", "  &Go to Hex...",
         "&View", "  &Toolbar", "  Coordinates", "  &Overview", "  &Statistics",
         "  &Full Screen", "-",
         "  Zoom &In", "  Zoom O&ut", "  &Actual Size",
