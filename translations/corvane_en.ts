@@ -213,6 +213,12 @@ Each missing hex repeats the last hex read.</source>
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The hexes could not be selected.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -421,6 +427,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     <message>
         <source>%1, %2, %3</source>
         <extracomment>The map&apos;s description for screen readers: the column, row and terrain panes.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selection: %1 x %2, %3 hexes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -684,6 +694,34 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>&amp;About corvane...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Invert Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Same &amp;Everywhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selec&amp;t</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Sa&amp;me</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1021,10 +1059,6 @@ Would you like to save the changes?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Drop the line or rectangle being dragged; stop long work</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Keyboard Shortcuts</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1054,6 +1088,10 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>Commands and Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop the line or rectangle being dragged; stop long work; else select nothing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1274,6 +1312,45 @@ Zoom</source>
 Elevation</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Select the hexes between two corners
+Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the region of like hexes
+Select Same</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select every hex
+Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select nothing
+Select None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select what is not selected
+Invert Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select every hex like the cursor&apos;s
+Select Same Everywhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint the selection with the brush
+Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selection: 120 x 40, 3,412 hexes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Terrain</name>
@@ -1354,6 +1431,18 @@ Elevation</source>
     </message>
     <message>
         <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Same</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -135,6 +135,8 @@ private:
     void OnToolChanged();
     // Save, Save As and Go to Hex are usable only with a map.
     void OnMapChanged();
+    // The selection's pane: its box's size and its count of hexes, empty without one.
+    void ShowSelection();
     // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
     void OnHistoryChanged();
     // The hexes the view shows, within the map.

@@ -209,7 +209,7 @@ void BigScrollView::OnKeyDown(ViewKey key)
         PenDown();
         break;
     case ViewKey::escape:
-        CancelDrag();
+        OnEscape();
         break;
     default:
         break;
