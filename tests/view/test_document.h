@@ -24,6 +24,14 @@ public:
     void EndStep() override;
     bool FillAt(int x, int y) override;
     void PickBrush(MapCell cell) override { brush = cell; }
+    // The selection is a real one, its runs spilled into the temp folder; Select Same runs at
+    // once. Each call is logged in `selects` as "rectangle", "same" or "none" with the how.
+    const Selection& GetSelection() const override { return selection; }
+    void SelectRectangle(Point a, Point b, SelectHow how) override;
+    bool SelectSameAt(int x, int y, SelectHow how) override;
+    void SelectNone() override;
+    // Logged in `steps` as "<name> over the selection"; nothing is written.
+    bool FillSelection(const char* stepName, MapCell cell, PaintMode mode) override;
 
     // A W x H map of clear terrain at elevation 0, not counted as changed.
     void NewMap(int width, int height);
@@ -36,6 +44,8 @@ public:
     PaintMode mode = PaintMode::terrainAndElevation;
     std::vector<std::string> steps;
     std::vector<Point> fills;  // where the fill tool went down
+    Selection selection;
+    std::vector<std::string> selects;
     bool inStep = false;
     StoreRunWriter writer{store};
 };
