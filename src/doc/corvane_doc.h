@@ -317,10 +317,11 @@ private:
         CorvaneDoc& m_doc;
         std::vector<SelectionRun> m_runs;
     };
-    // A selection job: `make` builds the new one on the worker from the one there is.
-    using SelectWork =
-        std::function<SelectSameResult(MapStore& store, const SelectSameOptions& options)>;
-    bool StartSelectJob(SelectWork make, SelectHow how);
+    // A selection job: `make` (SelectSame or SelectSameEverywhere) finds the hexes like the
+    // start's in the paint mode on the worker, and they meet the selection there is.
+    using SelectWork = SelectSameResult (*)(MapStore& store, Point start, PaintMode mode,
+                                            const SelectSameOptions& options);
+    bool StartSelectJob(SelectWork make, Point start, SelectHow how);
     // The selection there is combined with `made` as `how` says.
     Selection Combined(const Selection& old, Selection made, SelectHow how) const;
     // Sets what `make` returns; a failure of the spill file keeps the one there is.

@@ -126,25 +126,15 @@ void CorvaneDoc::InvertSelection()
 
 bool CorvaneDoc::SelectSameAt(int x, int y, SelectHow how)
 {
-    const PaintMode mode = m_editing.Mode();
-    return StartSelectJob(
-        [x, y, mode](MapStore& store, const SelectSameOptions& options) {
-            return SelectSame(store, Point{x, y}, mode, options);
-        },
-        how);
+    return StartSelectJob(&SelectSame, Point{x, y}, how);
 }
 
 bool CorvaneDoc::SelectSameEverywhereAt(int x, int y, SelectHow how)
 {
-    const PaintMode mode = m_editing.Mode();
-    return StartSelectJob(
-        [x, y, mode](MapStore& store, const SelectSameOptions& options) {
-            return SelectSameEverywhere(store, Point{x, y}, mode, options);
-        },
-        how);
+    return StartSelectJob(&SelectSameEverywhere, Point{x, y}, how);
 }
 
-bool CorvaneDoc::StartSelectJob(SelectWork make, SelectHow how)
+bool CorvaneDoc::StartSelectJob(SelectWork make, Point start, SelectHow how)
 {
     if (IsBusy() || !m_store.HasMap())
         return false;
@@ -153,12 +143,13 @@ bool CorvaneDoc::StartSelectJob(SelectWork make, SelectHow how)
     auto made = std::make_shared<Selection>();
     return StartJob(
         Job::select,
-        [this, make = std::move(make), how, made, old = m_selection](WorkProgress& progress) {
+        [this, make, start, mode = m_editing.Mode(), how, made,
+         old = m_selection](WorkProgress& progress) {
             SelectSameOptions options;
             options.storage = GetSelectionStorage();
             options.progress = &progress;
             options.isCancelled = [this] { return m_runner.IsCancelled(); };
-            SelectSameResult result = make(m_store, options);
+            SelectSameResult result = make(m_store, start, mode, options);
             if (result.cancelled || m_runner.IsCancelled())
                 throw WorkCancelled{};
             *made = Combined(old, std::move(result.selection), how);

@@ -52,6 +52,27 @@ protected:
                 in[static_cast<std::size_t>(y) * doc.GetWidth() + x] = selection.Contains(x, y);
         return in;
     }
+    // The step just started has ended: the large one as long work.
+    void finishStep(bool large)
+    {
+        ASSERT_EQ(doc.IsBusy(), large);
+        if (large) {
+            ASSERT_TRUE(FinishJob(doc).Succeeded());
+        }
+    }
+    // The map is `before` with each selected hex (`in`) as `paint` makes it; undo gives back
+    // `before` exactly, redo the step's map.
+    template <typename Paint>
+    void expectInside(const std::vector<bool>& in, const Cells& before, Paint paint,
+                      const QString& name)
+    {
+        Cells expected = before;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (in[i])
+                expected[i] = paint(before[i]);
+        EXPECT_TRUE(cells() == expected);
+        expectUndoRedo(before, expected, name);
+    }
     // Undo gives back `before` exactly, redo `after`.
     void expectUndoRedo(const Cells& before, const Cells& after, const QString& name)
     {
@@ -149,17 +170,8 @@ TEST_F(SelectDocTest, EveryToolsWritesAreCutToTheSelectionSmallOrAsAJob)
             for (int y = 0; y < 1000; ++y)
                 doc.StepWriter().WriteRun(0, y, width, row.data());
         });
-        // The large one is long work.
-        ASSERT_EQ(doc.IsBusy(), width > 40);
-        if (doc.IsBusy()) {
-            ASSERT_TRUE(FinishJob(doc).Succeeded());
-        }
-        Cells expected = before;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            if (in[i])
-                expected[i] = water;
-        EXPECT_TRUE(cells() == expected);
-        expectUndoRedo(before, expected, "Rectangle");
+        finishStep(width > 40);
+        expectInside(in, before, [water](BYTE) { return water; }, "Rectangle");
     }
 }
 
@@ -177,17 +189,10 @@ TEST_F(SelectDocTest, FillSelectionPaintsEverySelectedHexInThePaintModeAsOneStep
         const Cells before = cells();
         const BYTE brush = ComposeCell(TERRAIN_MOUNTAIN, 7);
         ASSERT_TRUE(doc.FillSelection("Clear", brush, PaintMode::elevationOnly));
-        // The large one is long work.
-        ASSERT_EQ(doc.IsBusy(), width > 40);
-        if (doc.IsBusy()) {
-            ASSERT_TRUE(FinishJob(doc).Succeeded());
-        }
-        Cells expected = before;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            if (in[i])
-                expected[i] = ApplyBrush(before[i], brush, PaintMode::elevationOnly);
-        EXPECT_TRUE(cells() == expected);
-        expectUndoRedo(before, expected, "Clear");
+        finishStep(width > 40);
+        expectInside(
+            in, before, [brush](BYTE hex) { return ApplyBrush(hex, brush, PaintMode::elevationOnly); },
+            "Clear");
     }
 }
 
