@@ -191,5 +191,9 @@ bool CorvaneDoc::FillSelection(const char* stepName, MapCell cell, PaintMode mod
             }
         });
     });
+    // Written here and now (a job's end, or the question's answer, says so itself): the view
+    // draws only what its own tools paint.
+    if (!IsBusy())
+        emit contentChanged();
     return true;
 }

@@ -188,8 +188,11 @@ TEST_F(SelectDocTest, FillSelectionPaintsEverySelectedHexInThePaintModeAsOneStep
         const std::vector<bool> in = selected();
         const Cells before = cells();
         const BYTE brush = ComposeCell(TERRAIN_MOUNTAIN, 7);
+        // The view draws only what its own tools paint: it is told to draw the map again.
+        QSignalSpy redraws(&doc, &CorvaneDoc::contentChanged);
         ASSERT_TRUE(doc.FillSelection("Clear", brush, PaintMode::elevationOnly));
         finishStep(width > 40);
+        EXPECT_GE(redraws.count(), 1);
         expectInside(
             in, before, [brush](BYTE hex) { return ApplyBrush(hex, brush, PaintMode::elevationOnly); },
             "Clear");
