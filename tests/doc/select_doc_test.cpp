@@ -171,7 +171,7 @@ TEST_F(SelectDocTest, EveryToolsWritesAreCutToTheSelectionSmallOrAsAJob)
                 doc.StepWriter().WriteRun(0, y, width, row.data());
         });
         finishStep(width > 40);
-        expectInside(in, before, [water](BYTE) { return water; }, "Rectangle");
+        expectInside(in, before, [&](BYTE) { return water; }, "Rectangle");
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(SelectDocTest, FillSelectionPaintsEverySelectedHexInThePaintModeAsOneStep
         finishStep(width > 40);
         EXPECT_GE(redraws.count(), 1);
         expectInside(
-            in, before, [brush](BYTE hex) { return ApplyBrush(hex, brush, PaintMode::elevationOnly); },
+            in, before, [&](BYTE hex) { return ApplyBrush(hex, brush, PaintMode::elevationOnly); },
             "Clear");
     }
 }
