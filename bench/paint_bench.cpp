@@ -105,6 +105,7 @@ public:
         return std::make_unique<ViewFont>(pointSize, QString::fromStdString(face));
     }
     bool IsControlHeld() const override { return false; }
+    bool IsShiftHeld() const override { return false; }
 
     void SetBarThickness(int thickness) { m_bar = thickness; }
     void Paint(BigScrollView& view)

@@ -54,6 +54,8 @@ std::vector<CommandKeys> Build()
     table.push_back({ID_TOOL_LINE, {Qt::Key_N}});
     table.push_back({ID_TOOL_RECTANGLE, {Qt::Key_T}});
     table.push_back({ID_TOOL_FILL, {Qt::Key_K}});
+    table.push_back({ID_TOOL_SELECT, {Qt::Key_Q}});
+    table.push_back({ID_TOOL_SELECT_SAME, {Qt::Key_U}});
     table.push_back({ID_TOOL_PICK, {Qt::Key_E}});
     table.push_back({ID_BRUSH_SMALLER, {Char('[')}});
     table.push_back({ID_BRUSH_LARGER, {Char(']')}});
@@ -84,6 +86,11 @@ std::vector<CommandKeys> Build()
     table.push_back({ID_EDIT_REPLACE, {Qt::CTRL | Qt::Key_H}, QKeySequence::Replace});
     table.push_back({ID_EDIT_GO_TO_HEX, {Qt::CTRL | Qt::Key_G}});
     table.push_back({ID_EDIT_MOVE_SELECTION, {Qt::CTRL | Qt::Key_M}});
+    // Escape also selects nothing, through the view, once nothing else wants it.
+    table.push_back({ID_EDIT_SELECT_ALL, {Qt::CTRL | Qt::Key_A}, QKeySequence::SelectAll});
+    table.push_back({ID_EDIT_SELECT_NONE, {Qt::CTRL | Qt::SHIFT | Qt::Key_A}});
+    table.push_back({ID_EDIT_INVERT_SELECTION, {Qt::CTRL | Qt::Key_I}});
+    table.push_back({ID_EDIT_CLEAR, {Qt::Key_Delete}});
     // Ctrl with the plus key, shifted or not (Ctrl+= on keyboards where + is Shift+=), and
     // with the keypad's plus and minus; without Ctrl + and - stay Bridge and Ice.
     table.push_back(

@@ -203,7 +203,7 @@ void Question(QPainter& p)
     p.drawRect(6, 12, 3, 2);
 }
 
-// The tools: a pencil, a line between two hexes' dots, a rectangle, a tipped paint pot.
+// The painting tools: a pencil, a line between two hexes' dots, a rectangle, a tipped paint pot.
 void Pencil(QPainter& p)
 {
     p.setPen(kOlive);
@@ -243,6 +243,29 @@ void Bucket(QPainter& p)
     p.drawPolygon(QPolygon({{2, 6}, {8, 9}, {14, 7}, {8, 13}}));
     p.fillRect(1, 7, 2, 5, kBlue);
     p.fillRect(1, 12, 3, 2, kBlue);
+}
+
+// The selection tools: a dashed frame, and a wand whose star picks a region.
+void Marquee(QPainter& p)
+{
+    for (int i = 0; i < 14; i += 4) {
+        p.fillRect(1 + i, 2, 2, 1, kBlack);
+        p.fillRect(1 + i, 12, 2, 1, kBlack);
+    }
+    for (int i = 0; i < 10; i += 4) {
+        p.fillRect(1, 2 + i, 1, 2, kBlack);
+        p.fillRect(14, 2 + i, 1, 2, kBlack);
+    }
+}
+
+void Wand(QPainter& p)
+{
+    p.setPen(QPen(kBlack, 2));
+    p.drawLine(2, 13, 9, 6);
+    p.setPen(kOlive);
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygon({{11, 0}, {12, 3}, {15, 4}, {12, 5}, {11, 8}, {10, 5}, {7, 4},
+                            {10, 3}}));
 }
 
 // The picture drawn into an image of `size` device pixels, `ratio` of them a point.
@@ -288,6 +311,8 @@ QImage DrawToolbarImage(int index, const QSize& size, qreal ratio, const QColor&
     case 20: Line(p); break;
     case 21: Rectangle(p); break;
     case 22: Bucket(p); break;
+    case 23: Marquee(p); break;
+    case 24: Wand(p); break;
     default: break;  // 17: the elevation combo's slot, never shown
     }
     return image;

@@ -65,9 +65,25 @@ inline constexpr unsigned ID_EDIT_REPLACE = 0x8055;
 inline constexpr unsigned ID_VIEW_STATISTICS = 0x8056;
 inline constexpr unsigned ID_FILE_EXPORT_REGION = 0x8057;
 
+// The tools count from the pencil's command to the fill's, then from the select tool's on.
+inline constexpr int kToolCount = 6;
 constexpr bool IsToolCommand(unsigned id)
 {
-    return id >= ID_TOOL_PENCIL && id <= ID_TOOL_FILL;
+    return (id >= ID_TOOL_PENCIL && id <= ID_TOOL_FILL) ||
+           (id >= ID_TOOL_SELECT && id <= ID_TOOL_SELECT_SAME);
+}
+// The command of tool `tool` (EditTool's number) and the tool of a tool command.
+constexpr unsigned ToolCommand(int tool)
+{
+    constexpr int kFirstRange = static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL) + 1;
+    return tool < kFirstRange ? ID_TOOL_PENCIL + static_cast<unsigned>(tool)
+                              : ID_TOOL_SELECT + static_cast<unsigned>(tool - kFirstRange);
+}
+constexpr int ToolOfCommand(unsigned id)
+{
+    constexpr int kFirstRange = static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL) + 1;
+    return id >= ID_TOOL_SELECT ? kFirstRange + static_cast<int>(id - ID_TOOL_SELECT)
+                                : static_cast<int>(id - ID_TOOL_PENCIL);
 }
 constexpr bool IsPaintModeCommand(unsigned id)
 {
@@ -97,6 +113,7 @@ inline constexpr unsigned ID_INDICATOR_MAPSIZE = 0xEF17;
 inline constexpr unsigned ID_MAP_ZOOM = 0xEF18;
 inline constexpr unsigned ID_ELEVATION = 0xEF19;
 inline constexpr unsigned ID_INDICATOR_TOOL = 0xEF1A;
+inline constexpr unsigned ID_INDICATOR_SELECTION = 0xEF1B;
 
 // The framework's standard commands.
 inline constexpr unsigned ID_FILE_NEW = 0xE100;

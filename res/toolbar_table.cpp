@@ -14,8 +14,8 @@ const std::vector<ToolbarSlot>& ToolbarResource(unsigned id)
         for (int i = 0; i < 13; ++i)
             slots.push_back({ID_TERRAIN_CLEAR + static_cast<unsigned>(i), 4 + i});
         slots.insert(slots.end(), {{0, -1}, {ID_TOOLBAR_PLACEHOLDER, 17}, {0, -1}});
-        for (int i = 0; i < 4; ++i)
-            slots.push_back({ID_TOOL_PENCIL + static_cast<unsigned>(i), 19 + i});
+        for (int i = 0; i < kToolCount; ++i)
+            slots.push_back({ToolCommand(i), 19 + i});
         slots.insert(slots.end(), {{0, -1}, {ID_APP_ABOUT, 18}});
         return slots;
     }();

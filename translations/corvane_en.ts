@@ -272,6 +272,12 @@ Each missing hex repeats the last hex read.</source>
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The hexes could not be selected.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -492,6 +498,10 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>Hexes changed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selection: %1 x %2, %3 hexes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -774,10 +784,6 @@ A save that is stopped leaves the file on disk as it was.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Paste as &amp;New Map</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Flip &amp;Horizontal</source>
         <translation type="unfinished"></translation>
     </message>
@@ -799,6 +805,38 @@ A save that is stopped leaves the file on disk as it was.</source>
     </message>
     <message>
         <source>R&amp;eplace...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste as Ne&amp;w Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Invert Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;Same Everywhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selec&amp;t</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Sa&amp;me</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1259,10 +1297,6 @@ Would you like to save the changes?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Drop the line or rectangle being dragged; stop long work</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Keyboard Shortcuts</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1292,6 +1326,10 @@ Would you like to save the changes?</source>
     </message>
     <message>
         <source>Commands and Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop the line or rectangle being dragged; stop long work; else select nothing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1582,6 +1620,45 @@ Move Selection</source>
 Replace</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Select the hexes between two corners
+Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the region of like hexes
+Select Same</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select every hex
+Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select nothing
+Select None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select what is not selected
+Invert Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select every hex like the cursor&apos;s
+Select Same Everywhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint the selection with the brush
+Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selection: 120 x 40, 3,412 hexes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Terrain</name>
@@ -1666,6 +1743,18 @@ Replace</source>
     </message>
     <message>
         <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Same</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -809,7 +809,9 @@ bool CorvaneDoc::SetSelection(Selection selection)
 
 bool CorvaneDoc::FillAt(int x, int y)
 {
-    if (!m_store.HasMap() || !EndStrokeForJob())
+    // A fill starts inside the selection there is, and stays there.
+    if (!m_store.HasMap() || (!m_selection.IsEmpty() && !m_selection.Contains(x, y)) ||
+        !EndStrokeForJob())
         return false;
     FillOptions options;
     options.spillFolder = m_scratchFolder.Path();
@@ -819,9 +821,10 @@ bool CorvaneDoc::FillAt(int x, int y)
     BeginStep("Fill");
     return StartStepJob(
         Job::fill, StepNoun("Fill"),
-        [this, options, x, y, brush, mode](WorkProgress& progress) mutable {
+        [this, options, x, y, brush, mode, within = m_selection](WorkProgress& progress) mutable {
             options.progress = &progress;
-            return FloodFill(m_store, m_stepWriter, Point{x, y}, brush, mode, options).cancelled;
+            options.within = &within;
+            return FloodFill(m_store, m_clipWriter, Point{x, y}, brush, mode, options).cancelled;
         });
 }
 

@@ -48,7 +48,7 @@ public:
     // The kinds of job, for those who follow jobFinished.
     enum class Job {
         newMap, open, save, reload, recover, fill, step, undo, redo, read, copy, exportRegion,
-        replace, find
+        replace, find, select
     };
 
     CorvaneDoc();
@@ -157,12 +157,24 @@ public:
     // A new untitled map of the block's size holding it, built as New builds one (holes clear
     // at elevation 0).
     bool NewMapFromBlock(std::shared_ptr<const CellBlock> block, Continuation then = {});
-    // The selected hexes become `cell` in the paint mode, as one step named `stepName`; false
-    // without a selection or while a job runs.
-    bool FillSelection(const char* stepName, MapCell cell, PaintMode mode);
     // Writes the selection's box as a map file of its own through the safe save (hexes outside
     // the selection clear at elevation 0), a job with progress and Cancel.
     bool ExportRegion(const QString& path, Continuation then = {});
+
+    // Selecting (corvane_doc_select.cpp); each does nothing while a job runs or without a map.
+    // Add and subtract meet the selection there is. A failure of the spill file leaves it as
+    // it was and is told through troubleReported.
+    void SelectRectangle(Point a, Point b, SelectHow how) override;
+    void SelectAll();
+    void SelectNone() override;
+    void InvertSelection();
+    // The connected region of hexes like (x, y) in the paint mode, and every like hex of the
+    // map: jobs ("Selecting..."); a cancelled one keeps the selection there was.
+    bool SelectSameAt(int x, int y, SelectHow how) override;
+    bool SelectSameEverywhereAt(int x, int y, SelectHow how);
+    // One step over the selection's rows, a job when large (RunStep); its hexes take the cell
+    // in the paint mode. Fill with Shift, Clear, and whatever empties a selection.
+    bool FillSelection(const char* stepName, MapCell cell, PaintMode mode) override;
 
     EditingState& Editing() { return m_editing; }
     const EditingState& Editing() const { return m_editing; }
@@ -181,7 +193,8 @@ public:
     // stroke is dropped. Without a journal (it could not be made) the writes go straight to
     // the map.
     void BeginStep(const char* name) override;
-    CellRunWriter& StepWriter() override { return m_stepWriter; }
+    // Cut to the selection, when there is one.
+    CellRunWriter& StepWriter() override { return m_clipWriter; }
     void EndStep() override;
     // A step of at least kWorkerStepHexes is a job, with progress; a cancelled one is taken
     // back through the journal.
@@ -333,6 +346,33 @@ private:
         CorvaneDoc& m_doc;
     };
 
+    // What the tools write goes through this on its way to the step writer: cut to the
+    // selection's runs (corvane_doc_select.cpp). Work of the document's own that writes
+    // outside the selection uses m_stepWriter.
+    class SelectionClipWriter : public CellRunWriter {
+    public:
+        explicit SelectionClipWriter(CorvaneDoc& doc) : m_doc(doc) {}
+        void WriteRun(int x, int y, int count, const BYTE* cells) override;
+        void WriteChangedRows(int y, int rows, int width, const ChangedColumns* changed,
+                              const BYTE* cells) override;
+        bool ReadsOldCells() const override;
+        void WriteChangedRowsOver(int y, int rows, int width, const ChangedColumns* changed,
+                                  const BYTE* cells, const BYTE* oldCells) override;
+
+    private:
+        CorvaneDoc& m_doc;
+        std::vector<SelectionRun> m_runs;
+    };
+    // A selection job: `make` (SelectSame or SelectSameEverywhere) finds the hexes like the
+    // start's in the paint mode on the worker, and they meet the selection there is.
+    using SelectWork = SelectSameResult (*)(MapStore& store, Point start, PaintMode mode,
+                                            const SelectSameOptions& options);
+    bool StartSelectJob(SelectWork make, Point start, SelectHow how);
+    // The selection there is combined with `made` as `how` says.
+    Selection Combined(const Selection& old, Selection made, SelectHow how) const;
+    // Sets what `make` returns; a failure of the spill file keeps the one there is.
+    void ChangeSelection(const std::function<Selection()>& make);
+
     EditingState m_editing;
     Selection m_selection;
     MapStore m_store;
@@ -349,6 +389,7 @@ private:
     bool m_modified = false;  // the changed state last signalled
     UndoJournal m_journal{m_store};
     StepWriterForDoc m_stepWriter{*this};
+    SelectionClipWriter m_clipWriter{*this};
     std::uint64_t m_journalCap = UndoJournal::kDefaultCap;
     bool m_stepRefused = false;
     QString m_stepName;  // the open step's, for what is said of it

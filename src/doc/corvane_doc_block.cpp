@@ -134,28 +134,6 @@ bool CorvaneDoc::TurnSelection(BlockTurn turn)
     return true;
 }
 
-bool CorvaneDoc::FillSelection(const char* stepName, MapCell cell, PaintMode mode)
-{
-    if (IsBusy() || !m_store.HasMap() || m_selection.IsEmpty())
-        return false;
-    const Selection selection = m_selection;
-    // A block of nothing, placed nowhere: only the lifted hexes are written.
-    RunStep(stepName, selection.Count(), [this, selection, cell, mode] {
-        if (mode == PaintMode::terrainAndElevation) {
-            PlaceCellBlock(m_store, m_stepWriter, CellBlock(), {0, 0}, mode, &selection, cell);
-            return;
-        }
-        const Rect box = selection.Bounds();
-        CellBlock painted = CopyCellBlock(m_store, selection);
-        for (int y = 0; y < painted.Height(); ++y)
-            for (int x = 0; x < painted.Width(); ++x)
-                painted.SetCell(x, y, ApplyBrush(painted.Cell(x, y), cell, mode));
-        PlaceCellBlock(m_store, m_stepWriter, painted, {box.left, box.top},
-                       PaintMode::terrainAndElevation, nullptr, 0);
-    });
-    return true;
-}
-
 bool CorvaneDoc::NewMapFromBlock(std::shared_ptr<const CellBlock> block, Continuation then)
 {
     if (!block || block->IsEmpty() || block->Width() > kMaxMapSide ||

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/text_mark.h"
+#include "model/selection.h"
 
 namespace {
 
@@ -249,8 +250,10 @@ private:
 // band takes its place, or at the end.
 class RowCache {
 public:
-    RowCache(MapStore& store, CellRunWriter& writer, const Region& region, std::size_t bytes)
-        : m_store(store),
+    RowCache(MapStore& store, CellRunWriter& writer, const Region& region, std::size_t bytes,
+             const Selection* within)
+        : m_within(within != nullptr && !within->IsEmpty() ? within : nullptr),
+          m_store(store),
           m_writer(writer),
           m_region(region),
           m_stride(bits::Words(store.Width()) + 1),
@@ -356,9 +359,28 @@ private:
         BYTE* cells = BandCells(slot);
         m_store.GetRows(first, rows, cells);
         std::uint64_t* row = BandBits(slot);
-        for (int i = 0; i < rows; ++i, cells += m_width, row += m_stride)
+        for (int i = 0; i < rows; ++i, cells += m_width, row += m_stride) {
             m_region.Classify(cells, m_width, row);
+            if (m_within)
+                KeepWithin(first + i, row);
+        }
         m_held[slot] = band;
+    }
+
+    // Hexes outside the selection are no part of the region: the fill neither paints them
+    // nor spreads through them. Their cells may still take the brush in the band's copy when
+    // they lie between filled hexes of a row; the caller's writer keeps them off the map.
+    void KeepWithin(int y, std::uint64_t* row)
+    {
+        m_within->RowRuns(y, m_runs);
+        int x = 0;
+        for (const SelectionRun& run : m_runs) {
+            if (run.x0 > x)
+                bits::Clear(row, x, run.x0 - 1);
+            x = run.x1;
+        }
+        if (x < m_width)
+            bits::Clear(row, x, m_width - 1);
     }
 
     std::uint64_t* BandBits(std::size_t bandSlot)
@@ -420,6 +442,8 @@ private:
         std::fill(changed, changed + rows, ChangedColumns{});
     }
 
+    const Selection* m_within;  // null: the whole map
+    std::vector<SelectionRun> m_runs;
     MapStore& m_store;
     CellRunWriter& m_writer;
     const Region& m_region;
@@ -448,7 +472,7 @@ public:
         : m_width(store.Width()),
           m_height(store.Height()),
           m_region(startCell, brush, mode),
-          m_rows(store, writer, m_region, options.rowCacheBytes),
+          m_rows(store, writer, m_region, options.rowCacheBytes, options.within),
           m_stack(options.spillFolder, options.stackMemorySpans),
           m_options(options)
     {

@@ -28,6 +28,8 @@
 // eighth more for their bits.
 inline constexpr std::size_t kFillRowCacheBytes = std::size_t{24} << 20;
 
+class Selection;
+
 struct FillOptions {
     // Where the span stack's spill file goes if it is needed: beside the scratch.
     std::string spillFolder;
@@ -41,6 +43,10 @@ struct FillOptions {
     std::function<bool()> isCancelled;
     std::size_t rowCacheBytes = kFillRowCacheBytes;
     std::size_t stackMemorySpans = kSpanStackMemorySpans;
+    // Null or empty: the whole map. Otherwise the region stops at the selection's edge; hexes
+    // outside it that lie between filled ones of a row may go to the writer painted, for a
+    // writer that clips to the selection to leave out.
+    const Selection* within = nullptr;
 };
 
 struct FillResult {

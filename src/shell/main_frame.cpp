@@ -47,11 +47,12 @@
 
 namespace {
 
-const unsigned kIndicators[] = {ID_INDICATOR_XPOS, ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
-                                ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL};
-const int kPaneWidths[] = {100, 100, 200, 200, 160};
-constexpr int kPaneCount = 5;
+const unsigned kIndicators[] = {ID_INDICATOR_XPOS,    ID_INDICATOR_YPOS, ID_INDICATOR_TERRAIN,
+                                ID_INDICATOR_MAPSIZE, ID_INDICATOR_TOOL, ID_INDICATOR_SELECTION};
+const int kPaneWidths[] = {100, 100, 200, 200, 160, 300};
+constexpr int kPaneCount = 6;
 constexpr int kToolPane = 4;
+constexpr int kSelectionPane = 5;
 constexpr int kNoticeMs = 8000;
 
 // The commands that need no map and stay usable while a job runs; every other command waits.
@@ -276,7 +277,7 @@ void MainFrame::ConnectCommands()
     // The commands count in the order of the tools and of the paint modes.
     EditingState& editing = m_doc.Editing();
     connect(m_tools, &QActionGroup::triggered, this, [&editing](QAction* action) {
-        editing.SetTool(static_cast<EditTool>(action->data().toUInt() - ID_TOOL_PENCIL));
+        editing.SetTool(static_cast<EditTool>(ToolOfCommand(action->data().toUInt())));
     });
     connect(m_paintModes, &QActionGroup::triggered, this, [&editing](QAction* action) {
         editing.SetMode(
@@ -315,6 +316,18 @@ void MainFrame::ConnectCommands()
                 view->DropFloating();
         });
     connect(Action(ID_EDIT_REPLACE), &QAction::triggered, this, &MainFrame::OnEditReplace);
+    connect(Action(ID_EDIT_SELECT_ALL), &QAction::triggered, &m_doc, &CorvaneDoc::SelectAll);
+    connect(Action(ID_EDIT_SELECT_NONE), &QAction::triggered, &m_doc, &CorvaneDoc::SelectNone);
+    connect(Action(ID_EDIT_INVERT_SELECTION), &QAction::triggered, &m_doc,
+            &CorvaneDoc::InvertSelection);
+    connect(Action(ID_EDIT_SELECT_SAME_EVERYWHERE), &QAction::triggered, this, [this] {
+        if (BigScrollView* view = GetActiveView())
+            m_doc.SelectSameEverywhereAt(view->CursorX(), view->CursorY(), SelectHow::replace);
+    });
+    connect(Action(ID_EDIT_CLEAR), &QAction::triggered, this, [this] {
+        m_doc.FillSelection(CORVANE_TRANSLATE_NOOP("Tool", "Clear"), m_doc.GetBrush(),
+                            m_doc.GetPaintMode());
+    });
     connect(Action(ID_VIEW_ZOOM_IN), &QAction::triggered, this, [this] { StepZoom(1); });
     connect(Action(ID_VIEW_ZOOM_OUT), &QAction::triggered, this, [this] { StepZoom(-1); });
     connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &MainFrame::ResetZoom);
@@ -396,7 +409,7 @@ void MainFrame::OnBrushChanged(MapCell brush)
 
 void MainFrame::OnToolChanged()
 {
-    CheckOnly(m_tools, ID_TOOL_PENCIL + static_cast<unsigned>(m_doc.GetTool()));
+    CheckOnly(m_tools, ToolCommand(static_cast<int>(m_doc.GetTool())));
     CheckOnly(m_paintModes,
               ID_PAINT_TERRAIN_ELEVATION + static_cast<unsigned>(m_doc.GetPaintMode()));
     if (m_statusBar)
@@ -415,6 +428,12 @@ void MainFrame::FollowDocument()
     });
     connect(&m_doc, &CorvaneDoc::contentChanged, this,
             [this] { m_viewWidget->view().InvalidateRect(nullptr); });
+    // The old outline and the new one may lie anywhere in view.
+    connect(&m_doc, &CorvaneDoc::selectionChanged, this, [this] {
+        m_viewWidget->view().InvalidateRect(nullptr);
+        ShowSelection();
+    });
+    ShowSelection();
     // The pen comes up before a job takes the map: a stroke's step ends while it still can.
     // What waits for a repaint is drawn now, from the map: the screen the job holds shows it.
     connect(&m_doc, &CorvaneDoc::jobStarting, this, [this] {
@@ -441,10 +460,29 @@ void MainFrame::OnMapChanged()
 {
     // An export is the document's work too: CanSave is false while it runs.
     for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_IMAGE, ID_EDIT_GO_TO_HEX,
-                        ID_EDIT_REPLACE})
+                        ID_EDIT_REPLACE, ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_NONE,
+                        ID_EDIT_INVERT_SELECTION, ID_EDIT_SELECT_SAME_EVERYWHERE, ID_EDIT_CLEAR})
         Action(id)->setEnabled(m_doc.CanSave());
     UpdateBlockCommands();
     FollowReplace();
+}
+
+void MainFrame::ShowSelection()
+{
+    if (!m_statusBar)
+        return;
+    const Selection& selection = m_doc.GetSelection();
+    if (selection.IsEmpty()) {
+        m_statusBar->SetPaneText(kSelectionPane, QString());
+        return;
+    }
+    const Rect box = selection.Bounds();
+    m_statusBar->SetPaneText(kSelectionPane,
+                             tr("Selection: %1 x %2, %3 hexes")
+                                 .arg(box.Width())
+                                 .arg(box.Height())
+                                 .arg(QLocale().toString(
+                                     static_cast<qulonglong>(selection.Count()))));
 }
 
 void MainFrame::OnHistoryChanged()
@@ -791,9 +829,8 @@ void MainFrame::RestoreViewSettings(const QSettings& settings)
     }
 
     EditingState& editing = m_doc.Editing();
-    editing.SetTool(static_cast<EditTool>(number("Tools/Tool", 0,
-                                               static_cast<int>(ID_TOOL_FILL - ID_TOOL_PENCIL),
-                                               static_cast<int>(m_doc.GetTool()))));
+    editing.SetTool(static_cast<EditTool>(
+        number("Tools/Tool", 0, kToolCount - 1, static_cast<int>(m_doc.GetTool()))));
     editing.SetMode(static_cast<PaintMode>(
         number("Tools/PaintMode", 0,
                static_cast<int>(ID_PAINT_ELEVATION_ONLY - ID_PAINT_TERRAIN_ELEVATION),

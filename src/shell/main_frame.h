@@ -149,6 +149,8 @@ private:
     void OnMapChanged();
     // The clipboard and block commands follow the map, the selection and the job.
     void UpdateBlockCommands();
+    // The selection's pane: its box's size and its count of hexes, empty without one.
+    void ShowSelection();
     // The Edit menu names the step Undo and Redo would take, and greys what there is none of.
     void OnHistoryChanged();
     // The hexes the view shows, within the map.

@@ -17,6 +17,8 @@ OverviewDock::OverviewDock(CorvaneDoc& doc, MapViewWidget& view, QWidget* parent
         m_overview->CellsChanged(Rect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
                                         hexes.top() + hexes.height()));
     });
+    connect(&m_doc, &CorvaneDoc::selectionChanged, this,
+            [this] { m_overview->SetSelection(m_doc.GetSelection()); });
     connect(&m_view, &MapViewWidget::scrollStateChanged, this, &OverviewDock::ViewMoved);
     connect(m_overview, &OverviewWidget::hexChosen, this, &OverviewDock::HexChosen);
     MapChanged();

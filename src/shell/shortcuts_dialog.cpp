@@ -69,8 +69,8 @@ const std::vector<MapKey>& MapKeys()
         {QT_TRANSLATE_NOOP("ShortcutsDlg", "Paint while held, as the pen"),
          {Qt::Key_Insert},
          MapKeyEffect::pen},
-        {QT_TRANSLATE_NOOP("ShortcutsDlg",
-                           "Drop the line or rectangle being dragged; stop long work"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Drop the line or rectangle being dragged; stop "
+                                           "long work; else select nothing"),
          {Qt::Key_Escape},
          MapKeyEffect::escape},
     };

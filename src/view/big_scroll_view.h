@@ -108,7 +108,8 @@ public:
     bool CancelDrag();
     // The hex under the cursor becomes the brush.
     void PickAtCursor();
-    // Whether a line or rectangle is being dragged, and the hexes its preview covers.
+    // Whether a line or rectangle (also the Select tool's) is being dragged, and the hexes the
+    // line's or rectangle's preview paints.
     bool IsDragging() const { return m_stroke.active && m_stroke.tool != EditTool::pencil; }
     bool InPreview(int x, int y) const;
 
@@ -139,14 +140,26 @@ public:
     bool PlaceFloating(bool keepOriginal);
     // Nothing written; true if a block floated.
     bool DropFloating();
-    // Escape, in its order: a dragged line or rectangle first, then a floating block. True if
-    // it ended one of them; false leaves the key to what comes after.
+    // Escape as the view takes it, the innermost thing first: a dragged line, rectangle or
+    // selection rectangle, then a floating block, then the selection. False when there was
+    // nothing to take back.
     bool Escape();
     // Draws the outline of a set of hexes: every side of a hex in the set whose neighbour
     // across it is not. `hexes` bounds the set, in hex units; `contains` answers for hexes
     // inside it.
     void DrawHexOutline(TextSurface& dc, const Rect& units, const Rect& hexes,
                         const std::function<bool(int x, int y)>& contains, COLORREF color);
+    // The selection (big_scroll_view_select.cpp). Pen down with the Select tool inside the
+    // selection, neither Shift nor Control held, asks this first: true when it lifted the
+    // selection to move it, and the press is no new rectangle.
+    bool TryStartMove(Point hex);
+    // The marching outline's next step, drawn at once over what the view shows: only the
+    // outline's visible part is looked at. Nothing without a selection.
+    void StepOutline();
+    int OutlinePhase() const { return m_outlinePhase; }
+    // The rectangle the Select tool drags, in hex units (right and bottom outside); empty
+    // when none is dragged.
+    Rect SelectDragBox() const;
 
     // The cursor hex, on the map while there is one.
     int CursorX() const { return m_cursorX; }
@@ -211,6 +224,11 @@ private:
     // The outline of the cursor at (x, y): its two character columns, left and right, each two
     // lines high.
     std::array<Rect, 2> GetCursorSides(const Rect& units, int x, int y) const;
+    // The cursor's four slanted sides.
+    void DrawCursorOutline(TextSurface& dc, const Rect& units);
+    // The selection's marching outline, and the Select tool's dragged rectangle, along the
+    // hex sides between hexes in and out of them, over the hexes in view.
+    void DrawOutlines(TextSurface& dc, const Rect& units);
     // All that drawing the cursor may touch: its outline and, while the pen is down, the
     // painted hex with the pieces DrawHex draws around it.
     Rect GetCursorReach(const Rect& units) const;
@@ -248,6 +266,14 @@ private:
     void InvalidatePreview();
     // The runs' box in hex units.
     static Rect BoxOf(const std::vector<HexRun>& runs);
+    // The box of hexes between two corners, in hex units: right and bottom just outside it.
+    static Rect BoxBetween(Point a, Point b);
+    // The Select tools' pen down at the cursor: the Select tool's drag begins (or a move, see
+    // TryStartMove), the Select Same tool's work starts. Pen up ends the drag.
+    void StartSelecting(EditTool tool, Point cursor);
+    void EndSelectDrag();
+    // What Shift and Control held say: add, subtract, or a new selection.
+    SelectHow HeldSelectHow() const;
 
     // What the pen is doing since it went down; a cancelled drag leaves it inactive.
     struct Stroke {
@@ -259,6 +285,9 @@ private:
     Stroke m_stroke;
     // The dragged line's runs, sorted by row and column, while a line is dragged.
     std::vector<HexRun> m_previewRuns;
+    // How the Select tool's rectangle meets the selection, as the keys held at pen down said.
+    SelectHow m_selectHow = SelectHow::replace;
+    int m_outlinePhase = 0;
 
     // The floating block: null when none floats. The grip is the block hex, in the block's
     // own frame, that follows the pointer's hex. A move keeps the selection it lifted and the

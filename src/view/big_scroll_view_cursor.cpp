@@ -46,6 +46,16 @@ void BigScrollView::UpdateCursor(TextSurface& dc, const Rect& units)
         return;
     }
 
+    DrawCursorOutline(dc, units);
+
+    BYTE cell = TERRAIN_OUTSIDE;
+    ReadCell(m_cursorX, m_cursorY, cell);
+    if (m_statusPanes)
+        m_statusPanes->ShowCursor(m_cursorX, m_cursorY, cell, m_maxX + 1, m_maxY + 1);
+}
+
+void BigScrollView::DrawCursorOutline(TextSurface& dc, const Rect& units)
+{
     // Only the four slanted sides; the hex's inside stays as drawn. The rulers stay readable:
     // a side under them is left out (sides and rulers both keep to whole character cells).
     const int L = m_lineHeight;
@@ -58,11 +68,6 @@ void BigScrollView::UpdateCursor(TextSurface& dc, const Rect& units)
     side("/", Rect(right.left, right.top + L, right.right, right.bottom));
     side("\\", Rect(right.left, right.top, right.right, right.top + L));
     side("\\", Rect(left.left, left.top + L, left.right, left.bottom));
-
-    BYTE cell = TERRAIN_OUTSIDE;
-    ReadCell(m_cursorX, m_cursorY, cell);
-    if (m_statusPanes)
-        m_statusPanes->ShowCursor(m_cursorX, m_cursorY, cell, m_maxX + 1, m_maxY + 1);
 }
 
 std::array<Rect, 2> BigScrollView::GetCursorSides(const Rect& units, int x, int y) const

@@ -115,6 +115,7 @@ void BigScrollView::OnDraw(TextSurface* surface)
             for (int x = hexes.left; x < hexes.right; ++x)
                 if (HexMayReach(clip, units, x, y))
                     DrawHex(dc, units, x, y);
+        DrawOutlines(dc, units);
         DrawFloatingOutline(dc, units, clip);
     }
 

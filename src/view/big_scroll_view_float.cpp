@@ -298,9 +298,13 @@ bool BigScrollView::DropFloating()
 bool BigScrollView::Escape()
 {
     // The innermost thing first: a drag may run while a block floats.
-    if (CancelDrag())
+    if (CancelDrag() || DropFloating())
         return true;
-    return DropFloating();
+    if (m_document != nullptr && !m_document->GetSelection().IsEmpty()) {
+        m_document->SelectNone();
+        return true;
+    }
+    return false;
 }
 
 bool BigScrollView::FloatingKeyDown(ViewKey key)

@@ -47,13 +47,6 @@ std::vector<HexRun> BrushRuns(const std::vector<Point>& hexes, std::size_t first
     return MergeRuns(std::move(runs));
 }
 
-// The box of hexes between two corners, in hex units: right and bottom just outside it.
-Rect BoxBetween(Point a, Point b)
-{
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                 std::max(a.y, b.y) + 1);
-}
-
 // The document's brush radius, as far as the brush reaches; 0 without a document.
 int BrushRadius(const ViewDocument* document)
 {
@@ -94,8 +87,17 @@ void BigScrollView::PenDown()
             InvalidatePreview();
             break;
         case EditTool::fill:
-            // A job: the document has the map drawn again when it ends.
-            m_document->FillAt(cursor.x, cursor.y);
+            // A job: the document has the map drawn again when it ends. With Shift the whole
+            // selection takes the brush, whatever its hexes hold.
+            if (m_window.IsShiftHeld() && !m_document->GetSelection().IsEmpty())
+                m_document->FillSelection(StepName(tool), m_document->GetBrush(),
+                                          m_document->GetPaintMode());
+            else
+                m_document->FillAt(cursor.x, cursor.y);
+            break;
+        case EditTool::select:
+        case EditTool::selectSame:
+            StartSelecting(tool, cursor);
             break;
         }
     }
@@ -118,6 +120,8 @@ void BigScrollView::LiftPen()
         if (m_stroke.tool == EditTool::pencil) {
             m_stroke.active = false;
             m_document->EndStep();
+        } else if (m_stroke.tool == EditTool::select) {
+            EndSelectDrag();
         } else {
             // The line's runs are its preview's; the rectangle's rows are made now.
             const bool line = m_stroke.tool == EditTool::line;
@@ -165,7 +169,7 @@ void BigScrollView::OnRButtonDown(unsigned flags, Point point)
 
 bool BigScrollView::InPreview(int x, int y) const
 {
-    if (!IsDragging())
+    if (!IsDragging() || m_stroke.tool == EditTool::select)
         return false;
     if (m_stroke.tool == EditTool::rectangle)
         return PtInRect(BoxBetween(m_stroke.anchor, m_stroke.last), Point{x, y});
@@ -273,7 +277,7 @@ void BigScrollView::InvalidatePreview()
 {
     if (!IsDragging())
         return;
-    InvalidateHexes(m_stroke.tool == EditTool::rectangle
+    InvalidateHexes(m_stroke.tool == EditTool::rectangle || m_stroke.tool == EditTool::select
                         ? BoxBetween(m_stroke.anchor, m_stroke.last)
                         : BoxOf(m_previewRuns));
 }

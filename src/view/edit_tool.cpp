@@ -9,6 +9,8 @@ const char* ToolName(EditTool tool)
     case EditTool::line: return CORVANE_TRANSLATE_NOOP("Tool", "Line");
     case EditTool::rectangle: return CORVANE_TRANSLATE_NOOP("Tool", "Rectangle");
     case EditTool::fill: return CORVANE_TRANSLATE_NOOP("Tool", "Fill");
+    case EditTool::select: return CORVANE_TRANSLATE_NOOP("Tool", "Select");
+    case EditTool::selectSame: return CORVANE_TRANSLATE_NOOP("Tool", "Select Same");
     case EditTool::pencil: break;
     }
     return CORVANE_TRANSLATE_NOOP("Tool", "Pencil");

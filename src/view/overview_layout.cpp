@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/selection.h"
+
 namespace {
 
 // The largest W' x H' of the map's aspect that fits into the box, at least 1 x 1.
@@ -144,4 +146,57 @@ void OverviewReader::ReadPixels(int py, int px0, int px1, BYTE* pixels)
     const int* columns = m_columns.data();
     for (int px = px0; px < px1; ++px)
         pixels[px - px0] = run[columns[px] - x0];
+}
+
+std::vector<PixelEdge> SelectionOutline(const OverviewLayout& layout, const Selection& selection)
+{
+    std::vector<PixelEdge> edges;
+    if (layout.IsEmpty() || selection.IsEmpty())
+        return edges;
+    const int width = layout.ImageWidth();
+    const int height = layout.ImageHeight();
+    // Which pixels of a row show a selected hex; the rows above and below the picture none.
+    std::vector<char> above(static_cast<std::size_t>(width), 0);
+    std::vector<char> row(static_cast<std::size_t>(width), 0);
+    std::vector<SelectionRun> runs;
+    const auto read = [&](int py) {
+        std::fill(row.begin(), row.end(), 0);
+        if (py >= height)
+            return;
+        selection.RowRuns(layout.SampleRow(py), runs);
+        std::size_t next = 0;
+        for (int px = 0; px < width; ++px) {
+            const int x = layout.SampleColumn(px);
+            while (next < runs.size() && runs[next].x1 <= x)
+                ++next;
+            row[static_cast<std::size_t>(px)] = next < runs.size() && runs[next].x0 <= x;
+        }
+    };
+    for (int py = 0; py <= height; ++py) {
+        read(py);
+        // Along the top of row py, joined while the change goes on.
+        for (int px = 0; px < width;) {
+            if (row[static_cast<std::size_t>(px)] == above[static_cast<std::size_t>(px)]) {
+                ++px;
+                continue;
+            }
+            const int first = px;
+            while (px < width &&
+                   row[static_cast<std::size_t>(px)] != above[static_cast<std::size_t>(px)])
+                ++px;
+            edges.push_back({first, py, px, py});
+        }
+        // Between the pixels of row py.
+        if (py < height) {
+            char left = 0;
+            for (int px = 0; px <= width; ++px) {
+                const char here = px < width ? row[static_cast<std::size_t>(px)] : 0;
+                if (here != left)
+                    edges.push_back({px, py, px, py + 1});
+                left = here;
+            }
+        }
+        std::swap(above, row);
+    }
+    return edges;
 }

@@ -63,6 +63,23 @@ private:
     int m_imageHeight = 0;
 };
 
+class Selection;
+
+// A side of the picture's pixels between one that shows a selected hex and one that does not
+// (or the picture's edge), in pixels: from (x0, y0) to (x1, y1), along a row or a column.
+struct PixelEdge {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool operator==(const PixelEdge&) const = default;
+};
+
+// The selection's outline at the picture's scale, each pixel standing for its sampled hex:
+// one read of the selection's runs a pixel row, whatever its size; the sides along a row are
+// joined. Nothing for an empty selection or layout. Throws FileException.
+std::vector<PixelEdge> SelectionOutline(const OverviewLayout& layout, const Selection& selection);
+
 // Reads the sampled cells of the map's pixel rows through a descriptor of its own, so that it
 // may run on any thread beside the editor's store. A file shorter than the map (a load that
 // stopped early) reads as cell 0 past its end, as the store does.

@@ -17,6 +17,10 @@
 #include "model/terrain.h"
 #include "view/edit_tool.h"
 
+// How a new selection meets the one there is: it takes its place, is added to it, or is taken
+// out of it.
+enum class SelectHow { replace, add, subtract };
+
 class ViewDocument {
 public:
     virtual ~ViewDocument() = default;
@@ -30,7 +34,8 @@ public:
     // 0 (one hex) to kMaxBrushRadius.
     virtual int GetBrushRadius() const = 0;
     virtual PaintMode GetPaintMode() const = 0;
-    // The hexes the tools may paint; empty: the whole map.
+    // The hexes the tools may paint; empty: the whole map. Whatever goes through StepWriter
+    // stays inside it, the document sees to that.
     virtual const Selection& GetSelection() const
     {
         static const Selection none;
@@ -65,6 +70,24 @@ public:
                             bool keepOriginal)
     {
         (void)block, (void)at, (void)lifted, (void)keepOriginal;
+        return false;
+    }
+    // The Select tool's rectangle between two corners (both included), clipped to the map.
+    virtual void SelectRectangle(Point a, Point b, SelectHow how) { (void)a, (void)b, (void)how; }
+    // The Select Same tool at hex (x, y): the connected region of like hexes (the fill's rule
+    // in the paint mode), as long work. False when it could not start.
+    virtual bool SelectSameAt(int x, int y, SelectHow how)
+    {
+        (void)x, (void)y, (void)how;
+        return false;
+    }
+    // Nothing selected any more.
+    virtual void SelectNone() {}
+    // The cell in the paint mode over every selected hex, whatever it holds, as one step named
+    // stepName (Fill with Shift, Clear). False without a selection or when it could not start.
+    virtual bool FillSelection(const char* stepName, MapCell cell, PaintMode mode)
+    {
+        (void)stepName, (void)cell, (void)mode;
         return false;
     }
     // The hex's terrain and elevation become the brush's.

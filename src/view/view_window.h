@@ -2,7 +2,7 @@
 #pragma once
 // The window services the map view runs on: its client area, its two scroll bars, moving and
 // marking pixels for a later repaint, a drawing surface that works at once (also outside a
-// paint), fonts, whether Control is held and the scroll bars' thickness.
+// paint), fonts, whether Control or Shift is held and the scroll bars' thickness.
 
 #include <memory>
 #include <string>
@@ -43,4 +43,5 @@ public:
     virtual std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& faceName) = 0;
     // As of the input being handled.
     virtual bool IsControlHeld() const = 0;
+    virtual bool IsShiftHeld() const = 0;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/hex_grid.h"
+#include "model/selection.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -573,6 +574,90 @@ TEST_F(FloodFillRandomTest, RandomMapsFillAsABreadthFirstWalkOverTheNeighbours)
 TEST_F(FloodFillRandomTest, PatchyWideMapsFillAsABreadthFirstWalkOverTheNeighbours)
 {
     FillRandomMaps(77, 400, {200, 40, 120, 2}, {260, 12, 60, 2});
+}
+
+// Within a selection, with three rows held at a time so that bands are written and read again
+// all through the fill: the brute-force walk only steps on selected hexes. The writer leaves
+// out what lies outside the selection, as the editor's does.
+TEST_F(FloodFillTest, AFillWithinASelectionNeitherPaintsNorSpreadsOutsideIt)
+{
+    class ClippingWriter : public CellRunWriter {
+    public:
+        ClippingWriter(MapStore& store, const Selection& selection)
+            : m_store(store), m_selection(selection)
+        {
+        }
+        void WriteRun(int x, int y, int count, const BYTE* cells) override
+        {
+            for (int i = 0; i < count; ++i)
+                if (m_selection.Contains(x + i, y))
+                    m_store.SetRow(x + i, y, 1, cells + i);
+        }
+
+    private:
+        MapStore& m_store;
+        const Selection& m_selection;
+    };
+    std::mt19937 random(31);
+    const SelectionStorage storage{spill.path(), 4};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int w = 20 + static_cast<int>(random() % 130);
+        const int h = 3 + static_cast<int>(random() % 30);
+        std::vector<MapCell> cells(static_cast<std::size_t>(w) * h);
+        for (MapCell& cell : cells)
+            cell = random() % 3 == 0 ? Cell('~') : Cell('.');
+        Selection selection = Selection::None(w, h);
+        for (int i = 0; i < 12; ++i) {
+            const Point a{static_cast<int>(random() % w), static_cast<int>(random() % h)};
+            const Point b{a.x + static_cast<int>(random() % 12), a.y + static_cast<int>(random() % 5)};
+            selection = i % 4 == 3 ? selection.WithoutRectangle(a, b, storage)
+                        : selection.IsEmpty() ? Selection::Rectangle(w, h, a, b)
+                                              : selection.WithRectangle(a, b, storage);
+        }
+        if (selection.IsEmpty())
+            continue;
+        const Point start{selection.Bounds().left, [&] {
+                              int y = selection.Bounds().top;
+                              while (!selection.Contains(selection.Bounds().left, y))
+                                  ++y;
+                              return y;
+                          }()};
+        store.Close();
+        ASSERT_TRUE(store.Open(dir.file("dswap.$$$"), w, h));
+        store.AppendBlock(cells.data(), static_cast<unsigned>(cells.size()));
+        store.Flush();
+        options.rowCacheBytes = 1;
+        options.within = &selection;
+        ClippingWriter clipped(store, selection);
+        const MapCell brush = Cell('^', 2);
+        FloodFill(store, clipped, start, brush, PaintMode::terrainAndElevation, options);
+
+        std::vector<MapCell> expected = cells;
+        std::vector<bool> seen(cells.size());
+        std::deque<Point> queue{start};
+        seen[static_cast<std::size_t>(start.y) * w + start.x] = true;
+        while (!queue.empty()) {
+            const Point hex = queue.front();
+            queue.pop_front();
+            expected[static_cast<std::size_t>(hex.y) * w + hex.x] = brush;
+            for (const Point& next : HexNeighbours(hex)) {
+                if (next.x < 0 || next.x >= w || next.y < 0 || next.y >= h ||
+                    !selection.Contains(next.x, next.y))
+                    continue;
+                const std::size_t i = static_cast<std::size_t>(next.y) * w + next.x;
+                if (!seen[i] && cells[i] == cells[static_cast<std::size_t>(start.y) * w + start.x]) {
+                    seen[i] = true;
+                    queue.push_back(next);
+                }
+            }
+        }
+        std::vector<MapCell> got(cells.size());
+        for (int y = 0; y < h; ++y)
+            store.GetRow(0, y, w, got.data() + static_cast<std::size_t>(y) * w);
+        ASSERT_EQ(got, expected);
+    }
+    options.within = nullptr;
 }
 
 TEST(SpanStack, SpillsTheOlderHalfAndGivesEverySpanBackLastInFirstOut)

@@ -235,7 +235,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
     };
     for (const std::string& row : expected)
         EXPECT_TRUE(listed(row)) << row;
-    EXPECT_EQ(all.size(), 69u + MapKeys().size());
+    EXPECT_EQ(all.size(), 76u + MapKeys().size());
     EXPECT_EQ(zoom,
               (QStringList{"Zoom In: " + QString::fromStdString(keys(ID_VIEW_ZOOM_IN, *frame)),
                            "Zoom Out: " + QString::fromStdString(keys(ID_VIEW_ZOOM_OUT, *frame))}));
@@ -265,7 +265,7 @@ TEST_F(KeysTest, TheManualPageNamesEveryListedKey)
                              .remove(QRegularExpression(R"(\\f[BIRP]|\\&)"));
     // The words Qt shortens.
     const std::map<QString, QString> words = {
-        {"Ins", "Insert"}, {"Esc", "Escape"}, {"PgUp", "Page Up"}, {"PgDown", "Page Down"}};
+        {"Ins", "Insert"}, {"Del", "Delete"}, {"Esc", "Escape"}, {"PgUp", "Page Up"}, {"PgDown", "Page Down"}};
     QList<QKeySequence> keys;
     for (const QAction* top : frame->menuBar()->actions())
         if (top->menu())

@@ -58,18 +58,18 @@ TEST_F(MainFrameTest, StartsWithoutAMapAndWithItsFirstTexts)
 TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
 {
     StatusBar* bar = frame->GetStatusBar();
-    const int widths[] = {100, 100, 200, 200, 160};
+    const int widths[] = {100, 100, 200, 200, 160, 300};
     const auto panes = [&] {
         std::vector<QRect> rects;
         for (int i = 0; i < bar->GetCount(); ++i)
             rects.push_back(bar->PaneRect(i));
         return rects;
     };
-    ASSERT_EQ(bar->GetCount(), 5);
+    ASSERT_EQ(bar->GetCount(), 6);
     RunUntilIdle();  // the window takes the panes' width
     const std::vector<QRect> first = panes();
     EXPECT_LT(first[0].left(), 10);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         QLabel* label = nullptr;
         for (QLabel* l : bar->findChildren<QLabel*>())
@@ -107,7 +107,8 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "&File", "  &New", "  &Open...", "  &Save", "  Save &As...", "  &Export Image...",
         "  Export Re&gion...", "-", "  Recent File", "-", "  E&xit", "  &Quit",
         "&Edit", "  &Undo", "  &Redo", "-", "  Cu&t", "  &Copy", "  &Paste",
-        "  Paste as &New Map", "-", "  &Move Selection", "  Flip &Horizontal", "  Flip &Vertical", "  Rotate &180",
+        "  Paste as Ne&w Map", "  C&lear", "  Select &All", "  Select &None",
+        "  &Invert Selection", "  Select &Same Everywhere", "-", "  &Move Selection", "  Flip &Horizontal", "  Flip &Vertical", "  Rotate &180",
         "-", "  R&eplace...", "  &Go to Hex...",
         "&View", "  &Toolbar", "  Coordinates", "  &Overview", "  &Statistics",
         "  &Full Screen", "-",
@@ -117,7 +118,8 @@ TEST_F(MainFrameTest, MenusReadAsTheirTable)
         "  Level 0", "  Level 1", "  Level 2", "  Level 3", "  Level 4", "  Level 5", "  Level 6",
         "  Level 7", "  Level 8", "  Level 9", "  Level 10", "  Level 11", "  Level 12",
         "  Level 13", "  Level 14", "  Level 15",
-        "T&ools", "  &Pencil", "  &Line", "  &Rectangle", "  &Fill", "-", "  P&ick",
+        "T&ools", "  &Pencil", "  &Line", "  &Rectangle", "  &Fill", "  Selec&t",
+        "  Select Sa&me", "-", "  P&ick",
         "  &Smaller Brush", "  Lar&ger Brush", "-", "  Paint Terrain and Elevation",
         "  Paint Terrain Only", "  Paint Elevation Only",
         "&Help", "  &Keyboard Shortcuts", "-", "  &About corvane...",
@@ -142,7 +144,8 @@ TEST_F(MainFrameTest, ToolbarSlotsAndCombos)
         "New (Ctrl+N)", "Open (Ctrl+O)", "Save (Ctrl+S)", "|", "[Zoom]", "|", "Clear (C)",
         "Light Woods (L)", "Heavy Woods (H)", "Mountain (M)", "Water (W)", "Rough (R)",
         "Building (B)", "Road (O)", "Bridge (D)", "Wall (A)", "Fire (F)", "Smoke (S)", "Ice (I)",
-        "|", "[Elevation]", "|", "Pencil (P)", "Line (N)", "Rectangle (T)", "Fill (K)", "|", ""};
+        "|", "[Elevation]", "|", "Pencil (P)", "Line (N)", "Rectangle (T)", "Fill (K)",
+        "Select (Q)", "Select Same (U)", "|", ""};
     EXPECT_EQ(tips, expected);
 
     // Both combos as wide as the zoom entries need (ScaledScreenTest checks the fit).
@@ -522,7 +525,7 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
     ASSERT_NE(modes, nullptr);
     EXPECT_EQ(tools->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
     EXPECT_EQ(modes->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-    EXPECT_EQ(tools->actions().size(), 4);
+    EXPECT_EQ(tools->actions().size(), 6);
     EXPECT_EQ(modes->actions().size(), 3);
     // The defaults: the pencil, both terrain and elevation, radius 0.
     EXPECT_EQ(checkedIn(tools), ID_TOOL_PENCIL);
@@ -553,6 +556,11 @@ TEST_F(MainFrameTest, ToolKeysAndPaintModeKeysSelectAndTheirChecksFollow)
          ID_TOOL_FILL, ID_PAINT_ELEVATION_ONLY, "Fill, radius 0"},
         {"]", Qt::Key_BracketRight, Qt::NoModifier, "]", EditTool::fill,
          PaintMode::elevationOnly, ID_TOOL_FILL, ID_PAINT_ELEVATION_ONLY, "Fill, radius 1"},
+        // The selection tools' commands do not follow the painting tools' numbers.
+        {"Q", Qt::Key_Q, Qt::NoModifier, "q", EditTool::select, PaintMode::elevationOnly,
+         ID_TOOL_SELECT, ID_PAINT_ELEVATION_ONLY, "Select, radius 1"},
+        {"U", Qt::Key_U, Qt::NoModifier, "u", EditTool::selectSame, PaintMode::elevationOnly,
+         ID_TOOL_SELECT_SAME, ID_PAINT_ELEVATION_ONLY, "Select Same, radius 1"},
         {"P", Qt::Key_P, Qt::NoModifier, "p", EditTool::pencil, PaintMode::elevationOnly,
          ID_TOOL_PENCIL, ID_PAINT_ELEVATION_ONLY, "Pencil, radius 1"},
         {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, "1", EditTool::pencil,

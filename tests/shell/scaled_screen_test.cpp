@@ -268,7 +268,7 @@ TEST_F(ScaledScreenTest, ToolbarPicturesAreDrawnAtTwiceTheResolution)
             EXPECT_NE(two, blownUp);
         }
     }
-    EXPECT_EQ(buttons, 21);
+    EXPECT_EQ(buttons, 23);
 }
 
 TEST_F(ScaledScreenTest, BothCombosFitTheWidestZoomInTheirFont)

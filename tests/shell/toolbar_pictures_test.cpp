@@ -155,7 +155,7 @@ TEST_F(ToolbarPicturesTest, EveryPictureIsDrawnForTheScaleItIsShownAt)
             EXPECT_EQ(Shown(bar[i].action->icon(), ratio, QIcon::Disabled).size(), shown.size());
         }
     }
-    EXPECT_EQ(buttons, 21);
+    EXPECT_EQ(buttons, 23);
 }
 
 }  // namespace

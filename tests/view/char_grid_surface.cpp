@@ -105,7 +105,7 @@ const std::map<COLORREF, char>& ColourKey()
         {RGB(0, 150, 0), 'h'},      // heavy woods
         {RGB(255, 255, 0), 'Y'},    // rough
         {RGB(150, 150, 150), 's'},  // smoke
-        {RGB(255, 0, 255), 'O'},    // a floating block's outline
+        {RGB(255, 0, 255), 'O'},    // a floating block's outline, the selection's second dash
     };
     return key;
 }

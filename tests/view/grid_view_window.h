@@ -63,12 +63,14 @@ public:
     TextSurface& GetClientDC() override { return m_grid; }
     std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& faceName) override;
     bool IsControlHeld() const override { return m_ctrl; }
+    bool IsShiftHeld() const override { return m_shift; }
 
     CharGridSurface& grid() { return m_grid; }
     ScrollBarState& bar(Axis axis) { return axis == Axis::horizontal ? m_horz : m_vert; }
     void SetClientSize(int width, int height) { m_client = Rect(0, 0, width, height); }
     void SetFontMetrics(int pointSize, int cellWidth, int lineHeight);
     void SetCtrlHeld(bool held) { m_ctrl = held; }
+    void SetShiftHeld(bool held) { m_shift = held; }
     // Runs after each SetScrollExtent and SetScrollPosition, as a bar that appears or goes would
     // change the client.
     std::function<void()> onScrollSet;
@@ -88,4 +90,5 @@ private:
     std::pair<int, int> m_defaultMetrics;
     std::map<int, std::pair<int, int>> m_metrics;
     bool m_ctrl = false;
+    bool m_shift = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/map_store.h"
+#include "model/selection.h"
 #include "support/temp_dir.h"
 #include "view/overview_layout.h"
 
@@ -164,6 +165,36 @@ TEST(OverviewLayout, ReaderTakesTheSampledCellsAndZeroPastTheEnd)
     FileException error(FileException::none, 0, "", "");
     EXPECT_FALSE(reader.Open(dir.file("missing"), whole, &error));
     EXPECT_NE(error.GetCause(), FileException::none);
+}
+
+TEST(OverviewSelection, TheOutlineFollowsTheSampledHexesAtThePicturesScale)
+{
+    // One pixel a hex: columns 1 to 3 of rows 1 and 2, less hex (2, 2).
+    const OverviewLayout small = OverviewLayout::Fit(6, 4, 60, 40);
+    ASSERT_EQ(small.ImageWidth(), 6);
+    const SelectionStorage storage;
+    const Selection notched =
+        Selection::Rectangle(6, 4, {1, 1}, {3, 2}).WithoutRectangle({2, 2}, {2, 2}, storage);
+    EXPECT_EQ(SelectionOutline(small, notched),
+              (std::vector<PixelEdge>{{1, 1, 4, 1},  // the top, joined
+                                      {1, 1, 1, 2},
+                                      {4, 1, 4, 2},
+                                      {2, 2, 3, 2},  // the notch's top
+                                      {1, 2, 1, 3},
+                                      {2, 2, 2, 3},
+                                      {3, 2, 3, 3},
+                                      {4, 2, 4, 3},
+                                      {1, 3, 2, 3},
+                                      {3, 3, 4, 3}}));
+
+    // A huge map seen small: a pixel row a sampled map row, the whole map its border.
+    const OverviewLayout big = OverviewLayout::Fit(40000, 40000, 100, 100);
+    ASSERT_EQ(big.ImageHeight(), 100);
+    const std::vector<PixelEdge> all = SelectionOutline(big, Selection::All(40000, 40000));
+    EXPECT_EQ(all.front(), (PixelEdge{0, 0, 100, 0}));
+    EXPECT_EQ(all.back(), (PixelEdge{0, 100, 100, 100}));
+    EXPECT_EQ(all.size(), 2u + 2 * 100);
+    EXPECT_TRUE(SelectionOutline(big, Selection::None(40000, 40000)).empty());
 }
 
 }  // namespace

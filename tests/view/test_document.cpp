@@ -10,6 +10,7 @@ void TestDocument::NewMap(int width, int height)
     store.AppendBlock(zeros.data(), static_cast<unsigned>(zeros.size()));
     store.Flush();
     store.SetDirty(false);
+    selection = Selection::None(width, height);
 }
 
 void TestDocument::BeginStep(const char* name)
@@ -61,4 +62,45 @@ bool TestDocument::PlaceBlock(const CellBlock& block, Point at, const Selection*
         }
     EndStep();
     return true;
+}
+namespace {
+
+const char* HowName(SelectHow how)
+{
+    switch (how) {
+    case SelectHow::add: return " add";
+    case SelectHow::subtract: return " subtract";
+    case SelectHow::replace: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+void TestDocument::SelectRectangle(Point a, Point b, SelectHow how)
+{
+    selects.push_back(std::string("rectangle") + HowName(how));
+    const SelectionStorage storage{dir.path()};
+    const Selection made = Selection::Rectangle(store.Width(), store.Height(), a, b);
+    selection = how == SelectHow::add        ? selection.United(made, storage)
+                : how == SelectHow::subtract ? selection.Subtracted(made, storage)
+                                             : made;
+}
+
+bool TestDocument::SelectSameAt(int x, int y, SelectHow how)
+{
+    selects.push_back("same " + std::to_string(x) + "," + std::to_string(y) + HowName(how));
+    return true;
+}
+
+void TestDocument::SelectNone()
+{
+    selects.push_back("none");
+    selection = Selection::None(store.Width(), store.Height());
+}
+
+bool TestDocument::FillSelection(const char* stepName, MapCell /*cell*/, PaintMode /*mode*/)
+{
+    steps.push_back(std::string(stepName) + " over the selection");
+    return !selection.IsEmpty();
 }

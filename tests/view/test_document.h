@@ -31,6 +31,13 @@ public:
     // mode, off-map ones left out; one step, "Paste" or "Move".
     bool PlaceBlock(const CellBlock& block, Point at, const Selection* lifted,
                     bool keepOriginal) override;
+    // The selection is a real one, its runs spilled into the temp folder; Select Same runs at
+    // once. Each call is logged in `selects` as "rectangle", "same" or "none" with the how.
+    void SelectRectangle(Point a, Point b, SelectHow how) override;
+    bool SelectSameAt(int x, int y, SelectHow how) override;
+    void SelectNone() override;
+    // Logged in `steps` as "<name> over the selection"; nothing is written.
+    bool FillSelection(const char* stepName, MapCell cell, PaintMode mode) override;
 
     // A W x H map of clear terrain at elevation 0, not counted as changed.
     void NewMap(int width, int height);
@@ -53,6 +60,7 @@ public:
     std::vector<Placed> placed;
     bool placeFails = false;
     Selection selection;
+    std::vector<std::string> selects;
     bool inStep = false;
     StoreRunWriter writer{store};
 };

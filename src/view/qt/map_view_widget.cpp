@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -153,6 +154,11 @@ MapViewWidget::MapViewWidget(QWidget* parent) : QWidget(parent), m_view(*this)
     NewImage();
     m_clientDC.SetDrawnHandler([this](const Rect& drawn) { UpdateArea(ToQRect(drawn)); });
     m_view.OnCreate();
+
+    // The selection's outline marches a few steps a second; without one a tick does nothing.
+    auto* march = new QTimer(this);
+    connect(march, &QTimer::timeout, this, [this] { m_view.StepOutline(); });
+    march->start(kOutlineStepMs);
 }
 
 MapViewWidget::~MapViewWidget() = default;
@@ -267,9 +273,17 @@ std::unique_ptr<Font> MapViewWidget::CreatePointFont(int pointSize, const std::s
 
 bool MapViewWidget::IsControlHeld() const
 {
-    const Qt::KeyboardModifiers modifiers =
-        m_messageModifiers ? *m_messageModifiers : QGuiApplication::keyboardModifiers();
-    return (modifiers & Qt::ControlModifier) != 0;
+    return (HeldModifiers() & Qt::ControlModifier) != 0;
+}
+
+bool MapViewWidget::IsShiftHeld() const
+{
+    return (HeldModifiers() & Qt::ShiftModifier) != 0;
+}
+
+Qt::KeyboardModifiers MapViewWidget::HeldModifiers() const
+{
+    return m_messageModifiers ? *m_messageModifiers : QGuiApplication::keyboardModifiers();
 }
 
 // --- painting ---

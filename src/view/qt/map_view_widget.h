@@ -57,6 +57,8 @@ public:
     ~MapViewWidget() override;
 
     BigScrollView& view() { return m_view; }
+    // How often the selection's outline moves on.
+    static constexpr int kOutlineStepMs = 250;
     void SetDocument(ViewDocument* document)
     {
         m_document = document;
@@ -116,6 +118,8 @@ private:
     TextSurface& GetClientDC() override;
     std::unique_ptr<Font> CreatePointFont(int pointSize, const std::string& faceName) override;
     bool IsControlHeld() const override;
+    bool IsShiftHeld() const override;
+    Qt::KeyboardModifiers HeldModifiers() const;
     // The status panes, as the view fills them.
     void SetPaneText(int pane, const std::string& text) override;
     void ShowCursor(int x, int y, MapCell cell, int width, int height) override;
@@ -180,7 +184,7 @@ private:
     QImage m_heldScreen;
     ViewDocument* m_document = nullptr;
     StatusPanes* m_panes = nullptr;
-    // The modifiers of the input being handled, for IsControlHeld.
+    // The modifiers of the input being handled, for IsControlHeld and IsShiftHeld.
     std::optional<Qt::KeyboardModifiers> m_messageModifiers;
     // Wheel turns not yet worth a whole line, per axis (Axis as an index).
     int m_wheelRest[2] = {0, 0};

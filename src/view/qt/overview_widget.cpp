@@ -30,6 +30,7 @@ constexpr int kBatchMs = 40;
 constexpr int kResizeSettleMs = 150;
 const QColor kBackground(64, 64, 64);
 const QColor kOutline(255, 255, 255);
+const QColor kSelectionOutline(255, 255, 0);
 constexpr qreal kMinOutline = 7;  // device-independent pixels
 
 // MapPixelPalette as the picture's pixels.
@@ -372,6 +373,13 @@ void OverviewWidget::SetVisibleHexes(const Rect& hexes)
     update(OutlineRect().toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
+void OverviewWidget::SetSelection(const Selection& selection)
+{
+    m_selection = selection;
+    m_edgesStale = true;
+    update();
+}
+
 Point OverviewWidget::HexAtPoint(const QPointF& point) const
 {
     const QSize box = DeviceBox();
@@ -399,6 +407,33 @@ void OverviewWidget::paintEvent(QPaintEvent* /*event*/)
         const qreal shown = onScreen.height() * m_builtRows / m_layout.ImageHeight();
         painter.drawImage(QRectF(onScreen.left(), onScreen.top(), onScreen.width(), shown), m_image,
                           QRectF(0, 0, m_layout.ImageWidth(), m_builtRows));
+    }
+
+    if (m_edgesStale || m_edgesLayout != m_layout) {
+        m_edgesStale = false;
+        m_edgesLayout = m_layout;
+        try {
+            m_selectionEdges = SelectionOutline(m_layout, m_selection);
+        } catch (const FileException&) {
+            // The view reports a failing spill file; here the outline is left out.
+            m_selectionEdges.clear();
+        }
+    }
+    if (!m_selectionEdges.empty()) {
+        // Picture pixels onto the widget, a line a device pixel wide whatever the scale.
+        painter.save();
+        painter.translate(onScreen.topLeft());
+        painter.scale(onScreen.width() / m_layout.ImageWidth(),
+                      onScreen.height() / m_layout.ImageHeight());
+        QPen pen(kSelectionOutline);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        std::vector<QLineF> lines;
+        lines.reserve(m_selectionEdges.size());
+        for (const PixelEdge& edge : m_selectionEdges)
+            lines.emplace_back(edge.x0, edge.y0, edge.x1, edge.y1);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        painter.restore();
     }
 
     const QRectF outline = OutlineRect();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "model/selection.h"
 #include "view/overview_layout.h"
 
 class QThread;
@@ -42,6 +43,10 @@ public:
     void SetMap(const std::string& path, int width, int height);
     // Hexes of the box (right and bottom outside it) changed on the map.
     void CellsChanged(const Rect& hexes);
+    // The selection, outlined over the picture at its scale; an empty one shows nothing.
+    void SetSelection(const Selection& selection);
+    // The outline's sides in the picture's pixels, as last drawn (worked out when painted).
+    const std::vector<PixelEdge>& SelectionEdges() const { return m_selectionEdges; }
     // The part of the map the view shows, in hexes (right and bottom outside it).
     void SetVisibleHexes(const Rect& hexes);
     const Rect& VisibleHexes() const { return m_visible; }
@@ -119,6 +124,10 @@ private:
     std::vector<BYTE> m_cells;
     QString m_error;
     Rect m_visible;                   // in hexes
+    Selection m_selection;
+    std::vector<PixelEdge> m_selectionEdges;
+    OverviewLayout m_edgesLayout;  // what m_selectionEdges were worked out for
+    bool m_edgesStale = false;
     QTimer* m_resizeTimer = nullptr;  // a resize rebuilds once the size has settled
 
     QThread* m_thread = nullptr;  // the reading thread
