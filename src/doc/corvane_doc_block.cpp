@@ -52,6 +52,15 @@ bool CorvaneDoc::PlaceBlock(const CellBlock& block, Point at, const Selection* l
                 PlaceCellBlock(m_store, m_stepWriter, *placed, at, mode,
                                cleared ? &*cleared : nullptr, brush);
             });
+    // The selection goes with the hexes it lifted, as a turn's does, so that they can be
+    // moved again or turned where they landed.
+    if (lifted) {
+        try {
+            SetSelection(HeldSelection(block, at, m_width, m_height, GetSelectionStorage()));
+        } catch (const FileException& e) {
+            ReportTrouble(e.GetText());
+        }
+    }
     return true;
 }
 

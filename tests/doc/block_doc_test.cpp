@@ -108,9 +108,29 @@ TEST_F(BlockDocTest, PlacingIsOneStepThatUndoAndRedoRestoreExactly)
                     at(expected, p.x, p.y) = ApplyBrush(at(expected, p.x, p.y), block.Cell(x, y),
                                                         c.mode);
             }
+        ASSERT_TRUE(doc.SetSelection(lifted));
         ASSERT_TRUE(doc.PlaceBlock(block, c.at, c.lifted ? &lifted : nullptr, c.keepOriginal));
         settle();
         EXPECT_EQ(cells(), expected);
+        // A move's selection goes with its hexes; a paste leaves the selection alone.
+        std::vector<char> selected(static_cast<std::size_t>(c.mapWidth) * c.mapHeight, 0);
+        for (int y = 0; y < c.mapHeight; ++y)
+            for (int x = 0; x < c.mapWidth; ++x)
+                selected[static_cast<std::size_t>(y) * c.mapWidth + x] =
+                    !c.lifted && lifted.Contains(x, y);
+        if (c.lifted)
+            for (int y = 0; y < c.blockHeight; ++y)
+                for (int x = 0; x < c.blockWidth; ++x) {
+                    const Point p = block.HexAt(c.at, x, y);
+                    if (block.Holds(x, y) && p.x >= 0 && p.y >= 0 && p.x < c.mapWidth &&
+                        p.y < c.mapHeight)
+                        selected[static_cast<std::size_t>(p.y) * c.mapWidth + p.x] = 1;
+                }
+        for (int y = 0; y < c.mapHeight; ++y)
+            for (int x = 0; x < c.mapWidth; ++x)
+                ASSERT_EQ(doc.GetSelection().Contains(x, y),
+                          selected[static_cast<std::size_t>(y) * c.mapWidth + x] != 0)
+                    << x << "," << y;
         undoRedoRestore(before, expected, c.lifted ? "Move" : "Paste");
     }
 }
