@@ -1277,10 +1277,6 @@ Would you like to save the changes?</source>
 <context>
     <name>ShortcutsDlg</name>
     <message>
-        <source>Move the cursor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Page through the map</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1329,7 +1325,15 @@ Would you like to save the changes?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Drop the line or rectangle being dragged; stop long work; else select nothing</source>
+        <source>Move the cursor, or a floating block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop the line, rectangle or selection being dragged, or a floating block; stop long work; else select nothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set a floating block down (with Ctrl, a moved block leaves its original)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

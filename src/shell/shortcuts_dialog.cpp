@@ -53,7 +53,7 @@ bool IsRecentFile(const QAction* action)
 const std::vector<MapKey>& MapKeys()
 {
     static const std::vector<MapKey> keys = {
-        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Move the cursor"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Move the cursor, or a floating block"),
          {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down},
          MapKeyEffect::moveCursor},
         {QT_TRANSLATE_NOOP("ShortcutsDlg", "Page through the map"),
@@ -69,10 +69,15 @@ const std::vector<MapKey>& MapKeys()
         {QT_TRANSLATE_NOOP("ShortcutsDlg", "Paint while held, as the pen"),
          {Qt::Key_Insert},
          MapKeyEffect::pen},
-        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Drop the line or rectangle being dragged; stop "
-                                           "long work; else select nothing"),
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Drop the line, rectangle or selection being "
+                                           "dragged, or a floating block; stop long work; else "
+                                           "select nothing"),
          {Qt::Key_Escape},
          MapKeyEffect::escape},
+        {QT_TRANSLATE_NOOP("ShortcutsDlg", "Set a floating block down (with Ctrl, a moved "
+                                           "block leaves its original)"),
+         {Qt::Key_Return, Qt::Key_Enter},
+         MapKeyEffect::place},
     };
     return keys;
 }

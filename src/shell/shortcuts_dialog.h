@@ -15,7 +15,7 @@ class QMainWindow;
 class QTreeWidget;
 
 // What a key of the map view does, for the test that each listed key does it.
-enum class MapKeyEffect { moveCursor, page, rowEnd, mapCorner, pen, escape };
+enum class MapKeyEffect { moveCursor, page, rowEnd, mapCorner, pen, escape, place };
 
 // A key the map view handles itself rather than through an action.
 struct MapKey {

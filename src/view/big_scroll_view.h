@@ -133,8 +133,6 @@ public:
     Point FloatingAt() const { return m_float.at; }
     // The block turned or flipped in place: the same top-left, the grip kept.
     void ReplaceFloatingBlock(std::shared_ptr<const CellBlock> block);
-    // The block moves by whole hexes, as long as some of it stays on the map; the cursor stays.
-    void MoveFloating(int dx, int dy);
     // Sets the block down (keepOriginal: a move leaves the lifted hexes as they were); it
     // floats on when the document could not start the step. False when nothing floats.
     bool PlaceFloating(bool keepOriginal);

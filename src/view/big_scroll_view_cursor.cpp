@@ -125,6 +125,8 @@ void BigScrollView::SetCursor(int x, int y)
     m_cursorX = x;
     m_cursorY = y;
     FollowCursor();
+    // A floating block goes with the cursor, whatever moved it: the arrows, a page, the mouse.
+    FollowGrip();
     UpdateCursor();
 }
 

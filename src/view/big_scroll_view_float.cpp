@@ -165,20 +165,6 @@ void BigScrollView::ReplaceFloatingBlock(std::shared_ptr<const CellBlock> block)
     InvalidateFloating();
 }
 
-void BigScrollView::MoveFloating(int dx, int dy)
-{
-    if (!IsFloating() || (dx == 0 && dy == 0))
-        return;
-    // A block wholly off the map would be lost to sight and set down as nothing.
-    const Point at{m_float.at.x + dx, m_float.at.y + dy};
-    if (BlockBox(*m_float.block, at).Intersect(Rect(0, 0, m_maxX + 1, m_maxY + 1)).IsRectEmpty())
-        return;
-    MoveFloatingTo(at);
-    // The pointer now holds the block where it is, so that touching the mouse does not make it
-    // jump back.
-    m_float.grip = FrameOf(*m_float.block, m_float.at, Point{m_cursorX, m_cursorY});
-}
-
 void BigScrollView::FollowGrip()
 {
     if (IsFloating())
@@ -316,16 +302,10 @@ bool BigScrollView::FloatingKeyDown(ViewKey key)
         PlaceFloating(ctrl);
         return true;
     }
-    // With Ctrl the arrows page the view as ever.
-    if (ctrl)
-        return false;
-    switch (key) {
-    case ViewKey::left: MoveFloating(-1, 0); return true;
-    case ViewKey::right: MoveFloating(1, 0); return true;
-    case ViewKey::up: MoveFloating(0, -1); return true;
-    case ViewKey::down: MoveFloating(0, 1); return true;
-    default: return false;
-    }
+    // The arrows move the cursor as ever, and the block goes with it, held where it was: so
+    // the view scrolls after a block taken out of sight, and the map's edge stops it while
+    // some of it is still on the map. With Ctrl they page the view.
+    return false;
 }
 
 void BigScrollView::InvalidateFloating()

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "model/cell_block.h"
 #include "res/accelerator_table.h"
 #include "shell/command_keys.h"
 #include "shell/shortcuts_dialog.h"
@@ -229,7 +230,7 @@ TEST_F(KeysTest, F1ListsTheCommandsAndTheMapsKeysAndTheFilterNarrowsIt)
         "Statistics: ",
         "Keyboard Shortcuts: F1",
         "Move Selection: Ctrl+M",
-        "Move the cursor: Left, Right, Up, Down",
+        "Move the cursor, or a floating block: Left, Right, Up, Down",
         "First and last hex of the map: Ctrl+Home, Ctrl+End",
         "Paint while held, as the pen: Ins",
     };
@@ -341,6 +342,18 @@ TEST_F(KeysTest, TheMapsListedKeysDoWhatTheListSays)
                 waitForJobs();
                 EXPECT_FALSE(doc->CanUndo());
                 command(ID_TOOL_PENCIL);
+                break;
+            }
+            case MapKeyEffect::place: {
+                // A pasted block floats until the key sets it down as one step.
+                ASSERT_TRUE(view().StartFloating(
+                    std::make_shared<const CellBlock>(2, 2, ComposeCell(TERRAIN_WATER, 3))));
+                press(code, mods);
+                waitForJobs();
+                EXPECT_FALSE(view().IsFloating());
+                EXPECT_EQ(doc->UndoName(), QString("Paste"));
+                command(ID_EDIT_UNDO);
+                waitForJobs();
                 break;
             }
             }

@@ -112,7 +112,14 @@ TEST(ViewFloat, TheBlockShowsWhereItWillLandAndPlacingWritesThatOnly)
         {"the pointer, block from an odd column", 1, {}, {5, 3}, {5, 3}, {}},
         {"the pointer to an even column", 1, {}, {4, 3}, {4, 4}, {}},
         // The block's top-left off the map: only what lies on it is written.
-        {"partly off the map", 0, {up, up, left, left, left}, {-1, -1}, {-1, -1}, {}},
+        {"partly off the map", 0, {right, right, right, right, right, right, down, down, down, down},
+         {-1, -1}, {8, 5},
+         {".........",
+          ".........",
+          ".........",
+          ".........",
+          ".........",
+          "........m"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -127,9 +134,9 @@ TEST(ViewFloat, TheBlockShowsWhereItWillLandAndPlacingWritesThatOnly)
             // The top-left follows the pointer's hex.
             EXPECT_EQ(block->HexAt(rig.view.FloatingAt(), 0, 0), row.pointer);
         } else {
-            // The arrows move the block, not the cursor.
-            EXPECT_EQ(rig.view.CursorX(), 2);
-            EXPECT_EQ(rig.view.CursorY(), 1);
+            // The arrows move the cursor, and the block with it, its top-left under it.
+            EXPECT_EQ(block->HexAt(rig.view.FloatingAt(), 0, 0),
+                      (Point{rig.view.CursorX(), rig.view.CursorY()}));
         }
         EXPECT_EQ(rig.view.FloatingAt(), row.at);
         const Art floating = rig.Screen();
@@ -176,26 +183,28 @@ TEST(ViewFloat, TheOutlineFollowsTheHeldHexesAndLeavesSharedSidesAlone)
 {
     FloatRig rig;
     rig.PlaceCursor(0, 0);
-    // Two hexes side by side, moved by the arrows away from the cursor's own outline: (4, 2),
-    // an even column, and (5, 2), the odd one beside it, a half hex higher.
-    ASSERT_TRUE(rig.view.StartFloating(std::make_shared<CellBlock>(2, 1, kMountain, 0)));
+    // Three hexes side by side, carried by the arrows: (4, 2) under the cursor, (5, 2), an odd
+    // column a half hex higher, and (6, 2).
+    ASSERT_TRUE(rig.view.StartFloating(std::make_shared<CellBlock>(3, 1, kMountain, 0)));
     for (int i = 0; i < 4; ++i)
         rig.view.OnKeyDown(ViewKey::right);
     rig.view.OnKeyDown(ViewKey::down);
     rig.view.OnKeyDown(ViewKey::down);
     ASSERT_EQ(rig.view.FloatingAt(), (Point{4, 2}));
     rig.Paint();
-    // Hex (4, 2) starts at cell column 12, line 5; hex (5, 2) at column 15, line 4.
+    // Hex (4, 2) starts at cell column 12, line 5, (5, 2) at column 15, line 4, (6, 2) at
+    // column 18, line 5; the cursor's outline is (4, 2)'s sides.
     const struct {
         int column;
         int line;
         char colour;
     } cells[] = {
-        {12, 5, 'O'}, {12, 6, 'O'},  // (4, 2)'s left sides
-        {15, 6, 'O'},                // its lower right side
-        {15, 5, 'G'},                // the side the two hexes share
+        {12, 5, 'c'},                // the cursor's
         {15, 4, 'O'},                // (5, 2)'s upper left side
-        {18, 4, 'O'}, {18, 5, 'O'},  // its right sides
+        {18, 4, 'O'},                // its upper right side
+        {18, 5, 'G'},                // the side it shares with (6, 2)
+        {18, 6, 'O'},                // (6, 2)'s lower left side
+        {21, 5, 'O'}, {21, 6, 'O'},  // its right sides
         {9, 4, 'G'},                 // the hex beside them is not outlined
     };
     for (const auto& cell : cells)
@@ -204,7 +213,7 @@ TEST(ViewFloat, TheOutlineFollowsTheHeldHexesAndLeavesSharedSidesAlone)
     // Dropped, the outline goes with it.
     rig.view.OnKeyDown(ViewKey::escape);
     rig.Paint();
-    EXPECT_EQ(rig.ColourAt(12, 5), 'G');
+    EXPECT_EQ(rig.ColourAt(18, 6), 'G');
 }
 
 TEST(ViewFloat, EnterOrAClickPlacesItCtrlKeepingTheOriginal)
@@ -424,7 +433,7 @@ TEST(ViewFloat, ALiftByAPressIsADragThatItsReleaseSetsDown)
     EXPECT_TRUE(rig.view.IsFloating());
 }
 
-TEST(ViewFloat, TheArrowsKeepSomeOfTheBlockOnTheMap)
+TEST(ViewFloat, TheArrowsCarryTheBlockWithTheCursorAndTheViewFollows)
 {
     FloatRig rig;
     ASSERT_TRUE(rig.view.StartFloating(HoledBlock()));
@@ -432,8 +441,18 @@ TEST(ViewFloat, TheArrowsKeepSomeOfTheBlockOnTheMap)
         rig.view.OnKeyDown(ViewKey::left);
         rig.view.OnKeyDown(ViewKey::up);
     }
-    // Its last column and row still on the map.
-    EXPECT_EQ(rig.view.FloatingAt(), (Point{-2, -1}));
+    // The map's edge stops the cursor, and so the block, its top-left on the map.
+    EXPECT_EQ(rig.view.FloatingAt(), (Point{0, 0}));
+
+    // On a map wider than the view the view scrolls after the block.
+    FloatRig wide;
+    wide.Map(200, 6);
+    ASSERT_TRUE(wide.view.StartFloating(HoledBlock()));
+    const Rect before = wide.view.GetVisibleUnits();
+    for (int i = 0; i < 150; ++i)
+        wide.view.OnKeyDown(ViewKey::right);
+    EXPECT_NE(wide.view.GetVisibleUnits(), before);
+    EXPECT_TRUE(wide.view.IsHexVisible(wide.view.FloatingAt().x, wide.view.FloatingAt().y));
 }
 
 TEST(ViewFloat, NothingMovesWithoutASelectionOfThisMap)
