@@ -9,6 +9,7 @@
 
 #include "base/text_mark.h"
 #include "doc/corvane_doc.h"
+#include "doc/doc_words.h"
 #include "doc/shown_text.h"
 #include "doc/work_progress.h"
 
@@ -221,18 +222,11 @@ bool CorvaneDoc::FindCells(const CellMatch& match, bool inSelection, Continuatio
                 SetSelection(std::move(*found));
                 return result;
             }
-            try {
-                std::rethrow_exception(error);
-            } catch (const WorkCancelled&) {
-                return JobResult::Cancelled();
-            } catch (const FileException& e) {
-                return JobResult::Failed(
-                    tr("The hexes could not be found: the map's scratch could not be read or "
-                       "the selection's could not be written.\n\n%1")
-                        .arg(ShownText(e.GetText())));
-            } catch (const std::exception& e) {
-                return JobResult::Failed(QString::fromLocal8Bit(e.what()));
-            }
+            return ResultOf(error, [](const FileException& e) {
+                return tr("The hexes could not be found: the map's scratch could not be read or "
+                          "the selection's could not be written.\n\n%1")
+                    .arg(ShownText(e.GetText()));
+            });
         },
         std::move(then));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "doc/corvane_doc.h"
+#include "doc/doc_words.h"
 #include "doc/shown_text.h"
 #include "doc/work_progress.h"
 #include "platform/file_exception.h"
@@ -160,14 +161,9 @@ bool CorvaneDoc::StartSelectJob(SelectWork make, Point start, SelectHow how)
                 SetSelection(std::move(*made));
                 return JobResult{};
             }
-            try {
-                std::rethrow_exception(error);
-            } catch (const WorkCancelled&) {
-                return JobResult::Cancelled();
-            } catch (const FileException& e) {
-                return JobResult::Failed(
-                    tr("The hexes could not be selected.\n\n%1").arg(ShownText(e.GetText())));
-            }
+            return ResultOf(error, [](const FileException& e) {
+                return tr("The hexes could not be selected.\n\n%1").arg(ShownText(e.GetText()));
+            });
         },
         {});
 }
