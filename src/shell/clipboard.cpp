@@ -176,7 +176,13 @@ void ClipboardCommands::PasteAsNewMap()
         Warn(read.problem);
         return;
     }
-    m_doc.NewMapFromBlock(read.block);
+    // The pasted map takes the current one's place, as New does: unsaved changes are asked
+    // about first.
+    auto make = [this, block = read.block] { m_doc.NewMapFromBlock(block); };
+    if (m_askToReplace)
+        m_askToReplace(make);
+    else
+        make();
 }
 
 void ClipboardCommands::Turn(BlockTurn turn)

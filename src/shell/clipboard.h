@@ -38,6 +38,12 @@ public:
     // Message boxes and the file prompt open over `window`.
     ClipboardCommands(QWidget* window, CorvaneDoc& doc);
     void SetFloat(BlockFloat seam) { m_float = std::move(seam); }
+    // Asks about unsaved changes before the map is replaced, then calls `proceed` (the
+    // window's SaveModified); without it Paste as New Map goes ahead at once.
+    void SetAskToReplace(std::function<void(std::function<void()> proceed)> ask)
+    {
+        m_askToReplace = std::move(ask);
+    }
 
     void Copy();
     // Copy, then the selected hexes become the brush's, as one step "Cut".
@@ -68,4 +74,5 @@ private:
     QWidget* m_window;
     CorvaneDoc& m_doc;
     BlockFloat m_float;
+    std::function<void(std::function<void()> proceed)> m_askToReplace;
 };

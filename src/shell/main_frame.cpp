@@ -333,6 +333,9 @@ void MainFrame::ConnectCommands()
     connect(Action(ID_VIEW_ZOOM_RESET), &QAction::triggered, this, &MainFrame::ResetZoom);
 
     m_clipboard = new ClipboardCommands(this, m_doc);
+    m_clipboard->SetAskToReplace([this](std::function<void()> proceed) {
+        SaveModified(std::move(proceed));
+    });
     BlockFloat seam;
     seam.cursor = [this] {
         BigScrollView& view = m_viewWidget->view();

@@ -140,6 +140,22 @@ TEST_F(ClipboardTest, PasteAsNewMapIsAMapOfTheClipboardsSize)
     EXPECT_EQ(doc->GetHeight(), 2);
     EXPECT_EQ(cell(2, 1), ComposeCell(TERRAIN_CLEAR, 5));
     EXPECT_EQ(doc->GetTitle(), "Untitled");
+
+    // A changed map is asked about first, as New asks: Cancel keeps it.
+    stroke(ComposeCell(TERRAIN_WATER, 1), EditTool::pencil, {1, 1}, {});
+    ASSERT_TRUE(doc->IsModified());
+    setClipboardText("4 1\n.0.0.0.0\n");
+    thenPrompt(Reply::cancel);
+    command(ID_EDIT_PASTE_NEW_MAP);
+    EXPECT_EQ(doc->GetWidth(), 3);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(cell(1, 1), ComposeCell(TERRAIN_WATER, 1));
+    // No: the pasted map replaces it.
+    thenPrompt(Reply::no);
+    command(ID_EDIT_PASTE_NEW_MAP);
+    EXPECT_EQ(doc->GetWidth(), 4);
+    // Saved nowhere yet: closing it will ask too.
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(ClipboardTest, TheTurnsTurnTheFloatingBlockOrElseTheSelection)
