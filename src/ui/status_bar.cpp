@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/status_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +12,44 @@
 
 namespace {
 constexpr int kDefaultWidth = 100;
+
+// The panes side by side at their widths, cut at the right when the window is narrower than
+// they are. Their widths add up to more than a small screen holds at a large scale: the window
+// is not to be held wider than the screen for them, nor are they to be laid over each other,
+// and the Cancel button right of them stays in sight.
+class PaneStrip : public QWidget {
+public:
+    explicit PaneStrip(QWidget* parent) : QWidget(parent), m_inner(new QWidget(this))
+    {
+        m_layout = new QHBoxLayout(m_inner);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_inner->installEventFilter(this);
+        setMinimumWidth(1);
+    }
+    QHBoxLayout* Layout() const { return m_layout; }
+    QSize sizeHint() const override { return m_layout->sizeHint(); }
+    QSize minimumSizeHint() const override { return {1, m_layout->minimumSize().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A pane shown, hidden or set to another width: the strip asks the bar for room again.
+        if (watched == m_inner && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            Place();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent*) override { Place(); }
+
+private:
+    // As wide as the panes, whatever the strip's width, and as high as the bar gives it.
+    void Place() { m_inner->setGeometry(0, 0, m_layout->sizeHint().width(), height()); }
+
+    QWidget* m_inner;
+    QHBoxLayout* m_layout;
+};
+
 // The pane whose place the work's progress takes: the map size's.
 constexpr int kProgressPane = 3;
 }  // namespace
@@ -26,15 +65,16 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 
 void StatusBar::SetIndicators(const unsigned* ids, int count)
 {
-    for (QLabel* pane : m_panes)
-        delete pane;
     m_panes.clear();
+    delete m_strip;  // the panes and the progress with it
     delete m_filler;
-    delete m_progressBox;
     delete m_cancel;
+    auto* strip = new PaneStrip(this);
+    m_strip = strip;
+    QWidget* panes = strip->Layout()->parentWidget();
     // While work runs its text and bar stand in the map size's pane, as wide as it: nothing
     // moves, and the window needs no more room.
-    m_progressBox = new QWidget(this);
+    m_progressBox = new QWidget(panes);
     auto* box = new QHBoxLayout(m_progressBox);
     box->setContentsMargins(0, 0, 0, 0);
     m_progressText = new QLabel(m_progressBox);
@@ -52,15 +92,16 @@ void StatusBar::SetIndicators(const unsigned* ids, int count)
     m_progressBox->hide();
     for (int i = 0; i < count; ++i) {
         if (i == kProgressPane)
-            addPermanentWidget(m_progressBox);
-        auto* label = new QLabel(QString::fromStdString(LoadResString(ids[i])), this);
+            strip->Layout()->addWidget(m_progressBox);
+        auto* label = new QLabel(QString::fromStdString(LoadResString(ids[i])), panes);
         label->setIndent(2);
         label->setFixedWidth(kDefaultWidth);
-        addPermanentWidget(label);
+        strip->Layout()->addWidget(label);
         m_panes.push_back(label);
     }
     if (count <= kProgressPane)
-        addPermanentWidget(m_progressBox);
+        strip->Layout()->addWidget(m_progressBox);
+    addPermanentWidget(strip);
     // Permanent widgets sit at the bar's right end; a stretching filler after them keeps the
     // panes on the left.
     m_cancel = new QPushButton(tr("Cancel"), this);
@@ -99,7 +140,10 @@ QString StatusBar::GetPaneText(int index) const
 
 QRect StatusBar::PaneRect(int index) const
 {
-    return index >= 0 && index < GetCount() ? m_panes[index]->geometry() : QRect();
+    if (index < 0 || index >= GetCount())
+        return QRect();
+    const QLabel* pane = m_panes[index];
+    return QRect(pane->mapTo(this, QPoint(0, 0)), pane->size());
 }
 
 void StatusBar::BeginProgress(const QString& text, int low, int high)

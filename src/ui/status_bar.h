@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A status bar of fixed-width text panes, from the left, then the Cancel button of running work.
+// A status bar of fixed-width text panes, from the left, then the Cancel button of running work;
+// a window narrower than the panes cuts the last of them.
 // The work's text and progress bar stand in the map size's pane while it runs. It shows no
 // command prompts or temporary messages.
 
@@ -29,6 +30,11 @@ public:
     QString GetPaneText(int index) const;
     // The pane's rectangle in the status bar's coordinates.
     QRect PaneRect(int index) const;
+    // The pane's label; null past the last.
+    QLabel* Pane(int index) const
+    {
+        return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)] : nullptr;
+    }
     int GetCount() const { return static_cast<int>(m_panes.size()); }
     // The work's text and bar, shown from BeginProgress to EndProgress. Called from the event
     // loop (the document's progress arrives queued), never from inside a paint: the bar
@@ -47,6 +53,7 @@ signals:
     void cancelClicked();
 
 private:
+    QWidget* m_strip = nullptr;  // holds the panes and the progress
     std::vector<QLabel*> m_panes;
     QWidget* m_filler = nullptr;  // takes the room right of the panes
     QWidget* m_progressBox = nullptr;  // the text and the bar

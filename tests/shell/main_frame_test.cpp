@@ -71,11 +71,9 @@ TEST_F(MainFrameTest, StatusPanesAreFixedLabelsFromTheLeftThatNoMessageCovers)
     EXPECT_LT(first[0].left(), 10);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        QLabel* label = nullptr;
-        for (QLabel* l : bar->findChildren<QLabel*>())
-            if (l->geometry() == first[i])
-                label = l;
+        QLabel* label = bar->Pane(i);
         ASSERT_NE(label, nullptr);
+        EXPECT_EQ(QRect(label->mapTo(bar, QPoint(0, 0)), label->size()), first[i]);
         // Fixed in width, so that the bar's own layout never widens or narrows a pane.
         EXPECT_EQ(label->minimumWidth(), widths[i]);
         EXPECT_EQ(label->maximumWidth(), widths[i]);

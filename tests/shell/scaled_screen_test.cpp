@@ -3,6 +3,7 @@
 // there), toolbar pictures blown up from 1x ones, a zoom box too narrow for its text, and the
 // status bar's widgets placed over one another.
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
@@ -90,11 +91,14 @@ bool ShownAsDrawn(QWidget* w)
 // The label of a status pane.
 QWidget* Pane(StatusBar* bar, int index)
 {
-    const QRect rect = bar->PaneRect(index);
-    for (QLabel* label : bar->findChildren<QLabel*>())
-        if (label->geometry() == rect)
-            return label;
-    return nullptr;
+    return bar->Pane(index);
+}
+
+// A window narrower than the panes cuts the last of them: wide enough for them all.
+void WidenForThePanes(QWidget* window, StatusBar* bar)
+{
+    window->resize(std::max(window->width(), bar->sizeHint().width() + 50), window->height());
+    RunUntilIdle();
 }
 
 // A window with a status bar and a widget that runs one action from inside its paint, as the
@@ -160,6 +164,7 @@ TEST_F(ScaledScreenTest, AJobsProgressStandsInTheMapSizePaneAndMovesWhileTheView
 {
     start();
     StatusBar* bar = frame->GetStatusBar();
+    WidenForThePanes(frame, bar);
     QLabel* text = bar->ProgressText();
     QProgressBar* progress = bar->ProgressBar();
     PaintRecorder recorder;
@@ -193,7 +198,8 @@ TEST_F(ScaledScreenTest, AJobsProgressStandsInTheMapSizePaneAndMovesWhileTheView
                 EXPECT_TRUE(bar->rect().contains(place));
                 for (QWidget* other : others) {
                     ASSERT_TRUE(other);
-                    EXPECT_FALSE(other->isVisible() && place.intersects(other->geometry()))
+                    const QRect otherPlace(other->mapTo(bar, QPoint(0, 0)), other->size());
+                    EXPECT_FALSE(other->isVisible() && place.intersects(otherPlace))
                         << Describe(other).toStdString();
                 }
             }
@@ -226,6 +232,7 @@ TEST_F(ScaledScreenTest, TheEditorWithAMapPaintsEachWidgetOnItsOwnAndShowsTheCur
     PaintRecorder recorder;
     start({path("small.map")});
     RunUntilIdle();
+    WidenForThePanes(frame, frame->GetStatusBar());
     frame->ViewWidget()->update();
     RunUntilIdle();
 
