@@ -302,10 +302,29 @@ bool BigScrollView::FloatingKeyDown(ViewKey key)
         PlaceFloating(ctrl);
         return true;
     }
-    // The arrows move the cursor as ever, and the block goes with it, held where it was: so
-    // the view scrolls after a block taken out of sight, and the map's edge stops it while
-    // some of it is still on the map. With Ctrl they page the view.
-    return false;
+    // The arrows move the cursor as ever, and the block goes with it, held where it was, so
+    // the view scrolls after it. With Ctrl they page the view.
+    if (ctrl)
+        return false;
+    int dx = 0;
+    int dy = 0;
+    switch (key) {
+    case ViewKey::left: dx = m_cursorX == 0 ? -1 : 0; break;
+    case ViewKey::right: dx = m_cursorX == m_maxX ? 1 : 0; break;
+    case ViewKey::up: dy = m_cursorY == 0 ? -1 : 0; break;
+    case ViewKey::down: dy = m_cursorY == m_maxY ? 1 : 0; break;
+    default: return false;
+    }
+    if (dx == 0 && dy == 0)
+        return false;
+    // Against the map's edge the cursor stops, and the block goes on alone, over the edge, as
+    // long as some of it stays on the map: a piece is set down cut at the edge.
+    const Point at{m_float.at.x + dx, m_float.at.y + dy};
+    if (!BlockBox(*m_float.block, at).Intersect(Rect(0, 0, m_maxX + 1, m_maxY + 1)).IsRectEmpty()) {
+        MoveFloatingTo(at);
+        m_float.grip = FrameOf(*m_float.block, m_float.at, Point{m_cursorX, m_cursorY});
+    }
+    return true;
 }
 
 void BigScrollView::InvalidateFloating()

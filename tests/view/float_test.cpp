@@ -441,8 +441,17 @@ TEST(ViewFloat, TheArrowsCarryTheBlockWithTheCursorAndTheViewFollows)
         rig.view.OnKeyDown(ViewKey::left);
         rig.view.OnKeyDown(ViewKey::up);
     }
-    // The map's edge stops the cursor, and so the block, its top-left on the map.
-    EXPECT_EQ(rig.view.FloatingAt(), (Point{0, 0}));
+    // The map's edge stops the cursor; the block goes on alone as long as its last column and
+    // row are still on the map, and comes back with the cursor.
+    EXPECT_EQ(rig.view.CursorX(), 0);
+    EXPECT_EQ(rig.view.CursorY(), 0);
+    EXPECT_EQ(rig.view.FloatingAt(), (Point{-2, -1}));
+    rig.view.OnKeyDown(ViewKey::right);
+    rig.view.OnKeyDown(ViewKey::right);
+    rig.view.OnKeyDown(ViewKey::down);
+    rig.view.OnKeyDown(ViewKey::enter);
+    ASSERT_EQ(rig.doc.placed.size(), 1u);
+    EXPECT_EQ(rig.doc.placed[0].at.x, 0);
 
     // On a map wider than the view the view scrolls after the block.
     FloatRig wide;
