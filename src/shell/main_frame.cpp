@@ -816,7 +816,11 @@ void MainFrame::RestoreViewSettings(const QSettings& settings)
         const int n = settings.value(key).toInt(&ok);
         return ok && n >= lowest && n <= highest ? n : fallback;
     };
-    restoreState(settings.value("View/State").toByteArray());
+    if (!restoreState(settings.value("View/State").toByteArray()) && m_overviewDock) {
+        // At the first start the overview takes a quarter of the window's width, big enough to
+        // see a world by; the width the user gives it is kept with the docks from then on.
+        resizeDocks({m_overviewDock}, {width() / 4}, Qt::Horizontal);
+    }
     const bool toolbar = settings.value("View/Toolbar", true).toBool();
     m_toolBar->setVisible(toolbar);
     Action(ID_VIEW_TOOLBAR)->setChecked(toolbar);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@
 #include "ui/settings_writer.h"
 #include "model/scratch_description.h"
 #include "platform/file_name.h"
+#include "shell/overview_dock.h"
 #include "shell/recover_map_dlg.h"
 #include "shell_fixture.h"
 #include "support/temp_dir.h"
@@ -627,6 +629,37 @@ QString OldSettingsFile()
 QString SettingsFile()
 {
     return QSettings(kRegistryKey, kProfileName).fileName();
+}
+
+// The overview starts at a quarter of the window's width, and the next start keeps the width
+// it was left at.
+TEST_F(AppTest, TheOverviewStartsAtAQuarterOfTheWindowAndKeepsItsWidth)
+{
+    // A wide window from an earlier run that left no docks' state: the dock's own width would
+    // be far less than a quarter of it.
+    {
+        QWidget wide;
+        wide.setGeometry(20, 30, 1600, 700);
+        QSettings(kRegistryKey, kProfileName).setValue("View/Geometry", wide.saveGeometry());
+    }
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    RunUntilIdle();
+    QDockWidget* dock = frame->GetOverviewDock();
+    ASSERT_TRUE(dock->isVisible());
+    ASSERT_GE(frame->width(), 1500);
+    EXPECT_NEAR(dock->width(), frame->width() / 4, 8);
+
+    frame->resizeDocks({dock}, {frame->width() / 3}, Qt::Horizontal);
+    RunUntilIdle();
+    const int left = dock->width();
+    ASSERT_GT(left, frame->width() / 4 + 20);
+    ASSERT_TRUE(closeWindow());
+    app = std::make_unique<CorvaneApp>();
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    RunUntilIdle();
+    EXPECT_NEAR(frame->GetOverviewDock()->width(), left, 8);
 }
 
 // What an earlier editor left in its settings, at the old place only, is there at the first

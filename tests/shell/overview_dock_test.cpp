@@ -22,6 +22,10 @@ protected:
         frame->resize(1000, 700);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        // The picture's size these cases count pixels and hexes at, whatever the first start
+        // gives the dock.
+        frame->resizeDocks({frame->GetOverviewDock()}, {200}, Qt::Horizontal);
+        RunUntilIdle();
         overview = frame->GetOverviewDock()->Overview();
     }
     void WaitBuilt()
