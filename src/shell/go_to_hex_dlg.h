@@ -4,13 +4,11 @@
 // them. It opens on the cursor's hex with X focused; OK (Enter) takes two numbers within the
 // map, checking X first, and names the range of the first one outside it.
 
-#include "ui/dialog.h"
-#include "ui/number_spin_box.h"
+#include <QLineEdit>
 
-class QLineEdit;
-class QPushButton;
+#include "ui/number_pair_dlg.h"
 
-class GoToHexDlg : public Dialog {
+class GoToHexDlg : public NumberPairDlg {
     Q_OBJECT
 
 public:
@@ -24,28 +22,17 @@ public:
     int X() const { return m_x; }
     int Y() const { return m_y; }
 
-    // The fields and buttons, for tests to type into and press.
-    NumberSpinBox* XSpin() const { return m_spinX; }
-    NumberSpinBox* YSpin() const { return m_spinY; }
-    QLineEdit* XEdit() const { return m_xEdit; }
-    QLineEdit* YEdit() const { return m_yEdit; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    NumberSpinBox* XSpin() const { return FirstSpin(); }
+    NumberSpinBox* YSpin() const { return SecondSpin(); }
+    QLineEdit* XEdit() const { return FirstSpin()->lineEdit(); }
+    QLineEdit* YEdit() const { return SecondSpin()->lineEdit(); }
 
 private:
     bool Take(NumberSpinBox* box, const char* name, int last, int& n);
 
-    NumberSpinBox* m_spinX;
-    NumberSpinBox* m_spinY;
+    int m_width;
+    int m_height;
     // What OK took.
     int m_x = 0;
     int m_y = 0;
-
-    QLineEdit* m_xEdit;
-    QLineEdit* m_yEdit;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-
-    int m_width;
-    int m_height;
 };

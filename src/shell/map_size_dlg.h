@@ -4,13 +4,11 @@
 // takes 1 to 45000 each as typed, checking the height first; the arrows step from 1 to 9800,
 // faster the longer they are held.
 
-#include "ui/dialog.h"
-#include "ui/number_spin_box.h"
+#include <QLineEdit>
 
-class QLineEdit;
-class QPushButton;
+#include "ui/number_pair_dlg.h"
 
-class MapSizeDlg : public Dialog {
+class MapSizeDlg : public NumberPairDlg {
     Q_OBJECT
 
 public:
@@ -23,26 +21,15 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
-    // The fields and buttons, for tests to type into and press.
-    NumberSpinBox* WidthSpin() const { return m_spinWidth; }
-    NumberSpinBox* HeightSpin() const { return m_spinHeight; }
-    QLineEdit* WidthEdit() const { return m_widthEdit; }
-    QLineEdit* HeightEdit() const { return m_heightEdit; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    NumberSpinBox* WidthSpin() const { return FirstSpin(); }
+    NumberSpinBox* HeightSpin() const { return SecondSpin(); }
+    QLineEdit* WidthEdit() const { return FirstSpin()->lineEdit(); }
+    QLineEdit* HeightEdit() const { return SecondSpin()->lineEdit(); }
 
 private:
     bool TakeSide(NumberSpinBox* box, int& side);
 
-    NumberSpinBox* m_spinHeight;
-    NumberSpinBox* m_spinWidth;
     // What OK took.
-    int m_height = 0;
     int m_width = 0;
-
-    // The fields' texts.
-    QLineEdit* m_widthEdit;
-    QLineEdit* m_heightEdit;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    int m_height = 0;
 };
