@@ -4,11 +4,10 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "best_ms.h"
 #include "doc/corvane_doc.h"
 #include "support/doc_harness.h"
 #include "support/temp_dir.h"
@@ -36,17 +35,14 @@ int main(int argc, char** argv)
             blocks[0].SetCell(x, y, ComposeCell(1 + (x + y) % 12, y % 16));
             blocks[1].SetCell(x, y, ComposeCell(1 + (x + y + 1) % 12, (y + 1) % 16));
         }
-    double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!doc.PlaceBlock(blocks[i % 2], {kBlockSide / 2, kBlockSide / 2}, nullptr, false))
-            return 1;
-        if (doc.IsBusy() && !FinishJob(doc).Succeeded())
-            return 1;
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
+    int turn = 0;
+    const double best = BestMs(kRepeats, [&] {
+        if (!doc.PlaceBlock(blocks[turn++ % 2], {kBlockSide / 2, kBlockSide / 2}, nullptr, false))
+            return false;
+        return !doc.IsBusy() || FinishJob(doc).Succeeded();
+    });
+    if (best < 0)
+        return 1;
     if (doc.UndoName() != "Paste")
         return 1;
     std::printf("BENCH paste_1000 %.1f ms\n", best);
