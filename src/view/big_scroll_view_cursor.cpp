@@ -125,8 +125,6 @@ void BigScrollView::SetCursor(int x, int y)
     m_cursorX = x;
     m_cursorY = y;
     FollowCursor();
-    // A floating block goes with the cursor, whatever moved it: the arrows, a page, the mouse.
-    FollowGrip();
     UpdateCursor();
 }
 
@@ -172,6 +170,7 @@ void BigScrollView::OnMouseMove(unsigned /*flags*/, Point point)
     int row = 0;
     if (HexAt(point, col, row))
         MoveCursor(col - m_cursorX, row - m_cursorY);
+    // Also when the pointer stays on the cursor's hex: a click sets the block down there.
     FollowGrip();
 }
 

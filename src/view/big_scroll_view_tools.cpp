@@ -186,6 +186,8 @@ bool BigScrollView::InPreview(int x, int y) const
 
 void BigScrollView::FollowCursor(bool along)
 {
+    // A floating block goes with the cursor, whatever moved it: the arrows, a page, the mouse.
+    FollowGrip();
     if (!m_penDown || !m_stroke.active || m_document == nullptr)
         return;
     const Point cursor{m_cursorX, m_cursorY};

@@ -462,6 +462,16 @@ TEST(ViewFloat, TheArrowsCarryTheBlockWithTheCursorAndTheViewFollows)
         wide.view.OnKeyDown(ViewKey::right);
     EXPECT_NE(wide.view.GetVisibleUnits(), before);
     EXPECT_TRUE(wide.view.IsHexVisible(wide.view.FloatingAt().x, wide.view.FloatingAt().y));
+
+    // A page down carries it too, its top-left still under the cursor.
+    FloatRig tall;
+    tall.Map(9, 300);
+    const auto block = HoledBlock();
+    ASSERT_TRUE(tall.view.StartFloating(block));
+    tall.view.OnKeyDown(ViewKey::pageDown);
+    ASSERT_GT(tall.view.CursorY(), 0);
+    EXPECT_EQ(block->HexAt(tall.view.FloatingAt(), 0, 0),
+              (Point{tall.view.CursorX(), tall.view.CursorY()}));
 }
 
 TEST(ViewFloat, NothingMovesWithoutASelectionOfThisMap)
