@@ -230,6 +230,9 @@ void MainFrame::BuildMenus()
         QMenu* menu = menuBar()->addMenu(MenuText(popup.title));
         // The popup is heard by its title, without the mnemonic mark.
         menu->setAccessibleName(menu->menuAction()->iconText());
+        // The turns also depend on whether a block floats, which the view tells no one:
+        // they are looked at again as their menu opens, the one way to them.
+        connect(menu, &QMenu::aboutToShow, this, &MainFrame::UpdateBlockCommands);
         m_menus.push_back(menu);
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {

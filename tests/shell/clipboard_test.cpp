@@ -3,6 +3,7 @@
 // platform: what a copy puts there, what a paste floats, the turns and the limit.
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 
 #include "model/cell_block_text.h"
@@ -176,6 +177,19 @@ TEST_F(ClipboardTest, TheTurnsTurnTheFloatingBlockOrElseTheSelection)
     ASSERT_TRUE(floated);
     EXPECT_EQ(floated->Cell(2, 0), ComposeCell(TERRAIN_ICE, 1));
     EXPECT_EQ(doc->UndoName(), "Flip Horizontal");  // the map is left alone
+
+    // A block that starts floating with nothing selected can be turned from the menu.
+    const auto turned = floated;
+    floated = nullptr;
+    ASSERT_TRUE(doc->SetSelection(Selection::None(9, 6)));
+    EXPECT_FALSE(frame->Action(ID_EDIT_FLIP_VERTICAL)->isEnabled());
+    floated = turned;  // as the view floats a paste, telling no one
+    for (QMenu* menu : frame->Menus())
+        emit menu->aboutToShow();
+    EXPECT_TRUE(frame->Action(ID_EDIT_FLIP_VERTICAL)->isEnabled());
+    command(ID_EDIT_FLIP_VERTICAL);
+    EXPECT_EQ(floated->Width(), 3);
+    EXPECT_EQ(doc->UndoName(), "Flip Horizontal");
 }
 
 TEST_F(ClipboardTest, ACopyTooLargeForTheClipboardOffersExportRegion)
