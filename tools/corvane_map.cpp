@@ -740,14 +740,8 @@ int Render(const char* in, const std::string& out, RenderOptions options, MapPro
         area.height = map.height;
     }
     area.hexesPerPixel = options.hexesPerPixel;
-    if (map.status != MapLoadResult::loaded || !area.FitsMap(map.width, map.height)) {
-        if (!FinishToUse(in, reading, loaded))
-            return 1;
-        std::fprintf(stderr,
-                     "corvane-map: %s: The region %d,%d,%d,%d lies outside the %d x %d map.\n",
-                     in, area.x, area.y, area.width, area.height, map.width, map.height);
-        return 2;
-    }
+    if (int status = 0; !ReadyToRead(in, reading, &area, status))
+        return status;
     const int lastRow = area.y + (area.PixelHeight() - 1) * area.hexesPerPixel;
     auto readRow = [&](int x, int y, int count, BYTE* cells) {
         const BYTE* row = nullptr;

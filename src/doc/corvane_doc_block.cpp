@@ -163,13 +163,11 @@ bool CorvaneDoc::NewMapFromBlock(std::shared_ptr<const CellBlock> block, Continu
                 const std::uint8_t* held = block->HeldRow(y);
                 for (std::size_t x = 0; x < row.size(); ++x)
                     row[x] = held[x] ? cells[x] : MapCell{0};
-                fresh.AppendCells(row.data(), static_cast<unsigned>(row.size()));
+                // Hexes that were never saved anywhere: appended as a change, the map counts as
+                // changed, so closing asks about it and a crash leaves it to recover.
+                fresh.AppendBlock(row.data(), static_cast<unsigned>(row.size()));
             }
             fresh.Flush();
-            // Hexes that were never saved anywhere: the map counts as changed, so closing asks
-            // about it and a crash leaves it to recover (the write describes the scratch).
-            const MapCell first = block->HeldRow(0)[0] ? block->Row(0)[0] : MapCell{0};
-            fresh.WriteRow(0, 0, 1, &first);
         },
         [this] {
             SetPathName(QString(), false);

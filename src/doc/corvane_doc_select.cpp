@@ -95,18 +95,8 @@ Selection CorvaneDoc::Combined(const Selection& old, Selection made, SelectHow h
 
 void CorvaneDoc::SelectRectangle(Point a, Point b, SelectHow how)
 {
-    ChangeSelection([&] {
-        const SelectionStorage storage = GetSelectionStorage();
-        switch (how) {
-        case SelectHow::add:
-            if (!m_selection.IsEmpty())
-                return m_selection.WithRectangle(a, b, storage);
-            break;
-        case SelectHow::subtract: return m_selection.WithoutRectangle(a, b, storage);
-        case SelectHow::replace: break;
-        }
-        return Selection::Rectangle(m_width, m_height, a, b);
-    });
+    ChangeSelection(
+        [&] { return Combined(m_selection, Selection::Rectangle(m_width, m_height, a, b), how); });
 }
 
 void CorvaneDoc::SelectAll()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "model/flood_fill.h"
 #include "model/map_progress.h"
 #include "model/map_store.h"
 #include "model/paint_mode.h"
@@ -131,7 +132,7 @@ struct SelectSameOptions {
     // Asked between runs of work; true stops it. May be empty.
     std::function<bool()> isCancelled;
     // Passed on to the fill that walks a connected region.
-    std::size_t fillRowCacheBytes = std::size_t{24} << 20;
+    std::size_t fillRowCacheBytes = kFillRowCacheBytes;
     // The most runs of a connected region kept in memory while the fill walks it on the map
     // itself; past them, or when the region outgrows the fill's cache, it walks a copy.
     std::size_t walkRuns = std::size_t{1} << 19;

@@ -2,7 +2,6 @@
 #include "shell/replace_dlg.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,6 +14,8 @@
 
 #include <algorithm>
 
+#include "res/menu_table.h"
+
 namespace {
 
 // A box of `first` and then the thirteen terrains by their menu names, each carrying its code
@@ -24,7 +25,7 @@ QComboBox* NewTerrainBox(QWidget* parent, const QString& first)
     auto* box = new QComboBox(parent);
     box->addItem(first, -1);
     for (int code = 0; code < TERRAIN_COUNT; ++code)
-        box->addItem(QCoreApplication::translate("MainMenu", TerrainMenuName(code)), code);
+        box->addItem(MenuText(TerrainMenuName(code)), code);
     return box;
 }
 
@@ -164,7 +165,6 @@ bool ReplaceDlg::InSelection() const
 
 void ReplaceDlg::SetState(bool hasMap, bool hasSelection, bool busy)
 {
-    m_hasMap = hasMap;
     m_hasSelection = hasSelection;
     m_busy = busy;
     if (!hasSelection)

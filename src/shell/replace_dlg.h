@@ -82,7 +82,6 @@ private:
     QPushButton* m_find;
     QPushButton* m_replace;
     QPushButton* m_close;
-    bool m_hasMap = false;
     bool m_hasSelection = false;
     bool m_busy = false;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/statistics_dock.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -10,6 +9,7 @@
 
 #include "doc/corvane_doc.h"
 #include "doc/map_statistics.h"
+#include "res/menu_table.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ StatisticsDock::StatisticsDock(CorvaneDoc& doc, QWidget* parent)
     m_state = new QLabel(body);
     QStringList terrains;
     for (int code = 0; code < TERRAIN_COUNT; ++code)
-        terrains << QCoreApplication::translate("MainMenu", TerrainMenuName(code));
+        terrains << MenuText(TerrainMenuName(code));
     QStringList elevations;
     for (int level = 0; level < kElevations; ++level)
         elevations << tr("Level %1").arg(level);

@@ -147,14 +147,10 @@ public:
     // inside it.
     void DrawHexOutline(TextSurface& dc, const Rect& units, const Rect& hexes,
                         const std::function<bool(int x, int y)>& contains, COLORREF color);
-    // The selection (big_scroll_view_select.cpp). Pen down with the Select tool inside the
-    // selection, neither Shift nor Control held, asks this first: true when it lifted the
-    // selection to move it, and the press is no new rectangle.
-    bool TryStartMove(Point hex);
-    // The marching outline's next step, drawn at once over what the view shows: only the
-    // outline's visible part is looked at. Nothing without a selection.
+    // The selection (big_scroll_view_select.cpp). The marching outline's next step, drawn at
+    // once over what the view shows: only the outline's visible part is looked at. Nothing
+    // without a selection.
     void StepOutline();
-    int OutlinePhase() const { return m_outlinePhase; }
     // The rectangle the Select tool drags, in hex units (right and bottom outside); empty
     // when none is dragged.
     Rect SelectDragBox() const;
@@ -225,8 +221,9 @@ private:
     // The cursor's four slanted sides.
     void DrawCursorOutline(TextSurface& dc, const Rect& units);
     // The selection's marching outline, and the Select tool's dragged rectangle, along the
-    // hex sides between hexes in and out of them, over the hexes in view.
-    void DrawOutlines(TextSurface& dc, const Rect& units);
+    // hex sides between hexes in and out of them, over the hexes in view that may reach the
+    // clip rectangle (client pixels): a small repaint reads and draws only what it shows.
+    void DrawOutlines(TextSurface& dc, const Rect& units, const Rect& clip);
     // All that drawing the cursor may touch: its outline and, while the pen is down, the
     // painted hex with the pieces DrawHex draws around it.
     Rect GetCursorReach(const Rect& units) const;
@@ -266,8 +263,9 @@ private:
     static Rect BoxOf(const std::vector<HexRun>& runs);
     // The box of hexes between two corners, in hex units: right and bottom just outside it.
     static Rect BoxBetween(Point a, Point b);
-    // The Select tools' pen down at the cursor: the Select tool's drag begins (or a move, see
-    // TryStartMove), the Select Same tool's work starts. Pen up ends the drag.
+    // The Select tools' pen down at the cursor: the Select tool's drag begins (or, inside the
+    // selection with neither Shift nor Control held, a move: StartMoveFromSelection), the
+    // Select Same tool's work starts. Pen up ends the drag.
     void StartSelecting(EditTool tool, Point cursor);
     void EndSelectDrag();
     // What Shift and Control held say: add, subtract, or a new selection.

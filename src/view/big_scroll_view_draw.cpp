@@ -115,7 +115,7 @@ void BigScrollView::OnDraw(TextSurface* surface)
             for (int x = hexes.left; x < hexes.right; ++x)
                 if (HexMayReach(clip, units, x, y))
                     DrawHex(dc, units, x, y);
-        DrawOutlines(dc, units);
+        DrawOutlines(dc, units, clip);
         DrawFloatingOutline(dc, units, clip);
     }
 

@@ -34,11 +34,6 @@ Rect BigScrollView::BoxBetween(Point a, Point b)
                  std::max(a.y, b.y) + 1);
 }
 
-bool BigScrollView::TryStartMove(Point hex)
-{
-    return StartMoveFromSelection(hex);
-}
-
 SelectHow BigScrollView::HeldSelectHow() const
 {
     if (m_window.IsShiftHeld())
@@ -57,7 +52,7 @@ void BigScrollView::StartSelecting(EditTool tool, Point cursor)
         return;
     }
     if (how == SelectHow::replace && m_document->GetSelection().Contains(cursor.x, cursor.y) &&
-        TryStartMove(cursor))
+        StartMoveFromSelection(cursor))
         return;
     m_selectHow = how;
     m_stroke = {true, tool, cursor, cursor};
@@ -90,12 +85,12 @@ void BigScrollView::StepOutline()
         return;
     TextSurface& dc = m_window.GetClientDC();
     const Rect units = GetVisibleUnits();
-    DrawOutlines(dc, units);
+    DrawOutlines(dc, units, m_window.GetClientRect());
     // The cursor's sides are hex sides too: it stays on top.
     DrawCursorOutline(dc, units);
 }
 
-void BigScrollView::DrawOutlines(TextSurface& dc, const Rect& units)
+void BigScrollView::DrawOutlines(TextSurface& dc, const Rect& units, const Rect& clip)
 {
     if (m_document == nullptr || !HasMapSize() || !HasCells())
         return;
@@ -106,10 +101,14 @@ void BigScrollView::DrawOutlines(TextSurface& dc, const Rect& units)
 
     // The hexes a full repaint draws, the edge column with them, and a row either side for
     // the sides they share with hexes out of view.
-    const int x0 = units.left / 3;
-    const int x1 = units.right / 3 + 1;
-    const int y0 = units.top / 2;
-    const int y1 = units.bottom / 2 + 1;
+    // Of them, those near the clip rectangle, with a hex to spare for the shared sides.
+    const Rect near = GetHexesNear(clip, units);
+    const int x0 = std::max(units.left / 3, near.left - 1);
+    const int x1 = std::min(units.right / 3 + 1, near.right);
+    const int y0 = std::max(units.top / 2, near.top - 1);
+    const int y1 = std::min(units.bottom / 2 + 1, near.bottom);
+    if (x0 > x1 || y0 > y1)
+        return;
     const int P = m_hexPitch;
     const int C = P / 3;
     const int L = m_lineHeight;
