@@ -118,18 +118,26 @@ bool CorvaneDoc::TurnSelection(BlockTurn turn)
     // before the cells are read.
     const Rect box = lifted.Bounds();
     CellBlock shape(box.Width(), box.Height(), 0, box.left & 1);
-    std::vector<SelectionRun> runs;
-    for (int y = 0; y < box.Height(); ++y) {
-        std::uint8_t* held = shape.HeldRow(y);
-        std::fill(held, held + box.Width(), std::uint8_t{0});
-        lifted.RowRuns(box.top + y, runs);
-        for (const SelectionRun& run : runs)
-            std::fill(held + (run.x0 - box.left), held + (run.x1 - box.left), std::uint8_t{1});
+    Selection turnedSelection;
+    // A spilled selection's runs are read from its file, which may fail as any scratch may.
+    try {
+        std::vector<SelectionRun> runs;
+        for (int y = 0; y < box.Height(); ++y) {
+            std::uint8_t* held = shape.HeldRow(y);
+            std::fill(held, held + box.Width(), std::uint8_t{0});
+            lifted.RowRuns(box.top + y, runs);
+            for (const SelectionRun& run : runs)
+                std::fill(held + (run.x0 - box.left), held + (run.x1 - box.left),
+                          std::uint8_t{1});
+        }
+        const TurnedBlock turnedShape = TurnBlock(shape, turn);
+        const Point at{box.left + turnedShape.offset.x, box.top + turnedShape.offset.y};
+        turnedSelection =
+            HeldSelection(turnedShape.block, at, m_width, m_height, GetSelectionStorage());
+    } catch (const FileException& e) {
+        ReportTrouble(e.GetText());
+        return false;
     }
-    const TurnedBlock turnedShape = TurnBlock(shape, turn);
-    const Point at{box.left + turnedShape.offset.x, box.top + turnedShape.offset.y};
-    Selection turnedSelection =
-        HeldSelection(turnedShape.block, at, m_width, m_height, GetSelectionStorage());
     const MapCell brush = m_editing.Brush();
     const PaintMode mode = m_editing.Mode();
     RunStep(TurnName(turn), PlacedHexes(shape, &lifted), [this, lifted, turn, brush, mode] {
