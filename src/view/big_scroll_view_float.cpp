@@ -17,25 +17,12 @@ constexpr COLORREF kOutlineMagenta = RGB(255, 0, 255);
 // A block larger than this is not lifted into memory: two bytes a hex.
 constexpr std::uint64_t kMaxLiftedHexes = std::uint64_t{32} << 20;
 
-// Whether the block placed at `at` stands on columns of the other parity than it came from.
-bool Shifted(const CellBlock& block, Point at)
-{
-    return ((at.x ^ block.ColumnParity()) & 1) != 0;
-}
-
-// Whether block column x came from an odd map column.
-bool WasOdd(const CellBlock& block, int x)
-{
-    return ((block.ColumnParity() + x) & 1) != 0;
-}
-
 // The block-frame position of map hex `hex` for the block placed at `at`, also outside the
 // block: the inverse of CellBlock::HexAt.
 Point FrameOf(const CellBlock& block, Point at, Point hex)
 {
     const int x = hex.x - at.x;
-    const int lift = Shifted(block, at) && WasOdd(block, x) ? 1 : 0;
-    return {x, hex.y - at.y + lift};
+    return {x, block.RowLandingOn(at, x, hex.y)};
 }
 
 bool HoldsEvery(const CellBlock& block)
@@ -77,9 +64,7 @@ bool BigScrollView::BlockHexAt(const CellBlock& block, Point at, int x, int y, P
 
 Rect BigScrollView::BlockBox(const CellBlock& block, Point at)
 {
-    // A shifted block's columns from odd map columns stand a row higher.
-    const int top = at.y - (Shifted(block, at) ? 1 : 0);
-    return Rect(at.x, top, at.x + block.Width(), at.y + block.Height());
+    return Rect(at.x, block.FirstRowAt(at), at.x + block.Width(), block.EndRowAt(at));
 }
 
 bool BigScrollView::FloatingCellAt(int x, int y, BYTE mapCell, BYTE& cell) const
@@ -174,9 +159,10 @@ void BigScrollView::FollowGrip()
 Point BigScrollView::GripAt(Point hex) const
 {
     const CellBlock& block = *m_float.block;
+    // The top-left that puts block hex `grip` on map hex `hex`: with at.y 0 the grip's column
+    // lands its row 0 on map row -lift, so the block goes `lift` rows lower.
     Point at{hex.x - m_float.grip.x, 0};
-    const int lift = Shifted(block, at) && WasOdd(block, m_float.grip.x) ? 1 : 0;
-    at.y = hex.y - m_float.grip.y + lift;
+    at.y = hex.y - m_float.grip.y + block.RowLandingOn(at, m_float.grip.x, 0);
     return at;
 }
 
@@ -229,7 +215,7 @@ bool BigScrollView::MoveFloatingPixels(Point at)
     // parity stands a line higher (HexAt's half-hex move), the same for every hex.
     const int dx = (at.x - old.x) * m_hexPitch;
     const int dy = m_lineHeight * (2 * (at.y - old.y) -
-                                   ((Shifted(block, at) ? 1 : 0) - (Shifted(block, old) ? 1 : 0)));
+                                   ((at.y - block.FirstRowAt(at)) - (old.y - block.FirstRowAt(old))));
     const Rect moved =
         FloatingInterior(units, at).Intersect(Offset(FloatingInterior(units, old), dx, dy));
     if (moved.IsRectEmpty())
