@@ -56,7 +56,7 @@ int SpanOf(const std::vector<SelectionRun>& runs)
 
 MapStatistics::MapStatistics(CorvaneDoc& doc, QObject* parent) : QObject(parent), m_doc(doc)
 {
-    connect(&m_doc, &CorvaneDoc::mapChanged, this, &MapStatistics::Restart);
+    // A new map comes with its empty selection, told just after: one count for both.
     connect(&m_doc, &CorvaneDoc::selectionChanged, this, &MapStatistics::Restart);
     connect(&m_doc, &CorvaneDoc::cellsChanged, this, [this](const QRect& hexes) {
         CellsChanged(Rect(hexes.left(), hexes.top(), hexes.left() + hexes.width(),
